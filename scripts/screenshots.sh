@@ -9,12 +9,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TELVARION_BUILD_DIR:-$root/build}"
 out="$(realpath -m "${1:-$root/docs/screenshots}")"
 "$root/scripts/install_deps.sh"
-echo "Building the client and the simulation command (the compiler's lines go to $build/screenshots_build.log)."
-mkdir -p "$build"
-"$root/scripts/build.sh" Telvarion TelvarionSimulate >"$build/screenshots_build.log" 2>&1 || {
-  tail -n 30 "$build/screenshots_build.log" >&2
-  exit 1
-}
+if [[ "${TELVARION_SCREENSHOTS_BUILD:-1}" != 0 ]]; then
+  echo "Building the client and the simulation command (the compiler's lines go to $build/screenshots_build.log)."
+  mkdir -p "$build"
+  "$root/scripts/build.sh" Telvarion TelvarionSimulate >"$build/screenshots_build.log" 2>&1 || {
+    tail -n 30 "$build/screenshots_build.log" >&2
+    exit 1
+  }
+fi
 mkdir -p "$out"
 
 # Everything the program writes goes to a folder of this run.
@@ -40,22 +42,35 @@ trap cleanup EXIT
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-simulate() { "$build/bin/TelvarionSimulate" "$@" >/dev/null; }
+simulate() {
+  local answer
+  answer="$("$build/bin/TelvarionSimulate" "$@" 2>&1)" || echo "screenshots: TelvarionSimulate $*: $answer" >&2
+}
 
-# The newest shown window whose title matches, waiting for it; empty after 20 s.
+# The newest shown window whose title matches (and, when given, of that width), waiting for
+# it; fails after 20 s. (Pop-ups carry their title where only a search of every window sees it.)
 window() {
-  local id=""
+  local id="" candidate
   for _ in $(seq 100); do
-    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)"
+    for candidate in $(xdotool search --onlyvisible --class "" 2>/dev/null || true); do
+      xdotool getwindowname "$candidate" 2>/dev/null | grep -Eq -- "$1" || continue
+      [[ -z "${2:-}" || "$(geometry "$candidate" WIDTH)" == "$2" ]] && id="$candidate"
+    done
     [[ -n "$id" ]] && break
     sleep 0.2
   done
   [[ -n "$id" ]] || { echo "screenshots: no window \"$1\"" >&2; return 1; }
   echo "$id"
 }
+geometry() { xdotool getwindowgeometry --shell "$1" | sed -n "s/^$2=//p"; }
 gone() {
+  local candidate shown
   for _ in $(seq 50); do
-    [[ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ]] && return 0
+    shown=""
+    for candidate in $(xdotool search --onlyvisible --class "" 2>/dev/null || true); do
+      xdotool getwindowname "$candidate" 2>/dev/null | grep -Eq -- "$1" && shown=1
+    done
+    [[ -z "$shown" ]] && return 0
     sleep 0.2
   done
 }
@@ -69,31 +84,32 @@ rightclick() { click "$1" "$2" "$3" 3; }
 focus() { xdotool windowraise "$1" windowfocus --sync "$1" 2>/dev/null || true; }
 keys() { xdotool key --delay 60 "$@"; settle 0.4; }
 typed() { xdotool type --delay 40 "$1"; settle 0.3; }
-# The window as the user sees it, as a palette PNG of a few dozen kilobytes.
+# The window as the user sees it, in front, as a palette PNG of a few dozen kilobytes.
 shot() {
   xdotool mousemove 1599 999
+  xdotool windowraise "$1"
   settle 0.8
   import -silent -window "$1" "png:$work/shot.png"
   convert "$work/shot.png" -strip -colors 256 "PNG8:$out/$2.png"
   echo "  $2.png"
 }
-close() { keys Escape; }
+# Out of the way of the windows still to come.
+park() { xdotool windowmove "$1" "$2" "${3:-560}"; settle 0.3; }
 
 echo "Taking the pictures under $display into $out:"
 "$build/bin/Telvarion" >"$work/client.log" 2>&1 &
 client=$!
 
 # A new user: the agreement, accepted (the first click shows its end).
-eula="$(window "Agreement|License|EULA")"
+eula="$(window "End User License Agreement")"
 settle 2
 shot "$eula" agreement
-geometry() { xdotool getwindowgeometry --shell "$1" | sed -n "s/^$2=//p"; }
 w="$(geometry "$eula" WIDTH)"
 h="$(geometry "$eula" HEIGHT)"
 click "$eula" $((w - 180)) $((h - 30))
 click "$eula" $((w - 180)) $((h - 30))
 
-login="$(window "^Telvarion$")"
+login="$(window "^Telvarion$" 285)"
 settle 2
 shot "$login" login
 focus "$login"
@@ -102,7 +118,143 @@ keys Tab
 typed "Demo-1234"
 keys Return
 
-main="$(window "^Telvarion$")"
-settle 4
-while [[ "$main" == "$login" ]]; do main="$(window "^Telvarion$")"; settle 1; done
+# The main window at the left, the Team Telephony window beside it.
+main="$(window "^Telvarion$" 320)"
+settle 3
+xdotool windowmove "$main" 20 20
+team="$(window "^Team Telephony$")"
+xdotool windowmove "$team" 345 20
+if outlook="$(window "^Outlook integration$")"; then
+  shot "$outlook" question
+  click "$outlook" $(($(geometry "$outlook" WIDTH) - 117)) $(($(geometry "$outlook" HEIGHT) - 34))
+fi
+settle 2
 shot "$main" main-contacts
+# The left pane: rooms, history, dial pad, and back to the contacts.
+view() { click "$main" 15 "$1"; settle 1.5; }
+view 88 && shot "$main" main-rooms
+view 128 && shot "$main" main-history
+view 167 && shot "$main" main-dialpad
+view 50
+
+simulate line chiara ringing +15550177
+settle 1
+shot "$team" team-telephony
+simulate line chiara idle
+
+# The options menu (the three lines at the top right) and what it opens.
+menu() { click "$main" 297 26; click "$main" "$1" "$2"; settle 2; }
+menu 362 156
+preferences="$(window "^Preferences$")"
+park "$preferences" 560 20
+pw="$(geometry "$preferences" WIDTH)"
+ph="$(geometry "$preferences" HEIGHT)"
+shot "$preferences" preferences-general
+tab=1
+for page in audio video credentials proxy add-ins; do
+  click "$preferences" $((60 + tab * 75)) 33
+  settle 1.5
+  shot "$preferences" "preferences-$page"
+  tab=$((tab + 1))
+done
+click "$preferences" $((pw - 57)) $((ph - 44))
+gone "^Preferences$"
+
+menu 362 133
+settings="$(window "^Call Settings$")"
+park "$settings" 360 20
+settle 2
+shot "$settings" call-settings
+click "$settings" 50 $(($(geometry "$settings" HEIGHT) - 27))
+services="$(window "^Supplementary Services$")"
+settle 1
+shot "$services" all-services
+click "$services" $(($(geometry "$services" WIDTH) / 2)) $(($(geometry "$services" HEIGHT) - 28))
+click "$settings" $(($(geometry "$settings" WIDTH) - 67)) $(($(geometry "$settings" HEIGHT) - 27))
+
+menu 362 179
+queues="$(window "^Queues$")"
+park "$queues" 360 20
+shot "$queues" queues
+click "$queues" $(($(geometry "$queues" WIDTH) - 60)) $(($(geometry "$queues" HEIGHT) - 24))
+
+menu 342 229
+about="$(window "^About ")"
+park "$about" 360 20
+shot "$about" about
+click "$about" 245 273
+
+# The own presence's menu: Availability, Configure.
+rightclick "$main" 15 18
+click "$main" 77 29
+click "$main" 254 123
+rules="$(window "^Configure Presence$")"
+settle 1.5
+shot "$rules" presence-rules
+click "$rules" $(($(geometry "$rules" WIDTH) - 50)) $(($(geometry "$rules" HEIGHT) - 25))
+
+# A contact's card, from a double click on the contact's picture.
+xdotool mousemove --window "$main" 56 231 click --repeat 2 --delay 80 1
+settle 2
+if card="$(window "^Bob Lindqvist$")"; then
+  park "$card" 360 20
+  shot "$card" contact-card
+  park "$card" 1230 20
+fi
+
+# Bob calls: the pop-up, answered with audio; the call's window.
+simulate call bob
+popup="$(window "^Telvarion$" 350)"
+settle 1
+shot "$popup" incoming-call
+click "$popup" 130 74
+call="$(window "^Bob Lindqvist \\(")"
+park "$call" 360 120
+settle 3
+shot "$call" call
+# He writes during the call: the chat beside the call.
+simulate chat bob "Sending the slides now, have a look while we talk."
+settle 3
+shot "$call" chat-during-call
+simulate hangup bob
+settle 2
+park "$call" 1230 20
+
+# Dev calls with video, answered with video.
+simulate call dev video
+popup="$(window "^Telvarion$" 350)"
+settle 1
+shot "$popup" incoming-video-call
+click "$popup" 130 74
+video="$(window "^Dev Patel \\(")"
+park "$video" 360 120
+settle 4
+shot "$video" video
+simulate hangup dev
+settle 2
+park "$video" 1230 20
+
+# Chiara writes: the chat pop-up, opened; her chat window.
+simulate chat chiara "Are you free at three for the design review?"
+popup="$(window "^Telvarion$" 350)"
+settle 1
+shot "$popup" chat-pop-up
+click "$popup" 175 50
+chat="$(window "^Chiara Rossi \\(")"
+park "$chat" 360 120
+settle 2
+shot "$chat" chat
+park "$chat" 1230 20
+
+# A room from the rooms list's menu, and a message in it.
+view 88
+rightclick "$main" 120 183
+click "$main" 178 194
+room="$(window "^Design Reviews")"
+park "$room" 360 120
+simulate room "Design Reviews" chiara "The new icons are in, please review them before Friday."
+settle 2
+shot "$room" room
+view 50
+
+echo "Done: $(find "$out" -name '*.png' | wc -l) pictures, $(du -sh "$out" | cut -f1)."
