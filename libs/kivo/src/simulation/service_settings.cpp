@@ -21,7 +21,7 @@ using Tesk::Core::Logging::LevelInfo;
 using Tesk::Core::Logging::LevelWarning;
 
 // The REST interface's error kind of a refusal by the server (Kivo::Vyx::VyxComponent::Error).
-constexpr int ServerError = 4;
+constexpr int ServerError = 5;
 
 // What the server answers to a request it cannot carry out.
 enum RefusalCode

@@ -15,8 +15,9 @@ public:
         CredentialsMissing = 1,
         AuthenticationFailed = 2,
         NetworkError = 3,
+        // 4 is not used by this service's interface.
         // The server refused the request; the error info carries its code and text.
-        ServerError = 4
+        ServerError = 5
     };
 };
 

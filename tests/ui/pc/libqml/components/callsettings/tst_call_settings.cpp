@@ -146,7 +146,9 @@ void CallSettingsTest::failuresBecomeOneText_data()
     const auto vyx = [](Kivo::Vyx::VyxComponent::Error error, int code, const char* message) {
         return CallSettings::errorText(error, Kivo::Vyx::VyxErrorInfo{code, QString::fromLatin1(message)});
     };
-    QTest::newRow("server") << vyx(Kivo::Vyx::VyxComponent::ServerError, 503, "Maintenance") << "Maintenance\nError Code:503";
+    // Kinds as the engine numbers them: 5 is the server's refusal, with its own text and code.
+    QTest::newRow("server") << vyx(Kivo::Vyx::VyxComponent::Error(5), 503, "Maintenance") << "Maintenance\nError Code:503";
+    QTest::newRow("kind 4") << vyx(Kivo::Vyx::VyxComponent::Error(4), 503, "Maintenance") << "";
     QTest::newRow("credentials") << vyx(Kivo::Vyx::VyxComponent::CredentialsMissing, 0, "x") << "Please set your credentials";
     QTest::newRow("authentication") << vyx(Kivo::Vyx::VyxComponent::AuthenticationFailed, 0, "") << "Authentication failed";
     QTest::newRow("network") << vyx(Kivo::Vyx::VyxComponent::NetworkError, 0, "") << "Network error";
