@@ -37,7 +37,7 @@ Rectangle {
                 height: 22
                 color: buttonArea.containsMouse ? "#eeeeee" : "#f7f7f7"
                 border.color: "#cccccc"
-                Text { id: caption; anchors.centerIn: parent; text: modelData.label; font.pixelSize: 11 }
+                Text { textFormat: Text.PlainText; id: caption; anchors.centerIn: parent; text: modelData.label; font.pixelSize: 11 }
                 MouseArea { id: buttonArea; anchors.fill: parent; hoverEnabled: true; onClicked: modelData.run() }
             }
         }
@@ -84,6 +84,7 @@ Rectangle {
                 border.color: "#cccccc"
             }
             Text {
+                textFormat: Text.PlainText
                 anchors { left: sample.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
                 width: 170
                 elide: Text.ElideRight

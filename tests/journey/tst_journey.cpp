@@ -412,6 +412,7 @@ private slots:
     void searchesByPartOfANameAndReadsALongChat();
     void transfersACallToAContactFoundByName();
     void answersAVideoCallAndHangsUpFromTheFooter();
+    void seesHostileNamesAsTheyWereTyped();
     // Last before leaving: every later text would be German until it switches back.
     void switchesTheLanguageAndEveryWindowFollows();
     void exitsWithCtrlQ();
@@ -2124,6 +2125,49 @@ void JourneyTest::answersAVideoCallAndHangsUpFromTheFooter()
     QVERIFY(User::clickInPane(window, "actionButton4"));
     QTRY_VERIFY(!window);
     QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
+}
+
+
+// Whether any point of a scene's text is a live link, as rich text would make one.
+static bool showsALink(QQuickItem* text)
+{
+    for (qreal y = 1; y < text->height(); y += 3) {
+        for (qreal x = 1; x < text->width(); x += 3) {
+            QString link;
+            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            if (!link.isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+void JourneyTest::seesHostileNamesAsTheyWereTyped()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(User::item(main, "roomsViewButton")->opacity() == 1);
+    QVERIFY(User::rightClick(main, "roomsViewButton"));
+    QVERIFY(User::choose({"Join My Room"}));
+    QPointer<QML::CommunicationsWindow> myRoom;
+    QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+
+    // A guest whose name is markup is named as typed: no heading, no live link; turned away.
+    const QString markup = "<h1>Eve</h1><a href='https://example.com/'>link</a>";
+    QVERIFY(simulate("guest " + markup).startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QQuickItem* guestText = SceneItems::named(popup()->rootObject(), "guestText");
+    QVERIFY(guestText->property("text").toString().contains(markup));
+    QVERIFY(!showsALink(guestText));
+    QVERIFY(clickInPopup(popup(), "declineGuestButton"));
+    QTRY_VERIFY(!popup());
+
+    QVERIFY(simulate("hangup").startsWith("ok: "));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QVERIFY(User::closeFromFrame(myRoom));
+    QTRY_VERIFY(!myRoom);
 }
 
 

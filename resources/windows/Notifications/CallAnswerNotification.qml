@@ -40,6 +40,7 @@ CommunicationNotification {
 
     Text {
         id: headerFont
+        textFormat: Text.PlainText
         visible: false
         font.family: qomxStyle.fontFamily
         font.pixelSize: 15

@@ -10,6 +10,7 @@ CommunicationNotification {
 
     Text {
         objectName: "guestText"
+        textFormat: Text.PlainText
         x: popup.textLeft
         y: 12
         width: popup.width - x - 30

@@ -12,6 +12,7 @@ Rectangle {
 
     Text {
         id: header
+        textFormat: Text.PlainText
         x: 10
         y: 8
         color: qomxStyle.colors.darkText
@@ -36,9 +37,9 @@ Rectangle {
                 id: details
                 x: 6
                 y: 6
-                Text { color: qomxStyle.colors.darkText; font.family: qomxStyle.fontFamily; text: qsTr("Type: ") + model.type }
-                Text { color: qomxStyle.colors.darkText; font.family: qomxStyle.fontFamily; text: qsTr("State: ") + model.state }
-                Text { color: qomxStyle.colors.darkText; font.family: qomxStyle.fontFamily; text: qsTr("CurrentHost: ") + model.currentHost }
+                Text { textFormat: Text.PlainText; color: qomxStyle.colors.darkText; font.family: qomxStyle.fontFamily; text: qsTr("Type: ") + model.type }
+                Text { textFormat: Text.PlainText; color: qomxStyle.colors.darkText; font.family: qomxStyle.fontFamily; text: qsTr("State: ") + model.state }
+                Text { textFormat: Text.PlainText; color: qomxStyle.colors.darkText; font.family: qomxStyle.fontFamily; text: qsTr("CurrentHost: ") + model.currentHost }
             }
 
             Rectangle {
@@ -51,6 +52,7 @@ Rectangle {
                 readonly property bool running: model.state === 3
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     color: qomxStyle.colors.whiteText
                     font.family: qomxStyle.fontFamily

@@ -92,6 +92,7 @@ Item {
                          { name: "recordStopButton", shown: bar.recordMode === 5 && bar.recordingState !== Call.NotRecording } ]
                 delegate: Text {
                     objectName: modelData.name
+                    textFormat: Text.PlainText
                     visible: modelData.shown
                     anchors.verticalCenter: parent.verticalCenter
                     text: (index === 0 ? bar.recordButtonText() : qsTr("Stop")) + rootView.languageChangeProperty

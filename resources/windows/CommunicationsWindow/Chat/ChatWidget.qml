@@ -49,6 +49,7 @@ Rectangle {
                      { age: 3, label: qsTr("Last Month") }, { age: 4, label: qsTr("All History") } ]
             delegate: Text {
                 objectName: "history" + modelData.age
+                textFormat: Text.PlainText
                 color: ageArea.containsMouse ? qomxStyle.colors.hoverButton : qomxStyle.colors.defaultButton
                 font.family: qomxStyle.fontFamily
                 font.pixelSize: 11

@@ -144,7 +144,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 18; height: 18; radius: 9
                     color: qomxStyle.colors["infoBadgeActive"]
-                    Text { anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: "white"; font.pixelSize: 9; font.bold: true }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: "white"; font.pixelSize: 9; font.bold: true }
                 }
                 Rectangle {
                     objectName: "hangUpButton"

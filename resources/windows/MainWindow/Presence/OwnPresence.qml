@@ -90,6 +90,7 @@ Rectangle {
         Text {
             id: availability
             objectName: "ownAvailability"
+            textFormat: Text.PlainText
             width: Math.min(parent.width, implicitWidth)
             elide: Text.ElideRight
             color: availabilityArea.containsMouse ? qomxStyle.colors["highlightText"] : qomxStyle.colors["listSecondLineText"]

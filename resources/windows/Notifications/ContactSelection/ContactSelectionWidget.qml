@@ -107,6 +107,7 @@ Rectangle {
     Text {
         id: titleText
         objectName: "panelTitle"
+        textFormat: Text.PlainText
         x: 10
         y: 8
         font.family: qomxStyle.fontFamily

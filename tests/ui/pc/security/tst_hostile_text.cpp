@@ -14,6 +14,7 @@
 #include "support/shown_windows.h"
 #include "ui/pc/libqml/scene_items.h"
 
+#include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -67,6 +68,7 @@ private slots:
     void incomingCallAndItsWindowShowThemAsText();
     void chatPopupShowsTheMessageAsText();
     void groupRemovalNamesTheGroupAsText();
+    void guestAtTheDoorIsNamedAsText();
     void cleanupTestCase();
 
 private:
@@ -78,6 +80,8 @@ private:
             .arg(m_Origin, label);
     }
     static bool isHostile(const QString& text) { return text.contains(QLatin1String("</b>")); }
+    // The same within the length the service allows a guest's name.
+    QString hostileGuest() const { return QStringLiteral("<b>g</b><img src=\"%1/g.png\">").arg(m_Origin); }
 
     // Every text of every shown window: the scenes' Text and TextEdit items and the widgets'
     // labels. Fails on any that reads a hostile text as markup, and unless `window` shows at
@@ -278,6 +282,36 @@ void HostileTextTest::groupRemovalNamesTheGroupAsText()
     }
     QTRY_VERIFY(!question);
     QVERIFY(User::item(main, "group_" + team));
+}
+
+void HostileTextTest::guestAtTheDoorIsNamedAsText()
+{
+    QML::MainWindow* main = mainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(User::item(main, "roomsViewButton") && User::item(main, "roomsViewButton")->opacity() == 1);
+    QVERIFY(User::rightClick(main, "roomsViewButton"));
+    QVERIFY(User::choose({"Join My Room"}));
+    QPointer<QML::CommunicationsWindow> myRoom;
+    QTRY_VERIFY((myRoom = TestSupport::shownWindows<QML::CommunicationsWindow>().value(0)));
+    QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+
+    Kivo::Simulation::Control control(service());
+    QVERIFY2(!control.injectGuestRequest(hostileGuest()).isEmpty(), qPrintable(control.lastRefusal()));
+    QPointer<QML::CommunicationNotification> popup;
+    QTRY_VERIFY((popup = TestSupport::shownWindows<QML::CommunicationNotification>().value(0)));
+    QTRY_VERIFY(SceneItems::named(popup->rootObject(), "acceptGuestButton"));
+    QVERIFY(SceneItems::named(popup->rootObject(), "guestText")->property("text").toString().contains(hostileGuest()));
+    checkShownTexts(popup);
+
+    // Let in, the guest is named in the room's participants and its chat.
+    SceneItems::click(popup, SceneItems::named(popup->rootObject(), "acceptGuestButton"));
+    QTRY_VERIFY(!popup);
+    QTRY_VERIFY(User::paneItem(myRoom, "participant_" + hostileGuest()));
+    checkShownTexts(myRoom);
+
+    myRoom->session()->close();
+    QTRY_VERIFY(!myRoom || !myRoom->isVisible());
 }
 
 void HostileTextTest::cleanupTestCase()
