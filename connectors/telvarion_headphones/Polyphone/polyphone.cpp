@@ -29,7 +29,7 @@ constexpr const char* KeyLogNames[] = {"Phone Key 0", "Phone Key 1", "Phone Key 
                                        "Phone Key *", "Phone Key #", "Phone Key A"};
 constexpr std::uint8_t KeyCount = 13;
 constexpr std::size_t DateCapacity = 15;
-constexpr std::size_t DatePictureCapacity = 24;
+constexpr std::size_t DatePictureCapacity = 25;
 
 enum StringId : unsigned
 {

@@ -47,11 +47,7 @@ bool PolyphoneTimeText::format(const Platform::WChar* picture, unsigned first, u
 
 bool PolyphoneTimeText::duration(const Platform::WChar* picture, std::uint64_t seconds, Platform::WString& text)
 {
-    const std::uint64_t minutes = seconds / 60;
-    const auto secondsShown = static_cast<unsigned>(seconds % 60);
-    if (minutes <= 0xFFFFFFFFu && format(picture, static_cast<unsigned>(minutes), secondsShown, text))
-        return true;
-    return format(picture, static_cast<unsigned>((seconds % 3600) / 60), secondsShown, text);
+    return format(picture, static_cast<unsigned>((seconds % 3600) / 60), static_cast<unsigned>(seconds % 60), text);
 }
 
 } // namespace Connector

@@ -27,6 +27,18 @@ Platform::LocalTime FakeClock::localTime() const
     return time;
 }
 
+void FakeClock::setTo(const Platform::LocalTime& time)
+{
+    tm parts{};
+    parts.tm_year = time.year - 1900;
+    parts.tm_mon = time.month - 1;
+    parts.tm_mday = time.day;
+    parts.tm_hour = time.hour;
+    parts.tm_min = time.minute;
+    parts.tm_sec = time.second;
+    m_EpochMs = static_cast<long long>(timegm(&parts)) * 1000 + time.milliseconds;
+}
+
 void FakeClock::advance(std::uint32_t milliseconds)
 {
     m_Ticks += milliseconds;

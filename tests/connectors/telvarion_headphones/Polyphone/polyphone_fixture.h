@@ -25,6 +25,8 @@ public:
     std::uint32_t tickCount() const override { return m_Ticks; }
     Platform::LocalTime localTime() const override;
     void advance(std::uint32_t milliseconds);
+    // The local time jumps there; the tick count goes on.
+    void setTo(const Platform::LocalTime& time);
 
 private:
     std::uint32_t m_Ticks = 500000;

@@ -133,6 +133,26 @@ TEST_F(PolyphoneTest, CallEndedShowsThreeSecondsThenHome)
     EXPECT_EQ(m_Display.field(Polyphone::LocalUserInfo), "Available");
 }
 
+TEST_F(PolyphoneTest, TheInCallDurationShowsMinutesWithinTheHour)
+{
+    incomingCall("Ada");
+    liftHandset();
+    callState(Caller, TelvarionApi::CallIncoming, TelvarionApi::CallOpen);
+    // The phone's clock is the one the call's start was taken from.
+    m_Clock.setTo(m_Link->GetCurrentCallStartTime());
+    advance(65 * 1000);
+    EXPECT_EQ(m_Display.field(Polyphone::Duration), " 1:05");
+    advance(3599 * 1000);
+    EXPECT_EQ(m_Display.field(Polyphone::Duration), " 1:04");
+    advance(1000); // 61 minutes and 5 seconds
+    EXPECT_EQ(m_Display.field(Polyphone::Duration), " 1:05");
+
+    // The call-ended screen shows the final duration the same way.
+    callState(Caller, TelvarionApi::CallIncoming, TelvarionApi::CallClosed);
+    EXPECT_EQ(m_Display.screen, Polyphone::CallEndedScreen);
+    EXPECT_EQ(m_Display.field(Polyphone::Duration), " 1:05");
+}
+
 TEST_F(PolyphoneTest, AChangeOfCurrentCallIsNotDrawnOverTheCallEndedScreen)
 {
     incomingCall("Ada");

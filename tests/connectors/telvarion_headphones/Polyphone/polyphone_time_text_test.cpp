@@ -19,7 +19,7 @@ class CallDuration : public ::testing::TestWithParam<DurationCase>
 
 } // namespace
 
-TEST_P(CallDuration, ShowsTotalMinutesWhileTheyFit)
+TEST_P(CallDuration, ShowsMinutesWithinTheHour)
 {
     Platform::WString text;
     ASSERT_TRUE(PolyphoneTimeText::duration(u"%2u:%02u", GetParam().seconds, text));
@@ -28,10 +28,8 @@ TEST_P(CallDuration, ShowsTotalMinutesWhileTheyFit)
 
 INSTANTIATE_TEST_SUITE_P(Durations, CallDuration,
                          ::testing::Values(DurationCase{0, u" 0:00"}, DurationCase{65, u" 1:05"},
-                                           DurationCase{3599, u"59:59"}, DurationCase{3665, u"61:05"},
-                                           DurationCase{6000 * 60 + 7, u"6000:07"},
-                                           DurationCase{99999ull * 60 + 59, u"99999:59"},
-                                           // Nine characters would not fit: minutes within the hour.
+                                           DurationCase{3599, u"59:59"}, DurationCase{3600, u" 0:00"},
+                                           DurationCase{3665, u" 1:05"}, DurationCase{6000 * 60 + 7, u" 0:07"},
                                            DurationCase{100000ull * 60 + 1, u"40:01"}));
 
 TEST(TimeText, RefusesPicturesThatAreNotTwoNumbers)
@@ -43,6 +41,10 @@ TEST(TimeText, RefusesPicturesThatAreNotTwoNumbers)
     EXPECT_EQ(text, u"kept");
     EXPECT_TRUE(PolyphoneTimeText::format(u"%02u.%02u h", 9, 5, text));
     EXPECT_EQ(text, u"09.05 h");
+    // Nine characters fit the field, ten do not.
+    EXPECT_TRUE(PolyphoneTimeText::format(u"%02u:%02u hrs", 9, 5, text));
+    EXPECT_EQ(text, u"09:05 hrs");
+    EXPECT_FALSE(PolyphoneTimeText::format(u"%02u:%02u hrs.", 9, 5, text));
 }
 
 TEST(SecondsBetween, CountsAcrossMidnightAndNeverGoesBack)
