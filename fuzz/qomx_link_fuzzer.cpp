@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (Utils::QomxLink::value(text, item).contains('"'))
                 std::abort();
         }
+        // What is read logs as one line.
+        if (Utils::QomxLink::hasControlCharacters(text))
+            std::abort();
     } else if (error.isEmpty()) {
         std::abort();
     }

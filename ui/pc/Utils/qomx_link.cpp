@@ -32,16 +32,19 @@ bool decode(const QString& link, int maxLength, QString& text, QString* error)
     };
     if (link.size() > maxLength)
         return refuse(QStringLiteral("%1 characters, more than %2").arg(link.size()).arg(maxLength));
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(link.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+    // Read as leniently as invitations are written by hand and wrapped by mail programs:
+    // what is no Base64 (blanks, line breaks) is passed over.
+    QString read = QString::fromLatin1(QByteArray::fromBase64(link.toLatin1()));
+    if (read.isEmpty())
         return refuse(QStringLiteral("it is not Base64"));
-    const QString read = QString::fromLatin1(decoded.decoded);
-    if (hasControlCharacters(read))
-        return refuse(QStringLiteral("it holds control characters"));
-    // Every item closes its value with a quote: an odd count is a link cut short.
-    if (read.count('"') % 2 != 0)
-        return refuse(QStringLiteral("it is cut short"));
+    // Items may be separated by anything, line breaks and tabs too; what an item says must
+    // not hold a control character, which would reach the service, the log and the screen.
+    for (const char* item : {"call", "chat", "webcollab", "jid"}) {
+        if (hasControlCharacters(value(read, QLatin1String(item))))
+            return refuse(QStringLiteral("it holds control characters"));
+    }
+    // Between the items they only separate: blanks, so that the text logs as one line.
+    std::replace_if(read.begin(), read.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, QChar(' '));
     if (value(read, QStringLiteral("chat")).isEmpty() && value(read, QStringLiteral("jid")).isEmpty())
         return refuse(QStringLiteral("it names no room and no room owner"));
     text = read;

@@ -14,7 +14,10 @@ bool hasControlCharacters(const QString& text);
 // one or without its closing quote.
 QString value(const QString& text, const QString& name);
 
-// The link's decoded items, or false with `error` saying why the link is refused.
+// The link's decoded items, or false with `error` saying why the link is refused: too long,
+// nothing decoded, an item holding a control character, no room and no room owner named.
+// Control characters between the items come back as blanks; an item left open at the end
+// reads as empty.
 bool decode(const QString& link, int maxLength, QString& text, QString* error);
 
 } // namespace QomxLink

@@ -81,8 +81,11 @@ void QomxLinksTest::hostileLinksAreRefused_data()
     const QString whole = link("call=\"sip:+15550190@demo.telvarion.net\";chat=\"" + BobRoom
                                + "\";webcollab=\"https://collab.demo.telvarion.net/room/bob\"");
     QTest::newRow("empty") << QString() << "Link refused: it is not Base64";
-    QTest::newRow("not Base64") << "%%not*base64%%" << "Link refused: it is not Base64";
-    QTest::newRow("cut short") << whole.left(100) << "Link refused: it is cut short";
+    QTest::newRow("no Base64 at all") << "%%*!!*%%" << "Link refused: it is not Base64";
+    // What is no Base64 is passed over; what the rest decodes to names nothing.
+    QTest::newRow("mostly not Base64") << "%%not*base64%%" << "Link refused: it names no room and no room owner";
+    // Cut inside the room's address: the item is left open and reads as empty.
+    QTest::newRow("cut short") << whole.left(100) << "Link refused: it names no room and no room owner";
     QTest::newRow("1 MB") << QString(1024 * 1024, 'A') << "Link refused: 1048576 characters, more than 8192";
     QTest::newRow("control characters") << link("chat=\"" + BobRoom + "\r\n\"") << "Link refused: it holds control characters";
     QTest::newRow("names nothing known") << link("room=\"lobby\";owner=\"nobody\"")

@@ -135,29 +135,45 @@ void QomxUrlHandlerTest::itemsAreReadAsWritten_data()
 {
     QTest::addColumn<QString>("items");
     QTest::addColumn<QStringList>("joined");
+    QTest::addColumn<bool>("wrapped");
     QTest::newRow("any order, any separator")
         << "webcollab=\"https://collab.links.example/x?a=1&b=2\" chat=\"team@conference.links.example\",call=\"sip:1@links.example\""
-        << QStringList({"sip:1@links.example", "team@conference.links.example", "https://collab.links.example/x?a=1&b=2"});
+        << QStringList({"sip:1@links.example", "team@conference.links.example", "https://collab.links.example/x?a=1&b=2"})
+        << false;
+    QTest::newRow("tabs and line breaks between items")
+        << "chat=\"team@conference.links.example\"\r\n\tcall=\"sip:1@links.example\"\n"
+        << QStringList({"sip:1@links.example", "team@conference.links.example", ""}) << false;
+    QTest::newRow("an item left open at the end reads as empty")
+        << "chat=\"team@conference.links.example\" webcollab=\"https://collab.links.example/x"
+        << QStringList({"", "team@conference.links.example", ""}) << false;
+    QTest::newRow("Base64 wrapped over lines")
+        << "call=\"sip:1@links.example\";chat=\"team@conference.links.example\""
+        << QStringList({"sip:1@links.example", "team@conference.links.example", ""}) << true;
     QTest::newRow("the owner's room, not the chat item")
         << "chat=\"team@conference.links.example\";jid=\"frank@links.example\""
-        << QStringList({"", "lobby@conference.links.example", ""});
+        << QStringList({"", "lobby@conference.links.example", ""}) << false;
     QTest::newRow("a longer name that ends in the name comes first")
         << "xjid=\"bob@links.example\";jid=\"frank@links.example\""
-        << QStringList({"", "bob@myroom.links.example", ""});
+        << QStringList({"", "bob@myroom.links.example", ""}) << false;
     QTest::newRow("Latin-1") << QString::fromUtf8("chat=\"caf\xC3\xA9@conference.links.example\"")
-                             << QStringList({"", QString::fromUtf8("caf\xC3\xA9@conference.links.example"), ""});
+                             << QStringList({"", QString::fromUtf8("caf\xC3\xA9@conference.links.example"), ""}) << false;
 }
 
 void QomxUrlHandlerTest::itemsAreReadAsWritten()
 {
     QFETCH(QString, items);
     QFETCH(QStringList, joined);
+    QFETCH(bool, wrapped);
     TestSupport::Environment environment;
     LinksFixture::SignedInSession fixture;
     for (Kivo::Sessions::SubSession* part : fixture.session->subSessions())
         part->start();
     fixture.session->myroomController()->setReady(true);
-    Utils::QomxUrlHandler handler(link(items));
+    QString text = link(items);
+    // As a mail program wraps a long line.
+    for (int at = 16; wrapped && at < text.size(); at += 17)
+        text.insert(at, '\n');
+    Utils::QomxUrlHandler handler(text);
     QSignalSpy created(&handler, &Utils::QomxUrlHandler::createMyRoomSession);
 
     handler.initialize(fixture.session.get());
