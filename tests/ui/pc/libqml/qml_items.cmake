@@ -7,6 +7,11 @@ foreach(_tv_test tst_combo_box_qml_adapter tst_drag_drop_items tst_video_items t
       LIBS telvarion_testsupport)
   endif()
 endforeach()
+# The shipped theme's style sheets, for the combo boxes' look.
+if(TARGET tst_combo_box_qml_adapter)
+  target_compile_definitions(tst_combo_box_qml_adapter PRIVATE
+    TEST_THEME_STYLE="${PROJECT_SOURCE_DIR}/themes/default/resources/style.ini")
+endif()
 # The web view's tests reach its class: they link its library.
 if(TARGET tst_webview)
   target_link_libraries(tst_webview PRIVATE telvarion_web)

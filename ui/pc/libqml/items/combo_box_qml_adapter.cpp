@@ -242,34 +242,13 @@ void QComboBoxQmlAdapter::loadCss()
     m_BaseCss = styledCss(CssKey);
 }
 
-void QComboBoxQmlAdapter::applyCss(const char* key, const QString& fallback)
+void QComboBoxQmlAdapter::applyCss(const char* key)
 {
     QComboBoxQmlAdapter::loadCss();
-    QString own = styledCss(key);
-    if (own.isEmpty())
-        own = withStyleTokens(fallback, key);
-    m_ComboBox->setStyleSheet(m_BaseCss + own);
+    m_ComboBox->setStyleSheet(m_BaseCss + styledCss(key));
 }
 
 namespace {
-
-// The user-name box sits in the login scene's credentials frame; unless the theme says
-// otherwise it looks like the text fields around it.
-const QString LoginComboFallbackCss = QStringLiteral(
-    "QComboBox { border: none; background: %%colors:inputFieldBackground%%; color: %%colors:loginDarkText%%;"
-    " font-family: \"%%font:defaultFontFamily%%\"; font-size: 12px; padding-left: 7px;"
-    " selection-background-color: %%colors:loginHighlightText%%; selection-color: %%colors:whiteText%%; }"
-    "QComboBox::drop-down { border: none; width: 18px; }"
-    "QComboBox::down-arrow { image: url(:/windows/LoginWindow/combo_arrow.png); }"
-    // No remembered names: nothing to drop down.
-    "QComboBox[hasItems=\"false\"]::drop-down { width: 0px; }"
-    "QComboBox[hasItems=\"false\"]::down-arrow { image: none; }"
-    "QComboBox QAbstractItemView { border: 1px solid %%colors:loginDivider%%; outline: none; padding: 2px 0px;"
-    " background: %%colors:inputFieldBackground%%; color: %%colors:loginDarkText%%;"
-    " font-family: \"%%font:defaultFontFamily%%\"; font-size: 12px; }"
-    "QComboBox QAbstractItemView::item { min-height: 24px; padding-left: 7px; border: none; }"
-    "QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {"
-    " background: %%colors:lightActiveBackground%%; color: %%colors:loginDarkText%%; }");
 
 // What every named element does after the base is built.
 void finishNamed(QComboBoxQmlAdapter* adapter)
@@ -292,7 +271,7 @@ QLoginComboBoxQmlAdapter::QLoginComboBoxQmlAdapter(QQuickItem* parent)
 
 void QLoginComboBoxQmlAdapter::loadCss()
 {
-    applyCss(CssKey, LoginComboFallbackCss);
+    applyCss(CssKey);
 }
 
 QFilterComboBoxQmlAdapter::QFilterComboBoxQmlAdapter(QQuickItem* parent)

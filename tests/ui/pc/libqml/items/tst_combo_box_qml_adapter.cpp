@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -108,20 +109,28 @@ void ComboBoxQmlAdapterTest::styleSheets()
     QVERIFY(plain->comboBox()->styleSheet().isEmpty());
     QCOMPARE(plain->baseCss(), QStringLiteral("QComboBox { color: #123456; }"));
 
-    // Without a sheet of the theme's own the user-name box still matches the login fields.
+    // Without a sheet of the theme's own the user-name box takes the base sheet alone.
     {
         Kivo::Settings sheets(Kivo::Settings::StyleSettings);
         sheets.remove(QML::QLoginComboBoxQmlAdapter::CssKey);
     }
     login->loadCss();
-    const QString fallback = login->comboBox()->styleSheet();
-    QVERIFY(fallback.startsWith(QStringLiteral("QComboBox { color: #123456; }QComboBox {")));
-    QVERIFY(fallback.contains(QStringLiteral("font-family: \"Courier\"")));
-    QVERIFY(!fallback.contains(QStringLiteral("%%")));
+    QCOMPARE(login->comboBox()->styleSheet(), QStringLiteral("QComboBox { color: #123456; }"));
+
+    // The shipped theme gives it the look of the login fields around it.
+    QTemporaryDir theme;
+    QVERIFY(QFile::copy(QStringLiteral(TEST_THEME_STYLE), theme.filePath(QStringLiteral("style.ini"))));
+    Kivo::Settings::setPath(Kivo::Settings::StyleSettings, theme.path());
+    login->loadCss();
+    const QString shipped = login->comboBox()->styleSheet();
+    QVERIFY(shipped.startsWith(QStringLiteral("QComboBox { border: none;")));
+    QVERIFY(shipped.contains(QStringLiteral("font-family: \"Courier\"")));
+    QVERIFY(!shipped.contains(QStringLiteral("%%")));
     const QRegularExpression image(QStringLiteral("image: url\\((:[^)]+)\\)"));
-    const QRegularExpressionMatch arrow = image.match(fallback);
+    const QRegularExpressionMatch arrow = image.match(shipped);
     QVERIFY(arrow.hasMatch());
     QVERIFY(QFile::exists(arrow.captured(1)));
+    Kivo::Settings::setPath(Kivo::Settings::StyleSettings, m_Env->dataPath());
 
     // Reloading must not pile up pop-up views either.
     QML::QComboBoxQmlAdapter* commWin = adapter(*m_View, "commWin");
