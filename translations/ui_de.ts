@@ -3361,15 +3361,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <translation>Heute, %1</translation>
     </message>
     <message>
-        <source>Yesterday, %1</source>
-        <translation>Gestern, %1</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <comment>History date and time</comment>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>All Contacts</source>
         <translation>Alle Kontakte</translation>
     </message>

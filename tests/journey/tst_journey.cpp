@@ -135,21 +135,11 @@ protected:
 
     static Dialogs::PreferencesWindow* shownPreferences() { return shownWindow<Dialogs::PreferencesWindow>(); }
 
-    // The tray icon's menu, opened, and a click on its entry.
-    bool clickTrayEntry(const QString& text)
+    // "Preferences..." chosen from the main window's menu.
+    bool choosePreferencesFromTheMenu()
     {
-        QMenu* menu = m_App.tray()->menu();
-        for (QAction* action : menu->actions()) {
-            if (action->text() != text)
-                continue;
-            menu->popup(QPoint(200, 200));
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
-                return false;
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-            return true;
-        }
-        qWarning() << "The tray menu has no" << text;
-        return false;
+        QML::MainWindow* main = shownMainWindow();
+        return main && User::activate(main) && User::click(main, "menuButton") && User::choose({"Preferences..."});
     }
 
     // A click on the tab of that text in the window's tab bar.
@@ -384,7 +374,7 @@ private slots:
     void signsInAgainWithReturnRememberingThePassword();
     void closedMainWindowComesBackWithASecondStart();
     void f1OpensTheHelpOfTheView();
-    void choosesARingSignalInPreferencesFromTheTray();
+    void choosesARingSignalInPreferencesFromTheMenu();
     void changesServiceSettingsFromTheMenu();
     void addsCallsAndEditsContactsAndAnswersPresenceRequests();
     void changesAndClearsTheProfilePhoto();
@@ -595,10 +585,10 @@ void JourneyTest::f1OpensTheHelpOfTheView()
     QCOMPARE(help.query(), QString("context=contactsView&lang=en"));
 }
 
-void JourneyTest::choosesARingSignalInPreferencesFromTheTray()
+void JourneyTest::choosesARingSignalInPreferencesFromTheMenu()
 {
     QVERIFY(shownMainWindow());
-    QVERIFY(clickTrayEntry("Preferences..."));
+    QVERIFY(choosePreferencesFromTheMenu());
     QPointer<Dialogs::PreferencesWindow> window;
     QTRY_VERIFY((window = shownPreferences()));
     QVERIFY(User::activate(window));
@@ -626,7 +616,7 @@ void JourneyTest::choosesARingSignalInPreferencesFromTheTray()
              QString(":/sounds/ring_chime.wav"));
 
     // Opened again, the window shows the choice; Cancel changes nothing.
-    QVERIFY(clickTrayEntry("Preferences..."));
+    QVERIFY(choosePreferencesFromTheMenu());
     QTRY_VERIFY((window = shownPreferences()));
     QCOMPARE(window->findChild<QComboBox*>("ringSignalSelect")->currentText(), QString("Chime"));
     QVERIFY(clickButton(window, "Cancel"));
@@ -687,6 +677,12 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QPointer<QML::PresenceRulesWindow> rules;
     QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
     QQuickWidget* rulesView = rules->rulesView();
+    // Each state's row wears that state's icon: Do Not Disturb its own, not Busy's.
+    QQuickItem* doNotDisturb = nullptr;
+    QTRY_VERIFY((doNotDisturb = SceneItems::named(rulesView->rootObject(), "stateRow3")));
+    QCOMPARE(SceneItems::named(doNotDisturb, "stateName")->property("text").toString(), QString("Do Not Disturb"));
+    QCOMPARE(SceneItems::ofClass(doNotDisturb, "QQuickImage")->property("source").toUrl(),
+             QUrl("qrc:/presence/presence_dnd_small.png"));
     auto* ok = rules->findChild<QPushButton*>("okButton");
     QTRY_VERIFY(ok->isEnabled());
     QVERIFY(User::activate(rules));
@@ -1281,6 +1277,22 @@ void JourneyTest::entersARoomFromTheRoomsList()
     QTRY_VERIFY(User::paneItem(room, "participant_Bob Lindqvist"));
     QVERIFY(room->windowTitle().contains("Design Reviews"));
 
+    // A click selects the room in the list; picking its conversation among the active
+    // communications takes that selection away again.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "room_Design Reviews"));
+    QQuickItem* rooms = User::item(main, "roomList");
+    QVERIFY(rooms);
+    QTRY_VERIFY(rooms->property("currentIndex").toInt() >= 0);
+    QQuickItem* active = nullptr;
+    QTRY_VERIFY((active = User::item(main, "activeCommunications")) && active->property("total").toInt() == 1);
+    if (!active->property("open").toBool())
+        QVERIFY(User::click(main, "activeCommsHeader"));
+    QTRY_VERIFY(activeListSettled(main));
+    QTRY_VERIFY(User::item(main, "activeComm0"));
+    QVERIFY(User::click(main, "activeComm0"));
+    QTRY_COMPARE(rooms->property("currentIndex").toInt(), -1);
+
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
     QVERIFY(User::click(main, "contactsViewButton"));
@@ -1719,7 +1731,7 @@ void JourneyTest::seesAFailedDeletionAndSwitchesTheTeamWindowOff()
     QPointer<QML::BlfWindow> team = main->blfWindow();
     QVERIFY(team);
     const auto switchTeamWindow = [this](bool shown) {
-        QVERIFY(clickTrayEntry("Preferences..."));
+        QVERIFY(choosePreferencesFromTheMenu());
         QPointer<Dialogs::PreferencesWindow> window;
         QTRY_VERIFY((window = shownPreferences()));
         QVERIFY(User::activate(window));
@@ -2231,14 +2243,16 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     QVERIFY(User::click(main, "historyViewButton"));
     QVERIFY(User::click(main, "historyTab2"));
     QTRY_VERIFY(User::item(main, "historyEntry0"));
-    const QRegularExpression germanDate("^\\d{2}\\.\\d{2}\\.\\d{2}, \\d{2}:\\d{2}$");
+    const QRegularExpression germanDate("^\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}$");
     QStringList times;
     for (int index = 0; User::item(main, QString("historyTime%1").arg(index)); ++index)
         times << User::text(main, QString("historyTime%1").arg(index));
     QVERIFY2(std::any_of(times.cbegin(), times.cend(), [&](const QString& time) { return germanDate.match(time).hasMatch(); }),
              qPrintable(times.join(" | ")));
     // The newest is of today (or, just after midnight, of yesterday).
-    QVERIFY2(QRegularExpression("^(Heute|Gestern), \\d{2}:\\d{2}$").match(times.first()).hasMatch(), qPrintable(times.first()));
+    QVERIFY2(QRegularExpression("^Heute, \\d{2}:\\d{2}$").match(times.first()).hasMatch()
+                 || germanDate.match(times.first()).hasMatch(),
+             qPrintable(times.first()));
     QVERIFY(User::click(main, "contactsViewButton"));
 
     // Its menu speaks German too, every entry whole: the shortcut beside its text.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the four small presence icons of the default theme's presence menu.
+"""Draws the small presence icons of the default theme's presence menu and presence rules.
 
 Run from anywhere; writes into resources/presence/ beside this script. Pure Python
 (zlib, struct); shapes are supersampled for smooth edges.
@@ -80,11 +80,14 @@ def main():
                           or segment_distance(x, y, 8.0, 8.0, 10.8, 9.6) < 0.9)
     bar = lambda x, y: 4.2 <= x <= 11.8 and 6.9 <= y <= 9.1
     hollow = lambda x, y: math.hypot(x - 8.0, y - 8.0) < 3.6
+    # Do not disturb: the busy red crossed by a slash, told apart from busy's bar at a glance.
+    slash = lambda x, y: segment_distance(x, y, 5.0, 5.0, 11.0, 11.0) < 1.15
     icons = {
         "presence_present_small.png": ((0x3b, 0xaa, 0x35), (0x2a, 0x80, 0x26), check, WHITE),
         "presence_away_small.png": ((0xf2, 0xa9, 0x00), (0xc2, 0x86, 0x00), clock, WHITE),
         "presence_busy_small.png": ((0xd9, 0x34, 0x2b), (0xa8, 0x24, 0x1d), bar, WHITE),
         "presence_inactive_small.png": ((0x9a, 0xa0, 0xa6), (0x74, 0x7a, 0x80), hollow, (0xf1, 0xf3, 0xf4)),
+        "presence_dnd_small.png": ((0xa8, 0x24, 0x1d), (0x80, 0x18, 0x12), slash, WHITE),
     }
     for name, (fill, rim, inner, mark) in icons.items():
         write_png(OUT / name, draw(fill, rim, inner, mark))

@@ -401,7 +401,6 @@ bool Application::initialize()
 
     m_Tray = new Tray(m_MenuActionProvider->action(MenuAction::SignOut), m_MenuActionProvider->action(MenuAction::Exit),
                       m_MenuActionProvider->action(MenuAction::About), m_MenuActionProvider->action(MenuAction::OpenApplication), this);
-    m_Tray->setPreferencesAction(m_MenuActionProvider->action(MenuAction::Preferences));
 
     m_NotificationManager = new NotificationManager();
     connect(m_Client, SIGNAL(sessionClosed(Kivo::Sessions::SessionManagerBase&)), m_NotificationManager,
@@ -509,13 +508,9 @@ void Application::loadTranslator(int kind, const QString& fileName, const QStrin
     }
     if (!translator->load(fileName, folder) && exists)
         LOG_WARNING << "Cannot load the translation " << folder << '/' << fileName;
-    if (created) {
+    // Installing announces the change; Qt announces a reload of an installed one itself.
+    if (created)
         QCoreApplication::installTranslator(translator);
-    } else {
-        // Installing announces the change; a reload in place must announce it itself.
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    }
 }
 
 void Application::createMenuProviderAndActions()
@@ -664,7 +659,6 @@ void Application::applyLoggingSetting()
 {
     const Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
     enableBasicLogging(settings.value(Key::LoggingEnabled, false).toBool());
-    enableAdvancedLogging(settings.value(Key::AdvancedLoggingEnabled, false).toBool());
 }
 
 void Application::enableBasicLogging(bool on)
@@ -680,8 +674,6 @@ void Application::enableBasicLogging(bool on)
 
 void Application::enableAdvancedLogging(bool on)
 {
-    // Per-event tracing is for those who asked for the detailed log.
-    Tesk::Core::Logging::ApacheLogger::setMinimumLevel(on ? Common::Logging::Trace : Common::Logging::Debug);
     emit advancedLoggingEnabled(on);
 }
 

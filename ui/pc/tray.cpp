@@ -57,12 +57,6 @@ void Tray::clearMenus()
     rebuildMenu();
 }
 
-void Tray::setPreferencesAction(QAction* preferences)
-{
-    m_PreferencesAction = preferences;
-    rebuildMenu();
-}
-
 void Tray::updateIcon()
 {
     // Read past the pixmap cache: an entry there keeps the cache's clean-up timer waking the
@@ -89,12 +83,10 @@ void Tray::rebuildMenu()
         m_Menu->addAction(m_OpenApplicationAction);
         m_Menu->addSeparator();
     }
-    if (m_PreferencesAction)
-        m_Menu->addAction(m_PreferencesAction);
-    if (m_AboutAction)
+    if (m_AboutAction) {
         m_Menu->addAction(m_AboutAction);
-    if (m_PreferencesAction || m_AboutAction)
         m_Menu->addSeparator();
+    }
     if (m_SignOutAction)
         m_Menu->addAction(m_SignOutAction);
     if (m_ExitAction)

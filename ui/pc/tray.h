@@ -9,8 +9,8 @@ class QAction;
 class QMenu;
 
 // The program's icon in the notification area, with the application name as tool tip and a
-// menu that opens the program, opens the preferences, shows About, signs out or exits. Without a notification
-// area the icon simply stays unseen.
+// menu that opens the program, shows About, signs out or exits. Without a notification area
+// the icon simply stays unseen.
 class Tray : public QObject
 {
     Q_OBJECT
@@ -25,8 +25,6 @@ public:
     // sub-menu deleted by its owner simply drops out.
     void addMenu(QMenu* menu);
     void clearMenus();
-    // The preferences can be reached from the tray whether or not a window is open.
-    void setPreferencesAction(QAction* preferences);
     void updateIcon();
     void updateToolTip();
 
@@ -45,6 +43,5 @@ private:
     QAction* m_ExitAction;
     QAction* m_AboutAction;
     QAction* m_OpenApplicationAction;
-    QAction* m_PreferencesAction = nullptr;
     QList<QPointer<QMenu>> m_Menus;
 };

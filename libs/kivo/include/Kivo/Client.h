@@ -46,6 +46,10 @@ class Client : public QObject
     Q_OBJECT
 
 public:
+    // The user's choice of the detailed log, which the client applies when it initialises
+    // and whenever advancedLoggingEnabled() reports a new choice.
+    static constexpr const char* AdvancedLoggingKey = "settings/advloggingenabled";
+
     Client(QAction* signOutAction, QAction* exitAction, const QString& programFolder, QObject* parent = nullptr);
     ~Client() override;
 

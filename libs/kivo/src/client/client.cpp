@@ -1,5 +1,6 @@
 #include <Kivo/Client.h>
 #include <Kivo/ConfigContainer.h>
+#include <Kivo/Settings.h>
 #include <Kivo/Simulation/CommandServer.h>
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/Service.h>
@@ -17,6 +18,17 @@ namespace Kivo {
 using Tesk::Core::Logging::LevelError;
 using Tesk::Core::Logging::LevelInfo;
 
+namespace {
+
+// The detailed log adds the per-event traces to the log.
+void applyLogDetail(bool advanced)
+{
+    Tesk::Core::Logging::ApacheLogger::setMinimumLevel(advanced ? Tesk::Core::Logging::LevelTrace
+                                                                 : Tesk::Core::Logging::LevelDebug);
+}
+
+} // namespace
+
 Client::Client(QAction* signOutAction, QAction* exitAction, const QString& programFolder, QObject* parent)
     : QObject(parent)
     , m_ProgramFolder(programFolder)
@@ -28,6 +40,7 @@ Client::Client(QAction* signOutAction, QAction* exitAction, const QString& progr
     connectService();
     if (exitAction)
         connect(exitAction, &QAction::triggered, this, &Client::onExit);
+    connect(this, &Client::advancedLoggingEnabled, this, &applyLogDetail);
 }
 
 Client::~Client() = default;
@@ -41,6 +54,7 @@ bool Client::Initialize(ConfigContainer* container, const QString& credentialsFi
     m_Container = container;
     m_Decryptor = decryptor;
     m_CredentialsFile = credentialsFile;
+    applyLogDetail(Settings(Settings::ApplicationSettings).value(AdvancedLoggingKey, false).toBool());
     // An unreadable file only costs the remembered users; it is logged and set aside.
     m_Credentials->load(credentialsFile);
     container->setDecryptor(decryptor);

@@ -25,6 +25,11 @@ Item {
         model: chatRoomsFilter
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
+        // Picking an active communication takes the selection away from the rooms.
+        Connections {
+            target: focusHelper
+            function onFocusItemChanged() { list.currentIndex = -1 }
+        }
         delegate: Rectangle {
             objectName: "room_" + model.name
             width: list.width

@@ -1,12 +1,19 @@
 #include <Kivo/Client.h>
+#include <Kivo/ConfigContainer.h>
+#include <Kivo/Configuration/BuiltinKey.h>
+#include <Kivo/Settings.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Utils/Credentials/CredentialsManager.h>
 #include <Kivo/Utils/Credentials/UserCredentials.h>
+#include <Tesk/Bytes.h>
+#include <Tesk/Core/Logging/ApacheLogger.h>
+#include <Tesk/Crypto/Blowfish.h>
 
 #include <QAction>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Kivo::Sessions::SessionManagerBase;
@@ -57,6 +64,7 @@ private slots:
     void exitQuitsAfterTheSessionClosed();
     void cancelledSignInGivesTheSessionBack();
     void secondSignInIsRefused();
+    void detailedLogFollowsTheUsersChoice();
 
 private:
     void signIn(const QString& user = DemoUser, const QString& password = DemoPassword);
@@ -211,6 +219,30 @@ void ClientSessionTest::secondSignInIsRefused()
     QVERIFY(!m_Client->signin(credentials(DemoUser, DemoPassword), nullptr, QString(), true));
     QVERIFY(m_Client->getSession());
     QVERIFY(errors.isEmpty());
+}
+
+void ClientSessionTest::detailedLogFollowsTheUsersChoice()
+{
+    using Tesk::Core::Logging::ApacheLogger;
+    QTemporaryDir settings;
+    Kivo::Settings::setPath(Kivo::Settings::ApplicationSettings, settings.path());
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Kivo::Client::AdvancedLoggingKey, true);
+
+    // The stored choice applies when the client initialises.
+    Tesk::Bytes key;
+    key.Copy(Kivo::Configuration::BuiltinKey, Kivo::Configuration::BuiltinKeyLength);
+    Tesk::Crypto::Blowfish decryptor;
+    QVERIFY(decryptor.Initialize(key, Kivo::Configuration::BuiltinKeyMode));
+    Kivo::ConfigContainer container;
+    QVERIFY(m_Client->Initialize(&container, settings.filePath("credentials.dat"), &decryptor));
+    QCOMPARE(ApacheLogger::minimumLevel(), Tesk::Core::Logging::LevelTrace);
+
+    // A new choice applies at once.
+    emit m_Client->advancedLoggingEnabled(false);
+    QCOMPARE(ApacheLogger::minimumLevel(), Tesk::Core::Logging::LevelDebug);
+    emit m_Client->advancedLoggingEnabled(true);
+    QCOMPARE(ApacheLogger::minimumLevel(), Tesk::Core::Logging::LevelTrace);
+    emit m_Client->advancedLoggingEnabled(false);
 }
 
 QTEST_MAIN(ClientSessionTest)

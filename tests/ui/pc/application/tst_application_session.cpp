@@ -211,6 +211,7 @@ private slots:
     void disclaimerModes();
     void exitSignsOutThenQuits();
     void agreementAnswers();
+    void exitWhileSignedOutForgetsAnEmptyRememberedPassword();
 
 private:
     Kivo::Client* client() const { return m_App.client(); }
@@ -946,7 +947,13 @@ void ApplicationSessionTest::exitSignsOutThenQuits()
     signIn();
     QSignalSpy quit(client(), &Kivo::Client::quit);
     QSignalSpy closed(client(), &Kivo::Client::sessionClosed);
+    // Exit during a session is no Exit from the login window: the choice to remember the
+    // password stays, whatever the login window's password field holds.
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::LoginSavePassword, true);
+    if (QML::LoginWindow* login = m_App.loginWindow())
+        login->setPassword(QString());
     menuAction(MenuAction::Exit)->trigger();
+    QVERIFY(Kivo::Settings(Kivo::Settings::ApplicationSettings).value(Constants::SettingsKey::LoginSavePassword).toBool());
     QVERIFY(!m_App.mainWindow());
     QTRY_COMPARE(closed.count(), 1);
     QTRY_COMPARE(quit.count(), 1);
@@ -969,6 +976,21 @@ void ApplicationSessionTest::agreementAnswers()
     m_App.onLicenceAccepted(false);
     QCOMPARE(exit.count(), 1);
     QCOMPARE(quit.count(), 1);
+}
+
+void ApplicationSessionTest::exitWhileSignedOutForgetsAnEmptyRememberedPassword()
+{
+    // Exit from the login window with its password field emptied: nothing is to be
+    // remembered any more.
+    QVERIFY(!m_App.session());
+    QML::LoginWindow* login = m_App.loginWindow();
+    QVERIFY(login);
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::LoginSavePassword, true);
+    login->setPassword(QString());
+    QSignalSpy quit(client(), &Kivo::Client::quit);
+    menuAction(MenuAction::Exit)->trigger();
+    QVERIFY(!Kivo::Settings(Kivo::Settings::ApplicationSettings).value(Constants::SettingsKey::LoginSavePassword).toBool());
+    QTRY_COMPARE(quit.count(), 1);
 }
 
 int main(int argc, char** argv)

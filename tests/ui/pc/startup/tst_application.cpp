@@ -74,6 +74,21 @@ private:
     QString m_Title;
 };
 
+// Counts the language changes the application object itself receives.
+class LanguageChangeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
+
 // The start-up sequence's own record of a failure.
 bool loggedByStartup(TestSupport::Environment& env, const QString& text)
 {
@@ -100,6 +115,7 @@ private slots:
     void languagePrecedence_data();
     void languagePrecedence();
     void translatorsReloadInPlace();
+    void aReloadAnnouncesTheChangeOnce();
     void languageChangeWithoutTrayOrController();
     void themeFallsBackAndKeepsActiveName();
     void themePathStoredAsName();
@@ -215,6 +231,29 @@ void ApplicationTest::translatorsReloadInPlace()
     QCOMPARE(m_Application->translator(Application::CustomTexts), custom.data());
     QCOMPARE(QCoreApplication::translate("Providers::MenuActionProvider", "Exit"), QString("Exit"));
     QTRY_COMPARE(m_Application->menuActionProvider()->action(Constants::MenuAction::Exit)->text(), QString("Exit"));
+}
+
+void ApplicationTest::aReloadAnnouncesTheChangeOnce()
+{
+    TestSupport::Environment env;
+    const QString folder = QString(TEST_PROGRAM_DIR) + "/translations";
+    m_Application->loadTranslator(Application::ProgramTexts, "ui_en", folder);
+    QCoreApplication::processEvents();
+
+    // Reloading an installed translator makes Qt announce the change; one announcement
+    // retranslates every window once.
+    LanguageChangeCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    m_Application->loadTranslator(Application::ProgramTexts, "ui_de", folder);
+    QTRY_COMPARE(counter.count, 1);
+    QTRY_COMPARE(m_Application->menuActionProvider()->action(Constants::MenuAction::Exit)->text(), QString("Beenden"));
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.count, 1);
+    m_Application->loadTranslator(Application::ProgramTexts, "ui_en", folder);
+    QTRY_COMPARE(m_Application->menuActionProvider()->action(Constants::MenuAction::Exit)->text(), QString("Exit"));
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.count, 2);
+    QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
 void ApplicationTest::languageChangeWithoutTrayOrController()

@@ -150,13 +150,9 @@ QString QmlHelper::formatHistoryEntryTime(const QDateTime& dateTime) const
         return QString();
     // The day as the user's clock has it, whatever zone the service gave the time in.
     const QDateTime local = dateTime.toLocalTime();
-    const QDate today = QDate::currentDate();
-    if (local.date() == today)
+    if (local.date() == QDate::currentDate())
         return tr("Today, %1").arg(formatTime(local));
-    if (local.date() == today.addDays(-1))
-        return tr("Yesterday, %1").arg(formatTime(local));
-    return tr("%1, %2", "History date and time")
-        .arg(QLocale().toString(local.date(), QLocale::NarrowFormat), formatTime(local));
+    return QLocale().toString(local, QLocale::NarrowFormat);
 }
 
 QString QmlHelper::formatSize(qlonglong bytes) const
@@ -255,11 +251,7 @@ QColor QmlHelper::getSaturatedColor(const QColor& color, double factor) const
 
 QString QmlHelper::getIconForPresenceRules(int ruleState) const
 {
-    int presence = Kivo::Services::PresenceRulesData::PresenceStateToIMPState(ruleState);
-    // Do not disturb wears the busy icon there, as in the user's own presence menu.
-    if (presence == DoNotDisturbBusy + 1)
-        presence = DoNotDisturbBusy;
-    return getPresenceIcon(presence, false, false);
+    return getPresenceIcon(Kivo::Services::PresenceRulesData::PresenceStateToIMPState(ruleState), false, false);
 }
 
 QString QmlHelper::getTimelineStatusImageBase(QObject* entry) const

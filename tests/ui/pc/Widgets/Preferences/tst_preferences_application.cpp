@@ -5,11 +5,11 @@
 #include "Providers/menu_action_provider.h"
 #include "common/constants.h"
 #include "libqml/components/loginwindow/login_window.h"
+#include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
 #include "support/application_test.h"
 #include "support/shown_windows.h"
 #include "support/user_settings.h"
-#include "tray.h"
 
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
@@ -79,7 +79,7 @@ public:
 
 private slots:
     void opensFromTheLoginWindowUntilSignIn();
-    void opensFromTheTray();
+    void opensFromTheMainWindowsMenu();
     void okAppliesAtOnce();
     void changedCredentialServesTheNextSignIn();
     void languageChangesAtOnce();
@@ -105,18 +105,20 @@ void PreferencesApplicationTest::opensFromTheLoginWindowUntilSignIn()
     QCOMPARE(saved.count(), 0);
 }
 
-void PreferencesApplicationTest::opensFromTheTray()
+void PreferencesApplicationTest::opensFromTheMainWindowsMenu()
 {
     QVERIFY(m_App.session());
-    QMenu* menu = m_App.tray()->menu();
+    QML::MainWindow* main = m_App.mainWindow();
+    QTRY_VERIFY(main && main->isVisible());
+    QVERIFY(SceneItems::click(main->view(), SceneItems::named(main->view()->rootObject(), "menuButton")));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
     QAction* preferences = nullptr;
     for (QAction* action : menu->actions()) {
         if (action->text() == "Preferences...")
             preferences = action;
     }
     QVERIFY(preferences);
-    menu->popup(QPoint(200, 200));
-    QTRY_VERIFY(menu->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(preferences).center());
     QTRY_VERIFY(shownPreferences());
     QPointer<PreferencesWindow> window = shownPreferences();
@@ -204,7 +206,7 @@ void PreferencesApplicationTest::languageChangesAtOnce()
     QCOMPARE(Kivo::Settings(Kivo::Settings::ApplicationSettings).value(Constants::SettingsKey::LanguageActive),
              QVariant("fr"));
 
-    // The open windows speak French at once: the tray's menu and a new preferences window.
+    // The open windows speak French at once: the menus and a new preferences window.
     QAction* preferences = m_App.menuActionProvider()->action(Constants::MenuAction::Preferences);
     QTRY_COMPARE(preferences->text(), QString("Préférences..."));
     m_App.openPreferences(Widgets::PreferencesWidget::GeneralTab);

@@ -5,6 +5,7 @@
 
 #include <Kivo/Contacts/IGroup.h>
 #include <Kivo/Models/TimelineEntry.h>
+#include <Kivo/Services/PresenceRulesData.h>
 
 #include <QtTest>
 
@@ -26,6 +27,8 @@ private slots:
     void stripsWhiteSpace();
     void presenceIcons_data();
     void presenceIcons();
+    void presenceRuleIcons_data();
+    void presenceRuleIcons();
     void saturatesUpToTheCap();
     void namesGroups();
     void timelineImages();
@@ -101,25 +104,25 @@ void QmlHelperTest::historyDatesReadAsDays_data()
     // Times a second after midnight and at noon of each day: the day is the user's, also for
     // a time the service gives in UTC.
     QTest::addColumn<QDateTime>("time");
-    QTest::addColumn<QString>("day");
+    QTest::addColumn<bool>("today");
     const QDate today = QDate::currentDate();
     const QDateTime todayNoon(today, QTime(12, 0));
-    QTest::newRow("today") << todayNoon << "Today, ";
-    QTest::newRow("today, given in UTC") << todayNoon.toUTC() << "Today, ";
-    QTest::newRow("just after midnight") << QDateTime(today, QTime(0, 0, 1)) << "Today, ";
-    QTest::newRow("yesterday") << QDateTime(today.addDays(-1), QTime(23, 59)) << "Yesterday, ";
-    QTest::newRow("yesterday, given in UTC") << QDateTime(today.addDays(-1), QTime(12, 0)).toUTC() << "Yesterday, ";
-    const QDate older = today.addDays(-2);
-    QTest::newRow("the day before") << QDateTime(older, QTime(9, 30))
-                                    << QLocale().toString(older, QLocale::NarrowFormat) + ", ";
+    QTest::newRow("today") << todayNoon << true;
+    QTest::newRow("today, given in UTC") << todayNoon.toUTC() << true;
+    QTest::newRow("just after midnight") << QDateTime(today, QTime(0, 0, 1)) << true;
+    QTest::newRow("yesterday") << QDateTime(today.addDays(-1), QTime(23, 59)) << false;
+    QTest::newRow("yesterday, given in UTC") << QDateTime(today.addDays(-1), QTime(12, 0)).toUTC() << false;
+    QTest::newRow("the day before") << QDateTime(today.addDays(-2), QTime(9, 30)) << false;
 }
 
 void QmlHelperTest::historyDatesReadAsDays()
 {
     QFETCH(QDateTime, time);
-    QFETCH(QString, day);
-    // One format for every day: the day, then the time as the other times show it.
-    QCOMPARE(m_Helper.formatHistoryEntryTime(time), day + m_Helper.formatTime(time.toLocalTime()));
+    QFETCH(bool, today);
+    // Today's entries give their time; older ones the locale's narrow date and time.
+    const QDateTime local = time.toLocalTime();
+    QCOMPARE(m_Helper.formatHistoryEntryTime(time),
+             today ? "Today, " + m_Helper.formatTime(local) : QLocale().toString(local, QLocale::NarrowFormat));
     QCOMPARE(m_Helper.formatHistoryEntryTime(QDateTime()), QString());
 }
 
@@ -153,6 +156,26 @@ void QmlHelperTest::presenceIcons()
     QCOMPARE(m_Helper.getPresenceIcon(presence, large, own), expected);
     if (!own)
         QCOMPARE(m_Helper.getPresenceIcon(presence, large), expected);
+}
+
+void QmlHelperTest::presenceRuleIcons_data()
+{
+    using Kivo::Services::PresenceRulesData;
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("available") << int(PresenceRulesData::Available) << "qrc:/presence/presence_present_small.png";
+    QTest::newRow("away") << int(PresenceRulesData::Away) << "qrc:/presence/presence_away_small.png";
+    QTest::newRow("busy") << int(PresenceRulesData::Busy) << "qrc:/presence/presence_busy_small.png";
+    QTest::newRow("do not disturb") << int(PresenceRulesData::DoNotDisturb) << "qrc:/presence/presence_dnd_small.png";
+    QTest::newRow("offline") << int(PresenceRulesData::Offline) << "qrc:/presence/presence_inactive_small.png";
+    QTest::newRow("no state") << int(PresenceRulesData::NoState) << "";
+}
+
+void QmlHelperTest::presenceRuleIcons()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, expected);
+    QCOMPARE(m_Helper.getIconForPresenceRules(rule), expected);
 }
 
 void QmlHelperTest::saturatesUpToTheCap()
