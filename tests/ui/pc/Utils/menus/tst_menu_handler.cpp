@@ -1,9 +1,12 @@
 #include "menu_fixture.h"
 
+#include "Utils/presence_helper.h"
+#include "common/constants.h"
 #include "libqml/window/qml_window.h"
 
 #include <Kivo/Actions/Provider.h>
 #include <Kivo/Contacts/IGroup.h>
+#include <Kivo/Presence/PresenceData.h>
 #include <Kivo/Models/TimelineEntry.h>
 
 #include <QSignalSpy>
@@ -19,7 +22,8 @@ enum Item
 {
     MyRoomEnabled = 62,
     ProjectRoomsEnabled = 63,
-    ProjectRoomsCreation = 64
+    ProjectRoomsCreation = 64,
+    PresenceEnabled = 6
 };
 
 std::unique_ptr<TimelineEntryVoiceMail> voiceMail(int subType, int mediaState)
@@ -64,6 +68,8 @@ private slots:
     void readOnlyListGroupEntries();
     void chatRoomMenuCarriesTheRoom();
     void openingMenusLeavesNoActionsBehind();
+    void ownContactMenuFollowsTheOwnPresence_data();
+    void ownContactMenuFollowsTheOwnPresence();
 };
 
 void MenuHandlerTest::optionsMenusAreIndependent()
@@ -508,4 +514,42 @@ void MenuHandlerTest::openingMenusLeavesNoActionsBehind()
 }
 
 QTEST_MAIN(MenuHandlerTest)
+void MenuHandlerTest::ownContactMenuFollowsTheOwnPresence_data()
+{
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList usable{"Change Profile Photo", "Clear Profile Photo"};
+    QTest::newRow("available") << 10 << usable;
+    QTest::newRow("busy") << 17 << usable;
+    // The picture is the service's: nothing can change it while the user appears offline.
+    QTest::newRow("offline") << 2 << QStringList{"Change Profile Photo(off)", "Clear Profile Photo(off)"};
+}
+
+// The own contact's menu, chosen from the left pane's presence flag, after the user picked an
+// availability from the presence menu.
+void MenuHandlerTest::ownContactMenuFollowsTheOwnPresence()
+{
+    QFETCH(int, presence);
+    QFETCH(QStringList, expected);
+    Handler fixture({{PresenceEnabled, true}});
+    QVERIFY(fixture.isReady());
+    QVERIFY(fixture.factory->presenceHelper());
+    const Kivo::Contacts::IContact* own = fixture.signedIn.session()->contactsManager()->getContact(0);
+    QVERIFY(own && own->getPresence());
+    QMenu* availability = fixture.factory->presenceHelper()->menu();
+    QAction* choice = nullptr;
+    for (QAction* action : availability->actions()) {
+        if (action->data().toInt() == presence)
+            choice = action;
+    }
+    QVERIFY2(choice, "the presence menu offers the availability");
+    availability->triggered(choice);
+    QTRY_COMPARE(Constants::Presence::isOffline(own->getPresence()->internalPresence()),
+                 Constants::Presence::isOffline(presence));
+
+    fixture.handler->showOwnContactMenu(false);
+    QVERIFY(fixture.last());
+    QCOMPARE(layout(fixture.last()), expected);
+}
+
 #include "tst_menu_handler.moc"

@@ -73,6 +73,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace SettingsKey = Constants::SettingsKey;
 using Kivo::Controllers::CommunicationSession;
 
@@ -85,6 +87,8 @@ public:
 
 private slots:
     void cleanup();
+    void storedViewComesBackAtTheNextSignIn_data();
+    void storedViewComesBackAtTheNextSignIn();
     void showsTheAccountAtSignIn();
     void shortcutsFollowTheSettings();
     void typingSearchesOncePerPause();
@@ -1243,6 +1247,95 @@ void MainWindowTest::callBroughtForwardRaisesTheWindow()
     endConversations();
     window->signOut();
     QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+}
+
+namespace {
+
+// What the main window keeps of the user's arrangement from one sign-in to the next: how the
+// user changes it, how the window shows it, and how to put back what it showed before.
+struct StoredView
+{
+    std::function<void(QML::MainWindow*)> change;
+    std::function<QVariant(const QML::MainWindow*)> shown;
+    std::function<void(QML::MainWindow*, const QVariant& before)> undo;
+};
+
+QStringList shownContactNames(const QML::MainWindow* window)
+{
+    QStringList names;
+    const Kivo::Models::SelectionHandler* list = window->contactSelectionModel();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (const auto* contact = qobject_cast<Kivo::Contacts::IContact*>(list->objectAt(row)))
+            names.append(contact->getDisplayName());
+    }
+    return names;
+}
+
+const QMap<QString, StoredView>& storedViews()
+{
+    using W = QML::MainWindow;
+    // A place and a size the window would not take by itself, with x and y apart, on the screen.
+    static const QPoint place = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(67, 23);
+    static const QSize size(W::MinimumWidth + 41, W::MinimumHeight + 77);
+    static const QMap<QString, StoredView> views{
+        {"place and size", {[](W* w) { w->setGeometry(QRect(place, size)); },
+                            [](const W* w) { return QVariant(w->geometry()); },
+                            [](W* w, const QVariant& before) { w->setGeometry(before.toRect()); }}},
+        {"own presence pane", {[](W* w) { w->setOwnPresenceExpanded(true); },
+                               [](const W* w) { return QVariant(w->isOwnPresenceExpanded()); },
+                               [](W* w, const QVariant&) { w->setOwnPresenceExpanded(false); }}},
+        {"offline contacts hidden", {[](W* w) { w->showOfflineContactsTriggered(false); },
+                                     [](const W* w) { return QVariant(w->showOfflineContacts()); },
+                                     [](W* w, const QVariant&) { w->showOfflineContactsTriggered(true); }}},
+        {"status shown", {[](W* w) { w->showStatusTriggered(true); },
+                          [](const W* w) { return QVariant(w->showStatus()); },
+                          [](W* w, const QVariant&) { w->showStatusTriggered(false); }}},
+        {"always on top", {[](W* w) { w->alwaysOnTopTriggered(); },
+                           [](const W* w) { return QVariant(bool(w->windowFlags() & Qt::WindowStaysOnTopHint)); },
+                           [](W* w, const QVariant&) { w->alwaysOnTopTriggered(); }}},
+        {"sorted by last name", {[](W* w) { w->contactSortByLastNameTriggered(); },
+                                 [](const W* w) { return QVariant(shownContactNames(w)); },
+                                 [](W* w, const QVariant&) { w->contactSortByFirstNameTriggered(); }}},
+        {"history filter", {[](W* w) { w->showHistoryOf(2); },
+                            [](const W* w) { return QVariant(w->getTimelineFilterFlag()); },
+                            [](W* w, const QVariant& before) { w->showHistoryOf(before.toInt()); }}},
+        {"last view", {[](W* w) { w->leftpaneButtonsModel()->setProperty("lastActiveView", 3); },
+                       [](const W* w) { return w->leftpaneButtonsModel()->property("lastActiveView"); },
+                       [](W* w, const QVariant& before) { w->leftpaneButtonsModel()->setProperty("lastActiveView", before); }}},
+    };
+    return views;
+}
+
+} // namespace
+
+void MainWindowTest::storedViewComesBackAtTheNextSignIn_data()
+{
+    QTest::addColumn<QString>("view");
+    for (const QString& name : storedViews().keys())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Each arrangement the user makes is shown again, as it was, after signing out and in.
+void MainWindowTest::storedViewComesBackAtTheNextSignIn()
+{
+    QFETCH(QString, view);
+    const StoredView& stored = storedViews().value(view);
+    QML::MainWindow* window = main();
+    QTRY_VERIFY(!shownContactNames(window).isEmpty());
+    const QVariant before = stored.shown(window);
+    stored.change(window);
+    const QVariant changed = stored.shown(window);
+    QVERIFY2(changed != before, "the change shows no difference to come back");
+
+    signOut();
+    window = main();
+    QTRY_VERIFY(!shownContactNames(window).isEmpty());
+    QTRY_COMPARE(stored.shown(window), changed);
+    stored.undo(window, before);
+    signOut();
+    window = main();
+    QTRY_VERIFY(!shownContactNames(window).isEmpty());
+    QTRY_COMPARE(stored.shown(window), before);
 }
 
 #include "tst_main_window.moc"
