@@ -33,6 +33,23 @@ void SessionManagerBase::followLinks()
                 sub->fail();
         }
     });
+    // Appearing offline is the user's own choice: the chat connection goes with it and comes
+    // back with any other availability. Queued, so that whoever reads the offline mode when the
+    // connection changes reads the new one.
+    connect(
+        &Simulation::Service::shared(), &Simulation::Service::ownPresenceChanged, this,
+        [this](int presence) {
+            SubSession* chat = xmppSubSession();
+            if (!chat)
+                return;
+            const bool offline = presence == 2 || presence == 3;
+            if (offline && chat->getState() == SubSession::Connected)
+                chat->stop();
+            else if (!offline && chat->getState() == SubSession::Idle
+                     && Simulation::Service::shared().isLinkUp(Simulation::Service::ChatLink))
+                chat->start();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace Sessions

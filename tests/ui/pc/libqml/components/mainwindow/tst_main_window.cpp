@@ -15,6 +15,7 @@
 #include "Providers/factory.h"
 #include "Providers/media_volume_helper.h"
 #include "Providers/profile_picture_helper.h"
+#include "Utils/presence_helper.h"
 #include "libqml/components/blf_window/blf_window.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
 #include "Widgets/group_name_input.h"
@@ -89,6 +90,9 @@ private slots:
     void cleanup();
     void storedViewComesBackAtTheNextSignIn_data();
     void storedViewComesBackAtTheNextSignIn();
+    void presenceFlagStaysUsableWhileAppearingOffline();
+    void groupsAreCountedFromTwo_data();
+    void groupsAreCountedFromTwo();
     void showsTheAccountAtSignIn();
     void shortcutsFollowTheSettings();
     void typingSearchesOncePerPause();
@@ -1336,6 +1340,88 @@ void MainWindowTest::storedViewComesBackAtTheNextSignIn()
     window = main();
     QTRY_VERIFY(!shownContactNames(window).isEmpty());
     QTRY_COMPARE(stored.shown(window), before);
+}
+
+namespace {
+
+// Picks an availability from the presence menu, as the own-presence line's menu does.
+bool choosePresence(Utils::PresenceHelper* helper, int presence)
+{
+    for (QAction* action : helper->menu()->actions()) {
+        if (action->data().isValid() && action->data().toInt() == presence) {
+            helper->menu()->triggered(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Appearing offline takes the chat connection down on purpose: the presence flag must still
+// offer the availabilities, or the user could not come back.
+void MainWindowTest::presenceFlagStaysUsableWhileAppearingOffline()
+{
+    QML::MainWindow* window = main();
+    QTRY_VERIFY(window->isXmppConnected());
+    Utils::PresenceHelper* presence = m_App.providerFactory()->presenceHelper();
+    QVERIFY(presence);
+    QSignalSpy offline(window, &QML::MainWindow::offlineModeChanged);
+    QVERIFY(choosePresence(presence, 2));
+    QTRY_VERIFY(window->isOfflineMode());
+    QTRY_VERIFY(!window->isXmppConnected());
+    QCOMPARE(offline.count(), 1);
+
+    QVERIFY(chooseFromMenuOf("ownPresenceFlag", "Availability"));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    menu->close();
+
+    QVERIFY(choosePresence(presence, 10));
+    QTRY_VERIFY(window->isXmppConnected());
+    QVERIFY(!window->isOfflineMode());
+    QCOMPARE(offline.count(), 2);
+}
+
+void MainWindowTest::groupsAreCountedFromTwo_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<bool>("hasGroups");
+    QTest::newRow("one group") << "bob@demo.telvarion.net" << "Demo-5678" << QString() << false;
+    QTest::newRow("two groups") << DemoUser << DemoPassword << QString() << true;
+    QTest::newRow("a third group added") << DemoUser << DemoPassword << "Later" << true;
+}
+
+void MainWindowTest::groupsAreCountedFromTwo()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, added);
+    QFETCH(bool, hasGroups);
+    if (m_App.session())
+        signOut();
+    signIn(user, password);
+    QML::MainWindow* window = m_App.mainWindow();
+    QTRY_VERIFY(window->isRosterReceived());
+    if (!added.isEmpty()) {
+        QSignalSpy changed(window, &QML::MainWindow::hasGroupsChanged);
+        window->addNewGroup(added);
+        QTRY_COMPARE(changed.count(), 1);
+    }
+    QCOMPARE(window->hasGroups(), hasGroups);
+    if (!hasGroups) {
+        // Nobody to show and no group to show them in: the list says why it is empty.
+        Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+        for (const Kivo::Contacts::IContact* contact : m_App.session()->contactsManager()->contacts())
+            QVERIFY(contact->getId() == 0 || control.injectPresenceChange(contact->getId(), 2));
+        window->showOfflineContactsTriggered(false);
+        QTRY_VERIFY(item("contactsEmptyText") && item("contactsEmptyText")->isVisible());
+        QVERIFY(item("contactsEmptyText")->property("text").toString().contains("Show Offline Contacts"));
+        window->showOfflineContactsTriggered(true);
+    }
+    signOut();
 }
 
 #include "tst_main_window.moc"
