@@ -10,6 +10,7 @@
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Contacts/IContact.h>
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -37,6 +38,7 @@ private slots:
     void cardStaysOnTheScreen_data();
     void cardStaysOnTheScreen();
     void cardShowsOnlyForTheActiveOwnerAndHidesWhenItIsLeft();
+    void cardHidesFiveSecondsAfterItWasLastGivenAContact();
     void nameAndChatRoleAsShown_data();
     void nameAndChatRoleAsShown();
     void withoutFactoryNothingLoads();
@@ -128,6 +130,30 @@ void ContactMouseOverTest::cardShowsOnlyForTheActiveOwnerAndHidesWhenItIsLeft()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!m_Card->isVisible());
+}
+
+// The pointer resting on the list again keeps the card up; it goes five seconds after the last
+// time, time enough to read it.
+void ContactMouseOverTest::cardHidesFiveSecondsAfterItWasLastGivenAContact()
+{
+    IContact bob(1, "Bob Lind");
+    QWidget owner;
+    owner.resize(300, 300);
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    m_Card->setOwner(&owner);
+    m_Card->showItem(QVariant::fromValue<QObject*>(&bob), QPoint(50, 50), false);
+    QVERIFY(m_Card->isVisible());
+    QTest::qWait(1000);
+    QVERIFY(m_Card->isVisible());
+
+    m_Card->showItem(QVariant::fromValue<QObject*>(&bob), QPoint(50, 50), false);
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_Card->isVisible(), 20000);
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(sinceLast.elapsed() >= 4750, qPrintable(QString("hidden after %1 ms").arg(sinceLast.elapsed())));
 }
 
 void ContactMouseOverTest::nameAndChatRoleAsShown_data()
