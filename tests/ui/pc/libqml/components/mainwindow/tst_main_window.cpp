@@ -58,6 +58,7 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDesktopWidget>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -380,9 +381,13 @@ void MainWindowTest::typingSearchesOncePerPause()
     QSignalSpy searching(window, &QML::MainWindow::searchingChanged);
     for (const char* text : {"B", "Bo", "Bob"})
         window->searchTextChanged(text);
+    QElapsedTimer sinceTyped;
+    sinceTyped.start();
     QVERIFY(window->isSearchPending());
     QVERIFY(!window->isSearching());
     QTRY_VERIFY_WITH_TIMEOUT(window->isSearching(), 3000);
+    // A second's pause, not a glitch between two letters (a coarse timer may fire 5 % early).
+    QVERIFY2(sinceTyped.elapsed() >= 900, qPrintable(QString("searched after %1 ms").arg(sinceTyped.elapsed())));
     QTest::qWait(200);
     QCOMPARE(searching.count(), 1);
     // Emptied, the list is back at once.
