@@ -78,6 +78,7 @@ private slots:
     void linksUpToTheLengthLimitAreRead_data();
     void linksUpToTheLengthLimitAreRead();
     void ownerInContactListNeedsNoVCard();
+    void unknownOwnerIsAskedOnceXmppConnects_data();
     void unknownOwnerIsAskedOnceXmppConnects();
     void timeoutShowsOneMessageNamingTheRoom_data();
     void timeoutShowsOneMessageNamingTheRoom();
@@ -289,8 +290,17 @@ void QomxUrlHandlerTest::ownerInContactListNeedsNoVCard()
     QCOMPARE(vCards.count(), 0);
 }
 
+void QomxUrlHandlerTest::unknownOwnerIsAskedOnceXmppConnects_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("as the service writes it") << "carol@links.example";
+    // The service answers in its own case: the owner is the same person.
+    QTest::newRow("in capitals") << "Carol@Links.Example";
+}
+
 void QomxUrlHandlerTest::unknownOwnerIsAskedOnceXmppConnects()
 {
+    QFETCH(QString, owner);
     TestSupport::Environment environment;
     LinksFixture::SignedInSession fixture;
     Kivo::Sessions::XmppSession* xmpp = fixture.session->xmppSubSession();
@@ -299,7 +309,7 @@ void QomxUrlHandlerTest::unknownOwnerIsAskedOnceXmppConnects()
     connect(xmpp, &Kivo::Sessions::XmppSession::connected, this,
             [xmpp] { xmpp->getXmppContactDataService()->requestVCard("bob@links.example", true); });
     QSignalSpy vCards(&Service::shared(), &Service::vCardReady);
-    Utils::QomxUrlHandler handler(link("jid=\"carol@links.example\""));
+    Utils::QomxUrlHandler handler(link("jid=\"" + owner + '"'));
     QSignalSpy created(&handler, &Utils::QomxUrlHandler::createMyRoomSession);
 
     handler.initialize(fixture.session.get());
