@@ -90,6 +90,8 @@ private slots:
     void readOnlyContactList();
     void callLogThatCannotBeFetched();
     void historyRetrievalFollowsTheCallLog();
+    void lostConnectionIsNamed_data();
+    void lostConnectionIsNamed();
     void brokenConnectionIsUnavailableWhileItReconnects();
     void conversationLimit();
     void existingWarningIsNeverReplaced();
@@ -295,6 +297,59 @@ void ErrorInfoModelTest::historyRetrievalFollowsTheCallLog()
     QTRY_VERIFY(signedIn.service().isLinkUp(Kivo::Simulation::Service::ServerLink));
     history->fetchCallLogs();
     QTRY_VERIFY(!titles(model).contains("Error retrieving history"));
+}
+
+void ErrorInfoModelTest::lostConnectionIsNamed_data()
+{
+    using Kivo::Simulation::Service;
+    QTest::addColumn<Items>("items");
+    QTest::addColumn<int>("link");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("calls") << Items{} << int(Service::CallsLink) << "Calls unavailable"
+                           << "Calling is unavailable. Please check your network connection and ensure that SIP is "
+                              "allowed.";
+    QTest::newRow("chat") << Items{} << int(Service::ChatLink) << "Chat unavailable"
+                          << "Chat is unavailable. Please check your network connection and ensure that XMPP is "
+                             "allowed.";
+    QTest::newRow("server, with call settings") << Items{{ErrorInfoModel::CallSettingsItem, true}}
+                                                << int(Service::ServerLink) << "Some events are unavailable"
+                                                << "Call settings and calling from phone is unavailable. Please "
+                                                   "check your network connection.";
+    QTest::newRow("server, calling from phone only")
+        << Items{{ErrorInfoModel::CallFromPhoneItem, true}} << int(Service::ServerLink)
+        << "Calling from phone unavailable"
+        << "Calling from phone is unavailable. Please check your network connection and ensure that your account is "
+           "properly provisioned.";
+    QTest::newRow("server, used by nothing") << Items{} << int(Service::ServerLink) << QString() << QString();
+}
+
+// Each connection that goes is named in the banner, with what it takes away.
+void ErrorInfoModelTest::lostConnectionIsNamed()
+{
+    QFETCH(Items, items);
+    QFETCH(int, link);
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    TestSupport::Environment env;
+    SignedInSession signedIn(items);
+    signedIn.session()->setState(Kivo::Sessions::SessionManagerBase::SignedIn);
+    ErrorInfoModel model(signedIn.session(), nullptr);
+    signedIn.session()->startSubSessions(0);
+    QTRY_VERIFY(signedIn.session()->subSessions().last()->getState() == Kivo::Sessions::SubSession::Connected);
+    QCOMPARE(titles(model), QStringList{});
+    Kivo::Simulation::Control control(signedIn.service());
+    QVERIFY(control.injectLinkLost(link));
+    QTRY_VERIFY(!signedIn.service().isLinkUp(link));
+    if (title.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(titles(model), QStringList{});
+        return;
+    }
+    QTRY_COMPARE(titles(model), QStringList{title});
+    QCOMPARE(model.index(0).data(Qt::StatusTipRole).toString(), description);
+    QVERIFY(control.injectLinkRestored(link));
+    QTRY_COMPARE(titles(model), QStringList{});
 }
 
 void ErrorInfoModelTest::brokenConnectionIsUnavailableWhileItReconnects()
