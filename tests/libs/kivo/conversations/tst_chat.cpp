@@ -73,6 +73,9 @@ class ChatTest : public QObject
 private slots:
     void chatGoesBothWays();
     void historyGroupsMessagesBySender();
+    void aMessageTheHistoryHoldsIsShownOnce_data();
+    void aMessageTheHistoryHoldsIsShownOnce();
+    void messagesReadStayReadForTheService();
     void messagesShowTheTimeOfTheUsersZone();
     void chatFromSomebodyNewStartsAConversation();
     void roomShowsAffiliationsAndDismissals();
@@ -174,6 +177,64 @@ void ChatTest::historyGroupsMessagesBySender()
     model->getMessagesFrom(Kivo::Models::ChatModel::Today);
     QTRY_COMPARE(reset.size(), 2);
     QCOMPARE(model->count(), today);
+}
+
+void ChatTest::aMessageTheHistoryHoldsIsShownOnce_data()
+{
+    QTest::addColumn<int>("repeated");
+    QTest::addColumn<int>("added");
+    // Rows of Chiara's two stored messages that arrive again live, and what that adds.
+    QTest::newRow("the newest") << 1 << 0;
+    QTest::newRow("the oldest") << 0 << 0;
+    QTest::newRow("one after them") << 2 << 1;
+}
+
+// A history fetched while a message arrives holds it already: it is not shown a second time.
+void ChatTest::aMessageTheHistoryHoldsIsShownOnce()
+{
+    QFETCH(int, repeated);
+    QFETCH(int, added);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Chiara});
+    Kivo::Models::ChatModel* model = nextSession(created)->getChat()->getChatModel();
+    QSignalSpy reset(model, &Kivo::Models::ChatModel::modelReset);
+    model->getMessagesFrom(Kivo::Models::ChatModel::All);
+    QTRY_COMPARE(reset.size(), 1);
+    const QList<Data> history = model->getMessages();
+    QCOMPARE(history.size(), 2);
+
+    Kivo::Simulation::ChatMessageRecord live;
+    live.conversation = QString::fromLatin1(Chiara);
+    live.from = QString::fromLatin1(Chiara);
+    live.text = QStringLiteral("Again?");
+    live.time = QDateTime::currentDateTime();
+    live.id = repeated < history.size() ? history.at(repeated).getId() : history.last().getId() + 1;
+    model->addMessage(live);
+    QCOMPARE(model->count(), history.size() + added);
+}
+
+// Read in one sitting, read in the next: the service is told, not only the open window.
+void ChatTest::messagesReadStayReadForTheService()
+{
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Databases::Comms comms;
+    chats(signedIn)->setCommsDb(&comms);
+    QTRY_VERIFY(comms.contains(Chiara));
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Chiara});
+    Kivo::Models::ChatModel* model = nextSession(created)->getChat()->getChatModel();
+    QCOMPARE(model->getUnreadCount(), 1);
+    model->setMessagesRead(false);
+    QCOMPARE(model->getUnreadCount(), 0);
+
+    // What the next sign-in learns from the service.
+    Kivo::Databases::Comms next;
+    chats(signedIn)->setCommsDb(&next);
+    QTRY_VERIFY(next.contains(Chiara));
+    QCOMPARE(next.conversation(Chiara).unread, 0);
 }
 
 void ChatTest::messagesShowTheTimeOfTheUsersZone()
