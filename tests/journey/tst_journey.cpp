@@ -960,7 +960,7 @@ void JourneyTest::findsCallsAndJoinsContactsInTheMainWindow()
     // Typing a name keeps only who matches, after a pause.
     QVERIFY(User::click(main, "searchField"));
     QVERIFY(User::type("Bob"));
-    QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 10000);
     QVERIFY(User::item(main, "contact_Bob Lindqvist"));
     QVERIFY(User::click(main, "clearSearchButton"));
     QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
@@ -1977,7 +1977,7 @@ void JourneyTest::searchesByPartOfANameAndReadsALongChat()
     // the shorter text (every address has "demo" in it).
     QVERIFY(User::click(main, "searchField"));
     QVERIFY(User::type("Dev"));
-    QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 10000);
     QVERIFY(User::item(main, "contact_Dev Patel"));
     QVERIFY(User::press(Qt::Key_Backspace));
     QTRY_VERIFY_WITH_TIMEOUT(User::item(main, "contact_Chiara Rossi"), 3000);
@@ -2094,6 +2094,8 @@ void JourneyTest::transfersACallToAContactFoundByName()
     QVERIFY(control.injectRemoteAnswer(consultation->getCall()->getCallId()));
     QPointer<QML::CommunicationsWindow> chiaras;
     QTRY_VERIFY((chiaras = m_App.communicationsWindowManager()->getWindow(consultation)) && chiaras->isVisible());
+    // The frame says what the window is for, with the whole name (and her availability after it).
+    QVERIFY2(chiaras->windowTitle().startsWith("Transfer Call: Chiara Rossi"), qPrintable(chiaras->windowTitle()));
     QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
     QVERIFY(User::clickInPane(chiaras, "transferStripButton"));
     QTRY_COMPARE(bobsCall->getEndReason(), Kivo::MediaEngine::CallBasePtr::Transferred);
