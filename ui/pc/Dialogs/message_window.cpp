@@ -4,7 +4,6 @@
 #include "common/logging.h"
 #include "libqml/utils/style.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -149,7 +148,7 @@ void MessageWindow::setupForm()
     auto* layout = new QVBoxLayout(m_Dialog);
     layout->setObjectName("verticalLayout");
     layout->setSpacing(12);
-    layout->setContentsMargins(18, 18, 18, 14);
+    layout->setContentsMargins(9, 9, 9, 9);
 
     auto* messageRow = new QHBoxLayout();
     messageRow->setObjectName("horizontalLayout");
@@ -169,8 +168,7 @@ void MessageWindow::setupForm()
     m_MessageText->setTextFormat(Qt::PlainText);
     m_MessageText->setScaledContents(false);
     m_MessageText->setWordWrap(true);
-    m_MessageText->setIndent(0);
-    m_MessageText->setMinimumWidth(300);
+    m_MessageText->setIndent(9);
     m_MessageText->setTextInteractionFlags(Qt::NoTextInteraction);
     textColumn->addWidget(m_MessageText);
     messageRow->addLayout(textColumn);
@@ -239,14 +237,10 @@ void MessageWindow::closeAfter(int ms)
 
 void MessageWindow::setVisible(bool visible)
 {
-    const bool appearing = visible && !isVisible();
     PopupWindow::setVisible(visible);
-    // A message belongs over the window the user is looking at.
-    if (appearing && !parentWidget()) {
-        const QWidget* over = QApplication::activeWindow();
-        if (over && over != this)
-            move(over->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    // Shown where it was placed, whatever the window system made of its first size.
+    if (visible)
+        move(pos());
 }
 
 void MessageWindow::clicked(QAbstractButton* button)

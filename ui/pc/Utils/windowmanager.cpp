@@ -214,8 +214,7 @@ void WindowManager::centerOnPrimaryScreen(QWidget* window, const QRect& saved,
         return;
 
     for (const QRect& area : areas) {
-        // Touching the screen's edge counts as inside: a window saved at 0,0 fills the corner.
-        if (area.contains(saved)) {
+        if (area.contains(saved, true)) {
             if (saved.topLeft() != QPoint(0, 0))
                 window->move(saved.topLeft());
             if (!saved.isNull())

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,6 +83,7 @@ private slots:
     void looksLikeTheProgram();
     void focusNeverChangesTheButtonsColours();
     void modalCannotMinimize();
+    void showsWhereItWasPlaced();
     void showInformationWaitsForDelay();
     void blockingReportsClickedButton();
     void blockingClosedWithoutButton_data();
@@ -188,6 +190,8 @@ void TestMessageWindow::formNamesAndTexts()
     QCOMPARE(window.findChild<QLabel*>("messageText")->text(), QString("Body"));
     QCOMPARE(window.dialog()->objectName(), QString("messageWindowDialog"));
     QCOMPARE(window.dialog()->minimumSize(), QSize(350, 0));
+    QCOMPARE(window.dialog()->layout()->contentsMargins(), QMargins(9, 9, 9, 9));
+    QCOMPARE(window.findChild<QLabel*>("messageText")->indent(), 9);
     QCOMPARE(window.dialog()->parentWidget(), static_cast<QWidget*>(&window));
     QVERIFY(window.findChild<QPushButton*>("noButton"));
     QVERIFY(window.findChild<QPushButton*>("cancelButton"));
@@ -248,6 +252,23 @@ void TestMessageWindow::modalCannotMinimize()
     QVERIFY(!modal->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QCOMPARE(modal->windowModality(), Qt::ApplicationModal);
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(modal));
+}
+
+void TestMessageWindow::showsWhereItWasPlaced()
+{
+    // Another window is in front; the message still shows where the window manager placed
+    // it, not over that window.
+    QWidget front;
+    front.setGeometry(600, 400, 300, 200);
+    front.show();
+    front.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&front));
+    QPointer<MessageWindow> window = new MessageWindow(nullptr, "Title", "Body", false, QDialogButtonBox::Ok, false, false, false);
+    const QPoint placed = window->pos();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->pos(), placed);
+    delete window;
 }
 
 void TestMessageWindow::showInformationWaitsForDelay()

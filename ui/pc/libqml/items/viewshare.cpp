@@ -131,9 +131,7 @@ void ViewShare::onStyleChanged()
     const Style* style = Style::instance();
     if (!style)
         return;
-    QPalette palette = m_Viewer->palette();
-    palette.setColor(QPalette::Window, style->color(QStringLiteral("darkBackground")));
-    m_Viewer->setPalette(palette);
+    m_Viewer->setPalette(QPalette(style->color(QStringLiteral("darkBackground"))));
 }
 
 void ViewShare::resizeViewShare(int width, int height)
@@ -165,9 +163,9 @@ void ViewShare::onUpdateTriggered(QRect& area)
 
 void ViewShare::onContentOpened(TContentItem item)
 {
+    // Still waiting after an opened content without a share: the next one may have it.
     if (!m_ContentPending)
         return;
-    m_ContentPending = false;
     m_ContentItem = item;
     showContent();
 }

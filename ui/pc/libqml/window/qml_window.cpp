@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDesktopWidget>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
@@ -39,9 +40,8 @@ Window::Window(bool alwaysOnTop, QWidget* parent)
     connect(this, &Window::minimizableChanged, this, [this] { setMinMaxSizes(); });
     connect(this, &Window::maximizableChanged, this, [this] { setMinMaxSizes(); });
     connect(this, &Window::resizableChanged, this, [this] { setMinMaxSizes(); });
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        connect(screen, &QScreen::availableGeometryChanged, this, [this] { setMinMaxSizes(); });
-    }
+    // Any screen's change of size.
+    connect(QApplication::desktop(), SIGNAL(resized(int)), this, SLOT(setMinMaxSizes()));
 }
 
 Window::~Window()
@@ -168,10 +168,9 @@ int Window::calcTextWidth(const QString& text, const QFont& font) const
 
 void Window::openMenu(QMenu* menu)
 {
-    if (!menu) {
-        LOG_ERROR << "openMenu: no menu to open";
+    LOG_ERROR << (menu ? "menu" : "null");
+    if (!menu)
         return;
-    }
     // Nothing to show: the caller handed the menu over, so it goes unseen.
     if (menu->isEmpty()) {
         menu->deleteLater();

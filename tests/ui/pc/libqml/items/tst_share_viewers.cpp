@@ -1,6 +1,7 @@
 #include "libqml/items/item_widget_host.h"
 #include "libqml/items/viewshare.h"
 #include "libqml/items/viewsharezyn.h"
+#include "libqml/utils/style.h"
 #include "libqml/window/qml_view.h"
 
 #include "../qml_test_setup.h"
@@ -203,6 +204,21 @@ void ShareViewersTest::othersShareGetsAViewer()
     QVERIFY(viewer->isActive());
     QCOMPARE(viewer->parentWidget(), m_View.data());
     QCOMPARE(viewer->size(), QSize(200, 100));
+    // The whole palette follows the style's dark background, also when the style changes.
+    QML::Style* style = QML::Style::instance();
+    QVERIFY(style);
+    const auto followsTheStyle = [viewer](const QColor& background) {
+        const QPalette expected(background);
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::WindowText, QPalette::Light}) {
+            if (viewer->palette().color(role) != expected.color(role))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(followsTheStyle(style->color(QStringLiteral("darkBackground"))));
+    style->setColor(QStringLiteral("darkBackground"), QStringLiteral("#102030"));
+    QVERIFY(followsTheStyle(QColor(0x10, 0x20, 0x30)));
+    style->setDefaults();
     QCOMPARE(collaboration.share->baselineRequests(), 1);
     QCOMPARE(collaboration.session.activeContent().id(), collaboration.content.id());
 
@@ -244,6 +260,11 @@ void ShareViewersTest::pendingContentWaitsForTheSession()
     QSignalSpy started(view, &QML::ViewShare::shareStarted);
     QCoreApplication::processEvents();
     QCOMPARE(started.count(), 0);
+
+    // A content of a context without a share shows nothing and the item waits on.
+    collaboration.session.openContent(TContentItem(QStringLiteral("content-0"), QStringLiteral("none"), OtherUser));
+    QCOMPARE(started.count(), 0);
+    QVERIFY(!view->viewer());
 
     collaboration.session.openContent(collaboration.content);
     QCOMPARE(started.count(), 1);

@@ -101,6 +101,7 @@ private slots:
     void init();
     void cleanup();
     void sameUrlLoadsOnce();
+    void anEmptyUrlLoadsABlankPage();
     void httpErrorFailsTheLoad();
     void schemeLessLinkOpensInTheBrowser();
     void wheelIsReportedNotScrolled();
@@ -171,6 +172,20 @@ void WebViewTest::sameUrlLoadsOnce()
     m_Web->refresh();
     QVERIFY(refreshed.wait(10000));
     QCOMPARE(m_Server->requests("/page"), 2);
+}
+
+void WebViewTest::anEmptyUrlLoadsABlankPage()
+{
+    loadAndWait(m_Server->url("/page"), SIGNAL(loadFinished()));
+    QSignalSpy urlChanged(m_Web, &QDeclarativeWebView2::urlChanged);
+    QSignalSpy finished(m_Web, &QDeclarativeWebView2::loadFinished);
+    m_Web->setUrl(QUrl());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(m_Web->page()->mainFrame()->url(), QUrl(QStringLiteral("about:blank")));
+    QVERIFY(m_Web->url().isEmpty());
+    QVERIFY(m_Web->title().isEmpty());
+    QCOMPARE(m_Web->status(), QDeclarativeWebView2::Null);
+    QCOMPARE(urlChanged.count(), 1);
 }
 
 void WebViewTest::httpErrorFailsTheLoad()

@@ -7,6 +7,7 @@
 #include "support/test_environment.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDesktopWidget>
 #include <QMenu>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -129,6 +130,10 @@ void QmlWindowTest::fixedWindowKeepsItsSize()
 
     emit m_Window->maximizableChanged();
     QCOMPARE(m_Window->maximumSize(), QSize(500, 400));
+    // A change of any screen's size applies the limits again.
+    m_Window->setMaximumSize(QSize(600, 500));
+    emit QApplication::desktop()->resized(1);
+    QCOMPARE(m_Window->maximumSize(), QSize(500, 400));
 
     QVERIFY(m_Window->loadQML(writeScene(QStringLiteral("width: 350; height: 250"))));
     QCOMPARE(m_Window->minimumSize(), QSize(300, 200));
@@ -211,8 +216,10 @@ void QmlWindowTest::fullScreenKeepsTheRatioWithoutResizing()
 
 void QmlWindowTest::openMenu()
 {
+    // Every call is logged with what it was given.
     QPointer<QMenu> empty = new QMenu;
     m_Window->openMenu(empty);
+    QVERIFY(m_Env->logs().contains(QStringLiteral("menu"), 4));
     QVERIFY(!empty->isVisible());
     QTRY_VERIFY(empty.isNull());
 
@@ -224,7 +231,7 @@ void QmlWindowTest::openMenu()
     QTRY_VERIFY(menu.isNull());
 
     m_Window->openMenu(nullptr);
-    QVERIFY(m_Env->logs().contains(QStringLiteral("no menu to open"), 4));
+    QVERIFY(m_Env->logs().contains(QStringLiteral("null"), 4));
 }
 
 void QmlWindowTest::publishesItselfToTheScene()
