@@ -94,10 +94,12 @@ const Platform::WChar* LastDialedNumberFile::load()
     std::uint8_t bytes[2 * MaxDigits];
     const ssize_t read = ::read(file, bytes, sizeof bytes);
     const int readError = errno;
-    if (::close(file) != 0)
+    if (::close(file) != 0) {
         logSystemError("Polyphone, Connector::Polyphone::GetLastDialedNumber, Failed to close the file handle of "
                        "lastdial.txt. Error %d (%s)",
                        errno);
+        return nullptr;
+    }
     if (read < 0) {
         logSystemError("Polyphone, Connector::Polyphone::GetLastDialedNumber, Failed to read the last dialed number from "
                        "file lastdial.txt. Error %d (%s)",

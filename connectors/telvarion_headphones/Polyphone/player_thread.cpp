@@ -250,6 +250,7 @@ void PlayerThread::releaseDevice()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_DeviceHeld = false;
+        m_WaveOutId = -1;
     }
     m_Signal.notify_all();
 }

@@ -42,8 +42,8 @@ bool PolyphoneCommunication::SelectScreen(int screen)
     HidValue* screenSelect = findValue(ReportType::Output, Usage::ScreenSelect);
     if (screenSelect == nullptr)
         return false;
-    Logger::instance().debug(CategoryPhoneChannel, "Polyphone, Connector::PolyphoneCommunication::SelectScreen, screen: %d",
-                             screen);
+    Logger::instance().information(CategoryPhoneChannel,
+                                   "Polyphone, Connector::PolyphoneCommunication::SelectScreen, screen: %d", screen);
     screenSelect->setValue(screen);
     HidButton* enableDisplay = findButton(ReportType::Output, Usage::EnableDisplay);
     HidButton* backlight = findButton(ReportType::Output, Usage::Backlight);
