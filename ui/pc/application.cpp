@@ -517,13 +517,13 @@ void Application::createMenuProviderAndActions()
 {
     m_MenuActionProvider = Providers::MenuActionProvider::create(this);
     const Providers::MenuActionProvider* provider = m_MenuActionProvider;
-    CHECKED_CONNECT(provider->action(MenuAction::About), SIGNAL(triggered()), this, SLOT(cbActionAbout()));
-    CHECKED_CONNECT(provider->action(MenuAction::Help), SIGNAL(triggered()), this, SLOT(cbActionHelp()), Qt::QueuedConnection);
-    CHECKED_CONNECT(provider->action(MenuAction::AddContact), SIGNAL(triggered()), this, SLOT(cbActionAddContact()));
-    CHECKED_CONNECT(provider->action(MenuAction::SignOut), SIGNAL(triggered()), this, SLOT(startingLogout()));
-    CHECKED_CONNECT(provider->action(MenuAction::Exit), SIGNAL(triggered()), this, SLOT(startingLogout()));
-    CHECKED_CONNECT(provider->action(MenuAction::Preferences), SIGNAL(triggered()), this, SLOT(cbActionPreferences()));
-    CHECKED_CONNECT(provider->action(MenuAction::UpdateEmergencyAddress), SIGNAL(triggered()), this,
+    CHECKED_CONNECT(provider->action(MenuAction::About), SIGNAL(triggered()), SLOT(cbActionAbout()));
+    CHECKED_CONNECT(provider->action(MenuAction::Help), SIGNAL(triggered()), SLOT(cbActionHelp()), Qt::QueuedConnection);
+    CHECKED_CONNECT(provider->action(MenuAction::AddContact), SIGNAL(triggered()), SLOT(cbActionAddContact()));
+    CHECKED_CONNECT(provider->action(MenuAction::SignOut), SIGNAL(triggered()), SLOT(startingLogout()));
+    CHECKED_CONNECT(provider->action(MenuAction::Exit), SIGNAL(triggered()), SLOT(startingLogout()));
+    CHECKED_CONNECT(provider->action(MenuAction::Preferences), SIGNAL(triggered()), SLOT(cbActionPreferences()));
+    CHECKED_CONNECT(provider->action(MenuAction::UpdateEmergencyAddress), SIGNAL(triggered()),
                     SLOT(cbActionUpdateEmergencyAddress()), Qt::QueuedConnection);
     m_MenuActionProvider->retranslate();
 }
@@ -578,7 +578,7 @@ void Application::showLoginWindow(bool tryAutoLogin)
 void Application::showAgreement()
 {
     QML::EulaDialog* agreement = QML::EulaDialog::instance();
-    CHECKED_CONNECT(agreement, SIGNAL(licenceAccepted(bool)), this, SLOT(onLicenceAccepted(bool)),
+    CHECKED_CONNECT(agreement, SIGNAL(licenceAccepted(bool)), SLOT(onLicenceAccepted(bool)),
                     Qt::UniqueConnection);
     agreement->showAndActivate();
 }

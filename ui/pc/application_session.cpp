@@ -95,11 +95,11 @@ void Application::cbSessionOpened(SessionManagerBase& session)
     QAction* const openApplication = m_MenuActionProvider->action(MenuAction::OpenApplication);
 
     // The sign-out starts at once; its message box follows on the next event-loop turn.
-    CHECKED_CONNECT(opened, SIGNAL(forceLogout()), this, SLOT(showForcedLogoutDialog()), Qt::QueuedConnection);
-    CHECKED_CONNECT(opened, SIGNAL(forceLogout()), this, SLOT(startingLogout()));
-    CHECKED_CONNECT(opened, SIGNAL(vyxAuthorizationFailed()), this, SLOT(showAuthorizationFailedDialog()),
+    CHECKED_CONNECT(opened, SIGNAL(forceLogout()), SLOT(showForcedLogoutDialog()), Qt::QueuedConnection);
+    CHECKED_CONNECT(opened, SIGNAL(forceLogout()), SLOT(startingLogout()));
+    CHECKED_CONNECT(opened, SIGNAL(vyxAuthorizationFailed()), SLOT(showAuthorizationFailedDialog()),
                     Qt::QueuedConnection);
-    CHECKED_CONNECT(opened, SIGNAL(vyxAuthorizationFailed()), this, SLOT(startingLogout()));
+    CHECKED_CONNECT(opened, SIGNAL(vyxAuthorizationFailed()), SLOT(startingLogout()));
 
     const Kivo::Configuration::Config* const config = opened->getConfig();
     if (configFlag(config, CallSettingsOnly)) {
@@ -142,7 +142,7 @@ void Application::cbSessionOpened(SessionManagerBase& session)
     }
 
     if (Kivo::Vyx::VyxCredentialsControl* control = opened->credentialsControl()) {
-        CHECKED_CONNECT(control, SIGNAL(credentialsDaysLeft(int)), this, SLOT(vyxCredentialsDaysLeft(int)));
+        CHECKED_CONNECT(control, SIGNAL(credentialsDaysLeft(int)), SLOT(vyxCredentialsDaysLeft(int)));
         control->updateCredentialsStatus();
     }
 
@@ -197,10 +197,10 @@ void Application::cbSessionOpened(SessionManagerBase& session)
     m_MainWindow = mainWindow;
     m_MenuActionProvider->installShortcuts(mainWindow);
 
-    CHECKED_CONNECT(mainWindow, SIGNAL(qomxLinkClicked(const QString&)), this, SLOT(cbQomxLinkClicked(const QString&)));
+    CHECKED_CONNECT(mainWindow, SIGNAL(qomxLinkClicked(const QString&)), SLOT(cbQomxLinkClicked(const QString&)));
     CHECKED_CONNECT(openApplication, SIGNAL(triggered()), mainWindow, SLOT(showAndActivate()));
     CHECKED_CONNECT(m_PreferencesWatcher, SIGNAL(preferencesChanged()), mainWindow, SLOT(preferencesChanged()));
-    CHECKED_CONNECT(mainWindow, SIGNAL(showSessionDebugWindow()), this, SLOT(showSessionDebugWindow()));
+    CHECKED_CONNECT(mainWindow, SIGNAL(showSessionDebugWindow()), SLOT(showSessionDebugWindow()));
     CHECKED_CONNECT(contacts.data(), SIGNAL(groupAdded(Kivo::Contacts::GroupPtr)), mainWindow,
                     SIGNAL(hasGroupsChanged()));
     CHECKED_CONNECT(contacts.data(), SIGNAL(groupRemoved()), mainWindow, SIGNAL(hasGroupsChanged()));
@@ -229,7 +229,7 @@ void Application::cbSessionOpened(SessionManagerBase& session)
     // The application outlives its sessions: one connection, however many sessions opened.
     if (QAction* alwaysOnTop = m_MenuActionProvider->action(MenuAction::AlwaysOnTop)) {
         QObject::disconnect(alwaysOnTop, SIGNAL(triggered()), this, SLOT(cbAlwaysOnTop()));
-        CHECKED_CONNECT(alwaysOnTop, SIGNAL(triggered()), this, SLOT(cbAlwaysOnTop()));
+        CHECKED_CONNECT(alwaysOnTop, SIGNAL(triggered()), SLOT(cbAlwaysOnTop()));
     }
     CHECKED_CONNECT(m_Client, SIGNAL(sessionClosed(Kivo::Sessions::SessionManagerBase&)), mainWindow,
                     SLOT(cbSessionClosed()));
@@ -240,7 +240,7 @@ void Application::cbSessionOpened(SessionManagerBase& session)
         m_LoginWindow->hide();
 
     if (commsSessions)
-        CHECKED_CONNECT(commsSessions, SIGNAL(preferenceActivated(int)), this, SLOT(openPreferences(int)));
+        CHECKED_CONNECT(commsSessions, SIGNAL(preferenceActivated(int)), SLOT(openPreferences(int)));
 
     if (configFlag(config, StartMinimized))
         mainWindow->showMinimized();

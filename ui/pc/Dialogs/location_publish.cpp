@@ -181,15 +181,14 @@ LocationPublish::LocationPublish(QWidget* parent)
     else
         LOG_WARNING << "Layout is NULL";
 
-    CHECKED_CONNECT(m_Form->setLocationButton, &QPushButton::clicked, this, &LocationPublish::setLocation);
-    CHECKED_CONNECT(m_Form->clearLocationButton, &QPushButton::clicked, this, &LocationPublish::clearLocation);
-    CHECKED_CONNECT(m_Form->regionEdit, &QLineEdit::textChanged, this, &LocationPublish::locationTextChanged);
-    CHECKED_CONNECT(m_Form->timeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                    &LocationPublish::timezoneIndexChanged);
-    CHECKED_CONNECT(m_Form->autoLocation, &QRadioButton::clicked, this, &LocationPublish::updateUi);
-    CHECKED_CONNECT(m_Form->dstCheckBox, &QCheckBox::clicked, this, &LocationPublish::updateUi);
-    CHECKED_CONNECT(m_Form->manualLocation, &QRadioButton::clicked, this, &LocationPublish::updateUi);
-    CHECKED_CONNECT(&m_TimeTimer, &QTimer::timeout, this, &LocationPublish::updateTimeRelatedText);
+    CHECKED_CONNECT(m_Form->setLocationButton, SIGNAL(clicked()), SLOT(setLocation()));
+    CHECKED_CONNECT(m_Form->clearLocationButton, SIGNAL(clicked()), SLOT(clearLocation()));
+    CHECKED_CONNECT(m_Form->regionEdit, SIGNAL(textChanged(QString)), SLOT(locationTextChanged()));
+    CHECKED_CONNECT(m_Form->timeComboBox, SIGNAL(currentIndexChanged(int)), SLOT(timezoneIndexChanged()));
+    CHECKED_CONNECT(m_Form->autoLocation, SIGNAL(clicked()), SLOT(updateUi()));
+    CHECKED_CONNECT(m_Form->dstCheckBox, SIGNAL(clicked()), SLOT(updateUi()));
+    CHECKED_CONNECT(m_Form->manualLocation, SIGNAL(clicked()), SLOT(updateUi()));
+    CHECKED_CONNECT(&m_TimeTimer, SIGNAL(timeout()), SLOT(updateTimeRelatedText()));
 }
 
 LocationPublish::~LocationPublish() = default;

@@ -79,8 +79,8 @@ TeamTelephonyCloseDialog::TeamTelephonyCloseDialog(bool alwaysOnTop, QWidget* pa
     setCanMaximize(false);
     setResizable(false);
     retranslate();
-    CHECKED_CONNECT(m_Form->yesButton, SIGNAL(clicked()), this, SLOT(dialogAccepted()));
-    CHECKED_CONNECT(m_Form->noButton, SIGNAL(clicked()), this, SLOT(close()));
+    CHECKED_CONNECT(m_Form->yesButton, SIGNAL(clicked()), SLOT(dialogAccepted()));
+    CHECKED_CONNECT(m_Form->noButton, SIGNAL(clicked()), SLOT(close()));
 }
 
 TeamTelephonyCloseDialog::~TeamTelephonyCloseDialog() = default;

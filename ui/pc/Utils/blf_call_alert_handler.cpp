@@ -50,7 +50,7 @@ void BlfCallAlertHandler::watchRows(int first, int last)
         if (!contact)
             continue;
         disconnect(contact, SIGNAL(blfStateChanged(Kivo::Contacts::IContact::BlfState)), this, SLOT(onBlfStateChanged()));
-        CHECKED_CONNECT(contact, SIGNAL(blfStateChanged(Kivo::Contacts::IContact::BlfState)), this,
+        CHECKED_CONNECT(contact, SIGNAL(blfStateChanged(Kivo::Contacts::IContact::BlfState)),
                         SLOT(onBlfStateChanged()));
         m_States.insert(contact->getId(), contact->getBlfState());
         m_Watched.insert(contact->getId(), contact);

@@ -86,7 +86,7 @@ void BlfContactsDragDropHandler::handleDrop(IContact* targetContact, const QStri
     auto* mapper = new QSignalMapper(question);
     mapper->setMapping(transfer, QString::number(targetContact->getId()) + QLatin1Char(',') + id);
     CHECKED_CONNECT(transfer, SIGNAL(clicked()), mapper, SLOT(map()));
-    CHECKED_CONNECT(mapper, SIGNAL(mappedString(QString)), this, SLOT(transferButtonClicked(QString)));
+    CHECKED_CONNECT(mapper, SIGNAL(mappedString(QString)), SLOT(transferButtonClicked(QString)));
 }
 
 void BlfContactsDragDropHandler::transferButtonClicked(const QString& mapping)

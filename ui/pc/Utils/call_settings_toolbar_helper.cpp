@@ -83,8 +83,8 @@ CallSettingsToolbarHelper::CallSettingsToolbarHelper(Kivo::Sessions::SessionMana
     m_ToolbarEnabled = config(ToolbarEnabled) &&
                        (m_CallSettingsEntry || anywhere || remoteOffice || simultaneousRing ||
                         !m_ForwardingTypes.isEmpty() || m_DoNotDisturbEnabled || m_HideNumberEnabled);
-    CHECKED_CONNECT(services(), SIGNAL(servicesReady()), this, SLOT(supplementaryServicesReady()));
-    CHECKED_CONNECT(session, SIGNAL(reconnectionStateChanged(Kivo::Sessions::SessionManagerBase*, bool)), this,
+    CHECKED_CONNECT(services(), SIGNAL(servicesReady()), SLOT(supplementaryServicesReady()));
+    CHECKED_CONNECT(session, SIGNAL(reconnectionStateChanged(Kivo::Sessions::SessionManagerBase*, bool)),
                     SLOT(cbReconnectionStateChanged(Kivo::Sessions::SessionManagerBase*, bool)));
 }
 

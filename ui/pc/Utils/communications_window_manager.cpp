@@ -208,15 +208,12 @@ void CommunicationsWindowManager::sessionCreated(CommunicationSession* session, 
     LOG_INFO << "Conversation created, " << (incoming ? "incoming" : "outgoing");
     CHECKED_CONNECT(session,
                     SIGNAL(sessionStateChanged(Kivo::Controllers::CommunicationSession*, unsigned int, unsigned int, bool)),
-                    this,
                     SLOT(sessionStateChanged(Kivo::Controllers::CommunicationSession*, unsigned int, unsigned int, bool)));
     CHECKED_CONNECT(session,
                     SIGNAL(showGuestNotification(Kivo::Controllers::CommunicationSession*, Kivo::Contacts::ContactPtr)),
-                    this,
                     SLOT(displayGuestNotification(Kivo::Controllers::CommunicationSession*, Kivo::Contacts::ContactPtr)));
     CHECKED_CONNECT(session,
                     SIGNAL(hideGuestNotification(Kivo::Controllers::CommunicationSession*, Kivo::Contacts::ContactPtr)),
-                    this,
                     SLOT(destroyGuestNotification(Kivo::Controllers::CommunicationSession*, Kivo::Contacts::ContactPtr)));
     const bool showAudioOnly = configItem(ShowAudioOnlyWindowItem);
     if (!showAudioOnly)

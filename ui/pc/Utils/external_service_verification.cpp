@@ -35,9 +35,9 @@ ExternalServiceVerification::ExternalServiceVerification(QObject* parent)
     m_StatusRetry->setInterval(StatusRetryPauseMs);
     connect(m_StatusRetry, &QTimer::timeout, this, &ExternalServiceVerification::waitForStatus);
     LOG_INFO << "Constructing external service verification";
-    CHECKED_CONNECT(m_Network, SIGNAL(authenticationRequired(QNetworkReply*, QAuthenticator*)), this,
+    CHECKED_CONNECT(m_Network, SIGNAL(authenticationRequired(QNetworkReply*, QAuthenticator*)),
                     SLOT(authenticationRequired(QNetworkReply*, QAuthenticator*)));
-    CHECKED_CONNECT(m_Network, SIGNAL(sslErrors(QNetworkReply*, QList<QSslError>)), this,
+    CHECKED_CONNECT(m_Network, SIGNAL(sslErrors(QNetworkReply*, QList<QSslError>)),
                     SLOT(onSslErrors(QNetworkReply*, QList<QSslError>)));
 }
 

@@ -161,7 +161,7 @@ void MainWindowServices::connectMenuActions(Providers::MenuActionProvider* menuA
     if (QAction* testCall = menuActions->action(MenuAction::TestCall))
         connect(testCall, SIGNAL(triggered()), this, SLOT(testCallTriggered()));
     if (QAction* queues = menuActions->action(MenuAction::Queues))
-        CHECKED_CONNECT(queues, SIGNAL(triggered()), this, SLOT(showCallCenterAgentDialog()));
+        CHECKED_CONNECT(queues, SIGNAL(triggered()), SLOT(showCallCenterAgentDialog()));
 }
 
 void MainWindowServices::connectSession()
@@ -169,11 +169,11 @@ void MainWindowServices::connectSession()
     if (configItem(XmppConsoleItem) && m_MainWindow) {
         auto* console = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), m_MainWindow);
         console->setContext(Qt::ApplicationShortcut);
-        CHECKED_CONNECT(console, SIGNAL(activated()), this, SLOT(showXmppDebugConsole()));
+        CHECKED_CONNECT(console, SIGNAL(activated()), SLOT(showXmppDebugConsole()));
     }
     Kivo::Services::SessionServices* services = session() ? session()->services() : nullptr;
     if (configItem(XmppConsoleItem) && configItem(PresenceRulesItem) && services)
-        CHECKED_CONNECT(services, SIGNAL(presenceRulesEnabled()), this, SLOT(presenceRulesEnabled()));
+        CHECKED_CONNECT(services, SIGNAL(presenceRulesEnabled()), SLOT(presenceRulesEnabled()));
 }
 
 void MainWindowServices::openCallSettings(Utils::CallSettingsPage page)
@@ -202,7 +202,7 @@ void MainWindowServices::presenceRulesEnabled()
     if (!presence)
         return;
     presence->addConfigureAction();
-    CHECKED_CONNECT(presence, SIGNAL(configureActionTriggered()), this, SLOT(showPresenceRulesWindow()));
+    CHECKED_CONNECT(presence, SIGNAL(configureActionTriggered()), SLOT(showPresenceRulesWindow()));
 }
 
 void MainWindowServices::showPresenceRulesWindow()

@@ -115,28 +115,29 @@ void MenuHandler::addCustomTimeLineActionsToMenu(QMenu* menu, bool hasMissed, QA
     const bool severalVoiceMails = voiceMail && sources.size() > 1;
     if (voiceMail && !severalVoiceMails) {
         if (firstVoiceMail->getSubType() == TimelineEntry::Fax) {
-            connect(insertEntry(menu, before, tr("Open")), &QAction::triggered, firstVoiceMail,
-                    &TimelineEntryVoiceMail::openFaxMessage);
+            CHECKED_CONNECT(insertEntry(menu, before, tr("Open")), &QAction::triggered, firstVoiceMail,
+                            &TimelineEntryVoiceMail::openFaxMessage);
         } else if (firstVoiceMail->getMediaState() == TimelineEntryVoiceMail::Playing) {
-            connect(insertEntry(menu, before, tr("Pause")), &QAction::triggered, firstVoiceMail,
-                    &TimelineEntryVoiceMail::pauseMedia);
+            CHECKED_CONNECT(insertEntry(menu, before, tr("Pause")), &QAction::triggered, firstVoiceMail,
+                            &TimelineEntryVoiceMail::pauseMedia);
         } else {
             QAction* play = insertEntry(menu, before, tr("Play"));
             play->setEnabled(firstVoiceMail->getMediaState() != TimelineEntryVoiceMail::NotPlayable);
-            connect(play, &QAction::triggered, firstVoiceMail, &TimelineEntryVoiceMail::playMedia);
+            CHECKED_CONNECT(play, &QAction::triggered, firstVoiceMail, &TimelineEntryVoiceMail::playMedia);
         }
         if (!hasMissed) {
-            connect(insertEntry(menu, before, tr("Mark as New")), &QAction::triggered, firstVoiceMail,
-                    &TimelineEntry::voiceMailUnRead);
+            CHECKED_CONNECT(insertEntry(menu, before, tr("Mark as New")), &QAction::triggered, firstVoiceMail,
+                            &TimelineEntry::voiceMailUnRead);
         }
-        connect(insertEntry(menu, before, tr("Save As...")), &QAction::triggered, firstVoiceMail,
-                &TimelineEntryVoiceMail::saveMedia, Qt::QueuedConnection);
-        connect(insertEntry(menu, before, tr("Delete")), &QAction::triggered, this, &MenuHandler::deleteVoiceMails);
+        CHECKED_CONNECT(insertEntry(menu, before, tr("Save As...")), &QAction::triggered, firstVoiceMail,
+                        &TimelineEntryVoiceMail::saveMedia, Qt::QueuedConnection);
+        CHECKED_CONNECT(insertEntry(menu, before, tr("Delete")), &QAction::triggered, this,
+                        &MenuHandler::deleteVoiceMails);
     } else if (severalVoiceMails) {
         QAction* viewed = insertEntry(menu, before, tr("Mark Selected Viewed"));
         QAction* unread = insertEntry(menu, before, tr("Mark Selected New"));
-        connect(insertEntry(menu, before, tr("Delete Selected")), &QAction::triggered, this,
-                &MenuHandler::deleteVoiceMails);
+        CHECKED_CONNECT(insertEntry(menu, before, tr("Delete Selected")), &QAction::triggered, this,
+                        &MenuHandler::deleteVoiceMails);
         for (QObject* source : sources) {
             // Entries that are not history entries cannot be marked; the connect says so.
             CHECKED_CONNECT(viewed, SIGNAL(triggered()), source, SIGNAL(voiceMailRead()));

@@ -197,8 +197,8 @@ void WindowManagerCallHelper::startIncomingRinger(CallBasePtr* call)
 {
     if (!call || call->isSilentRing())
         return;
-    CHECKED_CONNECT(call, SIGNAL(closed()), this, SLOT(stopIncomingRinger()), Qt::UniqueConnection);
-    CHECKED_CONNECT(call, SIGNAL(opened()), this, SLOT(stopIncomingRinger()), Qt::UniqueConnection);
+    CHECKED_CONNECT(call, SIGNAL(closed()), SLOT(stopIncomingRinger()), Qt::UniqueConnection);
+    CHECKED_CONNECT(call, SIGNAL(opened()), SLOT(stopIncomingRinger()), Qt::UniqueConnection);
     onPreferencesChanged();
     m_PlayIncomingAction->activate(QAction::Trigger);
     emit playingIncomingCallAlert();

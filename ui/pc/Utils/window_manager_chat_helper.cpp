@@ -225,9 +225,9 @@ void WindowManagerChatHelper::xmppRoomConfigReceived(const QString& roomJid, con
                         dialog,
                         SLOT(onXmppSessionStateChanged(const Kivo::Sessions::SubSession*,
                                                        Kivo::Sessions::SubSession::State)));
-    CHECKED_CONNECT(dialog, SIGNAL(roomConfigAccepted(const QString&, const QXmppDataForm&, bool)), this,
+    CHECKED_CONNECT(dialog, SIGNAL(roomConfigAccepted(const QString&, const QXmppDataForm&, bool)),
                     SLOT(roomConfigAccepted(const QString&, const QXmppDataForm&, bool)));
-    CHECKED_CONNECT(dialog, SIGNAL(destroyed(QObject*)), this, SLOT(roomConfigDestroyed(QObject*)));
+    CHECKED_CONNECT(dialog, SIGNAL(destroyed(QObject*)), SLOT(roomConfigDestroyed(QObject*)));
     Kivo::Controllers::XmppChatController* controller =
         m_SessionManager ? m_SessionManager->xmppChatController() : nullptr;
     if (create) {

@@ -63,7 +63,7 @@ CredentialsHandler::CredentialsHandler(Ui::preferencesForm* form, Kivo::Sessions
     m_Form->textDMUrl->setCursorPosition(0);
 
     CHECKED_CONNECT(this, SIGNAL(enableSave(bool)), page, SIGNAL(enableSave(bool)));
-    CHECKED_CONNECT(page, SIGNAL(saveSettings()), this, SLOT(saveSettings()));
+    CHECKED_CONNECT(page, SIGNAL(saveSettings()), SLOT(saveSettings()));
     if (Credentials::CredentialsManager* store = credentialsManager()) {
         connect(this, &CredentialsHandler::modifyCredentials, store,
                 [store](const UserCredentials& credentials) { store->addCredentials(credentials); });
@@ -77,8 +77,8 @@ CredentialsHandler::CredentialsHandler(Ui::preferencesForm* form, Kivo::Sessions
     for (ProtocolsWidget* group : qAsConst(groups)) {
         CHECKED_CONNECT(group,
                         SIGNAL(saveCredentials(Kivo::Utils::Credentials::Type, Kivo::Utils::Credentials::CredentialsData)),
-                        this, SLOT(saveCredentials(Kivo::Utils::Credentials::Type, Kivo::Utils::Credentials::CredentialsData)));
-        CHECKED_CONNECT(group, SIGNAL(removeAccount(Kivo::Utils::Credentials::Type)), this,
+                        SLOT(saveCredentials(Kivo::Utils::Credentials::Type, Kivo::Utils::Credentials::CredentialsData)));
+        CHECKED_CONNECT(group, SIGNAL(removeAccount(Kivo::Utils::Credentials::Type)),
                         SLOT(removeAccount(Kivo::Utils::Credentials::Type)));
     }
     m_Form->webCollab->hide();
@@ -136,7 +136,7 @@ void CredentialsHandler::createEditors()
         if (!used)
             continue;
         auto* editor = new CredentialWidget(type, nullptr);
-        CHECKED_CONNECT(editor, SIGNAL(changed()), this, SLOT(changed()));
+        CHECKED_CONNECT(editor, SIGNAL(changed()), SLOT(changed()));
         ProtocolsWidget* group = groupOf(type);
         if (group != m_Form->protocols)
             group->show();

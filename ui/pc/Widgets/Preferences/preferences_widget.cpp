@@ -218,9 +218,9 @@ void PreferencesWidget::setUpConnectorList()
         root->setProperty("useAcceptanceButtons", false);
     setAddinsListVisibility();
     if (m_AddinsModel) {
-        CHECKED_CONNECT(m_AddinsModel, SIGNAL(rowsInserted(QModelIndex, int, int)), this,
+        CHECKED_CONNECT(m_AddinsModel, SIGNAL(rowsInserted(QModelIndex, int, int)),
                         SLOT(setAddinsListVisibility()));
-        CHECKED_CONNECT(m_AddinsModel, SIGNAL(rowsRemoved(QModelIndex, int, int)), this,
+        CHECKED_CONNECT(m_AddinsModel, SIGNAL(rowsRemoved(QModelIndex, int, int)),
                         SLOT(setAddinsListVisibility()));
     }
 }

@@ -121,7 +121,7 @@ void ViewShare::createView(TAppShare* share)
     onStyleChanged();
     m_Viewer->setObjectName(QLatin1String(ViewerName));
     if (Style* style = Style::instance())
-        CHECKED_CONNECT(style, SIGNAL(colorsChanged()), this, SLOT(onStyleChanged()));
+        CHECKED_CONNECT(style, SIGNAL(colorsChanged()), SLOT(onStyleChanged()));
     emit shareStarted();
 }
 

@@ -81,7 +81,7 @@ BlfWindow::BlfWindow(QAbstractItemModel* monitoredContacts, Kivo::Sessions::Sess
 
     // The team ring keeps quiet while the user's own ringer sounds.
     followIncomingRinger(commsManager ? commsManager->getCallHelper() : nullptr);
-    CHECKED_CONNECT(m_AlertHandler, SIGNAL(blfAlert(bool)), this, SLOT(onAlertWindow(bool)));
+    CHECKED_CONNECT(m_AlertHandler, SIGNAL(blfAlert(bool)), SLOT(onAlertWindow(bool)));
     const auto followScreen = [this](QScreen* screen) {
         connect(screen, &QScreen::availableGeometryChanged, this, &BlfWindow::repositionOnDesktopResized);
     };

@@ -14,7 +14,7 @@ BorderWidgetHandler::BorderWidgetHandler(const QString& styleSheetTemplate, QObj
     , m_Template(styleSheetTemplate)
 {
     if (Style* style = Style::instance())
-        CHECKED_CONNECT(style, &Style::colorsChanged, this, &BorderWidgetHandler::onStyleChanged);
+        CHECKED_CONNECT(style, SIGNAL(colorsChanged()), SLOT(onStyleChanged()));
     onStyleChanged();
 }
 

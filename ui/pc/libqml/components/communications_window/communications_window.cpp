@@ -89,10 +89,8 @@ CommunicationsWindow::CommunicationsWindow(Kivo::Sessions::SessionManagerBase* s
     setContentsMargins(0, 0, 0, 0);
     buildLayouts();
 
-    CHECKED_CONNECT(m_VideoCall, &Widgets::Custom::VideoCall::videoDoubleClicked, this,
-                    &CommunicationsWindow::toggleFullScreen);
-    CHECKED_CONNECT(m_VideoCall, &Widgets::Custom::VideoCall::videoEscapePressed, this,
-                    &CommunicationsWindow::exitFullScreen);
+    CHECKED_CONNECT(m_VideoCall, SIGNAL(videoDoubleClicked()), SLOT(toggleFullScreen()));
+    CHECKED_CONNECT(m_VideoCall, SIGNAL(videoEscapePressed()), SLOT(exitFullScreen()));
 
     const bool firstName = Kivo::Settings(Kivo::Settings::UserSettings)
                                .value(QStringLiteral("contactlist/sort"))

@@ -82,7 +82,7 @@ void CommunicationsWindow::setParticipants(Kivo::Models::CommsSessionParticipant
 
     const Kivo::Configuration::Config* config = m_SessionManager ? m_SessionManager->getConfig() : nullptr;
     if (m_Session->isOwnMyRoomSession() || (Common::configFlag(config, RoomsUseQvd) && m_Session->isSessionOwner())) {
-        CHECKED_CONNECT(model, SIGNAL(errorReceived(Kivo::MyRoom::MeetMeErrorType)), this,
+        CHECKED_CONNECT(model, SIGNAL(errorReceived(Kivo::MyRoom::MeetMeErrorType)),
                         SLOT(onMeetMeErrorReceived(Kivo::MyRoom::MeetMeErrorType)));
         if (m_ParticipantMenuActions) {
             m_ParticipantMenuActions->setMeetMeVyxActionsHandler(model->getMeetMeVyxActionsHandler());

@@ -92,8 +92,8 @@ void CommunicationsWindow::connectCommSessionSignals()
     if (QObject* handler = session->getZynHandler())
         CHECKED_CONNECT(handler, SIGNAL(zynError(ZynClient::ZYNLIBERROR, ZynClient::ErrorType)), this,
                         SLOT(onZYNerror(ZynClient::ZYNLIBERROR, ZynClient::ErrorType)));
-    CHECKED_CONNECT(session, SIGNAL(shareInvitationChanged()), this, SLOT(onShareInvitationChanged()));
-    CHECKED_CONNECT(session, SIGNAL(hasAssociatedFirstCallChanged()), this, SLOT(contactNameOrPresenceChanged()));
+    CHECKED_CONNECT(session, SIGNAL(shareInvitationChanged()), SLOT(onShareInvitationChanged()));
+    CHECKED_CONNECT(session, SIGNAL(hasAssociatedFirstCallChanged()), SLOT(contactNameOrPresenceChanged()));
 }
 
 void CommunicationsWindow::connectShareSignals()
@@ -108,10 +108,10 @@ void CommunicationsWindow::connectShareSignals()
     if (share) {
         CHECKED_CONNECT(this, SIGNAL(webcollabNotificationAccepted()), share, SLOT(acceptParticipantSession()));
         CHECKED_CONNECT(this, SIGNAL(webcollabNotificationIgnored()), share, SLOT(rejectParticipantSession()));
-        CHECKED_CONNECT(share, SIGNAL(stateChanged()), this, SLOT(webcollabStateChanged()));
-        CHECKED_CONNECT(share, SIGNAL(isFloorHolderChanged()), this, SLOT(webcollabStateChanged()));
-        CHECKED_CONNECT(share, SIGNAL(kicked()), this, SLOT(onKickedFromShare()));
-        CHECKED_CONNECT(share, SIGNAL(zynError(ZynClient::ZYNLIBERROR, ZynClient::ErrorType)), this,
+        CHECKED_CONNECT(share, SIGNAL(stateChanged()), SLOT(webcollabStateChanged()));
+        CHECKED_CONNECT(share, SIGNAL(isFloorHolderChanged()), SLOT(webcollabStateChanged()));
+        CHECKED_CONNECT(share, SIGNAL(kicked()), SLOT(onKickedFromShare()));
+        CHECKED_CONNECT(share, SIGNAL(zynError(ZynClient::ZYNLIBERROR, ZynClient::ErrorType)),
                         SLOT(onZYNerror(ZynClient::ZYNLIBERROR, ZynClient::ErrorType)));
         if (m_NotificationsWidget)
             m_NotificationsWidget->watchShare(share);

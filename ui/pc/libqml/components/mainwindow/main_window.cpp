@@ -228,7 +228,7 @@ void MainWindow::createWebButton()
                                                               m_Contacts, QStringLiteral("en"), this);
     m_WebButtonHandler->setActiveLanguage(activeLanguage());
     m_WebButtonUiHelper = new Utils::WebButtonUiHelper(m_WebButtonHandler, this);
-    CHECKED_CONNECT(m_WebButtonUiHelper, SIGNAL(qomxLinkClicked(const QString&)), this,
+    CHECKED_CONNECT(m_WebButtonUiHelper, SIGNAL(qomxLinkClicked(const QString&)),
                     SIGNAL(qomxLinkClicked(const QString&)));
 }
 
@@ -236,15 +236,15 @@ void MainWindow::connectSessionEvents()
 {
     Kivo::Services::SessionServices* services = m_Session ? m_Session->services() : nullptr;
     if (services && sessionConfigItem(Constants::ConfigItem::ProjectRoomsEnabled))
-        CHECKED_CONNECT(services, SIGNAL(mucServerChanged(QString)), this, SLOT(clearAndFetchRooms()));
+        CHECKED_CONNECT(services, SIGNAL(mucServerChanged(QString)), SLOT(clearAndFetchRooms()));
     Kivo::Controllers::CommsSessionController* comms = m_Session ? m_Session->commsSessionController() : nullptr;
     if (!comms)
         return;
     if (!configItem(Constants::ConfigItem::ShowWindowForAudioOnlyCall)) {
         LOG_TRACE << "Connect signaling for background activation.";
-        CHECKED_CONNECT(comms, SIGNAL(handleBackgroundActivationChange()), this, SLOT(handleBackgroundActivation()));
+        CHECKED_CONNECT(comms, SIGNAL(handleBackgroundActivationChange()), SLOT(handleBackgroundActivation()));
     }
-    CHECKED_CONNECT(comms, SIGNAL(droppedOnCommunication()), this, SLOT(clearSearchField()));
+    CHECKED_CONNECT(comms, SIGNAL(droppedOnCommunication()), SLOT(clearSearchField()));
 }
 
 void MainWindow::connectGuestActions()
@@ -399,8 +399,8 @@ void MainWindow::createHistory()
     }
     CHECKED_CONNECT(this, SIGNAL(fetchCallLogs()), m_Timeline, SLOT(fetchCallLogs()));
     if (sessionConfigItem(Constants::ConfigItem::VisualVoiceMailEnabled)) {
-        CHECKED_CONNECT(m_Timeline, SIGNAL(voicemailDeleteFailed()), this, SLOT(deleteVoicemailsFailed()));
-        CHECKED_CONNECT(m_Timeline, SIGNAL(voicemailSetReadStatusFailed()), this,
+        CHECKED_CONNECT(m_Timeline, SIGNAL(voicemailDeleteFailed()), SLOT(deleteVoicemailsFailed()));
+        CHECKED_CONNECT(m_Timeline, SIGNAL(voicemailSetReadStatusFailed()),
                         SLOT(settingVoicemailsReadStatusFailed()));
         m_TimelineUiHelper = new Utils::TimelineUiHelper(this);
     }
@@ -438,21 +438,21 @@ void MainWindow::createMenuHandler()
     m_MenuHandler->setActionChecked(
         MenuAction::AlwaysOnTop,
         Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::MainWindowAlwaysOnTop, false).toBool());
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(openMenu(QMenu*)), this, SLOT(openMenu(QMenu*)));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(commActionTriggered(Kivo::Actions::ActionData&)), this,
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(openMenu(QMenu*)), SLOT(openMenu(QMenu*)));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(commActionTriggered(Kivo::Actions::ActionData&)),
                     SLOT(commActionTriggered(Kivo::Actions::ActionData&)));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(startMyRoom()), this, SIGNAL(startMyRoom()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(copyMyRoomInvitation()), this, SLOT(copyInvitation()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(emailMyRoomInvitation()), this, SLOT(sendInvitation()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(changeAvatarTriggered()), this, SLOT(changeAvatar()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(clearAvatarTriggered()), this, SLOT(clearAvatar()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(addContactTriggered()), this, SLOT(addContactTriggered()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(addGroupTriggered()), this, SLOT(displayAddGroup()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(addContactsToGroup(int)), this, SLOT(addContactsToGroupTriggered(int)));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(removeContactsFromGroup(int)), this,
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(startMyRoom()), SIGNAL(startMyRoom()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(copyMyRoomInvitation()), SLOT(copyInvitation()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(emailMyRoomInvitation()), SLOT(sendInvitation()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(changeAvatarTriggered()), SLOT(changeAvatar()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(clearAvatarTriggered()), SLOT(clearAvatar()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(addContactTriggered()), SLOT(addContactTriggered()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(addGroupTriggered()), SLOT(displayAddGroup()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(addContactsToGroup(int)), SLOT(addContactsToGroupTriggered(int)));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(removeContactsFromGroup(int)),
                     SLOT(removeContactsFromGroupTriggered(int)));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(removeContactsTriggered()), this, SLOT(removeContactsTriggered()));
-    CHECKED_CONNECT(m_MenuHandler, SIGNAL(deleteVoiceMails()), this, SLOT(deleteVoiceMails()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(removeContactsTriggered()), SLOT(removeContactsTriggered()));
+    CHECKED_CONNECT(m_MenuHandler, SIGNAL(deleteVoiceMails()), SLOT(deleteVoiceMails()));
     CHECKED_CONNECT(m_MenuHandler, SIGNAL(clearMissedHistory()), m_Timeline, SLOT(clearMissedHistory()));
     CHECKED_CONNECT(m_MenuHandler, SIGNAL(clearMissedChats()), m_Timeline, SLOT(clearMissedChatItems()));
     CHECKED_CONNECT(m_MenuHandler, SIGNAL(clearMissedCalls()), m_Timeline, SLOT(clearMissedCalls()));

@@ -126,7 +126,7 @@ void MainWindow::displayAddGroup()
 {
     if (!m_GroupDialog) {
         m_GroupDialog = new Widgets::GroupNameInput(QString(), alwaysOnTop());
-        CHECKED_CONNECT(m_GroupDialog, SIGNAL(accepted(QString)), this, SLOT(groupDialogAccepted(QString)));
+        CHECKED_CONNECT(m_GroupDialog, SIGNAL(accepted(QString)), SLOT(groupDialogAccepted(QString)));
     }
     updateGroupDialogAcceptance();
     m_GroupDialog->show();

@@ -11,6 +11,7 @@
 #include "Utils/contact_selection_handler.h"
 #include "Utils/Search/search_manager.h"
 #include "Utils/timeline_selection_handler.h"
+#include "common/connect_check.h"
 #include "common/constants.h"
 #include "common/logging.h"
 #include "libqml/components/communications_window/communications_window.h"
@@ -334,7 +335,7 @@ void MainWindow::deleteVoiceMails()
     Dialogs::MessageWindow* box = Dialogs::MessageWindow::showQuestion(tr("Confirm Deletion"), text, alwaysOnTop());
     box->setProperty(EntryIdsProperty, ids);
     box->focusButton(QDialogButtonBox::No);
-    connect(box, &Dialogs::MessageWindow::messageAccepted, this, &MainWindow::deleteVoicemailsConfirmed);
+    CHECKED_CONNECT(box, &Dialogs::MessageWindow::messageAccepted, this, &MainWindow::deleteVoicemailsConfirmed);
 }
 
 void MainWindow::deleteVoicemailsConfirmed()

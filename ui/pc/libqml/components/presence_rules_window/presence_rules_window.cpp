@@ -126,10 +126,10 @@ PresenceRulesWindow::PresenceRulesWindow(Kivo::Services::PresenceRulesHandler* h
         m_RulesView->setClearColor(surface.color(QPalette::Window));
     }
 
-    CHECKED_CONNECT(m_Ui->cancelButton, SIGNAL(clicked()), this, SLOT(close()));
+    CHECKED_CONNECT(m_Ui->cancelButton, SIGNAL(clicked()), SLOT(close()));
     if (m_Handler) {
         CHECKED_CONNECT(m_Ui->okButton, SIGNAL(clicked()), m_Handler, SLOT(setPresenceRules()));
-        CHECKED_CONNECT(m_Handler, SIGNAL(transactionStateChanged()), this, SLOT(cbTransactionStateChanged()));
+        CHECKED_CONNECT(m_Handler, SIGNAL(transactionStateChanged()), SLOT(cbTransactionStateChanged()));
     }
     // Fixed at the size its content asks for: no empty band below the buttons.
     adjustSize();

@@ -898,8 +898,9 @@ void MainWindowTest::geometryRestore_data()
     QTest::addColumn<bool>("resized");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QTest::newRow("inside") << QRect(screen.left() + 40, screen.top() + 30, 300, 450) << true << true;
-    // Where a new window is anyway: only the size changes.
-    QTest::newRow("at 0,0: resized") << QRect(0, 0, 310, 460) << true << true;
+    // Touching the screen's corner is not inside it: centred on the screen, keeping the size
+    // only where that fits inside with room to spare (not on the test's small screen).
+    QTest::newRow("at 0,0: centred") << QRect(0, 0, 310, 460) << false << false;
     QTest::newRow("partly off-screen") << QRect(screen.right() - 100, screen.top() + 10, 300, 450) << false << false;
 }
 
