@@ -17,6 +17,11 @@ var shelf = document.createElement('div');
 // older items that reach the page after the news.
 var names = {};
 var transfers = {};
+// The page keeps to its newest item until the user scrolls up, and again once the user is
+// back at the bottom: also when the pane is laid out, resized or a picture arrives.
+var following = true;
+// Where the page last put itself: a page found elsewhere was moved by the user.
+var placedAt = 0;
 
 function messageList() {
     return document.getElementById('messagelist');
@@ -28,6 +33,22 @@ function nearBottom() {
 
 function scrollToBottom() {
     window.scrollTo(0, document.body.scrollHeight);
+    placedAt = window.pageYOffset;
+}
+
+// Whether the user moved the page since it last put itself somewhere. A layout that only
+// shortened the page (and so moved it) leaves it at the bottom, where it follows anyway.
+function observe() {
+    if (window.pageYOffset != placedAt)
+        following = nearBottom();
+    placedAt = window.pageYOffset;
+}
+
+// After the layout changed: back to the newest item while the page follows it.
+function keepPlace() {
+    observe();
+    if (following)
+        scrollToBottom();
 }
 
 // The nodes of the holder, brought up to date with the names and transfers told of so far.
@@ -86,7 +107,8 @@ function addMessage(prepend) {
     var list = messageList();
     if (!list)
         return;
-    var follow = prepend ? false : nearBottom();
+    observe();
+    var follow = !prepend && following;
     var fragment = parse(window.qml.getLatestMessage());
     if (prepend && shelf.firstChild)
         shelf.insertBefore(fragment, shelf.firstChild);
@@ -110,6 +132,7 @@ function loadOlder() {
     var height = document.body.scrollHeight;
     list.insertBefore(fragment, list.firstChild);
     window.scrollBy(0, document.body.scrollHeight - height);
+    placedAt = window.pageYOffset;
     return true;
 }
 
@@ -140,10 +163,24 @@ function updateFt(id) {
 
 window.onload = function() {
     fillPage();
+    following = true;
     scrollToBottom();
 };
 
+window.onresize = function() {
+    observe();
+    fillPage();
+    keepPlace();
+};
+
 window.onscroll = function() {
+    observe();
     if (window.pageYOffset < olderMargin)
         loadOlder();
 };
+
+// An emoticon or a picture that arrives later makes the page longer.
+document.addEventListener('load', function(event) {
+    if (event.target.tagName == 'IMG')
+        keepPlace();
+}, true);

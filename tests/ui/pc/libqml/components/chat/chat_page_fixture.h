@@ -74,6 +74,13 @@ public:
         m_Web = nullptr;
     }
 
+    // The page's view as the window's layout sizes it.
+    void resize(const QSize& size)
+    {
+        if (m_View)
+            m_View->rootObject()->setSize(size);
+    }
+
     // Runs a script in the page and gives its result (nothing when the page failed to open).
     QVariant run(const QString& script) const
     {

@@ -39,6 +39,7 @@ private slots:
     void scrollingUpBringsTheWholeHistoryInOrder();
     void olderItemsTakeNewsTheyMissed();
     void tooLongMessageShowsCutWithANotice();
+    void keepsToTheNewestItemUnlessTheUserScrolledUp();
 
 private:
     void openPage(int messages);
@@ -48,6 +49,7 @@ private:
     void add(int index, const QString& text = QString());
     // Scrolls to the top as the user would and waits for the page to take older items.
     void scrollToTop();
+    bool atBottom() { return run(QStringLiteral("window.innerHeight + window.pageYOffset >= document.body.scrollHeight - 1")).toBool(); }
 
     ChatPageFixture m_Page;
 };
@@ -189,6 +191,42 @@ void ChatPageTest::tooLongMessageShowsCutWithANotice()
     QCOMPARE(shown.at(3).size(), MessageModel::MaxShownCharacters + 1);
     QCOMPARE(shown.at(4), QString("after"));
     QCOMPARE(run(QStringLiteral("document.getElementsByClassName('system_msg').length")).toInt(), 1);
+}
+
+void ChatPageTest::keepsToTheNewestItemUnlessTheUserScrolledUp()
+{
+    // The page loads while its pane is still small, as in a window laid out after it.
+    m_Page.open();
+    m_Page.resize(QSize(400, 20));
+    for (int i = 0; i < 9; ++i)
+        add(i);
+    emit m_Page.chat()->modelReset();
+    m_Page.load();
+    QTRY_COMPARE(items(), 9);
+    // Whatever size the window gives the pane later, the newest item stays in view.
+    for (const QSize& size : {QSize(400, 300), QSize(240, 150), QSize(420, 110), QSize(600, 400), QSize(400, 120)}) {
+        m_Page.resize(size);
+        QTRY_VERIFY2(run(QStringLiteral("window.innerHeight")).toInt() == size.height(), "the page took the size");
+        QTRY_VERIFY2(atBottom(), qPrintable(QStringLiteral("at the newest item at %1x%2").arg(size.width()).arg(size.height())));
+    }
+
+    // Scrolled up by the user: a resize or a new item leaves what the user reads alone.
+    run(QStringLiteral("window.scrollTo(0, 0)"));
+    QTRY_COMPARE(run(QStringLiteral("window.pageYOffset")).toInt(), 0);
+    m_Page.resize(QSize(400, 100));
+    QTRY_COMPARE(run(QStringLiteral("window.innerHeight")).toInt(), 100);
+    add(9);
+    QTRY_COMPARE(items(), 10);
+    QCOMPARE(run(QStringLiteral("window.pageYOffset")).toInt(), 0);
+
+    // Back at the bottom, the page follows again.
+    run(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
+    QTRY_VERIFY(atBottom());
+    m_Page.resize(QSize(300, 140));
+    QTRY_COMPARE(run(QStringLiteral("window.innerHeight")).toInt(), 140);
+    add(10);
+    QTRY_COMPARE(items(), 11);
+    QTRY_VERIFY(atBottom());
 }
 
 QTEST_MAIN(ChatPageTest)
