@@ -18,6 +18,13 @@ Rectangle {
     // whether one may be sent now).
     readonly property var sendFileAction: rootWindow.actionsProvider ? rootWindow.actionsProvider.getActionAsVariant(10) : null
 
+    // The height the pane needs for its controls and a few lines of the conversation; the
+    // window keeps the pane at least this tall.
+    readonly property int minimumPageHeight: 80
+    readonly property int minimumHeight: history.y + history.height + pageFrame.anchors.topMargin + minimumPageHeight
+                                         + status.height + status.anchors.margins + inputFrame.height
+                                         + inputFrame.anchors.margins
+
     // The user asks for the settings (the offline notice's link): the window opens them.
     signal preferenceActivated()
 
@@ -38,29 +45,34 @@ Rectangle {
         input.forceActiveFocus()
     }
 
-    Row {
+    // In a narrow column the choices go on over a second line.
+    Flow {
         id: history
-        anchors { left: parent.left; top: parent.top; leftMargin: 10; topMargin: 6 }
-        height: 18
-        spacing: 10
+        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 10; rightMargin: 10; topMargin: 6 }
         Repeater {
             // The engine's message ages: yesterday, last week, last month, all.
             model: [ { age: 1, label: qsTr("Yesterday") }, { age: 2, label: qsTr("Last Week") },
                      { age: 3, label: qsTr("Last Month") }, { age: 4, label: qsTr("All History") } ]
-            delegate: Text {
-                objectName: "history" + modelData.age
-                textFormat: Text.PlainText
-                color: ageArea.containsMouse ? qomxStyle.colors.hoverButton : qomxStyle.colors.defaultButton
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 11
-                font.underline: ageArea.containsMouse
-                text: modelData.label
-                MouseArea {
-                    id: ageArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: rootWindow.showHistory(modelData.age)
+            delegate: Item {
+                width: ageText.width + (index < 3 ? 10 : 0)
+                height: 18
+                Text {
+                    id: ageText
+                    objectName: "history" + modelData.age
+                    textFormat: Text.PlainText
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: ageArea.containsMouse ? qomxStyle.colors.hoverButton : qomxStyle.colors.defaultButton
+                    font.family: qomxStyle.fontFamily
+                    font.pixelSize: 11
+                    font.underline: ageArea.containsMouse
+                    text: modelData.label
+                    MouseArea {
+                        id: ageArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: rootWindow.showHistory(modelData.age)
+                    }
                 }
             }
         }

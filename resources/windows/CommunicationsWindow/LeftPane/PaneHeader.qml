@@ -10,7 +10,8 @@ Rectangle {
 
     signal clicked()
 
-    height: 26
+    implicitHeight: 26
+    height: implicitHeight
     color: area.containsMouse && foldable ? qomxStyle.colors["bottomBarHoverButtonBackground"] : qomxStyle.colors["lightBackground"]
 
     Image {

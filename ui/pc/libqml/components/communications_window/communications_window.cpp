@@ -289,6 +289,7 @@ bool CommunicationsWindow::Activate()
     // Scenes that lack a signal only lose that one way in; the connection check logs it.
     // Panes that wait to be shown connect once their scenes are made.
     connect(m_ChatWidget, &View::sceneLoaded, this, [this] {
+        followSceneHeight(m_ChatWidget, ChatMinimumHeightProperty);
         QQuickItem* chat = m_ChatWidget->rootObject();
         if (chat->metaObject()->indexOfSignal("preferenceActivated()") >= 0)
             CHECKED_CONNECT(chat, SIGNAL(preferenceActivated()), this, SLOT(openPreferences()));
@@ -296,6 +297,8 @@ bool CommunicationsWindow::Activate()
         if (m_MessageModel)
             attachChatPage();
     });
+    for (View* title : {m_DetailsPane, m_ShareControlsPane, m_VideoHeader, m_ChatHeader})
+        connect(title, &View::sceneLoaded, this, [this, title] { followSceneHeight(title, TitleHeightProperty); });
     connect(m_WebCollabWidget, &View::sceneLoaded, this, [this] {
         QQuickItem* share = m_WebCollabWidget->rootObject();
         if (share->metaObject()->indexOfSignal("doubleClicked()") >= 0)

@@ -175,6 +175,10 @@ public:
     static constexpr QSize CallPaneMinimumSize{480, 115};
     static constexpr int FooterHeight = 35;
     static constexpr int SecurityBarHeight = 20;
+    // What the chat's scene needs for its controls and a few lines of the conversation, and
+    // how tall the title panes of the left pane are: properties of their scenes.
+    static constexpr const char* ChatMinimumHeightProperty = "minimumHeight";
+    static constexpr const char* TitleHeightProperty = "implicitHeight";
     QSize getLayoutMinimumSize(QBoxLayout* layout) const;
     QSize minimumWindowSize() const override;
     // The box the panes sit in side by side, and the column of the left pane inside it.
@@ -371,6 +375,9 @@ private:
     void placePanes(const Facts& facts);
     void placeDividers(const Facts& facts);
     void sizeWindow(const Facts& facts);
+    // The pane is at least as tall as its scene asks (the scene's `property`), and the layout
+    // runs again when that changes.
+    void followSceneHeight(View* pane, const char* property);
     // Follows the user's maximizing and restoring, which the layout must not fight.
     void trackWindowState(const QEvent* event);
 

@@ -12,6 +12,8 @@
 #include <Kivo/Webcollab/WebcollabBase.h>
 
 #include <QBoxLayout>
+#include <QMetaProperty>
+#include <QtMath>
 #include <QQuickItem>
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
@@ -42,6 +44,13 @@ constexpr int ParticipantsWidth = 200;
 constexpr int OwnRoomParticipantsWidth = 205;
 constexpr int ParticipantsMinimumHeight = 150;
 constexpr QSize ParticipantsColumnMinimum(240, 140);
+
+// The height the pane's scene asks for; 0 while it has no scene or does not say.
+int sceneHeight(const View* pane, const char* property)
+{
+    const QQuickItem* root = pane->rootObject();
+    return root ? qCeil(root->property(property).toReal()) : 0;
+}
 
 // Moves the widget into the layout's end, wherever it sat before.
 void append(QBoxLayout* layout, QWidget* widget, QBoxLayout* other)
@@ -164,8 +173,11 @@ void CommunicationsWindow::sizePanes(const Facts& facts)
 
     if (facts.chat) {
         const bool column = facts.videoCall || facts.watching();
-        setPaneLimits(m_ChatWidget, lower(column ? ChatColumnMinimum : ChatMinimum),
-                      QSize(column ? ChatColumnMinimum.width() : Unlimited, Unlimited));
+        QSize minimum = lower(column ? ChatColumnMinimum : ChatMinimum);
+        // Never shorter than its controls and a few lines of the conversation need, whatever
+        // the bar above takes.
+        minimum.setHeight(qMax(minimum.height(), sceneHeight(m_ChatWidget, ChatMinimumHeightProperty)));
+        setPaneLimits(m_ChatWidget, minimum, QSize(column ? ChatColumnMinimum.width() : Unlimited, Unlimited));
     }
 
     if (facts.videoCall) {
@@ -319,6 +331,10 @@ void CommunicationsWindow::placeDividers(const Facts& facts)
 
 void CommunicationsWindow::sizeWindow(const Facts& facts)
 {
+    // The titles of the left pane (shown by now) count with their whole height: the panes
+    // below them keep theirs.
+    for (View* title : {m_DetailsPane, m_ShareControlsPane, m_VideoHeader, m_ChatHeader})
+        title->setMinimumHeight(sceneHeight(title, TitleHeightProperty));
     const int extraHeight = m_Footer->minimumHeight() + (facts.security ? m_SecurityBar->height() : 0);
     const bool barShown = m_NotificationsWidget->isVisibleTo(this);
     int width = 0;
@@ -360,6 +376,21 @@ void CommunicationsWindow::sizeWindow(const Facts& facts)
     }
     if (facts.videoBecomesVisible)
         m_VideoCall->repaint();
+}
+
+void CommunicationsWindow::followSceneHeight(View* pane, const char* property)
+{
+    // The scene's height changes with what it shows (a wrapped line, a notice, a folded
+    // section): the layout runs again, once the scene has settled.
+    QQuickItem* root = pane->rootObject();
+    const QMetaObject* scene = root->metaObject();
+    const QMetaProperty height = scene->property(scene->indexOfProperty(property));
+    if (!height.hasNotifySignal()) {
+        LOG_ERROR << pane->objectName() << " does not tell its " << property;
+        return;
+    }
+    connect(root, height.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("onUpdateWindowState()")),
+            Qt::QueuedConnection);
 }
 
 QSize CommunicationsWindow::getLayoutMinimumSize(QBoxLayout* layout) const

@@ -16,9 +16,11 @@
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/Provider.h>
 #include <Kivo/Controllers/ZynHandler.h>
+#include <Kivo/Models/Smileys.h>
 #include <Kivo/Webcollab/WebcollabZyn.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -136,6 +138,44 @@ private slots:
         QVERIFY(chat.click("WebCollabWidget", "stopSharingButton"));
         QTRY_VERIFY(!chat.session->webCollabActive());
         QTRY_VERIFY(!chat.pane("WebCollabWidget")->isVisible());
+    }
+
+    // Watching a share beside the chat, the window at the size it opens with keeps every
+    // control of the chat in view, and a few lines of the conversation.
+    void aWatchedShareLeavesTheChatWhole()
+    {
+        TestSupport::Environment env;
+        SharingChat chat;
+        QVERIFY(chat.isReady());
+        CommunicationsWindow* window = chat.window;
+        window->setSmileys(new Kivo::Models::SmileysPtr(window));
+        QVERIFY(Fixture::control().injectShareStarted(Fixture::Bob) > 0);
+        QVERIFY(chat.click("NotificationsWidget", "shareYesButton"));
+        QTRY_VERIFY(chat.shown("WebCollabWidget", "shareViewer"));
+        QTRY_VERIFY(!window->notifications()->isVisible());
+        QTRY_COMPARE(window->size(), window->minimumSize());
+        QQuickWidget* pane = chat.pane("ChatWidget");
+        QVERIFY(window->leftPaneLayout()->indexOf(pane) >= 0);
+
+        // The chat's column lies inside the window, beside nothing it would hide under.
+        const QRect column(pane->mapTo(window, QPoint()), pane->size());
+        QVERIFY2(window->rect().contains(column), "the chat's pane lies inside the window");
+        for (QWidget* other : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != pane && other->isVisible() && qobject_cast<QQuickWidget*>(other))
+                QVERIFY2(!other->geometry().intersects(column), qPrintable(other->objectName() + " covers the chat"));
+        }
+        const QRectF inside(QPointF(), QSizeF(pane->size()));
+        for (const char* name : {"history1", "history2", "history3", "history4", "chatView", "smileySelector",
+                                 "sendFileButton", "messageInput", "sendButton"}) {
+            QQuickItem* item = chat.shown("ChatWidget", name);
+            QVERIFY2(item, name);
+            const QRectF at = item->mapRectToScene(QRectF(QPointF(), item->size()));
+            QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7").arg(name)
+                                                         .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                         .arg(pane->width()).arg(pane->height())));
+        }
+        // Four lines of the conversation at least.
+        QVERIFY2(chat.shown("ChatWidget", "chatView")->height() >= 4 * 16, "the transcript shows four lines");
     }
 
     void theUsersShareRunsFromTheShareControls()
