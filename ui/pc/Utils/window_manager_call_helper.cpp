@@ -4,6 +4,7 @@
 #include "Providers/factory.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/sounds_player.h"
+#include "Utils/string_helper.h"
 #include "Utils/windowmanager.h"
 #include "Widgets/Custom/video_call.h"
 #include "Widgets/Notifications/notification_manager.h"
@@ -58,6 +59,8 @@ WindowManagerCallHelper::BoxText WindowManagerCallHelper::boxText(ErrorBox box, 
         return {tr("Error Joining Room"), tr("%1's room is not available.").arg(argument), true};
     case SipCallError:
         return {tr("Call Failed"), tr("%1: %2").arg(tr("Action failed"), argument), true};
+    case VyxCallError:
+        return {tr("Call to Phone failed!"), argument, true};
     case AudioDevice:
         return {tr("Audio Device Error"), tr("Could not detect a working audio device. %1").arg(deviceHint), true};
     case OutputDevice:
@@ -131,6 +134,9 @@ bool WindowManagerCallHelper::Initialize(Kivo::Utils::SharedPointer<Kivo::Contac
                         SLOT(callTransferredTo(Kivo::Controllers::CommunicationSession*)));
         CHECKED_CONNECT(sessions, SIGNAL(errorJoiningRoom(const QString&)), this, SLOT(errorJoiningRoom(const QString&)));
     }
+    if (Kivo::Vyx::VyxCallback* callControl = sessionManager->vyxCallback())
+        CHECKED_CONNECT(callControl, SIGNAL(requestVyxCallErrorDialog(Kivo::Vyx::VyxCallback::Error)), this,
+                        SLOT(handleVyxCallError(Kivo::Vyx::VyxCallback::Error)));
     return true;
 }
 
@@ -442,6 +448,13 @@ void WindowManagerCallHelper::failedToStartVideo()
 void WindowManagerCallHelper::errorJoiningRoom(const QString& name)
 {
     showBox(JoiningRoom, name);
+}
+
+void WindowManagerCallHelper::handleVyxCallError(Kivo::Vyx::VyxCallback::Error error)
+{
+    const QString text = StringHelper::conferenceErrorText(error);
+    if (!text.isEmpty())
+        showBox(VyxCallError, text);
 }
 
 void WindowManagerCallHelper::handleSipCallError(int code, const QString& user)

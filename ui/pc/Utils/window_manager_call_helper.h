@@ -5,6 +5,7 @@
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 #include <Kivo/Utils/SharedPointer.h>
 #include <Kivo/Utils/SipUriParser.h>
+#include <Kivo/Vyx/VyxCallback.h>
 
 #include <QObject>
 #include <QPointer>
@@ -62,6 +63,7 @@ public:
         VideoFailed,
         JoiningRoom,
         SipCallError,
+        VyxCallError,
         AudioDevice,
         OutputDevice,
         InputDevice,
@@ -115,6 +117,7 @@ protected slots:
     void emergencyCallNotification();
     void errorJoiningRoom(const QString& name);
     void handleCallAccepted();
+    void handleVyxCallError(Kivo::Vyx::VyxCallback::Error error);
     void stopIncomingRinger();
     void callTransferredTo(Kivo::Controllers::CommunicationSession* session);
     void onAudioDeviceError(Kivo::MediaEngine::IMediaHandlerAudio::AvailableAudioDevices available);

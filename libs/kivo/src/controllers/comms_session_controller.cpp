@@ -13,6 +13,7 @@
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Utils/PhoneNumberParser.h>
+#include <Kivo/Vyx/VyxCallback.h>
 
 #include "../kivo_log.h"
 
@@ -320,6 +321,10 @@ MediaEngine::Call CommsSessionController::placeCall(const QStringList& addresses
             asExecutive = executive->getAddress();
     }
     KIVO_LOG(LevelInfo) << "Call requested to " << addresses.join(", ") << (video ? " with video" : "");
+    // The server's call control rings the user's phone: it may refuse before any call exists.
+    Vyx::VyxCallback* callControl = m_SessionManager ? m_SessionManager->vyxCallback() : nullptr;
+    if (fromPhone && callControl && !callControl->requestCall(addresses))
+        return nullptr;
     const MediaEngine::Call call = calls->placeCall(addresses, video, fromPhone, asExecutive);
     if (call)
         m_LastDialed = addresses.join(QStringLiteral(", ")).trimmed();

@@ -1,6 +1,7 @@
 #include <Kivo/MediaEngine/CallBasePtr.h>
 
 #include <Kivo/MediaEngine/CallControllerBase.h>
+#include <Kivo/MediaEngine/MediaParameters.h>
 #include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
@@ -339,6 +340,9 @@ void CallBasePtr::setState(CallState state)
     emit changed();
     if (isInProgress() && !m_Opened) {
         m_Opened = true;
+        // The media run here from now on; a call from the desk phone runs them on the phone.
+        if (!m_MediaHandler && !m_FromPhone && m_Controller)
+            m_MediaHandler = m_Controller->createMediaHandler(this);
         emit opened();
     }
     if (state == NotInACall)

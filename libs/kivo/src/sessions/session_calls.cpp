@@ -3,6 +3,7 @@
 #include <Kivo/Controllers/CallRequestSource.h>
 #include <Kivo/Controllers/MessagesSource.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Vyx/VyxCallback.h>
 
 namespace Kivo {
 namespace Sessions {
@@ -17,6 +18,7 @@ void SessionManagerBase::createCallControllers()
     m_BlfController = new Contacts::BlfController(m_Config, callConnection, m_Contacts, this);
     m_MessagesSource = new Controllers::MessagesSource(this);
     m_CallRequestSource = new Controllers::CallRequestSource(m_Contacts, m_CommsSessions, this);
+    m_VyxCallback = new Vyx::VyxCallback(this);
 }
 
 } // namespace Sessions

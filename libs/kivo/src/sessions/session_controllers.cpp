@@ -26,7 +26,7 @@ SessionManagerBase::SessionManagerBase(const QString& userName, const QString& d
     , m_Config(config)
     , m_Credentials(credentials)
     , m_Contacts(new Contacts::Contacts(this))
-    , m_CallController(new MediaEngine::CallControllerBase(true, true, this))
+    , m_CallController(new MediaEngine::CallControllerBase(true, true, config, this))
     , m_SipChat(new Controllers::ChatController(this))
     , m_XmppChat(new Controllers::XmppChatController(m_Contacts, this))
     , m_FileTransfer(new Controllers::FtController(config, userName, this))

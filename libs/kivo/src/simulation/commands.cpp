@@ -68,10 +68,10 @@ const QList<Commands::Command>& Commands::table()
         {"password", "<days>", "the password-expiry window (3 days or fewer; below 0: expired)", 1, 1,
          &Commands::password},
         {"proxy", "[http|https]", "the proxy's credentials window", 0, 1, &Commands::proxy},
-        {"fail", "calllog|voicemail-delete|voicemail-read",
-         "at the next such request: \"Error retrieving history\" above the main window's panes, or "
-         "\"Action failed\"",
-         1, 1, &Commands::fail},
+        {"fail", "calllog|voicemail-delete|voicemail-read|phonecall [credentials|authentication|network|calls]",
+         "at the next such request: \"Error retrieving history\" above the main window's panes, "
+         "\"Action failed\", or for a call from the phone \"Call to Phone failed!\" with why (network when not said)",
+         1, 2, &Commands::fail},
         {"lose", "chat|calls|server", "the connection's warning above the main window's panes", 1, 1,
          [](Commands& commands, const Words& words) { return commands.connection(words, true); }},
         {"restore", "chat|calls|server", "the connection's warning goes", 1, 1,

@@ -274,16 +274,31 @@ Commands::Answer Commands::proxy(const Words& words)
 Commands::Answer Commands::fail(const Words& words)
 {
     static const QStringList requests{QStringLiteral("calllog"), QStringLiteral("voicemail-delete"),
-                                      QStringLiteral("voicemail-read")};
+                                      QStringLiteral("voicemail-read"), QStringLiteral("phonecall")};
     static const ServiceRequest kinds[] = {ServiceRequest::CallLog, ServiceRequest::VoiceMailDeletion,
-                                           ServiceRequest::VoiceMailReadStatus};
+                                           ServiceRequest::VoiceMailReadStatus, ServiceRequest::PhoneCall};
     static const char* const when[] = {"the next call-log fetch (History, Calls)", "the next voice-mail deletion",
-                                       "the next change of a voice mail's read state"};
+                                       "the next change of a voice mail's read state",
+                                       "the next call from the phone"};
+    static const QString usage =
+        QStringLiteral("usage: fail calllog|voicemail-delete|voicemail-read|phonecall [credentials|authentication|network|calls]");
     const int request = choice(words.at(0), requests);
-    if (request < 0)
-        return failed(QStringLiteral("usage: fail calllog|voicemail-delete|voicemail-read"));
+    if (request < 0 || (words.size() > 1 && kinds[request] != ServiceRequest::PhoneCall))
+        return failed(usage);
     // What an unavailable server interface answers.
-    const ServiceFailure failure{5, 503, QStringLiteral("Service Unavailable")};
+    ServiceFailure failure{5, 503, QStringLiteral("Service Unavailable")};
+    if (kinds[request] == ServiceRequest::PhoneCall) {
+        // The call control's reasons: the interface's kinds, or its own code for too many calls.
+        static const QStringList reasons{QStringLiteral("credentials"), QStringLiteral("authentication"),
+                                         QStringLiteral("network"), QStringLiteral("calls")};
+        static const ServiceFailure failures[] = {
+            {1, 0, QString()}, {2, 401, QStringLiteral("Unauthorized")}, {3, 0, QString()},
+            {5, 100019, QStringLiteral("Maximum active call count reached")}};
+        const int reason = words.size() > 1 ? choice(words.at(1), reasons) : 2;
+        if (reason < 0)
+            return failed(usage);
+        failure = failures[reason];
+    }
     if (!m_Control.failNextServiceRequest(kinds[request], failure))
         return refused();
     return done(QStringLiteral("%1 fails").arg(QLatin1String(when[request])));

@@ -328,12 +328,14 @@ int Service::postServiceRequest(ServiceRequest kind, const char* name, std::func
     return requestId;
 }
 
-bool Service::takeDueFailure(ServiceRequest kind)
+bool Service::takeDueFailure(ServiceRequest kind, ServiceFailure* failure)
 {
     QQueue<ServiceFailure>& due = m_DueFailures[int(kind)];
     if (due.isEmpty())
         return false;
-    due.dequeue();
+    const ServiceFailure taken = due.dequeue();
+    if (failure)
+        *failure = taken;
     return true;
 }
 

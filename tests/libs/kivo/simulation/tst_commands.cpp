@@ -104,6 +104,8 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("days that are no number") << "password soon" << "whole number";
     QTest::newRow("days out of range") << "password 99999" << "out of range";
     QTest::newRow("unknown failure") << "fail everything" << "usage: fail";
+    QTest::newRow("unknown reason of a phone call") << "fail phonecall weather" << "usage: fail";
+    QTest::newRow("reason of another failure") << "fail calllog network" << "usage: fail";
     QTest::newRow("unknown connection") << "lose wifi" << "calls, chat or server";
     QTest::newRow("connection not lost") << "restore chat" << "no such connection down";
     QTest::newRow("guest outside My Room") << "guest Ada Moss" << "the user is not in My Room";
@@ -283,6 +285,21 @@ void TestCommands::failuresComeWithTheNextRequest()
     // Only the next one: the one after goes through.
     QVERIFY(m_Service->setVoiceMailRead(mail, true));
     QVERIFY(changed.wait());
+
+    // A call from the phone fails for the reason given, the network's when none is.
+    const QList<QPair<QString, ServiceFailure>> phoneCalls{
+        {"fail phonecall", {3, 0, QString()}},
+        {"fail phonecall credentials", {1, 0, QString()}},
+        {"fail PhoneCall Calls", {5, 100019, "Maximum active call count reached"}}};
+    for (const auto& [line, expected] : phoneCalls) {
+        QVERIFY2(run(line).ok, qPrintable(line));
+        ServiceFailure failure;
+        QVERIFY(m_Service->takeDueFailure(ServiceRequest::PhoneCall, &failure));
+        QCOMPARE(failure.error, expected.error);
+        QCOMPARE(failure.code, expected.code);
+        QCOMPARE(failure.message, expected.message);
+        QVERIFY(!m_Service->takeDueFailure(ServiceRequest::PhoneCall));
+    }
 }
 
 void TestCommands::guestWaitsAtTheDoorOfMyRoom()

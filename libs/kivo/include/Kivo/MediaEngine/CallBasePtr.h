@@ -172,8 +172,8 @@ public:
     QVariant localVideoOutput() const { return m_LocalOutput; }
     // The size of the picture the camera sends; leaves `size` as it is without video.
     bool getVideoSize(QSize& size) const;
-    // The media back-end the call runs on (a Spirit or a WebRTC media handler); null while
-    // the call has no media.
+    // The media back-end the call runs on (a Spirit or a WebRTC media handler), made as the
+    // call first talks; null before, and for a call from the desk phone, whose media run there.
     QObject* getMediaHandler() const { return m_MediaHandler; }
     void setMediaHandler(QObject* handler) { m_MediaHandler = handler; }
 

@@ -6,16 +6,21 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
 namespace Kivo {
+namespace Configuration {
+class Config;
+}
 namespace Simulation {
 struct Call;
 }
 namespace MediaEngine {
 
 class IMediaHandlerVideo;
+class MediaParameters;
 
 // The session's calls and their media; each handler is absent when its medium is off.
 class CallControllerBase : public QObject
@@ -23,7 +28,11 @@ class CallControllerBase : public QObject
     Q_OBJECT
 
 public:
-    CallControllerBase(bool audio, bool video, QObject* parent = nullptr);
+    // Names the media back-end of the calls, as text: "spirit", else WebRTC.
+    static constexpr int MediaEngineItem = 73;
+
+    // `config` (may be null: WebRTC) is read as each call starts its media.
+    CallControllerBase(bool audio, bool video, const Configuration::Config* config = nullptr, QObject* parent = nullptr);
 
     IMediaHandlerAudio* GetMediaHandlerAudio() const { return m_Audio; }
     IMediaHandlerVideo* GetMediaHandlerVideo() const { return m_Video; }
@@ -51,6 +60,9 @@ public:
     void confirmed(CallBasePtr* call);
     // Whether video can start; reports failedToStartVideo otherwise.
     bool videoAvailable();
+    // The media of a call that begins to talk, on the back-end the configuration names now;
+    // the call owns it.
+    MediaParameters* createMediaHandler(CallBasePtr* call) const;
 
 signals:
     void outgoingCall(const Kivo::MediaEngine::Call& call);
@@ -82,6 +94,7 @@ private:
     QList<Call> m_Retired;
     IMediaHandlerAudio* m_Audio = nullptr;
     IMediaHandlerVideo* m_Video = nullptr;
+    QPointer<const Configuration::Config> m_Config;
     QSize m_ScreenSize;
 };
 

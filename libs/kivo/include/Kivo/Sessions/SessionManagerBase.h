@@ -65,6 +65,7 @@ class XmppGuestHandler;
 } // namespace Services
 namespace Vyx {
 class SupplementaryServicesController;
+class VyxCallback;
 class VyxCallHistoryController;
 class VyxCredentialsControl;
 }
@@ -162,6 +163,8 @@ public:
     Contacts::BlfController* getBlfController() const { return m_BlfController; }
     Controllers::MessagesSource* messagesSource() const { return m_MessagesSource; }
     Controllers::CallRequestSource* callRequestSource() const { return m_CallRequestSource; }
+    // Calls placed from the user's desk phone through the server's call control.
+    Vyx::VyxCallback* vyxCallback() const { return m_VyxCallback; }
     QList<SubSession*> subSessions() const { return m_SubSessions; }
     // The server's call log and mailbox, executive calls and security classifications
     // (session_conversations.cpp).
@@ -244,6 +247,7 @@ private:
     Contacts::BlfController* m_BlfController = nullptr;
     Controllers::MessagesSource* m_MessagesSource = nullptr;
     Controllers::CallRequestSource* m_CallRequestSource = nullptr;
+    Vyx::VyxCallback* m_VyxCallback = nullptr;
     QList<SubSession*> m_SubSessions;
     Models::SubSessionModel* m_SubSessionModel = nullptr;
     Vyx::VyxCallHistoryController* m_CallHistory = nullptr;

@@ -135,8 +135,8 @@ public:
     // owner sees every detail of it; anybody else sees its conference chat address only.
     std::optional<MyRoom> myRoom(const QString& owner) const;
     // Whether the next request of `kind` is to fail (Control::failNextServiceRequest), for
-    // requests answered at once; takes the failure when it is.
-    bool takeDueFailure(ServiceRequest kind);
+    // requests answered at once; takes the failure (into `failure` when given) when it is.
+    bool takeDueFailure(ServiceRequest kind, ServiceFailure* failure = nullptr);
     bool isMyRoomChat(const QString& chat) const;
     PropertyMap myRoomProperties(const QString& owner, bool ownerView) const;
     // The vCard of `jid` arrives as vCardReady, an empty one for an address the service does

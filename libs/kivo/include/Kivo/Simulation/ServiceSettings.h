@@ -132,7 +132,9 @@ enum class ServiceRequest
     // The call log, and the mailbox's deletions and read states (service_history.cpp).
     CallLog,
     VoiceMailDeletion,
-    VoiceMailReadStatus
+    VoiceMailReadStatus,
+    // A call placed from the user's desk phone through the server's call control.
+    PhoneCall
 };
 
 // Why the service refused a request: `error` is the engine's Vyx error kind (3 the network,

@@ -6,6 +6,7 @@
 #include "Widgets/Custom/video_call.h"
 #include "Widgets/Notifications/notification.h"
 #include "common/constants.h"
+#include "libqml/components/call_debug/call_debug_window.h"
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/loginwindow/login_window.h"
 #include "libqml/components/mainwindow/main_window.h"
@@ -25,8 +26,10 @@
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Controllers/ExecutiveHandler.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
+#include <Kivo/MediaEngine/CallDebugInfoBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 #include <Kivo/MediaEngine/IMediaHandlerVideo.h>
+#include <Kivo/MediaEngine/WebRTC/MediaHandler.h>
 #include <Kivo/Models/CommsSessionParticipants.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Models/Groups.h>
@@ -34,6 +37,7 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Settings.h>
+#include <Kivo/Vyx/VyxCallback.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -552,6 +556,86 @@ private slots:
         QTRY_VERIFY((message = shownMessage()));
         QCOMPARE(message->windowTitle(), title);
         QCOMPARE(messageText(message), text);
+    }
+
+    // A call from the desk phone that the server's call control refuses is no call: the user
+    // is told why when the server says a reason the user can act on.
+    void refusedCallFromThePhoneIsReported_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("credentials") << 1 << 0 << "Please set your credentials";
+        QTest::newRow("authentication") << 2 << 401 << "Authentication failed";
+        QTest::newRow("network") << 3 << 0 << "Network error";
+        QTest::newRow("too many calls") << 5 << 100019
+                                        << "Client encountered an error when trying to add participant. Maximum active "
+                                           "call count reached.";
+        QTest::newRow("a code without a text") << 5 << 503 << QString();
+    }
+
+    void refusedCallFromThePhoneIsReported()
+    {
+        QFETCH(int, error);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        closeMessages();
+        QVERIFY(Control(service()).failNextServiceRequest(Kivo::Simulation::ServiceRequest::PhoneCall,
+                                                          {error, code, QStringLiteral("refused")}));
+        QSignalSpy refused(session()->vyxCallback(), &Kivo::Vyx::VyxCallback::requestVyxCallErrorDialog);
+        sessions()->createCallFromPhone({Bob});
+        QVERIFY(refused.wait());
+        QVERIFY(session()->callController()->getCalls().isEmpty());
+        QCoreApplication::processEvents();
+        if (text.isEmpty()) {
+            QVERIFY(!shownMessage());
+            return;
+        }
+        Dialogs::MessageWindow* message = nullptr;
+        QTRY_VERIFY((message = shownMessage()));
+        QCOMPARE(message->windowTitle(), QString("Call to Phone failed!"));
+        QCOMPARE(messageText(message), text);
+    }
+
+    // A call talks on the media back-end the configuration names from its first word on, and
+    // the call's debug window (Control+D) reads its figures, which grow while it runs.
+    void callsTalkOnTheMediaTheConfigurationNames_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("webRtc");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("none named") << QString() << true << "recvVidDeltaFrames";
+        QTest::newRow("spirit") << "spirit" << false << "recvStreamPacketsReceived";
+        QTest::newRow("another") << "webrtc" << true << "recvVidDeltaFrames";
+    }
+
+    void callsTalkOnTheMediaTheConfigurationNames()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, webRtc);
+        QFETCH(QString, counter);
+        ConfigPatch patch(config(), {{Kivo::MediaEngine::CallControllerBase::MediaEngineItem, engine},
+                                     {Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, true}});
+        QML::CommunicationNotification* popup = incomingCall(Bob);
+        QVERIFY(popup);
+        CallBasePtr* call = ringingSession()->getCall();
+        QVERIFY(!call->getMediaHandler());
+        QVERIFY(clickInPopup(popup, "answerAudioButton"));
+        QTRY_COMPARE(call->getCallState(), CallBasePtr::InCall);
+        QVERIFY(call->getMediaHandler());
+        QCOMPARE(qobject_cast<Kivo::MediaEngine::WebRTC::MediaHandler*>(call->getMediaHandler()) != nullptr, webRtc);
+
+        QML::CommunicationsWindow* window = manager()->getWindow(ringingSession());
+        QTRY_VERIFY(window && window->isVisible());
+        QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+        QList<QML::CallDebugWindow*> debug;
+        QTRY_VERIFY(!(debug = TestSupport::shownWindows<QML::CallDebugWindow>()).isEmpty());
+        const auto closeDebug = qScopeGuard([&debug] { debug.first()->close(); });
+        QCOMPARE(debug.first()->isWebRtc(), webRtc);
+        Kivo::MediaEngine::CallDebugInfoBase* info = debug.first()->debugInfo();
+        QVERIFY(info->lastError().isEmpty());
+        const qint64 first = info->property(qPrintable(counter)).toLongLong();
+        QTRY_VERIFY((info->init(), info->property(qPrintable(counter)).toLongLong() > first));
     }
 
     void divertedCallIsToldAtTheCorner()
