@@ -403,6 +403,7 @@ private slots:
     void transfersACallToAContactFoundByName();
     void answersAVideoCallAndHangsUpFromTheFooter();
     void seesHostileNamesAsTheyWereTyped();
+    void opensAChatFromItsPopupAtItsNewestMessage();
     // Last before leaving: every later text would be German until it switches back.
     void switchesTheLanguageAndEveryWindowFollows();
     void exitsWithCtrlQ();
@@ -1956,6 +1957,17 @@ void JourneyTest::opensTheCallDebugWindowWithCtrlD()
     QVERIFY(scene);
     QVERIFY(SceneItems::withText(scene, "Voice encoder parameters") || SceneItems::withText(scene, "Audio statistics"));
     QVERIFY(debug->width() >= 300 && debug->height() >= 300);
+    // The call's media give their figures, and F5 reads them again as they grow.
+    QCOMPARE(User::text(debug, "lastError"), QString());
+    const auto deltaFrames = [scene] {
+        const QQuickItem* label = SceneItems::withText(scene, "Delta frames");
+        const QVariant value = label ? label->parentItem()->property("value") : QVariant();
+        return value.isValid() && !value.isNull() ? value.toLongLong() : -1;
+    };
+    const qint64 first = deltaFrames();
+    QVERIFY2(first >= 0, "the delta frames read a number");
+    QVERIFY(User::activate(debug));
+    QTRY_VERIFY((User::press(Qt::Key_F5), deltaFrames() > first));
 
     // Hung up and closed, the debug window goes with the call's window.
     QPointer<QML::CallDebugWindow> closing = debug;
@@ -2218,6 +2230,46 @@ static bool chooseLanguage(QML::MainWindow* main, const QString& preferencesEntr
     }
     qWarning() << "The preferences show no OK";
     return false;
+}
+
+void JourneyTest::opensAChatFromItsPopupAtItsNewestMessage()
+{
+    QVERIFY(shownMainWindow());
+    // Whether the line of the conversation that reads so is within the page as shown.
+    const auto inView = [](QML::CommunicationsWindow* window, const QString& line) {
+        const QString script = QStringLiteral(
+            "(function() { var c = document.getElementsByClassName('remote_content');"
+            " for (var i = 0; i < c.length; ++i) { if (c[i].textContent != '%1') continue;"
+            " var r = c[i].getBoundingClientRect(); return r.top >= 0 && r.bottom <= window.innerHeight; }"
+            " return false; })()")
+                                   .arg(line);
+        return chatPage(window)->page()->mainFrame()->evaluateJavaScript(script).toBool();
+    };
+
+    // Dev writes nine lines while no window of his is open: a click on the pop-up opens his
+    // conversation at its newest line.
+    Kivo::Simulation::Control control(service());
+    for (int line = 1; line <= 9; ++line)
+        QVERIFY(control.injectChatMessage("dev@demo.telvarion.net", QStringLiteral("Note %1 from Dev").arg(line)));
+    QML::CommunicationNotification* shown = nullptr;
+    QTRY_VERIFY((shown = popup()));
+    QTRY_VERIFY(SceneItems::withText(shown->rootObject(), "Note 9 from Dev"));
+    SceneItems::click(shown, shown->rootObject());
+    QPointer<QML::CommunicationsWindow> chat;
+    QTRY_VERIFY((chat = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(chatPageText(chat).contains("Note 9 from Dev"));
+    QTRY_VERIFY2(inView(chat, "Note 9 from Dev"), "the newest line is in view");
+    QVERIFY2(!inView(chat, "Note 1 from Dev"), "the page is scrolled to its end");
+
+    // The user gives the conversation more room, and then less: the newest line stays.
+    chat->resize(560, 480);
+    QTRY_COMPARE(chat->size(), QSize(560, 480));
+    QTRY_VERIFY(inView(chat, "Note 9 from Dev"));
+    chat->resize(chat->minimumSize());
+    QTRY_COMPARE(chat->size(), chat->minimumSize());
+    QTRY_VERIFY(inView(chat, "Note 9 from Dev"));
+    QVERIFY(User::closeFromFrame(chat));
+    QTRY_VERIFY(!chat);
 }
 
 void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
