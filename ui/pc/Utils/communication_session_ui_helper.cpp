@@ -44,12 +44,13 @@ QString CommunicationSessionUiHelper::groupTitle(const CommunicationSession& ses
 {
     const Kivo::Controllers::ChatInterface* chat = session.getChat();
     if (session.isMyRoomSession()) {
-        if (const Kivo::Contacts::IContact* contact = session.getContact()) {
-            // The signed-in user's own contact: the user's own room.
-            if (contact->getId() == 0)
-                return tr("My Room") + QLatin1Char(' ') + tr("(Owner)");
+        const Kivo::Contacts::IContact* contact = session.getContact();
+        // The user's own room, whether the session names the user's own contact or, having
+        // no party of its own, knows the room as the user's.
+        if ((contact && contact->getId() == 0) || (!contact && session.isOwnMyRoomSession()))
+            return tr("My Room") + QLatin1Char(' ') + tr("(Owner)");
+        if (contact)
             return tr("%1's Room").arg(contact->getDisplayName());
-        }
         if (!chat)
             return QString();
         QString owner = chat->getRoomOwnerName();

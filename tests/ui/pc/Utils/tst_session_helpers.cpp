@@ -52,6 +52,7 @@ private slots:
     void callStateTexts();
     void titlesOfOneToOneCalls();
     void titlesOfRooms();
+    void titlesOfMyRooms();
     void serviceCodesShowTheirPurpose();
     void statusLines();
     void delayedParticipants();
@@ -145,6 +146,26 @@ void SessionHelpersTest::titlesOfRooms()
     QPointer<CommunicationSession> adHoc = newSession(signedIn, [&] { signedIn.comms()->createChat({Bob, Chiara}); });
     QVERIFY(adHoc);
     QTRY_COMPARE(helper.getCommunicationTitle(adHoc), QStringLiteral("Group Communications (Owner)"));
+}
+
+// The user's own My Room, and the room of a colleague the user joins.
+void SessionHelpersTest::titlesOfMyRooms()
+{
+    QByteArray accounts = Accounts;
+    accounts.replace(R"("domain": "test.example",)", R"("domain": "test.example", "myRoom": {},)");
+    accounts.replace(R"({ "accounts": [)", R"({ "accounts": [
+  { "user": "bob@test.example", "password": "b", "displayName": "Bob Lind", "myRoom": {} },)");
+    SignedIn signedIn({}, accounts);
+    QVERIFY(signedIn.isReady());
+    Utils::CommunicationSessionUiHelper helper(signedIn.session()->contactsManager(), nullptr);
+    for (const auto& [owner, title] : {std::make_pair(Alice, "My Room (Owner)"), std::make_pair(Bob, "Bob Lind's Room")}) {
+        const std::optional<Kivo::Simulation::MyRoom> room = service().myRoom(owner);
+        QVERIFY(room);
+        QPointer<CommunicationSession> session =
+            newSession(signedIn, [&] { signedIn.comms()->createMyRoomSession(QString(), room->chat, QString()); });
+        QVERIFY(session && session->isMyRoomSession());
+        QTRY_COMPARE(helper.getCommunicationTitle(session), QString(title));
+    }
 }
 
 void SessionHelpersTest::serviceCodesShowTheirPurpose()
