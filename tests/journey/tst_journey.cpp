@@ -459,6 +459,11 @@ void JourneyTest::signsInWithTabBetweenTheFields()
     QTRY_VERIFY(shownMainWindow());
     QML::MainWindow* main = shownMainWindow();
     QVERIFY(!shownLoginWindow());
+    // The own presence waits folded away under the left pane's presence flag; a click opens
+    // it, the name at its top, and it stays open for the sign-ins after this one.
+    QVERIFY(!User::item(main, "ownPresence"));
+    QVERIFY(User::click(main, "ownPresenceFlag"));
+    QTRY_COMPARE(User::item(main, "ownPresence") ? User::item(main, "ownPresence")->height() : 0.0, 63.0);
     QCOMPARE(User::text(main, "signedInName"), QString("Alice Carter"));
     QVERIFY(!main->contactNames().isEmpty());
     QVERIFY(service().isSignedIn());
@@ -478,7 +483,7 @@ void JourneyTest::signsOutWithTheMainWindowsButton()
     QPointer<QML::MainWindow> main = shownMainWindow();
     QVERIFY(main);
     // Sign Out is in the main window's menu.
-    QVERIFY(User::click(main, "menuButton"));
+    QVERIFY(User::click(main, "optionsButton"));
     QVERIFY(User::choose({"Sign Out"}));
     // Still running: the window went after its button's handler had returned.
     QTRY_VERIFY(!main);
@@ -630,7 +635,7 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(main);
 
     // "Call Settings..." of the application menu: every call forwarded to a number typed in.
-    QVERIFY(User::click(main, "menuButton"));
+    QVERIFY(User::click(main, "optionsButton"));
     QVERIFY(User::choose({"Call Settings..."}));
     QML::CallSettings* settings = nullptr;
     QTRY_VERIFY((settings = shownWindow<QML::CallSettings>()));
@@ -651,7 +656,7 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QTRY_VERIFY(!closing);
 
     // "Queues": the agent joins the billing queue; Save sends it and closes the dialog.
-    QVERIFY(User::click(main, "menuButton"));
+    QVERIFY(User::click(main, "optionsButton"));
     QVERIFY(User::choose({"Queues"}));
     QPointer<Dialogs::CallCenterAgentDialog> agent;
     QTRY_VERIFY((agent = shownWindow<Dialogs::CallCenterAgentDialog>()));
@@ -2200,7 +2205,7 @@ void JourneyTest::seesHostileNamesAsTheyWereTyped()
 // Preferences from the main window's menu, the language chosen in its list, OK.
 static bool chooseLanguage(QML::MainWindow* main, const QString& preferencesEntry, const QString& language)
 {
-    if (!User::activate(main) || !User::click(main, "menuButton") || !User::choose({preferencesEntry}))
+    if (!User::activate(main) || !User::click(main, "optionsButton") || !User::choose({preferencesEntry}))
         return false;
     QPointer<Dialogs::PreferencesWindow> window;
     if (!QTest::qWaitFor([&window] { return (window = TestSupport::shownWindows<Dialogs::PreferencesWindow>().value(0)); })
@@ -2310,7 +2315,7 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     QVERIFY(User::click(main, "contactsViewButton"));
 
     // Its menu speaks German too, every entry whole: the shortcut beside its text.
-    QVERIFY(User::click(main, "menuButton"));
+    QVERIFY(User::click(main, "optionsButton"));
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
     QStringList texts;

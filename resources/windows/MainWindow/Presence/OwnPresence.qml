@@ -1,7 +1,8 @@
 import QtQuick 2.15
 
-// The signed-in user at the top: picture, name and availability (a click opens the presence
-// menu), and the options menu; expanded, the status note below.
+// The signed-in user at the top, shown while the left pane's presence flag has it expanded:
+// picture, name and availability (a click opens the presence menu), the location line and
+// the status note below.
 Rectangle {
     id: pane
 
@@ -10,7 +11,8 @@ Rectangle {
     readonly property bool expanded: rootWindow.ownPresenceExpanded
     property int voiceMailMessagesCount: 0
 
-    height: 52 + (expanded ? note.height + 8 : 0)
+    height: expanded ? 63 : 0
+    visible: height > 0
     color: qomxStyle.colors["whiteBackground"]
     clip: true
     Behavior on height { NumberAnimation { duration: 300 } }
@@ -18,10 +20,10 @@ Rectangle {
     Rectangle {
         id: picture
         objectName: "ownPicture"
-        anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 8 }
-        width: 36
-        height: 36
-        radius: 18
+        anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 5 }
+        width: 32
+        height: 32
+        radius: 16
         color: qomxStyle.colors["activeBackground"]
         Text {
             textFormat: Text.PlainText
@@ -30,7 +32,7 @@ Rectangle {
             text: (rootWindow.displayName || "?").charAt(0).toUpperCase()
             color: qomxStyle.colors["whiteText"]
             font.family: qomxStyle.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: 15
             font.bold: true
         }
         Image {
@@ -55,8 +57,8 @@ Rectangle {
         }
         PresenceDot {
             anchors { right: parent.right; bottom: parent.bottom }
-            width: 12
-            height: 12
+            width: 10
+            height: 10
             presence: pane.presence
         }
         MouseArea {
@@ -73,107 +75,92 @@ Rectangle {
         }
     }
 
+    // The name with the availability after it, and where the user is below.
     Column {
-        anchors { left: picture.right; leftMargin: 10; right: menuButton.left; rightMargin: 6; verticalCenter: picture.verticalCenter }
-        spacing: 2
-        Text {
-            objectName: "signedInName"
-            textFormat: Text.PlainText
+        anchors { left: picture.right; leftMargin: 8; right: parent.right; rightMargin: 10; verticalCenter: picture.verticalCenter }
+        spacing: 1
+        Item {
             width: parent.width
-            elide: Text.ElideRight
-            color: qomxStyle.colors["darkText"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 14
-            font.bold: true
-            text: rootWindow.displayName
-        }
-        Text {
-            id: availability
-            objectName: "ownAvailability"
-            textFormat: Text.PlainText
-            width: Math.min(parent.width, implicitWidth)
-            elide: Text.ElideRight
-            color: availabilityArea.containsMouse ? qomxStyle.colors["highlightText"] : qomxStyle.colors["listSecondLineText"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 11
-            text: (presenceHelper ? presenceHelper.availabilityText(pane.presence) : "") + "  \u25BE"
-            MouseArea {
-                id: availabilityArea
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: rootWindow.openPresenceMenu()
+            height: name.implicitHeight
+            Text {
+                id: name
+                objectName: "signedInName"
+                textFormat: Text.PlainText
+                width: Math.min(implicitWidth, parent.width - availability.width - 6)
+                elide: Text.ElideRight
+                color: qomxStyle.colors["darkText"]
+                font.family: qomxStyle.fontFamily
+                font.pixelSize: 13
+                font.bold: true
+                text: rootWindow.displayName
             }
-        }        // Where the user is, as published; "Set Location" until it is set.
-        Text {
-            objectName: "ownLocation"
-            width: Math.min(parent.width, implicitWidth)
-            visible: rootWindow.configXml !== null && rootWindow.configXml.locationEnabled
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            readonly property string location: pane.own && pane.own.presence ? pane.own.presence.locationText : ""
-            text: location.length > 0 ? location : qsTr("Set Location")
-            color: locationArea.containsMouse && rootWindow.xmppConnected ? qomxStyle.colors["highlightText"]
-                                                                        : qomxStyle.colors["mediumText"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 10
-            MouseArea {
-                id: locationArea
-                anchors.fill: parent
-                hoverEnabled: true
-                enabled: rootWindow.xmppConnected
-                cursorShape: Qt.PointingHandCursor
-                onClicked: presenceHelper.showLocationPublish()
-            }
-        }
-    }
-
-    // Waiting voice messages, whatever the view: a click calls the mailbox.
-    Text {
-        objectName: "newMessages"
-        textFormat: Text.PlainText
-        anchors { right: menuButton.left; rightMargin: 6; bottom: picture.bottom }
-        visible: pane.voiceMailMessagesCount > 0
-        text: qsTr("New messages: %1").arg(pane.voiceMailMessagesCount)
-        color: qomxStyle.colors["highlightText"]
-        font.family: qomxStyle.fontFamily
-        font.pixelSize: 10
-        font.bold: true
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: rootWindow.checkVoiceMails()
-        }
-    }
-
-    // The options menu: call settings, queues, preferences, sign out, exit.
-    Rectangle {
-        id: menuButton
-        objectName: "menuButton"
-        anchors { right: parent.right; rightMargin: 8; verticalCenter: picture.verticalCenter }
-        width: 30
-        height: 30
-        radius: 4
-        color: menuArea.containsMouse || (menuHandler !== null && menuHandler.optionsMenuVisible) ? qomxStyle.colors["lightDivider"] : "transparent"
-        Column {
-            anchors.centerIn: parent
-            spacing: 3
-            Repeater {
-                model: 3
-                Rectangle {
-                    width: 16
-                    height: 2
-                    radius: 1
-                    color: menuArea.containsMouse ? qomxStyle.colors["highlightText"] : qomxStyle.colors["darkText"]
+            Text {
+                id: availability
+                objectName: "ownAvailability"
+                textFormat: Text.PlainText
+                anchors { left: name.right; leftMargin: 6; baseline: name.baseline }
+                width: Math.min(implicitWidth, parent.width * 0.5)
+                elide: Text.ElideRight
+                color: availabilityArea.containsMouse ? qomxStyle.colors["highlightText"] : qomxStyle.colors["listSecondLineText"]
+                font.family: qomxStyle.fontFamily
+                font.pixelSize: 11
+                text: (presenceHelper ? presenceHelper.availabilityText(pane.presence) : "") + "  \u25BE"
+                MouseArea {
+                    id: availabilityArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: rootWindow.openPresenceMenu()
                 }
             }
         }
-        MouseArea {
-            id: menuArea
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: menuHandler.showOptionsMenu()
+        Item {
+            readonly property bool locationShown: rootWindow.configXml !== null && rootWindow.configXml.locationEnabled
+            readonly property bool messagesShown: pane.voiceMailMessagesCount > 0
+            width: parent.width
+            height: Math.max(locationShown ? location.implicitHeight : 0, messagesShown ? newMessages.implicitHeight : 0)
+            visible: locationShown || messagesShown
+            // Where the user is, as published; "Set Location" until it is set.
+            Text {
+                id: location
+                objectName: "ownLocation"
+                width: Math.min(implicitWidth, parent.width - (parent.messagesShown ? newMessages.width + 6 : 0))
+                visible: parent.locationShown
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                readonly property string place: pane.own && pane.own.presence ? pane.own.presence.locationText : ""
+                text: place.length > 0 ? place : qsTr("Set Location")
+                color: locationArea.containsMouse && rootWindow.xmppConnected ? qomxStyle.colors["highlightText"]
+                                                                            : qomxStyle.colors["mediumText"]
+                font.family: qomxStyle.fontFamily
+                font.pixelSize: 10
+                MouseArea {
+                    id: locationArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    enabled: rootWindow.xmppConnected
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: presenceHelper.showLocationPublish()
+                }
+            }
+            // Waiting voice messages: a click calls the mailbox.
+            Text {
+                id: newMessages
+                objectName: "newMessages"
+                textFormat: Text.PlainText
+                anchors { right: parent.right; baseline: location.baseline }
+                visible: parent.messagesShown
+                text: qsTr("New messages: %1").arg(pane.voiceMailMessagesCount)
+                color: qomxStyle.colors["highlightText"]
+                font.family: qomxStyle.fontFamily
+                font.pixelSize: 10
+                font.bold: true
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: rootWindow.checkVoiceMails()
+                }
+            }
         }
     }
 
@@ -181,9 +168,8 @@ Rectangle {
     // there; Return publishes it, Escape gives up what was typed.
     Item {
         id: note
-        anchors { left: picture.right; leftMargin: 6; right: parent.right; rightMargin: 10; top: picture.bottom; topMargin: 4 }
-        height: 22
-        visible: pane.expanded
+        anchors { left: parent.left; leftMargin: 6; right: parent.right; rightMargin: 10; top: picture.bottom; topMargin: 3 }
+        height: 20
         readonly property string published: pane.own && pane.own.presence ? pane.own.presence.statusText : ""
         onPublishedChanged: if (!noteInput.activeFocus) noteInput.text = published
 

@@ -370,6 +370,8 @@ void SessionWiringTest::busyLampFieldReadyShowsTeamTelephony()
 void SessionWiringTest::waitingMessagesReachTheMainWindow()
 {
     signIn();
+    // The count shows in the own presence pane, opened.
+    m_App.mainWindow()->setOwnPresenceExpanded(true);
     QQuickItem* newMessages = sceneItem("newMessages");
     QVERIFY(newMessages);
     // The demo's mailbox tells what waits in it once the session is there, a moment after
