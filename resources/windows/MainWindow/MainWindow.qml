@@ -79,7 +79,7 @@ Window {
     LeftPane {
         id: leftPane
         objectName: "leftPane"
-        anchors { top: banner.bottom; topMargin: banner.height > 0 ? 2 : 0; left: parent.left; bottom: bottomBar.top }
+        anchors { top: banner.bottom; topMargin: banner.height > 0 ? 2 : 0; left: parent.left; bottom: executives.top }
         currentView: views.state
         onViewChosen: {
             // History is never where the next sign-in starts.
@@ -93,7 +93,7 @@ Window {
 
     Item {
         id: main
-        anchors { top: banner.bottom; left: leftPane.right; right: parent.right; bottom: bottomBar.top }
+        anchors { top: banner.bottom; left: leftPane.right; right: parent.right; bottom: executives.top }
 
         OwnPresence {
             id: ownPresence
@@ -203,7 +203,7 @@ Window {
         Item {
             id: views
             objectName: "activeView"
-            anchors { top: searchBar.bottom; left: parent.left; right: parent.right; bottom: executives.top }
+            anchors { top: searchBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
             // The view shown last, restored once at start.
             Component.onCompleted: state = leftPane.startView()
 
@@ -259,16 +259,16 @@ Window {
                 onTextMenuRequested: root.openTextFieldMenu(field, false)
             }
         }
+    }
 
-        // "Call As:" the executive the user calls for, where the account has several.
-        ExecutiveSelector {
-            id: executives
-            objectName: "executiveSelector"
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: visible ? 20 : 0
-            visible: rootWindow.executivesModel !== null && rootWindow.executivesModel.rowCount() > 1
-                     && (views.state === "contactsView" || views.state === "dialpadView")
-        }
+    // "Call As:" the user or one of the executives the user calls for, across the window.
+    ExecutiveSelector {
+        id: executives
+        objectName: "executiveSelector"
+        anchors { left: parent.left; right: parent.right; bottom: bottomBar.top }
+        height: visible ? 20 : 0
+        visible: rootWindow.executivesModel !== null && rootWindow.executivesModel.count > 1
+                 && (views.state === "contactsView" || views.state === "dialpadView")
     }
 
     BottomBar {

@@ -138,6 +138,8 @@ constexpr int BannerEnabled = 392;
 constexpr int BannerUrl = 393;
 constexpr int BannerHeight = 394;
 constexpr int LocationEnabled = 395;
+// Calls for the executives the user assists.
+constexpr int ExecutivesEnabled = 426;
 } // namespace ConfigItem
 
 // The stored proxy choice ("proxy_settings/type").

@@ -51,6 +51,7 @@ void Contacts::attach(Simulation::Service& service)
     m_Own->deleteLater();
     m_Own = new IContact(0, QString(), this);
     if (const auto account = service.signedInAccount()) {
+        m_Executives = account->executives;
         Properties::Map own = Properties::fromNumbered(service.myRoomProperties(account->userName, true));
         own.insert(Properties::DisplayName, account->displayName);
         own.insert(Properties::Address, account->userName);
@@ -96,6 +97,7 @@ void Contacts::clear()
     m_Groups.clear();
     qDeleteAll(m_Requests);
     m_Requests.clear();
+    m_Executives.clear();
     for (const QPointer<IGroup>& pending : qAsConst(m_PendingGroups))
         delete pending.data();
     m_PendingGroups.clear();
@@ -108,8 +110,18 @@ IContact* Contacts::makeStored(const Simulation::ContactRecord& record)
     contact->m_List = this;
     contact->apply(Properties::fromNumbered(record.properties), record.favorite, record.subscribed, record.groups);
     contact->applyPresence(record.presence, record.note);
+    markExecutive(*contact);
     m_ById.insert(record.id, contact);
     return contact;
+}
+
+bool Contacts::markExecutive(IContact& contact) const
+{
+    const bool executive = m_Executives.contains(contact.getAddress(), Qt::CaseInsensitive);
+    if (executive == contact.m_Executive)
+        return false;
+    contact.m_Executive = executive;
+    return true;
 }
 
 IContact* Contacts::getContact(int id) const
@@ -270,6 +282,8 @@ void Contacts::cbContactChanged(const Simulation::ContactRecord& record)
     const bool wasFavorite = contact->isFavorite();
     contact->apply(Properties::fromNumbered(record.properties), record.favorite, record.subscribed, record.groups);
     contact->applyPresence(record.presence, record.note);
+    if (markExecutive(*contact))
+        emit contact->changed();
     emit contactChanged(contact);
     if (wasFavorite != record.favorite)
         emit favoritesChanged();

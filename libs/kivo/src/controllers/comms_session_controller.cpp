@@ -317,7 +317,9 @@ MediaEngine::Call CommsSessionController::placeCall(const QStringList& addresses
     }
     QString asExecutive;
     if (ExecutiveHandler* executives = m_SessionManager ? m_SessionManager->getExecutiveHandler() : nullptr) {
-        if (Contacts::IContact* executive = executives->getExecutiveCallContact())
+        // The user's own contact among the choices means the user's own calls.
+        const Contacts::IContact* executive = executives->getExecutiveCallContact();
+        if (executive && executive->isExecutive())
             asExecutive = executive->getAddress();
     }
     KIVO_LOG(LevelInfo) << "Call requested to " << addresses.join(", ") << (video ? " with video" : "");

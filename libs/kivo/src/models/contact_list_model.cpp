@@ -28,10 +28,15 @@ void ContactListModel::followContacts(Contacts::Contacts& list)
 {
     connect(&list, &Contacts::Contacts::contactAdded, this, [this](IContact* contact) {
         // A change reported while the contact was being added may have listed it already.
-        if (accepts(*contact) && !m_RowOf.contains(contact->getId()))
+        if (accepts(*contact) && !m_RowOf.contains(contact->getId())) {
             insert(contact);
+            placeOwnRow();
+        }
     });
-    connect(&list, &Contacts::Contacts::contactRemoved, this, &ContactListModel::removeContact);
+    connect(&list, &Contacts::Contacts::contactRemoved, this, [this](int id) {
+        removeContact(id);
+        placeOwnRow();
+    });
     connect(&list, &Contacts::Contacts::contactChanged, this, &ContactListModel::contactChanged);
 }
 
@@ -72,8 +77,7 @@ bool ContactListModel::accepts(const IContact& contact) const
         return contact.isPresenceRequest();
     if (!contact.isStored())
         return false;
-    // The simulated service has no executives who let the user call for them.
-    if (m_Kind & Kind::Executives)
+    if ((m_Kind & Kind::Executives) && !contact.isExecutive())
         return false;
     if ((m_Kind & Kind::OnlineOnly) && !ContactRows::isAvailable(contact.presenceState()))
         return false;
@@ -106,6 +110,20 @@ void ContactListModel::reload()
     }
     endResetModel();
     emit countChanged();
+    placeOwnRow();
+}
+
+void ContactListModel::placeOwnRow()
+{
+    if (!(m_Kind & Contacts::Contacts::Executives) || !m_List)
+        return;
+    IContact* own = m_List->getContact(0);
+    const int row = m_RowOf.value(0, -1);
+    const bool wanted = own && m_Rows.size() > (row < 0 ? 0 : 1);
+    if (wanted && row < 0)
+        insert(own, 0);
+    else if (!wanted && row >= 0)
+        remove(row);
 }
 
 void ContactListModel::clear()
@@ -119,12 +137,14 @@ void ContactListModel::clear()
     emit countChanged();
 }
 
-void ContactListModel::insert(IContact* contact)
+void ContactListModel::insert(IContact* contact, int row)
 {
-    const int row = int(m_Rows.size());
+    if (row < 0)
+        row = int(m_Rows.size());
     beginInsertRows(QModelIndex(), row, row);
-    m_Rows.append(contact);
-    m_RowOf.insert(contact->getId(), row);
+    m_Rows.insert(row, contact);
+    for (int later = row; later < m_Rows.size(); ++later)
+        m_RowOf.insert(m_Rows.at(later)->getId(), later);
     endInsertRows();
     emit countChanged();
 }
@@ -142,13 +162,14 @@ void ContactListModel::remove(int row)
 void ContactListModel::contactChanged(IContact* contact)
 {
     const int row = m_RowOf.value(contact->getId(), -1);
-    const bool wanted = accepts(*contact);
+    const bool wanted = contact->getId() == 0 ? row >= 0 : accepts(*contact);
     if (row < 0 && wanted)
         insert(contact);
     else if (row >= 0 && !wanted)
         remove(row);
     else if (row >= 0)
         emit dataChanged(index(row), index(row));
+    placeOwnRow();
 }
 
 int ContactListModel::rowCount(const QModelIndex& parent) const

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+
 namespace Kivo {
 namespace Simulation {
 
@@ -137,6 +139,17 @@ bool readAccount(const QJsonValue& value, Account& account, QString& problem)
             KIVO_LOG(LevelWarning) << "Demo data: a monitored user of " << account.userName << " left out";
         else
             account.monitored.append(address);
+    }
+    for (const QJsonValue& user : object.value(QStringLiteral("executives")).toArray()) {
+        const QString address = user.toString().trimmed();
+        const bool listed = std::any_of(account.contacts.cbegin(), account.contacts.cend(), [&address](const Contact& c) {
+            return c.address.compare(address, Qt::CaseInsensitive) == 0;
+        });
+        // The user calls for an executive chosen from the contact list.
+        if (!listed || account.executives.contains(address, Qt::CaseInsensitive))
+            KIVO_LOG(LevelWarning) << "Demo data: an executive of " << account.userName << " left out";
+        else
+            account.executives.append(address);
     }
     return true;
 }

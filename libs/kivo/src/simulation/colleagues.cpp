@@ -48,6 +48,7 @@ Colleagues::Colleagues(Service& service)
     connect(&service, &Service::chatMessageStored, this, &Colleagues::onMessageStored);
     connect(&service, &Service::callUpdated, this, &Colleagues::onCallUpdated);
     connect(&service, &Service::signedOut, this, &Colleagues::forget);
+    connect(&service, &Service::signedIn, this, &Colleagues::onSignedIn);
     m_Clock.start();
 }
 
@@ -55,6 +56,7 @@ void Colleagues::load(const QByteArray& json)
 {
     forget();
     m_ByAccount.clear();
+    m_Asked.clear();
     const QJsonArray accounts = QJsonDocument::fromJson(json).object().value(QStringLiteral("accounts")).toArray();
     for (const QJsonValue& account : accounts) {
         const QString user = account.toObject().value(QStringLiteral("user")).toString().trimmed().toLower();
@@ -63,6 +65,8 @@ void Colleagues::load(const QByteArray& json)
             const QJsonObject object = entry.toObject();
             Colleague colleague;
             colleague.address = object.value(QStringLiteral("address")).toString().trimmed();
+            colleague.name = object.value(QStringLiteral("name")).toString().trimmed();
+            colleague.asks = object.value(QStringLiteral("asksToSeePresence")).toBool();
             colleague.rings = qBound(1, object.value(QStringLiteral("rings")).toInt(2), MaxRings);
             for (const QJsonValue& reply : object.value(QStringLiteral("replies")).toArray()) {
                 if (!reply.toString().trimmed().isEmpty())
@@ -161,6 +165,23 @@ void Colleagues::onMessageStored(const ChatMessageRecord& message)
         control.injectTyping(address, false);
         control.injectChatMessage(address, nextReply(*colleague));
     });
+}
+
+void Colleagues::onSignedIn(const QString& userName)
+{
+    if (!m_Active)
+        return;
+    for (const Colleague& colleague : m_ByAccount.value(userName.toLower())) {
+        const QString key = colleague.address.toLower();
+        if (!colleague.asks || m_Asked.contains(key))
+            continue;
+        schedule(QStringLiteral("ask:") + key, AskMilliseconds, [this, key, colleague] {
+            // Once the request is there it waits for the user; a sign-out before then leaves
+            // it for the next sign-in.
+            if (Control(m_Service).injectPresenceRequest(colleague.address, colleague.name))
+                m_Asked.insert(key);
+        });
+    }
 }
 
 QString Colleagues::nextReply(Colleague& colleague)

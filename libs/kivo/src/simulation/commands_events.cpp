@@ -61,6 +61,32 @@ Commands::Answer Commands::call(const Words& words)
     return done(QStringLiteral("%1 calls (call %2)").arg(nameOf(contact(from, &problem), from)).arg(callId));
 }
 
+Commands::Answer Commands::callFor(const Words& words)
+{
+    QString problem;
+    const std::optional<Contact> executive = contact(words.at(0), &problem);
+    if (!executive)
+        return failed(problem);
+    const std::optional<Account> account = m_Service.signedInAccount();
+    if (!account || !account->executives.contains(executive->address, Qt::CaseInsensitive))
+        return failed(QStringLiteral("%1 is no executive the user assists").arg(nameOf(executive, executive->address)));
+    const QString from = caller(words.at(1), &problem);
+    if (from.isEmpty())
+        return failed(problem);
+    if (words.size() > 2 && words.at(2).compare(QLatin1String("video"), Qt::CaseInsensitive) != 0)
+        return failed(QStringLiteral("usage: call-for <executive> <contact or number> [video]"));
+    Control::IncomingCall call;
+    call.from = from;
+    call.video = words.size() > 2;
+    call.executive = executive->address;
+    const int callId = m_Control.injectIncomingCall(call);
+    if (!callId)
+        return refused();
+    return done(QStringLiteral("%1 calls for %2 (call %3)")
+                    .arg(nameOf(contact(from, &problem), from), nameOf(executive, executive->address))
+                    .arg(callId));
+}
+
 Commands::Answer Commands::hangUp(const Words& words)
 {
     QList<Call> calls = m_Service.calls();
@@ -218,6 +244,24 @@ Commands::Answer Commands::note(const Words& words)
     if (!m_Control.injectPresenceChange(who->id, who->presence, rest(words, 1)))
         return refused();
     return done(QStringLiteral("%1's note changed").arg(nameOf(who, who->address)));
+}
+
+Commands::Answer Commands::ask(const Words& words)
+{
+    QString problem;
+    const std::optional<Contact> listed = contact(words.at(0), &problem);
+    QString address = listed ? listed->address : words.at(0).trimmed();
+    if (!listed) {
+        if (!m_Service.isSignedIn())
+            return failed(problem);
+        // Somebody outside the list asks by address.
+        if (!address.contains(QLatin1Char('@')) || !Service::isCallableAddress(address))
+            return failed(problem + QStringLiteral(", and not an address"));
+    }
+    const QString name = words.size() > 1 ? rest(words, 1) : nameOf(listed, QString());
+    if (!m_Control.injectPresenceRequest(address, name))
+        return refused();
+    return done(QStringLiteral("%1 asks to see the user's presence").arg(name.isEmpty() ? address : name));
 }
 
 Commands::Answer Commands::guest(const Words& words)

@@ -74,11 +74,24 @@ bool Service::answerPresenceRequest(const QString& address, bool accept, int gro
 
 bool Control::injectPresenceRequests(const QStringList& from)
 {
+    QList<QPair<QString, QString>> unnamed;
+    for (const QString& address : from)
+        unnamed.append({address, QString()});
+    return injectNamedPresenceRequests(unnamed);
+}
+
+bool Control::injectPresenceRequest(const QString& from, const QString& name)
+{
+    return injectNamedPresenceRequests({{from, name}});
+}
+
+bool Control::injectNamedPresenceRequests(const QList<QPair<QString, QString>>& from)
+{
     if (!m_Service.isSignedIn())
         return refuse("presence requests", "nobody is signed in");
     QList<ContactRecord> requesters;
     QList<ContactRecord> waiting = m_Service.contactBook().presenceRequests;
-    for (const QString& each : from) {
+    for (const auto& [each, name] : from) {
         const QString address = each.trimmed();
         if (address.isEmpty() || address.compare(m_Service.ownAddress(), Qt::CaseInsensitive) == 0)
             return refuse("presence requests", "an address is empty or the user's own");
@@ -87,6 +100,8 @@ bool Control::injectPresenceRequests(const QStringList& from)
         ContactRecord requester;
         requester.properties.insert(Properties::Address, address);
         requester.properties.insert(Properties::Jid, address);
+        if (!name.trimmed().isEmpty())
+            requester.properties.insert(Properties::DisplayName, name.trimmed());
         requesters.append(requester);
         waiting.append(requester);
     }

@@ -7,7 +7,7 @@ Rectangle {
     id: selector
 
     readonly property var callContact: rootWindow.executiveCallContact
-    readonly property bool forExecutive: callContact !== null && callContact !== rootWindow.ownContact
+    readonly property bool forExecutive: callContact !== null && callContact.isExecutive
 
     color: qomxStyle.colors["lightBackground"]
 

@@ -1,5 +1,6 @@
 // The colleagues of the simulated service: they answer the user's chats after a pause, pick
 // up the user's calls after a few rings, and their monitored lines follow their calls.
+#include <Kivo/Contacts/Properties.h>
 #include <Kivo/Simulation/Colleagues.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -23,6 +24,12 @@ const QByteArray Accounts = R"({ "accounts": [
                     { "address": "", "replies": [ "Nobody" ] } ],
     "rooms": [ { "jid": "team@conference.test.example", "name": "Team", "owner": "alice@test.example",
                  "occupants": [ "bob@test.example" ] } ] } ] })";
+
+// Farah, new to the team and in nobody's list, asks to see Alice's presence.
+const QByteArray NewColleague = R"({ "accounts": [
+  { "user": "alice@test.example", "password": "a", "contacts": [],
+    "colleagues": [ { "address": "farah@test.example", "name": "Farah Haddad", "asksToSeePresence": true,
+                      "replies": [ "Hi!" ] } ] } ] })";
 
 constexpr int Patience = 10000;
 
@@ -59,6 +66,7 @@ private slots:
     void aColleaguePicksUpAfterAFewRingsAndTheLineFollowsTheCall();
     void aColleagueWhoCallsIsOnThePhoneUntilTheCallEnds();
     void aFarEndThatAnswersNothingLeavesTheCallRinging();
+    void aColleagueAsksOnceToSeeThePresence();
 
 private:
     bool idle() const;
@@ -211,6 +219,53 @@ void ColleaguesTest::aFarEndThatAnswersNothingLeavesTheCallRinging()
     QVERIFY(idle());
     QTest::qWait(Colleagues::RingMilliseconds + 200);
     QCOMPARE(m_Service->call(callId)->state, CallState::Ringing);
+}
+
+// A moment after the sign-in, not before; a sign-out in between leaves it for the next
+// sign-in; once asked, never again; colleagues who do nothing of their own never ask.
+void ColleaguesTest::aColleagueAsksOnceToSeeThePresence()
+{
+    QVERIFY(m_Service->load(NewColleague));
+    qRegisterMetaType<QList<ContactRecord>>();
+    QSignalSpy asked(m_Service.get(), &Service::presenceRequestsReceived);
+    QSignalSpy signedIn(m_Service.get(), &Service::signedIn);
+    QSignalSpy signedOut(m_Service.get(), &Service::signedOut);
+    const auto signIn = [&] {
+        const int before = signedIn.count();
+        m_Service->signIn("alice@test.example", "a");
+        return QTest::qWaitFor([&] { return signedIn.count() > before; }, Patience);
+    };
+    const auto signOut = [&] {
+        const int before = signedOut.count();
+        m_Service->signOut();
+        return QTest::qWaitFor([&] { return signedOut.count() > before; }, Patience);
+    };
+
+    QVERIFY(signIn());
+    QVERIFY(!idle());
+    QVERIFY(signOut());
+    QVERIFY(idle());
+    QVERIFY(asked.isEmpty());
+
+    QVERIFY(signIn());
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(asked.wait(Patience));
+    QVERIFY(clock.elapsed() >= Colleagues::AskMilliseconds - 100);
+    const ContactRecord farah = asked.first().first().value<QList<ContactRecord>>().first();
+    QCOMPARE(farah.properties.value(Kivo::Contacts::Properties::DisplayName).toString(), QString("Farah Haddad"));
+    QCOMPARE(m_Service->presenceRequests().size(), 1);
+    QVERIFY(idle());
+
+    QVERIFY(signOut());
+    QVERIFY(signIn());
+    QVERIFY(idle());
+
+    QVERIFY(m_Service->load(NewColleague));
+    Control(*m_Service).setColleaguesActive(false);
+    QVERIFY(signIn());
+    QVERIFY(idle());
+    QCOMPARE(asked.count(), 1);
 }
 
 QTEST_MAIN(ColleaguesTest)

@@ -29,13 +29,15 @@ namespace Roles = Models::Roles;
 namespace {
 
 // Eve is in two groups; Fay and Gus in none; Dan is a favourite once the test marks him.
+// Carol assists Eve and Hal, and may call for them.
 const QByteArray Scene = R"({ "accounts": [
   { "user": "carol@example.test", "password": "c", "displayName": "Carol Diaz", "contacts": [
       { "id": 1, "name": "Dan Berg", "address": "dan@example.test", "number": "+49 30 1234 567", "group": "Team", "presence": 7 },
       { "id": 2, "name": "Eve Adams", "address": "eve@example.test", "number": "+15550102", "group": "Team", "presence": 2 },
       { "id": 3, "name": "Fay Chen", "address": "fay@example.test", "presence": 4 },
       { "id": 4, "name": "Gus (030) Zorn", "number": "(030) 555-10", "presence": 0 },
-      { "id": 5, "name": "Hal Young", "address": "hal@example.test", "group": "Board", "presence": 12 } ] } ] })";
+      { "id": 5, "name": "Hal Young", "address": "hal@example.test", "group": "Board", "presence": 12 } ],
+    "executives": [ "hal@example.test", "eve@example.test", "nobody@example.test" ] } ] })";
 
 QStringList column(const QAbstractItemModel& model, int role = Qt::DisplayRole)
 {
@@ -131,7 +133,8 @@ void TestContactModels::flatModelsByKind_data()
     QTest::newRow("online (17)") << 17 << QStringList({"Dan Berg", "Fay Chen", "Hal Young"});
     QTest::newRow("reachable (0x101)") << 0x101 << all;
     QTest::newRow("favourites (0x1003)") << 0x1003 << QStringList();
-    QTest::newRow("executives (0x8000)") << 0x8000 << QStringList();
+    // The user first, to call as oneself again.
+    QTest::newRow("executives (0x8000)") << 0x8000 << QStringList({"Carol Diaz", "Eve Adams", "Hal Young"});
 }
 
 void TestContactModels::flatModelsByKind()
@@ -155,8 +158,10 @@ void TestContactModels::flatModelsFollowTheList()
 {
     auto* online = static_cast<Models::ContactListModel*>(m_List->getModel(17));
     auto* favourites = static_cast<Models::ContactListModel*>(m_List->getModel(0x1003));
+    auto* executives = static_cast<Models::ContactListModel*>(m_List->getModel(0x8000));
     QAbstractItemModelTester onlineTester(online, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester favouriteTester(favourites, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester executiveTester(executives, QAbstractItemModelTester::FailureReportingMode::QtTest);
     Simulation::Control control(*m_Service);
 
     // Eve comes online, Dan goes offline.
@@ -169,6 +174,10 @@ void TestContactModels::flatModelsFollowTheList()
     waitFor([&] { return column(*favourites) == QStringList({"Hal Young"}); });
     m_List->removeContact(m_List->getContact(5));
     waitFor([&] { return favourites->count() == 0 && online->count() == 2; });
+    QCOMPARE(column(*executives), QStringList({"Carol Diaz", "Eve Adams"}));
+    // Without an executive left the user has nobody else to call as.
+    m_List->removeContact(m_List->getContact(2));
+    waitFor([&] { return executives->count() == 0 && online->count() == 1; });
 
     // Signing out empties the models before the contacts go.
     m_List->detach();

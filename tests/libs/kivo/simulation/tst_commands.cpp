@@ -1,3 +1,4 @@
+#include <Kivo/Contacts/Properties.h>
 #include <Kivo/Simulation/Commands.h>
 #include <Kivo/Simulation/Devices.h>
 #include <Kivo/Simulation/Service.h>
@@ -31,6 +32,7 @@ private slots:
     void nothingHappensWithoutASession();
     void sameFirstNamesAreAskedApart();
     void eventsReachTheService();
+    void callsForExecutivesAndPresenceRequests();
     void callerHangsUpBeforeTheAnswer();
     void failuresComeWithTheNextRequest();
     void guestWaitsAtTheDoorOfMyRoom();
@@ -115,6 +117,11 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("unknown room") << "room Nowhere bob hi" << "no room \"Nowhere\"";
     QTest::newRow("unknown share step") << "share bob dance" << "usage: share";
     QTest::newRow("pause without a share") << "share bob pause" << "shows the user nothing";
+    QTest::newRow("call for no executive") << "call-for bob +15550177" << "no executive the user assists";
+    QTest::newRow("call for an executive, no caller") << "call-for dev zed" << "not a number or an address";
+    QTest::newRow("call for an executive, not video") << "call-for dev bob audio" << "usage: call-for";
+    QTest::newRow("request from a name outside the list") << "ask zed" << "not an address";
+    QTest::newRow("request of the user's own") << "ask alice@demo.telvarion.net" << "the user's own";
 }
 
 void TestCommands::badInputIsAnsweredWithAnError()
@@ -235,6 +242,37 @@ void TestCommands::eventsReachTheService()
     QTRY_COMPARE(links.count(), 2);
     QCOMPARE(links.at(0), (QVariantList{int(Service::ChatLink), false}));
     QCOMPARE(links.at(1), (QVariantList{int(Service::ChatLink), true}));
+}
+
+// A call for one of the executives the user assists carries the executive; a request to
+// see the user's presence names the asker as the user knows them, or as the command does.
+void TestCommands::callsForExecutivesAndPresenceRequests()
+{
+    signIn();
+    QSignalSpy incoming(m_Service.get(), &Service::incomingCall);
+    const Commands::Answer call = run("call-for Dev +15550177 video");
+    QVERIFY2(call.ok, qPrintable(call.text));
+    QVERIFY2(call.text.startsWith("+15550177 calls for Dev Patel (call "), qPrintable(call.text));
+    QVERIFY(incoming.wait());
+    const std::optional<Call> ringing = m_Service->call(incoming.first().first().toInt());
+    QVERIFY(ringing && ringing->video);
+    QCOMPARE(ringing->executive, QString("dev@demo.telvarion.net"));
+    QCOMPARE(ringing->remote, QString("+15550177"));
+
+    qRegisterMetaType<QList<ContactRecord>>();
+    QSignalSpy requests(m_Service.get(), &Service::presenceRequestsReceived);
+    QVERIFY(run("ask chiara").ok);
+    QVERIFY(run("ask hiro@elsewhere.test Hiro Tanaka").ok);
+    QTRY_COMPARE(requests.count(), 2);
+    // Asked once, the request waits for the user's answer.
+    QVERIFY(!run("ask hiro@elsewhere.test").ok);
+    const auto asker = [&requests](int i) {
+        const ContactRecord request = requests.at(i).first().value<QList<ContactRecord>>().first();
+        return QStringList{request.properties.value(Kivo::Contacts::Properties::Address).toString(),
+                           request.properties.value(Kivo::Contacts::Properties::DisplayName).toString()};
+    };
+    QCOMPARE(asker(0), QStringList({"chiara@demo.telvarion.net", "Chiara Rossi"}));
+    QCOMPARE(asker(1), QStringList({"hiro@elsewhere.test", "Hiro Tanaka"}));
 }
 
 void TestCommands::callerHangsUpBeforeTheAnswer()

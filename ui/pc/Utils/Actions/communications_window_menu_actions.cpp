@@ -488,7 +488,10 @@ QList<QAction*> CommunicationsWindowMenuActions::appendSessionMenus(QMenu* holde
             delete menu;
         } else {
             for (QAction* entry : menu->actions()) {
-                entry->setParent(holder);
+                // The entries made for this list go with the holder; the window's own "New"
+                // stays the window's, whoever shows it.
+                if (entry->parent() == menu)
+                    entry->setParent(holder);
                 result.append(entry);
             }
             delete menu;
@@ -549,7 +552,8 @@ QList<QAction*> CommunicationsWindowMenuActions::createExecutiveMenu(QObject* ho
     for (int row = 0; row < model->rowCount(); ++row) {
         auto* contact =
             qobject_cast<Kivo::Contacts::IContact*>(model->index(row, 0).data(ExecutiveContactRole).value<QObject*>());
-        if (contact && !candidates.contains(contact))
+        // The user's own row of the list (calls as oneself) is nobody to hand a call to.
+        if (contact && contact->isExecutive() && !candidates.contains(contact))
             candidates.append(contact);
     }
     const Kivo::Contacts::IContact* remote = m_Contacts->findByAddress(sessionCall->getRemoteAddress());

@@ -165,6 +165,8 @@ private:
     void loadPresenceRequests(const QList<Simulation::ContactRecord>& requesters);
 
     IContact* makeStored(const Simulation::ContactRecord& record);
+    // Marks the contact as an executive of the user by its address; true when that changed.
+    bool markExecutive(IContact& contact) const;
     void clear();
 
     QPointer<Simulation::Service> m_Service;
@@ -176,6 +178,8 @@ private:
     QHash<int, IContact*> m_ById;
     QList<IGroup*> m_Groups;
     QList<IContact*> m_Requests;
+    // Addresses of the executives the signed-in user assists.
+    QStringList m_Executives;
     QHash<int, QPointer<IGroup>> m_PendingGroups;
     QHash<int, Models::ContactListModel*> m_Models;
     Models::Groups* m_GroupsModel = nullptr;

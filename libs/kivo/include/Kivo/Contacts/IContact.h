@@ -44,6 +44,8 @@ class IContact : public QObject
     // The name lists show.
     Q_PROPERTY(QString uiName READ getDisplayName NOTIFY displayNameChanged)
     Q_PROPERTY(Kivo::Contacts::IContact::BlfState blfState READ getBlfState NOTIFY blfStateChanged)
+    // One of the executives the user assists and may call for.
+    Q_PROPERTY(bool isExecutive READ isExecutive NOTIFY changed)
 
 public:
     // The state of a monitored user's line (busy lamp field); BlfNone for a contact whose
@@ -101,6 +103,7 @@ public:
 
     BlfState getBlfState() const { return m_BlfState; }
     bool isMonitored() const { return m_BlfState != BlfNone; }
+    bool isExecutive() const { return m_Executive; }
     // Who calls or talks to the monitored user; empty while the line is free.
     QString blfRemoteCaller() const { return m_BlfRemoteCaller; }
     // The busy-lamp-field controller reports the line (its address and state); a stored
@@ -139,6 +142,7 @@ private:
     bool m_Stored = false;
     bool m_SearchResult = false;
     bool m_PresenceRequest = false;
+    bool m_Executive = false;
     int m_RequestGroup = 0;
     QString m_SearchText;
     bool m_Favorite = false;

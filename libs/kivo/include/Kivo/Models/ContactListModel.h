@@ -18,7 +18,9 @@ namespace Models {
 // contact that passes the kind's filters, in the order the contacts were listed. It follows
 // the list: contacts come and go as they are added, removed or change (a contact that comes
 // online joins the online list). Rows carry the contact roles of Models::Roles. The kind
-// Contacts::PresenceRequests lists the waiting presence requests instead.
+// Contacts::PresenceRequests lists the waiting presence requests instead. The executives'
+// list starts with the user's own contact, for calls as oneself, while there is an executive
+// to call for.
 class ContactListModel : public QAbstractListModel, public KeyedRows
 {
     Q_OBJECT
@@ -48,7 +50,9 @@ private:
     bool accepts(const Contacts::IContact& contact) const;
     void reload();
     void clear();
-    void insert(Contacts::IContact* contact);
+    // At `row`, or at the end.
+    void insert(Contacts::IContact* contact, int row = -1);
+    void placeOwnRow();
     void remove(int row);
     void contactChanged(Contacts::IContact* contact);
 

@@ -27,8 +27,10 @@ struct ChatMessageRecord;
 //                       "replies": [ "Sure, give me a minute.", "Sounds good!" ] } ]
 //
 // A colleague is reached at its address or at the number its contact entry lists. Nobody
-// calls the user or writes first: what comes unasked comes from Control. A timer runs only
-// while a colleague has something to do.
+// calls the user or writes first: what comes unasked comes from Control. Only a colleague
+// marked "asksToSeePresence" (with the "name" it asks by) asks once, a moment after the
+// account's first sign-in, to see the user's presence. A timer runs only while a colleague
+// has something to do.
 class Colleagues : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     // From the user's message to the colleague's typing, and to the reply.
     static constexpr int TypingMilliseconds = 800;
     static constexpr int ReplyMilliseconds = 2200;
+    // From the sign-in to a colleague's presence request.
+    static constexpr int AskMilliseconds = 3000;
 
     explicit Colleagues(Service& service);
 
@@ -61,6 +65,9 @@ private:
     struct Colleague
     {
         QString address;
+        QString name;
+        // Asks to see the user's presence after the account's first sign-in.
+        bool asks = false;
         QStringList replies;
         int rings = 2;
         // The reply last given, so that the next is another.
@@ -79,6 +86,7 @@ private:
     const Colleague* find(const QString& address) const;
     void onMessageStored(const ChatMessageRecord& message);
     void onCallUpdated(const Call& call);
+    void onSignedIn(const QString& userName);
     void schedule(const QString& key, int delay, std::function<void()> action);
     void runDue();
     // The timer waits for the first thing due, and runs only while something is.
@@ -93,6 +101,8 @@ private:
     QSet<QString> m_LinesInCall;
     // By the account's user name in lower case.
     QHash<QString, QList<Colleague>> m_ByAccount;
+    // The colleagues who asked to see their account's presence, by address in lower case.
+    QSet<QString> m_Asked;
     QList<Pending> m_Pending;
     QElapsedTimer m_Clock;
     QTimer* m_Timer;

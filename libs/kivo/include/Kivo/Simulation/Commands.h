@@ -50,6 +50,7 @@ private:
     Answer refused() const;
 
     Answer call(const Words& words);
+    Answer callFor(const Words& words);
     Answer hangUp(const Words& words);
     Answer chat(const Words& words);
     Answer roomMessage(const Words& words);
@@ -57,6 +58,7 @@ private:
     Answer line(const Words& words);
     Answer presence(const Words& words);
     Answer note(const Words& words);
+    Answer ask(const Words& words);
     Answer guest(const Words& words);
     Answer voiceMail(const Words& words);
     Answer password(const Words& words);

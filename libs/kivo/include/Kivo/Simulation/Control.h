@@ -5,6 +5,7 @@
 #include <Kivo/Simulation/Types.h>
 #include <Kivo/Utils/Location.h>
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,8 @@ public:
     // (service_presence_requests.cpp); refused for an empty, the user's own or an already
     // waiting address.
     bool injectPresenceRequests(const QStringList& from);
+    // One named user asks; the name is what the request shows until the directory tells more.
+    bool injectPresenceRequest(const QString& from, const QString& name);
     bool injectServerError(int code, const QString& text);
     bool forceSignOut(const QString& reason);
     // Where the service says the signed-in user is (service_presence.cpp).
@@ -134,6 +137,8 @@ public:
 private:
     // Logs why `event` cannot happen and keeps it; returns false (0 for a call id).
     bool refuse(const char* event, const char* why) const;
+    // Addresses with their names (empty for none), all in one delivery.
+    bool injectNamedPresenceRequests(const QList<QPair<QString, QString>>& from);
     // Whether `callId` is a call of the user that still rings at the far end; logs otherwise.
     bool ringingOutgoing(int callId, const char* event) const;
     // The peer takes or declines a file the user offered.

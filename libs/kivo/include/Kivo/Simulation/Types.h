@@ -51,6 +51,9 @@ struct Account
     QList<Contact> contacts;
     // Addresses of the users whose lines this user monitors (busy lamp field).
     QStringList monitored;
+    // Addresses of the contacts this user assists: calls come in for them and go out on
+    // their behalf.
+    QStringList executives;
 };
 
 // The line state of a monitored user, in the engine's numbering of busy-lamp-field states.

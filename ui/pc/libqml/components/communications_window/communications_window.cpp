@@ -11,6 +11,7 @@
 #include "Utils/text_field_actions_handler.h"
 #include "Utils/windowmanager.h"
 #include "Widgets/Custom/video_call.h"
+#include "common/config_flag.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
 #include "common/logging.h"
@@ -356,6 +357,15 @@ QObject* CommunicationsWindow::ownContact() const
         return nullptr;
     const auto contacts = m_SessionManager->contactsManager();
     return contacts ? contacts->getContact(0) : nullptr;
+}
+
+QAbstractItemModel* CommunicationsWindow::executivesModel() const
+{
+    const Kivo::Configuration::Config* config = m_SessionManager ? m_SessionManager->getConfig() : nullptr;
+    const auto contacts = m_SessionManager ? m_SessionManager->contactsManager() : Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts>();
+    if (!contacts || !Common::configFlag(config, Constants::ConfigItem::ExecutivesEnabled))
+        return nullptr;
+    return contacts->getModel(Kivo::Contacts::Contacts::Executives);
 }
 
 QAbstractItemModel* CommunicationsWindow::actionsProviderModel() const

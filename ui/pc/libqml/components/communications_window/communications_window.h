@@ -85,6 +85,8 @@ class CommunicationsWindow : public Window
 {
     Q_OBJECT
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
+    // The user and the executives the user assists, for the transfer menu of an executive's call.
+    Q_PROPERTY(QAbstractItemModel* executivesModel READ executivesModel CONSTANT)
     Q_PROPERTY(QAbstractItemModel* actionsProvider READ actionsProviderModel CONSTANT)
     Q_PROPERTY(QObject* session READ sessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QObject* configXML READ configXmlObject CONSTANT)
@@ -136,6 +138,7 @@ public:
     void setPendingAlert(bool pending) { m_PendingAlert = pending; }
 
     QObject* ownContact() const;
+    QAbstractItemModel* executivesModel() const;
     QAbstractItemModel* contactModel() const;
     QAbstractItemModel* participantsModel() const;
     QObject* participantSelectionHandler() const { return m_ParticipantSelectionHandler; }

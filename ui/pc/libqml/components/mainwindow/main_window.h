@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/constants.h"
 #include "libqml/window/qml_window.h"
 
 #include <Kivo/Actions/Action.h>
@@ -148,7 +149,7 @@ public:
     // Configuration items read here.
     static constexpr int TeamTelephonyItem = 153;
     static constexpr int ExtendedContactsItem = 361;
-    static constexpr int ExecutivesItem = 426;
+    static constexpr int ExecutivesItem = Constants::ConfigItem::ExecutivesEnabled;
     static constexpr int TransferButtonItem = 156;
     static constexpr int ConferenceButtonItem = 157;
     static constexpr int ParkButtonItem = 158;

@@ -17,6 +17,7 @@
 #include "common/connect_check.h"
 
 #include <Kivo/Configuration/Config.h>
+#include <QQmlEngine>
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Client.h>
@@ -284,7 +285,8 @@ QMenu* MainWindow::callAsExecutiveMenu()
 {
     auto* menu = new QMenu();
     connect(menu, &QMenu::triggered, this, &MainWindow::callAsExecutiveMenuTriggered);
-    // The scene keeps the menu; it goes with the window.
+    // The scene keeps the menu; it goes with the window, never with the scene's garbage.
+    QQmlEngine::setObjectOwnership(menu, QQmlEngine::CppOwnership);
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     return menu;
 }

@@ -123,6 +123,8 @@ private slots:
     void voiceMailFailuresAreReported();
     void historyRetrievalFailureShowsInTheBanner();
     void statusNoteIsTypedAndReturnNeverCalls();
+    void ownPresencePaneOpensUnderTheFlag();
+    void callsGoOutForTheExecutiveChosen();
     void draggingTheVolumeTakesTheMuteOff();
     void profilePhotosFollowTheMenuInEveryList();
     void teamTelephonyFollowsThePreferences();
@@ -1035,6 +1037,96 @@ void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
     QTRY_VERIFY(window->isXmppConnected());
     QVERIFY(!item("ownStatusNote")->property("readOnly").toBool());
     window->setOwnPresenceExpanded(false);
+}
+
+// Folded away the pane takes no room at all; opened it holds its lines in 63 pixels.
+void MainWindowTest::ownPresencePaneOpensUnderTheFlag()
+{
+    QML::MainWindow* window = main();
+    window->setOwnPresenceExpanded(false);
+    QQuickItem* pane = item("ownPresence");
+    QTRY_COMPARE(pane->height(), 0.0);
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(item("activeCommunications")->y(), pane->y());
+
+    QVERIFY(click("ownPresenceFlag"));
+    QVERIFY(window->isOwnPresenceExpanded());
+    QTRY_COMPARE(pane->height(), 63.0);
+    QVERIFY(pane->isVisible());
+    for (const char* name : {"ownPicture", "signedInName", "ownAvailability", "ownLocation", "ownStatusNote"}) {
+        const QQuickItem* line = item(name);
+        QVERIFY2(line && line->isVisible() && line->height() > 0, name);
+        const QRectF inPane = line->mapRectToItem(pane, QRectF(0, 0, line->width(), line->height()));
+        QVERIFY2(inPane.top() >= 0 && inPane.bottom() <= pane->height() && inPane.right() <= pane->width(), name);
+    }
+    QCOMPARE(item("signedInName")->property("text").toString(), QString("Alice Carter"));
+
+    QVERIFY(click("ownPresenceFlag"));
+    QTRY_COMPARE(pane->height(), 0.0);
+    QVERIFY(!pane->isVisible());
+}
+
+// "Call As": the user's own calls, or an executive's, chosen in the selector's menu; a call
+// for an executive offers the other executives to hand it to, never the user.
+void MainWindowTest::callsGoOutForTheExecutiveChosen()
+{
+    QVERIFY(click("contactsViewButton"));
+    QTRY_VERIFY(item("executiveSelector")->isVisible());
+    QCOMPARE(item("executiveCallName")->property("text").toString(), QString("Alice Carter"));
+    const auto chooseCallAs = [this](const QString& name) {
+        // The user's click lands in the main window, which the calls' windows left behind.
+        if (!SceneItems::takeKeyboard(main(), main()->view()) || !click("executiveMenuArrow"))
+            return QStringList();
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+            return QStringList();
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == name)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        }
+        return entries;
+    };
+    QCOMPARE(chooseCallAs("Dev Patel"), QStringList({"Alice Carter", "Chiara Rossi", "Dev Patel"}));
+    QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Dev Patel"));
+    QVERIFY(call("Bob Lindqvist"));
+    QCOMPARE(Kivo::Simulation::Service::shared().calls().first().executive, QString("dev@demo.telvarion.net"));
+    endConversations();
+    QVERIFY(!chooseCallAs("Alice Carter").isEmpty());
+    QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Alice Carter"));
+    QVERIFY(call("Bob Lindqvist"));
+    QVERIFY(Kivo::Simulation::Service::shared().calls().first().executive.isEmpty());
+    endConversations();
+
+    // Bob calls for Dev: the transfer button of the call's row offers Chiara and Dev, then a
+    // transfer to somebody new.
+    Kivo::Simulation::Control::IncomingCall forDev;
+    forDev.from = "bob@demo.telvarion.net";
+    forDev.executive = "dev@demo.telvarion.net";
+    QVERIFY(Kivo::Simulation::Control(Kivo::Simulation::Service::shared()).injectIncomingCall(forDev));
+    CommunicationSession* session = nullptr;
+    QTRY_VERIFY((session = m_App.session()->commsSessionController()->commsList().value(0)) && session->getCall());
+    session->getCall()->accept();
+    QTRY_COMPARE(int(session->getCall()->getCallState()), 3);
+    QTRY_VERIFY(item("transferButton") && item("transferButton")->isVisible());
+    QVERIFY(click("transferButton"));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList offered;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            offered << action->text();
+    }
+    QCOMPARE(offered.join(", "), QString("Chiara Rossi, Dev Patel, New"));
+    menu->close();
+    endConversations();
+
+    // Elsewhere than the contacts and the dial pad the choice is not offered.
+    QVERIFY(click("historyViewButton"));
+    QTRY_VERIFY(!item("executiveSelector")->isVisible());
+    QVERIFY(click("contactsViewButton"));
 }
 
 void MainWindowTest::draggingTheVolumeTakesTheMuteOff()
