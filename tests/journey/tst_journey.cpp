@@ -139,7 +139,7 @@ protected:
     bool choosePreferencesFromTheMenu()
     {
         QML::MainWindow* main = shownMainWindow();
-        return main && User::activate(main) && User::click(main, "menuButton") && User::choose({"Preferences..."});
+        return main && User::activate(main) && User::click(main, "optionsButton") && User::choose({"Preferences..."});
     }
 
     // A click on the tab of that text in the window's tab bar.

@@ -110,7 +110,7 @@ void PreferencesApplicationTest::opensFromTheMainWindowsMenu()
     QVERIFY(m_App.session());
     QML::MainWindow* main = m_App.mainWindow();
     QTRY_VERIFY(main && main->isVisible());
-    QVERIFY(SceneItems::click(main->view(), SceneItems::named(main->view()->rootObject(), "menuButton")));
+    QVERIFY(SceneItems::click(main->view(), SceneItems::named(main->view()->rootObject(), "optionsButton")));
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
     QAction* preferences = nullptr;
