@@ -194,13 +194,14 @@ void TestCommandServer::commandFromTheShell()
     QCOMPARE(once->exitCode(), 0);
     QCOMPARE(once->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
 
-    // Line by line from its input, up to "quit": the exit code says one was refused.
+    // Line by line from its input, up to "quit": the exit code says one was refused, even
+    // when good lines follow it.
     QProcess* typed = simulate({}, folder);
-    typed->write("call bob\n\nfly\nquit\ncall chiara\n");
+    typed->write("call bob\n\nfly\nchat bob hi\nquit\ncall chiara\n");
     typed->closeWriteChannel();
     QTRY_COMPARE(typed->state(), QProcess::NotRunning);
     QCOMPARE(typed->exitCode(), 1);
-    QCOMPARE(typed->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist calls (call 1)\n"));
+    QCOMPARE(typed->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist calls (call 1)\nok: Bob Lindqvist wrote\n"));
     QCOMPARE(typed->readAllStandardError(), QByteArray("error: unknown command \"fly\": \"help\" lists them\n"));
     QTRY_COMPARE(m_Service->calls().size(), 1);
 
