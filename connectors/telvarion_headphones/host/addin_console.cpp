@@ -12,8 +12,8 @@
 // Usage: TelvarionAddinConsole [--socket]
 // An add-in driven from the keyboard: it connects to the running client like the desk-phone
 // connector does, sends what is typed and prints every event of the client. It stays through
-// sign-outs and ends with the client or "quit". With --socket it only prints where it would
-// find the client.
+// sign-outs and ends with the client or "quit", with exit code 1 when any line was refused.
+// With --socket it only prints where it would find the client.
 int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string(argv[1]) == "--socket") {
@@ -55,5 +55,5 @@ int main(int argc, char* argv[])
         }
         api.processEvents();
     }
-    return 0;
+    return commands.anyRefused() ? 1 : 0;
 }

@@ -102,18 +102,22 @@ bool ConsoleCommands::run(Api& api, const std::string& line)
     if (found == commands().end()) {
         say("unknown command '%s'", name.c_str());
         usage();
+        m_AnyRefused = true;
         return true;
     }
     const Command& command = found->second;
     if (required(command) && argument.empty()) {
         say("usage: %s %s", name.c_str(), command.argument);
+        m_AnyRefused = true;
         return true;
     }
     const ApiResult result = command.send(api, argument);
-    if (result == TelvarionApi::ResultOk)
+    if (result == TelvarionApi::ResultOk) {
         say("%s", command.sent(argument).c_str());
-    else
+    } else {
         say("the client did not take '%s' (error %d)", line.c_str(), result);
+        m_AnyRefused = true;
+    }
     return true;
 }
 

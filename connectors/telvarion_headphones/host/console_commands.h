@@ -17,11 +17,15 @@ public:
     // False when the person is done ("quit").
     bool run(TelvarionApi::Api& api, const std::string& line);
     void usage();
+    // Whether any line so far was unknown, incomplete or refused by the client: a script that
+    // feeds the console learns it from the exit code, whatever lines came after.
+    bool anyRefused() const { return m_AnyRefused; }
 
 private:
     void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::FILE* m_Out;
+    bool m_AnyRefused = false;
 };
 
 } // namespace Host

@@ -79,6 +79,24 @@ TEST_F(AddinConsole, EveryCommandAnswers)
     }
 }
 
+// What the exit code reports: a refused line stays refused, whatever good lines follow it.
+TEST_F(AddinConsole, ARefusedLineIsRememberedPastLaterGoodOnes)
+{
+    EXPECT_TRUE(commands.run(api, "available"));
+    EXPECT_FALSE(commands.anyRefused());
+    for (const char* refused : {"ring", "dial"}) {
+        Host::ConsoleCommands fresh(printed.file());
+        EXPECT_TRUE(fresh.run(api, refused));
+        EXPECT_TRUE(fresh.run(api, "available"));
+        EXPECT_TRUE(fresh.anyRefused()) << refused;
+    }
+    peer.setCommandResult(CommandKind::SendDtmf, ResultRejected);
+    EXPECT_TRUE(commands.run(api, "dtmf #"));
+    EXPECT_TRUE(commands.run(api, "available"));
+    EXPECT_TRUE(commands.anyRefused());
+    printed.take();
+}
+
 TEST_F(AddinConsole, RefusalsAndUnknownCommandsAreSaid)
 {
     peer.setCommandResult(CommandKind::SendDtmf, ResultRejected);
