@@ -19,6 +19,7 @@
 
 #include "application.h"
 #include "support/test_environment.h"
+#include "support/unanswered_window_guard.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -64,6 +65,8 @@ protected:
 private:
     Environment& m_Environment;
     std::unique_ptr<QmlWarningGuard> m_QmlWarnings;
+    // The run's environment is made before the application; this guard after it.
+    UnansweredWindowGuard m_UnansweredWindows;
 };
 
 // What an application test runs in: everything the program writes goes to folders of

@@ -11,7 +11,9 @@
 //     follow it;
 //   - every log record is captured (logs(): contains(), count(), records());
 //   - a QML warning (a warning about a qrc:/.qml location, a QML component or a
-//     script error) fails the running test.
+//     script error) fails the running test;
+//   - a modal window left unanswered fails the running test instead of holding it
+//     until the suite's time limit (UnansweredWindowGuard).
 //
 //     void StyleTest::importsCsv()
 //     {
@@ -24,6 +26,8 @@
 // expectQmlWarning(pattern) (QTest::ignoreMessage alone does not stop the guard);
 // an announced warning that never comes fails the test.
 // QmlWarningGuard alone guards a scope without touching the data folder.
+
+#include "support/unanswered_window_guard.h"
 
 #include <Tesk/Core/Logging/RecordCapture.h>
 
@@ -79,6 +83,7 @@ private:
     bool m_HadDataPath;
     Tesk::Core::Logging::RecordCapture m_Logs;
     QmlWarningGuard m_QmlWarnings;
+    UnansweredWindowGuard m_UnansweredWindows;
 };
 
 } // namespace TestSupport
