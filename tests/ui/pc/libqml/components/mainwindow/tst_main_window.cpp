@@ -92,6 +92,8 @@ private slots:
     void storedViewComesBackAtTheNextSignIn_data();
     void storedViewComesBackAtTheNextSignIn();
     void presenceFlagStaysUsableWhileAppearingOffline();
+    void publishedStateTellsTheSceneItChanged_data();
+    void publishedStateTellsTheSceneItChanged();
     void groupsAreCountedFromTwo_data();
     void groupsAreCountedFromTwo();
     void showsTheAccountAtSignIn();
@@ -1520,6 +1522,88 @@ void MainWindowTest::groupsAreCountedFromTwo()
         window->showOfflineContactsTriggered(true);
     }
     signOut();
+}
+
+namespace {
+
+// A change the user or the service makes, and how it is taken back.
+struct PublishedChange
+{
+    std::function<void(QML::MainWindow*)> make;
+    std::function<void(QML::MainWindow*, const QVariant& before)> takeBack;
+};
+
+int contactIdOf(const QML::MainWindow* window, const QString& name)
+{
+    const Kivo::Models::SelectionHandler* list = window->contactSelectionModel();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const auto* contact = qobject_cast<Kivo::Contacts::IContact*>(list->objectAt(row));
+        if (contact && contact->getDisplayName() == name)
+            return contact->getId();
+    }
+    return -1;
+}
+
+const QMap<QString, PublishedChange>& publishedChanges()
+{
+    using W = QML::MainWindow;
+    static const auto chatLink = [](bool up) {
+        Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+        return up ? control.injectLinkRestored(Kivo::Simulation::Service::ChatLink)
+                  : control.injectLinkLost(Kivo::Simulation::Service::ChatLink);
+    };
+    static const auto bobsPresence = [](W* w, int presence) {
+        Kivo::Simulation::Control(Kivo::Simulation::Service::shared())
+            .injectPresenceChange(contactIdOf(w, "Bob Lindqvist"), presence);
+    };
+    static const QMap<QString, PublishedChange> changes{
+        {"showOfflineContacts", {[](W* w) { w->showOfflineContactsTriggered(false); },
+                                 [](W* w, const QVariant&) { w->showOfflineContactsTriggered(true); }}},
+        {"showStatus", {[](W* w) { w->showStatusTriggered(true); }, [](W* w, const QVariant&) { w->showStatusTriggered(false); }}},
+        {"ownPresenceExpanded", {[](W* w) { w->setOwnPresenceExpanded(!w->isOwnPresenceExpanded()); },
+                                 [](W* w, const QVariant& before) { w->setOwnPresenceExpanded(before.toBool()); }}},
+        {"timelinefilterflag", {[](W* w) { w->showHistoryOf(w->getTimelineFilterFlag() == 2 ? 1 : 2); },
+                                [](W* w, const QVariant& before) { w->showHistoryOf(before.toInt()); }}},
+        {"searching", {[](W* w) { w->searchTextChanged("Bob"); }, [](W* w, const QVariant&) { w->searchTextChanged(QString()); }}},
+        {"xmppConnected", {[](W*) { chatLink(false); }, [](W*, const QVariant&) { chatLink(true); }}},
+        {"onlineContactsCount", {[](W* w) { bobsPresence(w, 2); }, [](W* w, const QVariant&) { bobsPresence(w, 7); }}},
+        {"hasActionTarget", {[](W* w) { w->findChild<Utils::ContactSelectionHandler*>()->select(
+                                  w->contactSelectionModel()->rowCount() - 1, Qt::NoModifier); },
+                             [](W* w, const QVariant&) { w->findChild<Utils::ContactSelectionHandler*>()->clearSelection(); }}},
+    };
+    return changes;
+}
+
+} // namespace
+
+void MainWindowTest::publishedStateTellsTheSceneItChanged_data()
+{
+    QTest::addColumn<QString>("property");
+    for (const QString& name : publishedChanges().keys())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The scene binds to what the window publishes: each value that changes says so, or the scene
+// keeps showing the old one.
+void MainWindowTest::publishedStateTellsTheSceneItChanged()
+{
+    QFETCH(QString, property);
+    const PublishedChange& change = publishedChanges().value(property);
+    QML::MainWindow* window = main();
+    QTRY_VERIFY(window->isXmppConnected() && window->isRosterReceived());
+    const QMetaProperty published =
+        window->metaObject()->property(window->metaObject()->indexOfProperty(qPrintable(property)));
+    QVERIFY2(published.hasNotifySignal(), "the scene learns of changes");
+    QSignalSpy notified(window, QByteArray("2") + published.notifySignal().methodSignature());
+    const QVariant before = published.read(window);
+
+    change.make(window);
+    QTRY_VERIFY_WITH_TIMEOUT(published.read(window) != before, 10000);
+    QTRY_VERIFY(!notified.isEmpty());
+    notified.clear();
+    change.takeBack(window, before);
+    QTRY_COMPARE_WITH_TIMEOUT(published.read(window), before, 10000);
+    QTRY_VERIFY(!notified.isEmpty());
 }
 
 #include "tst_main_window.moc"
