@@ -59,7 +59,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: row.width - 12 - answer.width - (connectorList.useAcceptanceButtons ? 0 : 20)
                     elide: Text.ElideRight
-                    text: row.connector ? row.connector.name : ""
+                    text: row.connector ? qmlHelper.isolated(row.connector.name) : ""
                     opacity: connectorList.useAcceptanceButtons || row.accepted ? 1.0 : 0.5
                     color: qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily

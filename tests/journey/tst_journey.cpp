@@ -2195,10 +2195,38 @@ void JourneyTest::seesHostileNamesAsTheyWereTyped()
     QVERIFY(clickInPopup(popup(), "declineGuestButton"));
     QTRY_VERIFY(!popup());
 
+    // A name that turns the text after it around is held in: the pop-up's own words read on.
+    const QChar reverse(0x202E);
+    QVERIFY(simulate(QString("guest Eve%1Kcats").arg(reverse)).startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QCOMPARE(SceneItems::named(popup()->rootObject(), "guestText")->property("text").toString(),
+             QString("%1Eve%2Kcats%3 (guest) requests to join your room.").arg(QChar(0x2068), reverse, QChar(0x2069)));
+    QVERIFY(clickInPopup(popup(), "declineGuestButton"));
+    QTRY_VERIFY(!popup());
+
     QVERIFY(simulate("hangup").startsWith("ok: "));
     QTRY_VERIFY(service().calls().isEmpty());
     QVERIFY(User::closeFromFrame(myRoom));
     QTRY_VERIFY(!myRoom);
+
+    // A script offered under a name that would read as a document: the page and the save
+    // dialog show what it is, and it is saved as what it is.
+    QVERIFY(simulate(QString("file bob invoice%1fdp.sh 2048").arg(reverse)).startsWith("ok: "));
+    QPointer<QML::CommunicationsWindow> chat = answeredChat();
+    QVERIFY(chat);
+    QTRY_VERIFY(chatPageText(chat).contains("invoicefdp.sh"));
+    QVERIFY(!chatPageText(chat).contains(reverse));
+    QVERIFY(clickInChatPage(chat, "div.ft_buttons span.ft_button"));
+    QFileDialog* saveAs = nullptr;
+    QTRY_VERIFY((saveAs = shownWindow<QFileDialog>()));
+    QCOMPARE(saveAs->findChild<QLineEdit*>("fileNameEdit")->text(), QString("invoicefdp.sh"));
+    QTemporaryDir downloads;
+    saveAs->setDirectory(downloads.path());
+    QTest::keyClick(saveAs->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(chatPageText(chat).contains("File received, click to open"), 10000);
+    QCOMPARE(QDir(downloads.path()).entryList(QDir::Files), QStringList{"invoicefdp.sh"});
+    QVERIFY(User::closeFromFrame(chat));
+    QTRY_VERIFY(!chat);
 }
 
 

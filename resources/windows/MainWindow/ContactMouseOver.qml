@@ -29,7 +29,7 @@ Rectangle {
         if (!entry)
             return ""
         if (entry.subType === 3 || entry.subType === 4)
-            return entry.message
+            return qmlHelper.isolated(entry.message)
         if (entry.type === 2) {
             if (entry.subType === 0)
                 return qsTr("Voice, %1").arg(qmlHelper.formatHistoryEntryDuration(entry.duration))
@@ -39,7 +39,7 @@ Rectangle {
         }
         var kind = entry.missed ? qsTr("Missed Call") : (entry.direction === 0 ? qsTr("Outgoing Call")
                                                                               : qsTr("Incoming Call"))
-        return kind + " " + entry.remoteAddress
+        return kind + " " + qmlHelper.isolated(entry.remoteAddress)
     }
     readonly property string statusText: presence ? presence.statusText : (contact && contact.statusText ? contact.statusText : "")
     // Where the contact is and the time there; only the time when no place is known.
@@ -47,7 +47,7 @@ Rectangle {
         if (!presence || presence.locationText === undefined)
             return ""
         var time = presence.localTime()
-        var place = presence.locationText
+        var place = qmlHelper.isolated(presence.locationText)
         return place.length > 0 ? (time.length > 0 ? place + " " + time : place) : time
     }
     readonly property var devices: presence && presence.devices ? presence.devices : []
@@ -126,7 +126,7 @@ Rectangle {
             objectName: "nameText"
             width: parent.width
             elide: Text.ElideRight
-            text: card.name
+            text: qmlHelper.isolated(card.name)
             textFormat: Text.PlainText
             color: qomxStyle.colors["darkText"]
             font.family: qomxStyle.fontFamily
@@ -176,7 +176,7 @@ Rectangle {
             readonly property real oneLineWidth: Math.ceil(statusTextLine.advanceWidth)
             width: parent.width
             visible: !card.entry && text.length > 0
-            text: card.statusText
+            text: qmlHelper.isolated(card.statusText)
             textFormat: Text.PlainText
             TextMetrics { id: statusTextLine; font: statusTextItem.font; text: statusTextItem.text }
             wrapMode: Text.Wrap
@@ -190,7 +190,7 @@ Rectangle {
             objectName: "addressText"
             width: parent.width
             visible: rootView.isExtended && text.length > 0
-            text: card.contact && card.contact.jid ? card.contact.jid : ""
+            text: card.contact && card.contact.jid ? qmlHelper.isolated(card.contact.jid) : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: qomxStyle.colors["darkText"]
@@ -206,9 +206,9 @@ Rectangle {
                 width: details.width
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                text: qsTr("%1: %2 (%3)").arg(modelData.resource)
+                text: qsTr("%1: %2 (%3)").arg(qmlHelper.isolated(modelData.resource))
                       .arg(presenceHelper ? presenceHelper.availabilityText(modelData.presence) : "")
-                      .arg(modelData.statusText) + rootView.languageChangeProperty
+                      .arg(qmlHelper.isolated(modelData.statusText)) + rootView.languageChangeProperty
                 color: qomxStyle.colors["darkText"]
                 font.family: qomxStyle.fontFamily
                 font.pixelSize: 11

@@ -15,10 +15,10 @@ CommunicationNotification {
         if (!call)
             return ""
         if (groupCall)
-            return callerName !== "" ? qsTr("Group Call (%1)").arg(callerName) : qsTr("Group Call")
+            return callerName !== "" ? qsTr("Group Call (%1)").arg(qmlHelper.isolated(callerName)) : qsTr("Group Call")
         if (call.executiveCall)
-            return qsTr("Executive Call (%1)").arg(call.executiveName)
-        return sessionContact ? sessionContact.displayName : callerName
+            return qsTr("Executive Call (%1)").arg(qmlHelper.isolated(call.executiveName))
+        return qmlHelper.isolated(sessionContact ? sessionContact.displayName : callerName)
     }
 
     // The session's chat action: the button beside the header takes the call as a chat.
@@ -34,7 +34,8 @@ CommunicationNotification {
     secondRow: {
         var incoming = qsTr("Incoming call") + rootView.languageChangeProperty
         var number = call ? call.phoneNumber : ""
-        return number === "" || number === headerText ? incoming : qsTr("%1 - %2").arg(number).arg(incoming)
+        return number === "" || number === headerText ? incoming
+                                                      : qsTr("%1 - %2").arg(qmlHelper.isolated(number)).arg(incoming)
     }
     secondRowColor: qomxStyle.colors["blackText"]
 

@@ -11,10 +11,10 @@ CommunicationNotification {
     header: {
         var text = ""
         if (chat && chat.group)
-            text = session.myRoomSession ? qsTr("My Room (%1)").arg(chat.contactName)
-                                         : qsTr("Group Chat (%1)").arg(chat.contactName)
+            text = session.myRoomSession ? qsTr("My Room (%1)").arg(qmlHelper.isolated(chat.contactName))
+                                         : qsTr("Group Chat (%1)").arg(qmlHelper.isolated(chat.contactName))
         else if (sessionContact)
-            text = sessionContact.displayName
+            text = qmlHelper.isolated(sessionContact.displayName)
         return text + rootView.languageChangeProperty
     }
     secondRow: chat ? qmlHelper.formatDateTime(chat.timeStamp) : ""
@@ -38,7 +38,7 @@ CommunicationNotification {
             if (popup.fileTransfer)
                 message = qsTr("Incoming file transfer")
             else if (popup.chat && popup.chat.reasonText !== "")
-                message = popup.chat.reasonText
+                message = qmlHelper.isolated(popup.chat.reasonText)
             else if (popup.session && popup.session.webcollab && popup.chat && !popup.chat.group)
                 message = qsTr("Click to open share")
             return message + rootView.languageChangeProperty

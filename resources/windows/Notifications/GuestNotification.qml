@@ -22,7 +22,8 @@ CommunicationNotification {
         elide: Text.ElideRight
         color: qomxStyle.colors["toasterText"]
         text: qsTr("%1 (guest) requests to join your room.")
-              .arg(popup.nameAcceptable ? popup.guestContact.displayName : qsTr("Unknown")) + rootView.languageChangeProperty
+              .arg(popup.nameAcceptable ? qmlHelper.isolated(popup.guestContact.displayName) : qsTr("Unknown"))
+              + rootView.languageChangeProperty
     }
 
     Row {

@@ -36,8 +36,8 @@ Rectangle {
         font.pixelSize: 12
         color: qomxStyle.colors["darkText"]
         text: (invitation.mismatch
-               ? qsTr("%1 has invited you to a desktop share. Unfortunately we can't find a share component in your client or your versions are incompatible. Please contact your service provider for more information.").arg(invitation.inviter)
-               : qsTr("Would you like to view %1's desktop share?").arg(invitation.inviter)
+               ? qsTr("%1 has invited you to a desktop share. Unfortunately we can't find a share component in your client or your versions are incompatible. Please contact your service provider for more information.").arg(qmlHelper.isolated(invitation.inviter))
+               : qsTr("Would you like to view %1's desktop share?").arg(qmlHelper.isolated(invitation.inviter))
                  + (invitation.endsRunningShare
                     ? "\n" + qsTr("Note that by accepting this invitation any previous ongoing share will terminate.")
                     : "")) + rootView.languageChangeProperty

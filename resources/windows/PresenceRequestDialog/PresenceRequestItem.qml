@@ -36,7 +36,7 @@ Item {
             textFormat: Text.PlainText
             width: parent.width
             elide: Text.ElideRight
-            text: item.name
+            text: qmlHelper.isolated(item.name)
             color: qomxStyle.colors["darkText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 12
@@ -47,7 +47,7 @@ Item {
             textFormat: Text.PlainText
             width: parent.width
             elide: Text.ElideRight
-            text: item.address
+            text: qmlHelper.isolated(item.address)
             color: qomxStyle.colors["listSecondLineText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 11

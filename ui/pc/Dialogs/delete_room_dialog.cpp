@@ -1,5 +1,6 @@
 #include "Dialogs/delete_room_dialog.h"
 
+#include "Utils/bidi_text.h"
 #include "common/constants.h"
 
 #include <Kivo/Settings.h>
@@ -88,7 +89,7 @@ DeleteRoomDialog::~DeleteRoomDialog() = default;
 void DeleteRoomDialog::setQuestion()
 {
     // The room's name is whatever its owner typed: the label shows it as text.
-    m_Ui->label->setText(tr("Are you sure you want to delete %1?").arg(m_RoomName));
+    m_Ui->label->setText(tr("Are you sure you want to delete %1?").arg(Utils::BidiText::isolated(m_RoomName)));
 }
 
 void DeleteRoomDialog::checkAlwaysAskStatus()

@@ -5,6 +5,7 @@
 #include "Providers/media_volume_helper.h"
 #include "Providers/profile_picture_helper.h"
 #include "Utils/aggregation_enabler.h"
+#include "Utils/bidi_text.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/presence_helper.h"
 #include "Utils/session_state_watcher_enabler.h"
@@ -210,10 +211,10 @@ void Factory::showProfilePhotosTriggered(bool shown)
 QString Factory::shownName(const QString& name)
 {
     if (name.length() <= MaxShownNameLength)
-        return name;
+        return Utils::BidiText::isolated(name);
     // Never keep half of a character written as a surrogate pair.
     const int cut = name.at(MaxShownNameLength - 1).isHighSurrogate() ? MaxShownNameLength - 1 : MaxShownNameLength;
-    return name.left(cut) + QStringLiteral("...");
+    return Utils::BidiText::isolated(name.left(cut) + QStringLiteral("..."));
 }
 
 void Factory::onActionTriggered(Kivo::Actions::ActionData& data, Kivo::Actions::Source& source)

@@ -75,7 +75,8 @@ public:
     // Asked once after sign-in when the session integrates Outlook.
     void showOutlookFirstRunDialog();
     bool isOutlookQueryNeeded() const;
-    // The name shown in confirmations: cut to MaxShownNameLength characters plus "...".
+    // The name shown in confirmations: cut to MaxShownNameLength characters plus "...", set
+    // apart from the question around it.
     static QString shownName(const QString& name);
 
 signals:

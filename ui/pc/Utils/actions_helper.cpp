@@ -1,6 +1,7 @@
 #include "Utils/actions_helper.h"
 
 #include "Providers/factory.h"
+#include "Utils/bidi_text.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
 
@@ -175,7 +176,7 @@ QString ActionsHelper::propertyActionText(int propertyType, const IContact* cont
     const QString value =
         contact ? contact->getProperty(static_cast<Kivo::Contacts::Properties::Key>(propertyType)).toString()
                 : QString();
-    return label + QStringLiteral(": ") + value;
+    return label + QStringLiteral(": ") + BidiText::isolated(value);
 }
 
 bool ActionsHelper::isActiveInSource(int id, const Kivo::Actions::Provider* provider)
@@ -359,7 +360,7 @@ QList<QAction*> ActionsHelper::groupActions(Kivo::Contacts::IGroup* group, QObje
         {QT_TRANSLATE_NOOP("Utils::ActionsHelper", "Remove %1"), SLOT(removeGroupTriggered())},
     };
     for (const auto& edit : edits) {
-        auto* entry = new QAction(translated(edit.text).arg(group->getName()), parent);
+        auto* entry = new QAction(translated(edit.text).arg(BidiText::isolated(group->getName())), parent);
         entry->setData(group->getId());
         if (m_ProviderFactory)
             CHECKED_CONNECT(entry, SIGNAL(triggered()), m_ProviderFactory.data(), edit.slot);

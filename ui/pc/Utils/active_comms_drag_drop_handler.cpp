@@ -1,6 +1,7 @@
 #include "Utils/active_comms_drag_drop_handler.h"
 
 #include "Dialogs/message_window.h"
+#include "Utils/bidi_text.h"
 #include "Utils/communication_session_ui_helper.h"
 #include "Utils/delayed_add_participant.h"
 #include "common/logging.h"
@@ -170,14 +171,14 @@ void ActiveCommsDragDropHandler::singlePartyDrop(CommunicationSession* target, c
     if (!other || !other->getCall())
         transfer = false;
 
-    QString first = dragged->getDisplayName();
+    QString first = BidiText::isolated(dragged->getDisplayName());
     if (other && other->isMyRoomSession()) {
         first = m_Texts->getCommunicationTitle(other);
         conference = false;
     }
     QString second;
     if (!target->isMyRoomSession() && !target->isGroup()) {
-        second = targetContact ? targetContact->getDisplayName() : QString();
+        second = targetContact ? BidiText::isolated(targetContact->getDisplayName()) : QString();
     } else {
         second = m_Texts->getCommunicationTitle(target);
         conference = !target->isMyRoomSession();

@@ -1,5 +1,6 @@
 #include "Utils/blf_contacts_drag_drop_handler.h"
 #include "Dialogs/message_window.h"
+#include "Utils/bidi_text.h"
 #include "Utils/communication_session_ui_helper.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
@@ -78,7 +79,9 @@ void BlfContactsDragDropHandler::handleDrop(IContact* targetContact, const QStri
 
     LOG_INFO << "Utils::BlfContactsDragDropHandler::askUserToTransfer: " << draggedName << " to " << targetName;
     auto* question = Dialogs::MessageWindow::showQuestion(
-        tr("Transfer"), tr("Do you want to transfer %1 to %2?").arg(draggedName, targetName), false,
+        tr("Transfer"),
+        tr("Do you want to transfer %1 to %2?").arg(BidiText::isolated(draggedName), BidiText::isolated(targetName)),
+        false,
         QDialogButtonBox::Cancel);
     QPushButton* transfer = question->addButton(tr("Transfer"), QDialogButtonBox::AcceptRole, false);
     question->focusButton(QDialogButtonBox::Cancel);

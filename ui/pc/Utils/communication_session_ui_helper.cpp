@@ -1,5 +1,7 @@
 #include "Utils/communication_session_ui_helper.h"
 
+#include "Utils/bidi_text.h"
+
 #include <Kivo/Actions/Enabler.h>
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Controllers/ChatInterface.h>
@@ -50,15 +52,15 @@ QString CommunicationSessionUiHelper::groupTitle(const CommunicationSession& ses
         if ((contact && contact->getId() == 0) || (!contact && session.isOwnMyRoomSession()))
             return tr("My Room") + QLatin1Char(' ') + tr("(Owner)");
         if (contact)
-            return tr("%1's Room").arg(contact->getDisplayName());
+            return tr("%1's Room").arg(BidiText::isolated(contact->getDisplayName()));
         if (!chat)
             return QString();
         QString owner = chat->getRoomOwnerName();
         if (owner.isEmpty())
             owner = chat->getRoomOwnerJid();
-        return owner.isEmpty() ? QString() : tr("%1's Room").arg(owner);
+        return owner.isEmpty() ? QString() : tr("%1's Room").arg(BidiText::isolated(owner));
     }
-    QString title = chat ? chat->getRoomName() : QString();
+    QString title = chat ? BidiText::isolated(chat->getRoomName()) : QString();
     if (title.isEmpty())
         title = tr("Group Communications");
     if (chat && chat->isRoomOwner())
@@ -73,7 +75,8 @@ QString CommunicationSessionUiHelper::partyTitle(const CommunicationSession& ses
     if (call && call->isExecutiveCall() && call->isIncoming()) {
         // A call for an executive names its caller, who is in nobody's list.
         if (const Tesk::Sip::UriPtr party = call->getRemoteUri())
-            title = (party->DisplayName().isNull() ? party->Username() : party->DisplayName()).toQString();
+            title = BidiText::isolated(
+                (party->DisplayName().isNull() ? party->Username() : party->DisplayName()).toQString());
     }
     if (title.isEmpty()) {
         if (const Kivo::Contacts::IContact* contact = session.getContact()) {
@@ -81,6 +84,7 @@ QString CommunicationSessionUiHelper::partyTitle(const CommunicationSession& ses
             QString name = contact->getDisplayName();
             if (name.isEmpty() && call)
                 name = call->getDisplayName();
+            name = BidiText::isolated(name);
             title = session.getHasAssociatedFirstCall() ? tr("Transfer Call: %1").arg(name) : name;
         }
     }
@@ -121,7 +125,7 @@ QString CommunicationSessionUiHelper::getCommunicationStatusTip(QObject* object)
     if (text.isEmpty() && (state & CommunicationSession::Chat)) {
         const Kivo::Controllers::ChatInterface* chat = session->getChat();
         if (const Kivo::Models::ChatModel* model = chat ? chat->getChatModel() : nullptr) {
-            text = model->getLastMessage().simplified();
+            text = BidiText::isolated(model->getLastMessage().simplified());
             // A share invitation is no message to show.
             if (Kivo::Webcollab::WebcollabControllerBase::containsShareTags(text) != 0)
                 text.clear();

@@ -5,6 +5,7 @@
 #include "Providers/factory.h"
 #include "Utils/Actions/communications_window_menu_actions.h"
 #include "Utils/actions_helper.h"
+#include "Utils/bidi_text.h"
 #include "Utils/communications_window_manager.h"
 #include "common/config_flag.h"
 #include "common/connect_check.h"
@@ -205,8 +206,8 @@ void MenuHandler::addSingleContactGroupEntries(QMenu* menu, QAction* before, con
                 continue;
             const bool member = memberOf.contains(group->getId());
             auto* entry = new QAction(menu);
-            entry->setIconText(group->getName());
-            entry->setText(group->getName());
+            entry->setIconText(BidiText::isolated(group->getName()));
+            entry->setText(BidiText::isolated(group->getName()));
             entry->setData(group->getId());
             entry->setProperty(Constants::ActionProperty::ContactId, contact->getId());
             (member ? remove : add)->addAction(entry);
@@ -238,7 +239,7 @@ void MenuHandler::addSeveralContactsGroupEntries(QMenu* menu, QAction* before, c
             if (isReservedGroup(group))
                 continue;
             const bool member = memberOf.contains(group->getId());
-            auto* entry = new QAction(group->getName(), menu);
+            auto* entry = new QAction(BidiText::isolated(group->getName()), menu);
             entry->setData(group->getId());
             (member ? remove : add)->addAction(entry);
             CHECKED_CONNECT(entry, SIGNAL(triggered()), this,

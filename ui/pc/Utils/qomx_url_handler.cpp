@@ -1,6 +1,7 @@
 #include "Utils/qomx_url_handler.h"
 
 #include "Dialogs/message_window.h"
+#include "Utils/bidi_text.h"
 #include "Utils/qomx_link.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
@@ -166,7 +167,7 @@ void QomxUrlHandler::askBeforeCalling()
     Dialogs::MessageWindow* question = Dialogs::MessageWindow::showQuestion(
         tr("Place a Call?"),
         tr("The link you opened calls %1 to join %2's room.\n\nDo you want to place this call?")
-            .arg(m_Call, roomOwnerName()),
+            .arg(BidiText::isolated(m_Call), BidiText::isolated(roomOwnerName())),
         false, QDialogButtonBox::Cancel);
     QPushButton* call = question->addButton(tr("Call"), QDialogButtonBox::AcceptRole, false);
     call->setObjectName("callButton");
@@ -258,7 +259,7 @@ void QomxUrlHandler::onTimeout()
         tr("Failed to Join Room"),
         tr("Failed to join %1's room due to network connection issues. Please try again after the "
            "connection is restored")
-            .arg(name),
+            .arg(BidiText::isolated(name)),
         false, 0, QDialogButtonBox::Ok, false, nullptr);
 }
 

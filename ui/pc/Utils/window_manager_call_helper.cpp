@@ -2,6 +2,7 @@
 
 #include "Dialogs/message_window.h"
 #include "Providers/factory.h"
+#include "Utils/bidi_text.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/sounds_player.h"
 #include "Utils/string_helper.h"
@@ -56,9 +57,9 @@ WindowManagerCallHelper::BoxText WindowManagerCallHelper::boxText(ErrorBox box, 
                    "also ensure that your web-camera drivers are up to date."),
                 true};
     case JoiningRoom:
-        return {tr("Error Joining Room"), tr("%1's room is not available.").arg(argument), true};
+        return {tr("Error Joining Room"), tr("%1's room is not available.").arg(BidiText::isolated(argument)), true};
     case SipCallError:
-        return {tr("Call Failed"), tr("%1: %2").arg(tr("Action failed"), argument), true};
+        return {tr("Call Failed"), tr("%1: %2").arg(tr("Action failed"), BidiText::isolated(argument)), true};
     case VyxCallError:
         return {tr("Call to Phone failed!"), argument, true};
     case AudioDevice:
@@ -562,10 +563,10 @@ QString WindowManagerCallHelper::executiveName(CallBasePtr* call, const QString&
         const QString number = numberHidden ? QString() : QStringLiteral("(%1)").arg(callerUser);
         // A hidden number leaves no double blank between the name and the rest.
         return tr("%1 %2 is calling for %3")
-            .arg(nameSoFar, number, executive->getDisplayName())
+            .arg(BidiText::isolated(nameSoFar), number, BidiText::isolated(executive->getDisplayName()))
             .simplified();
     }
-    return numberHidden ? nameSoFar : nameSoFar + QStringLiteral(" (%1)").arg(callerUser);
+    return numberHidden ? nameSoFar : BidiText::isolated(nameSoFar) + QStringLiteral(" (%1)").arg(callerUser);
 }
 
 QString WindowManagerCallHelper::getDisplayName(CallBasePtr* call, bool* replaced) const

@@ -4,6 +4,7 @@
 #include "Dialogs/delete_room_dialog.h"
 #include "Dialogs/message_window.h"
 #include "Models/Chat/message_model.h"
+#include "Utils/bidi_text.h"
 #include "Providers/factory.h"
 #include "Utils/sounds_player.h"
 #include "Widgets/Conference/xmpp_password_dialog.h"
@@ -331,9 +332,12 @@ void WindowManagerChatHelper::roomDestructionFailed()
 
 void WindowManagerChatHelper::failedToAddContacts(const QStringList& contacts)
 {
+    QStringList names;
+    for (const QString& contact : contacts)
+        names << BidiText::isolated(contact);
     showCritical(tr("Error adding people"),
                  tr("Unable to add the following people to the session because they have no IM address:\n%1")
-                     .arg(contacts.join(QStringLiteral("\n"))));
+                     .arg(names.join(QStringLiteral("\n"))));
 }
 
 } // namespace Utils

@@ -20,6 +20,19 @@ namespace {
 using Tesk::Core::Logging::LevelInfo;
 using Tesk::Core::Logging::LevelWarning;
 
+// Someone's name as part of a file name: no folder of its own, and none of the invisible
+// formatting (direction controls among it) that would make the name read other than it is.
+QString fileNamePart(const QString& name)
+{
+    QString part;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Format || c.category() == QChar::Other_Control)
+            continue;
+        part += c == QLatin1Char('/') || c == QLatin1Char('\\') ? QLatin1Char('-') : c;
+    }
+    return part;
+}
+
 } // namespace
 
 TimelineEntry::TimelineEntry(const Data& data, QObject* parent)
@@ -202,7 +215,7 @@ void TimelineEntryVoiceMail::stopMedia()
 void TimelineEntryVoiceMail::saveMedia()
 {
     const QString suffix = getSubType() == Fax ? QStringLiteral(".pdf") : QStringLiteral(".wav");
-    const QString suggested = QDir::homePath() + '/' + getDisplayName() + ' '
+    const QString suggested = QDir::homePath() + '/' + fileNamePart(getDisplayName()) + ' '
                               + getTime().toString(QStringLiteral("yyyy-MM-dd HH-mm")) + suffix;
     auto* dialog = new QFileDialog(nullptr, tr("Save Voicemail"), suggested);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

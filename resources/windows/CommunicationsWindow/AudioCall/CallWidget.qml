@@ -31,7 +31,7 @@ Rectangle {
     readonly property string whereAndWhen: {
         var parts = []
         if (presence && presence.locationText.length > 0)
-            parts.push(presence.locationText)
+            parts.push(qmlHelper.isolated(presence.locationText))
         if (localTime.length > 0)
             parts.push(localTime)
         return parts.join("  \u00B7  ")
@@ -103,7 +103,7 @@ Rectangle {
         font.pixelSize: 18
         font.bold: true
         color: qomxStyle.colors["darkText"]
-        text: pane.name
+        text: qmlHelper.isolated(pane.name)
     }
 
     Column {
@@ -130,7 +130,7 @@ Rectangle {
             font.pixelSize: 11
             font.italic: true
             color: qomxStyle.colors["mediumText"]
-            text: pane.presence ? pane.presence.statusText : ""
+            text: pane.presence ? qmlHelper.isolated(pane.presence.statusText) : ""
         }
     }
 

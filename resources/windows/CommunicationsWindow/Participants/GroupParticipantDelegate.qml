@@ -87,7 +87,7 @@ Rectangle {
             textFormat: Text.PlainText
             width: Math.min(implicitWidth, parent.width)
             elide: Text.ElideRight
-            text: row.own ? qsTr("%1 (Me)").arg(row.name) : row.name
+            text: row.own ? qsTr("%1 (Me)").arg(qmlHelper.isolated(row.name)) : qmlHelper.isolated(row.name)
             color: qomxStyle.colors["darkText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 12

@@ -73,7 +73,7 @@ Rectangle {
                             source: qmlHelper.getBlfIcon(modelData.blfState)
                         }
                         Text {
-                            text: modelData.uiName
+                            text: qmlHelper.isolated(modelData.uiName)
                             textFormat: Text.PlainText
                             font.family: qomxStyle.fontFamily
                             font.pixelSize: 12
@@ -102,7 +102,7 @@ Rectangle {
             }
             var caller = rootWindow.getBlfAlertedContactTooltip(row.rowContact.identifier)
             if (caller !== "")
-                toolTip.showToolTip(qsTr("%1 is calling").arg(caller))
+                toolTip.showToolTip(qsTr("%1 is calling").arg(qmlHelper.isolated(caller)))
         }
     }
 
@@ -130,8 +130,9 @@ Rectangle {
             right: answerButton.visible ? answerButton.left : parent.right; rightMargin: 6
             verticalCenter: parent.verticalCenter
         }
-        text: row.rowContact ? (row.stateWord !== "" ? qsTr("%1 (%2)").arg(row.rowContact.uiName).arg(row.stateWord)
-                                                     : row.rowContact.uiName) : ""
+        text: row.rowContact ? (row.stateWord !== "" ? qsTr("%1 (%2)").arg(qmlHelper.isolated(row.rowContact.uiName))
+                                                                         .arg(row.stateWord)
+                                                     : qmlHelper.isolated(row.rowContact.uiName)) : ""
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: qomxStyle.colors["darkText"]

@@ -62,7 +62,7 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 5 }
-                    text: qsTr("%1 (%2)").arg(model.groupName).arg(model.groupCount)
+                    text: qsTr("%1 (%2)").arg(qmlHelper.isolated(model.groupName)).arg(model.groupCount)
                     color: qomxStyle.colors["listSecondLineText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 11
@@ -121,7 +121,7 @@ Item {
                         textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
-                        text: contactRow.name + (rootWindow.showStatus && contactRow.contact && !contactRow.contact.temporary && presenceHelper
+                        text: qmlHelper.isolated(contactRow.name) + (rootWindow.showStatus && contactRow.contact && !contactRow.contact.temporary && presenceHelper
                                           ? "  " + qsTr("(%1)").arg(presenceHelper.availabilityText(model.presence)) : "")
                         color: qomxStyle.colors["darkText"]
                         font.family: qomxStyle.fontFamily
@@ -136,7 +136,7 @@ Item {
                         readonly property bool added: contactRow.contact !== null && contactRow.contact !== undefined
                                                       && contactRow.contact.temporary
                                                       && rootWindow.addedContacts.indexOf(contactRow.contact.identifier) >= 0
-                        text: added ? qsTr("Contact Added") : (model.statusText || model.number || "")
+                        text: added ? qsTr("Contact Added") : qmlHelper.isolated(model.statusText || model.number || "")
                         color: added ? qomxStyle.colors["highlightText"] : qomxStyle.colors["listSecondLineText"]
                         font.family: qomxStyle.fontFamily
                         font.pixelSize: 10

@@ -23,7 +23,7 @@ Rectangle {
         Text {
             objectName: "executiveCallName"
             textFormat: Text.PlainText
-            text: selector.callContact ? selector.callContact.uiName : rootWindow.displayName
+            text: qmlHelper.isolated(selector.callContact ? selector.callContact.uiName : rootWindow.displayName)
             color: selector.forExecutive ? qomxStyle.colors["errorText"] : qomxStyle.colors["darkText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 11

@@ -209,7 +209,7 @@ Item {
                     textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
-                    text: model.name
+                    text: qmlHelper.isolated(model.name)
                     color: row.missed ? qomxStyle.colors["errorText"] : qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 12
@@ -219,8 +219,9 @@ Item {
                     textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
-                    text: row.entry ? (row.entry.message.length > 0 ? qmlHelper.stripWhiteSpaceChars(row.entry.message)
-                                                                    : qmlHelper.getHistoryEntrySubTypeString(row.entry.subType)) : ""
+                    text: row.entry ? (row.entry.message.length > 0
+                                       ? qmlHelper.isolated(qmlHelper.stripWhiteSpaceChars(row.entry.message))
+                                       : qmlHelper.getHistoryEntrySubTypeString(row.entry.subType)) : ""
                     color: qomxStyle.colors["listSecondLineText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 10

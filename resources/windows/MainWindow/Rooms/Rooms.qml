@@ -56,7 +56,7 @@ Item {
                     textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
-                    text: model.name
+                    text: qmlHelper.isolated(model.name)
                     color: qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 12
@@ -66,7 +66,7 @@ Item {
                     width: parent.width
                     visible: text.length > 0
                     elide: Text.ElideRight
-                    text: model.subject || ""
+                    text: qmlHelper.isolated(model.subject || "")
                     color: qomxStyle.colors["listSecondLineText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 10

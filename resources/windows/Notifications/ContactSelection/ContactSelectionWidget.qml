@@ -316,7 +316,7 @@ Rectangle {
                     anchors { left: parent.left; leftMargin: 8; right: parent.right; verticalCenter: parent.verticalCenter }
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: model.displayName
+                    text: qmlHelper.isolated(model.displayName)
                     color: qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 12

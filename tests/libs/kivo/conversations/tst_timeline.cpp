@@ -9,6 +9,8 @@
 #include <Kivo/Models/TimelineFilter.h>
 #include <Kivo/Vyx/VyxCallHistoryController.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -41,6 +43,7 @@ private slots:
     void filterShowsOneKind();
     void voiceMailIsPlayedAndDeleted();
     void faxIsSavedAsDocument();
+    void voiceMailIsOfferedUnderItsCallersPlainName();
     void newVoiceMailAndChatAppear();
     void serverInterfaceDownFailsItsRequests();
 
@@ -206,6 +209,32 @@ void TimelineTest::faxIsSavedAsDocument()
     // A folder that cannot be written to leaves the message where it was.
     QVERIFY(!fax->saveMediaTo(folder.filePath("missing/fax.pdf")));
     QCOMPARE(fax->getMediaState(), int(TimelineEntryVoiceMail::StorageFull));
+}
+
+void TimelineTest::voiceMailIsOfferedUnderItsCallersPlainName()
+{
+    makeTimeline();
+    auto* mail = qobject_cast<TimelineEntryVoiceMail*>(m_Timeline->entry("vm-2"));
+    QVERIFY(mail);
+    // A caller's name that would turn what follows around, and that names folders.
+    Kivo::Contacts::IContact caller(99, QString("Eve%1fdp.exe/../x").arg(QChar(0x202E)));
+    mail->setContact(&caller);
+    mail->saveMedia();
+    const auto saveDialog = [] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(shown))
+                return found;
+        }
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = saveDialog()));
+    const QFileInfo offered(dialog->selectedFiles().value(0));
+    QVERIFY2(offered.fileName().startsWith("Evefdp.exe-..-x "), qPrintable(offered.fileName()));
+    QVERIFY(offered.fileName().endsWith(".pdf"));
+    QCOMPARE(offered.absolutePath(), QDir::homePath());
+    dialog->reject();
+    mail->setContact(nullptr);
 }
 
 void TimelineTest::newVoiceMailAndChatAppear()

@@ -4,6 +4,7 @@
 #include "journey/user.h"
 
 #include "Dialogs/message_window.h"
+#include "Utils/bidi_text.h"
 
 #include "libqml/components/blf_window/blf_window.h"
 #include "libqml/components/communications_window/communications_window.h"
@@ -33,6 +34,8 @@
 #include <QTcpSocket>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <cstdio>
 
 using Journey::User;
 
@@ -73,21 +76,62 @@ private slots:
 
 private:
     // Markup with the item's label, which the local server would be asked for if it were
-    // read; its bold label comes first, as a name cut short keeps its beginning.
+    // read; its bold label comes first, as a name cut short keeps its beginning. Directional
+    // controls follow, which would reverse the words after it if they were not held in.
     QString hostile(const QString& label) const
     {
         return QStringLiteral("<b>%2</b><img src=\"%1/%2.png\"> <a href=\"%1/a\">link</a> <font color=red>red</font>")
-            .arg(m_Origin, label);
+                   .arg(m_Origin, label)
+               + directionalControls();
     }
     static bool isHostile(const QString& text) { return text.contains(QLatin1String("</b>")); }
     // The same within the length the service allows a guest's name.
-    QString hostileGuest() const { return QStringLiteral("<b>g</b><img src=\"%1/g.png\">").arg(m_Origin); }
+    QString hostileGuest() const
+    {
+        return QStringLiteral("<b>g</b><img src=\"%1/g.png\">").arg(m_Origin) + directionalControls();
+    }
+    // Every directional control: an isolate closed without being opened, overrides,
+    // embeddings and isolates left open, marks.
+    static QString directionalControls()
+    {
+        static const char16_t Controls[] = {0x2069, 0x202E, 'r', 0x202D, 'l', 0x202B, 0x202A, 0x202C,
+                                            0x2066, 0x2067, 0x2068, 0x200E, 0x200F};
+        QString text;
+        for (const char16_t c : Controls)
+            text += QChar(c);
+        return text;
+    }
+    // Whether every directional control of a shown text is held in an isolate closed
+    // within the text, so that none reaches the words around it.
+    static bool controlsHeldIn(const QString& text)
+    {
+        int depth = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) {
+                ++depth;
+            } else if (c.unicode() == 0x2069) {
+                if (depth-- == 0)
+                    return false;
+            } else if (Utils::BidiText::isDirectionalControl(c) && depth == 0) {
+                return false;
+            }
+        }
+        return depth == 0;
+    }
 
     // Every text of every shown window: the scenes' Text and TextEdit items and the widgets'
     // labels. Fails on any that reads a hostile text as markup, and unless `window` shows at
     // least one hostile text.
     void checkShownTexts(QWidget* window);
-    void scanScene(QQuickItem* item, const QString& where, int& hostileShown, QStringList& asMarkup) const;
+    // The hostile texts one window shows, and those it shows wrongly.
+    struct Findings
+    {
+        int hostile = 0;
+        QStringList asMarkup;
+        QStringList notHeldIn;
+        void shown(const QString& what, const QString& text, bool markup);
+    };
+    void scanScene(QQuickItem* item, const QString& where, Findings& findings) const;
 
     QML::MainWindow* mainWindow() const
     {
@@ -264,7 +308,7 @@ void HostileTextTest::groupRemovalNamesTheGroupAsText()
     const QString team = hostile("groupTeam");
     QTRY_VERIFY(User::item(main, "group_" + team));
     QVERIFY(User::rightClick(main, "group_" + team));
-    QVERIFY(User::choose({"Remove " + team}));
+    QVERIFY(User::choose({"Remove " + Utils::BidiText::isolated(team)}));
     QPointer<Dialogs::MessageWindow> question;
     const auto confirmation = [] {
         for (Dialogs::MessageWindow* shown : TestSupport::shownWindows<Dialogs::MessageWindow>()) {
@@ -301,7 +345,7 @@ void HostileTextTest::guestAtTheDoorIsNamedAsText()
     QPointer<QML::CommunicationNotification> popup;
     QTRY_VERIFY((popup = TestSupport::shownWindows<QML::CommunicationNotification>().value(0)));
     QTRY_VERIFY(SceneItems::named(popup->rootObject(), "acceptGuestButton"));
-    QVERIFY(SceneItems::named(popup->rootObject(), "guestText")->property("text").toString().contains(hostileGuest()));
+    QVERIFY(SceneItems::named(popup->rootObject(), "guestText")->property("text").toString().contains("<b>g</b>"));
     checkShownTexts(popup);
 
     // Let in, the guest is named in the room's participants and its chat.
@@ -322,22 +366,28 @@ void HostileTextTest::cleanupTestCase()
     ApplicationTest::cleanupTestCase();
 }
 
-void HostileTextTest::scanScene(QQuickItem* item, const QString& where, int& hostileShown, QStringList& asMarkup) const
+void HostileTextTest::Findings::shown(const QString& what, const QString& text, bool markup)
+{
+    if (!isHostile(text))
+        return;
+    ++hostile;
+    if (markup)
+        asMarkup << QStringLiteral("%1 (\"%2\")").arg(what, text.left(60));
+    if (!controlsHeldIn(text))
+        notHeldIn << QStringLiteral("%1 (\"%2\")").arg(what, text.left(60));
+}
+
+void HostileTextTest::scanScene(QQuickItem* item, const QString& where, Findings& findings) const
 {
     if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) {
         const QString text = item->property("text").toString();
-        if (isHostile(text)) {
-            ++hostileShown;
-            if (readAsMarkup(item->property("textFormat").toInt(), text)) {
-                const QQmlContext* context = qmlContext(item);
-                asMarkup << QStringLiteral("%1: %2 of %3 (\"%4\")")
-                                .arg(where, QString::fromLatin1(item->metaObject()->className()),
-                                     context ? context->baseUrl().fileName() : QStringLiteral("?"), text.left(60));
-            }
-        }
+        const QQmlContext* context = qmlContext(item);
+        findings.shown(QStringLiteral("%1: %2 of %3").arg(where, QString::fromLatin1(item->metaObject()->className()),
+                                                          context ? context->baseUrl().fileName() : QStringLiteral("?")),
+                       text, readAsMarkup(item->property("textFormat").toInt(), text));
     }
     for (QQuickItem* child : item->childItems())
-        scanScene(child, where, hostileShown, asMarkup);
+        scanScene(child, where, findings);
 }
 
 void HostileTextTest::checkShownTexts(QWidget* window)
@@ -354,33 +404,40 @@ void HostileTextTest::checkShownTexts(QWidget* window)
     QCoreApplication::processEvents();
 
     int hostileInWindow = 0;
-    QStringList asMarkup;
+    Findings all;
     for (QWidget* shown : QApplication::topLevelWidgets()) {
         if (!shown->isVisible())
             continue;
         const QString where = shown->metaObject()->className();
-        int hostileShown = 0;
+        Findings findings;
+        findings.shown(where + QStringLiteral(": title"), shown->windowTitle(), false);
         QList<QQuickWidget*> scenes = shown->findChildren<QQuickWidget*>();
         if (auto* scene = qobject_cast<QQuickWidget*>(shown))
             scenes << scene;
         for (QQuickWidget* scene : qAsConst(scenes)) {
             if (scene->rootObject())
-                scanScene(scene->rootObject(), where + '/' + scene->objectName(), hostileShown, asMarkup);
+                scanScene(scene->rootObject(), where + '/' + scene->objectName(), findings);
         }
         QList<QLabel*> labels = shown->findChildren<QLabel*>();
         if (auto* label = qobject_cast<QLabel*>(shown))
             labels << label;
         for (const QLabel* label : qAsConst(labels)) {
-            if (!isHostile(label->text()))
-                continue;
-            ++hostileShown;
-            if (readAsMarkup(label->textFormat(), label->text()))
-                asMarkup << QStringLiteral("%1: label %2 (\"%3\")").arg(where, label->objectName(), label->text().left(60));
+            findings.shown(QStringLiteral("%1: label %2").arg(where, label->objectName()), label->text(),
+                           readAsMarkup(label->textFormat(), label->text()));
         }
         if (shown == window)
-            hostileInWindow = hostileShown;
+            hostileInWindow = findings.hostile;
+        all.asMarkup += findings.asMarkup;
+        all.notHeldIn += findings.notHeldIn;
     }
-    QVERIFY2(asMarkup.isEmpty(), qPrintable("Read as markup:\n" + asMarkup.join('\n')));
+    // One line each, past the program's own message handler: a long message is cut short.
+    for (const QString& one : qAsConst(all.asMarkup))
+        std::fprintf(stderr, "Read as markup: %s\n", qPrintable(one));
+    for (const QString& one : qAsConst(all.notHeldIn))
+        std::fprintf(stderr, "Directional controls reach the words around: %s\n", qPrintable(one));
+    QVERIFY2(all.asMarkup.isEmpty(), qPrintable(QString("%1 texts read as markup").arg(all.asMarkup.size())));
+    QVERIFY2(all.notHeldIn.isEmpty(),
+             qPrintable(QString("%1 texts let directional controls out").arg(all.notHeldIn.size())));
     QVERIFY2(hostileInWindow > 0, qPrintable(QString("%1 shows no hostile text").arg(window->metaObject()->className())));
     QVERIFY2(m_Requests.isEmpty(), qPrintable(m_Requests.join(", ")));
 }

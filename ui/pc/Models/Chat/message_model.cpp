@@ -2,6 +2,7 @@
 
 #include "Models/Chat/message_text.h"
 
+#include "Utils/bidi_text.h"
 #include "Utils/qobject_language_change.h"
 #include "Utils/string_helper.h"
 #include "common/logging.h"
@@ -29,6 +30,7 @@ namespace Chat {
 namespace {
 
 using Kivo::Data::FTAdapter;
+using Utils::BidiText;
 using Kivo::Data::Message::Data;
 
 const QString StyleTemplate = QStringLiteral(":/windows/CommunicationsWindow/Chat/chatstyle.css.in");
@@ -43,10 +45,12 @@ const QString BodyEnd = QStringLiteral("</div></body>");
 
 const QString ContentTemplate = QStringLiteral("<div class='%1_content'>%2</div>");
 const QString DateTemplate = QStringLiteral("<div class='date'>%1</div>");
+// The sender's name in an element that keeps its direction to itself, also when the page
+// puts a new name in.
 const QString LocalSenderTemplate =
-    QStringLiteral("<span class='local_sender'><span class='sender %1'>%2</span> %3</span>");
+    QStringLiteral("<span class='local_sender'><bdi class='sender %1'>%2</bdi> %3</span>");
 const QString RemoteSenderTemplate = QStringLiteral(
-    "<div class ='remote_sender_bg'><span class='remote_sender'><span class='sender %1'>%2</span> %3</span></div>");
+    "<div class ='remote_sender_bg'><span class='remote_sender'><bdi class='sender %1'>%2</bdi> %3</span></div>");
 const QString SystemMessageTemplate = QStringLiteral("<div class='system_msg'>%1</div>");
 const QString FtBlockTemplate = QStringLiteral("<div class='filetransfer' id='filetransfer-%1'>%2</div>");
 const QString FtNameTemplate =
@@ -377,7 +381,7 @@ void MessageModel::pageLoadFinishedDelayed()
     while (!m_Pending.isEmpty())
         emit messageAdded(QVariant(m_Pending.takeFirst()), QVariant(false));
     for (auto it = m_ParticipantNames.constBegin(); it != m_ParticipantNames.constEnd(); ++it)
-        emit contactNameChanged(cleanId(it.key()), it.value());
+        emit contactNameChanged(cleanId(it.key()), BidiText::isolated(it.value()));
 }
 
 void MessageModel::messageAdded(int, Data& message)
@@ -471,7 +475,7 @@ QString MessageModel::nameOf(const QString& senderId) const
 QString MessageModel::senderLine(bool local, const QString& cleanSender, const QString& name, const QTime& time) const
 {
     return (local ? LocalSenderTemplate : RemoteSenderTemplate)
-        .arg(cleanSender, name.toHtmlEscaped(), Utils::StringHelper::timeToString(time));
+        .arg(cleanSender, BidiText::isolated(name).toHtmlEscaped(), Utils::StringHelper::timeToString(time));
 }
 
 QString MessageModel::createHtml(const Data& message)
@@ -539,7 +543,9 @@ int MessageModel::progressOffset(int percent)
 
 QString MessageModel::ftNameLine(FTAdapter* ft, const QString& second, const QString& details) const
 {
-    return FtNameTemplate.arg(ft->getFileName().toHtmlEscaped(), second, details);
+    // Shown as it will be saved: controls that would make it read otherwise are gone.
+    const QString name = BidiText::withoutDirectionalControls(ft->getFileName());
+    return FtNameTemplate.arg(BidiText::isolatedHtml(name), second, details);
 }
 
 QString MessageModel::ftDetails(FTAdapter* ft, bool live) const
@@ -716,7 +722,7 @@ void MessageModel::onFileTransferRejected(FTAdapter::RejectReason reason)
     if (!ft || reason != FTAdapter::ForbiddenType)
         return;
     addHtml(SystemMessageTemplate.arg(tr("%1 tried to send a type of file that you are not allowed to receive.")
-                                          .arg(nameOf(ft->getSenderId()).toHtmlEscaped())),
+                                          .arg(BidiText::isolatedHtml(nameOf(ft->getSenderId())))),
             false, false);
 }
 
@@ -743,23 +749,23 @@ void MessageModel::participantAdded(const QStringList& names, bool initial)
     if (initial) {
         QStringList escaped;
         for (const QString& name : names)
-            escaped.append(name.toHtmlEscaped());
+            escaped.append(BidiText::isolatedHtml(name));
         addSystemMessage(tr("In chat: %1").arg(escaped.join(QStringLiteral(", "))));
     } else if (!names.isEmpty()) {
-        addSystemMessage(tr("%1 joined chat %2").arg(names.first().toHtmlEscaped(), now()));
+        addSystemMessage(tr("%1 joined chat %2").arg(BidiText::isolatedHtml(names.first()), now()));
     }
 }
 
 void MessageModel::participantGuestPending(const QString& id, const QString& name)
 {
     LOG_INFO << "Guest id: " << id << ", name: " << name;
-    addSystemMessage(tr("%1 has requested to join your room %2").arg(name.toHtmlEscaped(), now()));
+    addSystemMessage(tr("%1 has requested to join your room %2").arg(BidiText::isolatedHtml(name), now()));
 }
 
 void MessageModel::guestParticipantAccepted(const QString& name)
 {
     LOG_INFO << "Name: " << name;
-    addSystemMessage(tr("%1 has joined your room %2").arg(name.toHtmlEscaped(), now()));
+    addSystemMessage(tr("%1 has joined your room %2").arg(BidiText::isolatedHtml(name), now()));
 }
 
 void MessageModel::participantRemoved(const QString& name,
@@ -774,27 +780,28 @@ void MessageModel::participantRemoved(const QString& name,
         text = reason == Participant::Left ? tr("%1 has left the room %2") : tr("%1 has been dismissed %2");
     else
         text = tr("%1 has left chat %2");
-    addSystemMessage(text.arg(name.toHtmlEscaped(), now()));
+    addSystemMessage(text.arg(BidiText::isolatedHtml(name), now()));
 }
 
 void MessageModel::participantJoinedShare(const QString& id)
 {
-    addSystemMessage(tr("%1 joined Desktop Share %2").arg(getDesktopShareDisplayName(id).toHtmlEscaped(), now()));
+    addSystemMessage(
+        tr("%1 joined Desktop Share %2").arg(BidiText::isolatedHtml(getDesktopShareDisplayName(id)), now()));
 }
 
 void MessageModel::participantLeftShare(const QString& id)
 {
-    addSystemMessage(tr("%1 left Desktop Share %2").arg(getDesktopShareDisplayName(id).toHtmlEscaped(), now()));
+    addSystemMessage(tr("%1 left Desktop Share %2").arg(BidiText::isolatedHtml(getDesktopShareDisplayName(id)), now()));
 }
 
 void MessageModel::onCurrentSharerChanged(const QString& previous, const QString& current)
 {
     const QString before = getDesktopShareDisplayName(previous);
     if (!before.isEmpty())
-        addSystemMessage(tr("%1's share stopped %2").arg(before.toHtmlEscaped(), now()));
+        addSystemMessage(tr("%1's share stopped %2").arg(BidiText::isolatedHtml(before), now()));
     const QString after = getDesktopShareDisplayName(current);
     if (!after.isEmpty())
-        addSystemMessage(tr("%1's share started %2").arg(after.toHtmlEscaped(), now()));
+        addSystemMessage(tr("%1's share started %2").arg(BidiText::isolatedHtml(after), now()));
 }
 
 void MessageModel::onRoomIsClosing(uint seconds)
@@ -842,7 +849,7 @@ void MessageModel::typersChanged(const QStringList& ids)
     for (const QString& id : ids) {
         const QString lower = id.toLower();
         const QString name = m_ParticipantNames.value(lower);
-        names.append(name.isEmpty() ? lower : name);
+        names.append(BidiText::isolated(name.isEmpty() ? lower : name));
     }
     if (names.isEmpty())
         m_TypingNotification.clear();
@@ -858,7 +865,7 @@ void MessageModel::participantNameChanged(const QString& id, const QString& name
     m_ParticipantNames.insert(id, name);
     const QString clean = cleanId(id);
     LOG_DEBUG << "Participant id " << id << " cleaned " << clean;
-    emit contactNameChanged(clean, name);
+    emit contactNameChanged(clean, BidiText::isolated(name));
 }
 
 } // namespace Chat

@@ -1,5 +1,7 @@
 #include "Models/Chat/room_members_model.h"
 
+#include "Utils/bidi_text.h"
+
 namespace Models {
 namespace Chat {
 
@@ -68,7 +70,7 @@ QVariant RoomMembersModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return m_Members.at(index.row())->displayName;
+        return Utils::BidiText::isolated(m_Members.at(index.row())->displayName);
     case Qt::CheckStateRole:
         return m_CheckStates.at(index.row());
     default:

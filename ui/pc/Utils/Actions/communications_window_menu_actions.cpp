@@ -2,6 +2,7 @@
 
 #include "Dialogs/message_window.h"
 #include "Utils/actions_helper.h"
+#include "Utils/bidi_text.h"
 #include "common/config_flag.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
@@ -529,7 +530,7 @@ void CommunicationsWindowMenuActions::fillSessionMenu(QMenu* menu, Communication
             text = tr("Group Communications");
         else
             text = other->jid().isEmpty() ? other->uri() : other->jid();
-        auto* entry = new QAction(text, menu);
+        auto* entry = new QAction(BidiText::isolated(text), menu);
         entry->setData(kind == Conference ? Kivo::Actions::Action::Conference : Kivo::Actions::Action::Transfer);
         entry->setProperty(Kivo::Controllers::CommsSessionController::getOriginatorKey().toLatin1(), session->uri());
         entry->setProperty(Kivo::Controllers::CommsSessionController::getDestinationKey().toLatin1(), other->uri());
@@ -566,7 +567,7 @@ QList<QAction*> CommunicationsWindowMenuActions::createExecutiveMenu(QObject* ho
     for (Kivo::Contacts::IContact* candidate : qAsConst(candidates)) {
         if (candidate->getAddress().isEmpty())
             continue;
-        auto* entry = new QAction(candidate->getDisplayName(), holder);
+        auto* entry = new QAction(BidiText::isolated(candidate->getDisplayName()), holder);
         entry->setProperty(Constants::ActionProperty::ExecAddress, candidate->getAddress());
         if (candidate != remote)
             connect(entry, &QAction::triggered, session, &CommunicationSession::transferToExecutive);

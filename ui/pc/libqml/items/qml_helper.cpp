@@ -1,6 +1,7 @@
 #include "libqml/items/qml_helper.h"
 
 #include "Utils/actions_helper.h"
+#include "Utils/bidi_text.h"
 #include "Utils/string_helper.h"
 
 #include <Kivo/Actions/Provider.h>
@@ -188,6 +189,11 @@ QString QmlHelper::stripWhiteSpaceChars(const QString& text) const
     static const QRegularExpression whiteSpace(QStringLiteral("[\f|\n|\r|\t|\v]"));
     QString result = text;
     return result.replace(whiteSpace, QStringLiteral(" ")).trimmed();
+}
+
+QString QmlHelper::isolated(const QString& text) const
+{
+    return Utils::BidiText::isolated(text);
 }
 
 QString QmlHelper::getPresenceIcon(int presence, bool large, bool own) const

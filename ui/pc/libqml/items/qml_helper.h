@@ -29,6 +29,8 @@ public:
     Q_INVOKABLE QString formatHistoryEntryDurationinMsecs(qlonglong milliseconds) const;
     Q_INVOKABLE QString getHistoryEntrySubTypeString(int subType) const;
     Q_INVOKABLE QString stripWhiteSpaceChars(const QString& text) const;
+    // Others' text (a name, a file name, a note) set apart from the scene's own words.
+    Q_INVOKABLE QString isolated(const QString& text) const;
     Q_INVOKABLE QString getPresenceIcon(int presence, bool large, bool own) const;
     Q_INVOKABLE QString getPresenceIcon(int presence, bool large) const;
     Q_INVOKABLE QString getTooltip(int actionId, QObject* provider) const;

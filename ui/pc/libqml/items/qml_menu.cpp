@@ -1,5 +1,7 @@
 #include "libqml/items/qml_menu.h"
 
+#include "Utils/bidi_text.h"
+
 #include <Kivo/Contacts/IContact.h>
 
 #include <QAbstractItemModel>
@@ -64,7 +66,7 @@ void QmlMenu::dataChanged()
         const auto* contact = qobject_cast<const Kivo::Contacts::IContact*>(index.data(ContactRole).value<QObject*>());
         if (contact) {
             if (m_UseUiName && !contact->getDisplayName().isEmpty())
-                action->setText(contact->getDisplayName());
+                action->setText(Utils::BidiText::isolated(contact->getDisplayName()));
             action->setData(contact->getId());
         }
         action->setCheckable(true);

@@ -272,13 +272,13 @@ void MessageModelTest::dateAndSenderLines()
     const QString first = conversation.model.createHtml(
         Kivo::Data::Message::Data(1, Early, 1, Peer, QStringLiteral("hi"), 0));
     QVERIFY(first.startsWith(QStringLiteral("<div class='date'>")));
-    QVERIFY(first.contains(QStringLiteral("<span class='sender bobtestexample'>bob@test.example</span>")));
+    QVERIFY(first.contains(QStringLiteral("<bdi class='sender bobtestexample'>bob@test.example</bdi>")));
 
     Kivo::Data::Message::Data sameDay(2, Early.addSecs(30), 0, Own, QStringLiteral("hello"), 2);
     const QString second = conversation.model.createHtml(sameDay);
     QVERIFY(!second.contains(QStringLiteral("class='date'")));
-    QVERIFY(second.contains(QStringLiteral("<span class='local_sender'><span class='sender alicetestexample'>Alice "
-                                           "Carter</span>")));
+    QVERIFY(second.contains(QStringLiteral("<span class='local_sender'><bdi class='sender alicetestexample'>Alice "
+                                           "Carter</bdi>")));
     QVERIFY(second.endsWith(QStringLiteral("</div>\nRequest timed out, message wasn't sent.")));
 
     Kivo::Data::Message::Data nextDay(3, Early.addDays(1), 1, Peer, QStringLiteral("later"), 0);
@@ -303,7 +303,7 @@ void MessageModelTest::datesFollowTheChosenLanguage()
     const QString page = conversation.model.htmlContent();
     QVERIFY2(page.contains("<div class='date'>" + german.toString(Early.date(), QLocale::ShortFormat) + "</div>"),
              qPrintable(page));
-    QVERIFY2(page.contains("</span> 00:10</span>"), qPrintable(page));
+    QVERIFY2(page.contains("</bdi> 00:10</span>"), qPrintable(page));
 }
 
 void MessageModelTest::transferBlocks_data()

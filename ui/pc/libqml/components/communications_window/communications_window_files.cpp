@@ -5,6 +5,7 @@
 #include "Dialogs/message_window.h"
 #include "Models/Chat/message_model.h"
 #include "Providers/factory.h"
+#include "Utils/bidi_text.h"
 #include "common/logging.h"
 
 #include <Kivo/Actions/Action.h>
@@ -105,7 +106,10 @@ void CommunicationsWindow::askSaveLocation(Kivo::Data::FTAdapter* adapter)
         return;
     if (m_LastSaveFolder.isEmpty())
         m_LastSaveFolder = QDir::homePath();
-    auto* dialog = new Dialogs::FileDialog(this, Dialogs::FileDialog::SaveAny, adapter->getFileName());
+    // The name as it reads: a control that turns "fdp.sh" into "hs.pdf" on the screen would
+    // otherwise have a script saved under a name that looks like a document.
+    auto* dialog = new Dialogs::FileDialog(this, Dialogs::FileDialog::SaveAny,
+                                           Utils::BidiText::withoutDirectionalControls(adapter->getFileName()));
     connect(dialog, &Dialogs::FileDialog::fileSelected, adapter, &Kivo::Data::FTAdapter::accept);
     connect(dialog, &Dialogs::FileDialog::fileSelected, this, &CommunicationsWindow::saveAcceptedFolder);
     dialog->setDirectory(m_LastSaveFolder);

@@ -3,6 +3,7 @@
 #include "Models/Chat/message_model.h"
 #include "Providers/factory.h"
 #include "Utils/Actions/communications_window_menu_actions.h"
+#include "Utils/bidi_text.h"
 #include "Utils/communication_session_ui_helper.h"
 #include "Utils/presence_helper.h"
 #include "Utils/string_helper.h"
@@ -188,6 +189,7 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
         if (remote)
             name = (remote->DisplayName().isEmpty() ? remote->Username() : remote->DisplayName()).toQString();
     }
+    name = Utils::BidiText::isolated(name);
 
     QString title = name;
     const Utils::PresenceHelper* presenceHelper = m_Factory ? m_Factory->presenceHelper() : nullptr;
@@ -203,7 +205,7 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
     if (executives && executive) {
         if (!call->isIncoming()) {
             if (const Kivo::Contacts::IContact* boss = executives->getExecutiveCallContact())
-                title = tr("%1 on behalf of %2").arg(title, boss->getDisplayName());
+                title = tr("%1 on behalf of %2").arg(title, Utils::BidiText::isolated(boss->getDisplayName()));
         } else if (const Tesk::Sip::UriPtr address = call->getExecutiveUri()) {
             const QString user = address->Username().toQString();
             const auto contacts = m_SessionManager->contactsManager();
@@ -213,10 +215,12 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
                 const bool showNumber = executives->getNumberMode(boss->getId()) != QLatin1String("Executive");
                 if (executives->getNameMode(boss->getId()) == QLatin1String("Originator"))
                     title = tr("%1 %2 is calling for %3")
-                                .arg(title, showNumber ? QStringLiteral("(%1)").arg(caller) : QString(),
-                                     boss->getDisplayName());
+                                .arg(title,
+                                     showNumber ? QStringLiteral("(%1)").arg(Utils::BidiText::isolated(caller))
+                                                : QString(),
+                                     Utils::BidiText::isolated(boss->getDisplayName()));
                 else if (showNumber)
-                    title += QStringLiteral(" (%1)").arg(caller);
+                    title += QStringLiteral(" (%1)").arg(Utils::BidiText::isolated(caller));
             }
         }
     }
@@ -548,8 +552,9 @@ void CommunicationsWindow::showDismissal(const QString& title, const QString& te
     m_DismissalBox->setText(text);
 }
 
-void CommunicationsWindow::onKickedFromChat(const QString& by)
+void CommunicationsWindow::onKickedFromChat(const QString& kicker)
 {
+    const QString by = Utils::BidiText::isolated(kicker);
     if (m_Session && m_Session->webCollabActive())
         showDismissal(tr("Dismissed from Chat and Share"), tr("You have been dismissed from chat and share by %1.").arg(by));
     else

@@ -8,6 +8,7 @@
 #include "Models/contact_card_fields_model.h"
 #include "Models/ringer_model.h"
 #include "Providers/factory.h"
+#include "Utils/bidi_text.h"
 #include "Utils/presence_helper.h"
 #include "Utils/windowmanager.h"
 
@@ -229,7 +230,7 @@ QString ContactCard::groupNames() const
     QStringList names;
     for (int id : m_Contact->groupIds()) {
         if (const Kivo::Contacts::IGroup* group = m_Contacts->getGroup(id))
-            names.append(group->getName());
+            names.append(Utils::BidiText::isolated(group->getName()));
     }
     return names.join(QStringLiteral(", "));
 }
@@ -299,7 +300,7 @@ void ContactCard::updateTitle()
     if (m_AddMode && !readOnlyMode())
         setTitle(isConference() ? tr("Add Conference Contact") : tr("Add Contact"));
     else if (m_Contact)
-        setTitle(m_Contact->getDisplayName());
+        setTitle(Utils::BidiText::isolated(m_Contact->getDisplayName()));
 }
 
 void ContactCard::setPending(Pending pending)
@@ -344,7 +345,7 @@ bool ContactCard::checkIfContactExists()
         tr("Error Adding Contact"),
         tr("A contact in your contact list with the same IM Address has been found (%1). Please enter a different "
            "IM Address to add a new contact.")
-            .arg(found->getDisplayName()),
+            .arg(Utils::BidiText::isolated(found->getDisplayName())),
         alwaysOnTop());
     if (box && !m_Contact->isSearchResult())
         connect(box, &Dialogs::MessageWindow::messageAccepted, this, &ContactCard::clearContactJid);
@@ -493,7 +494,8 @@ void ContactCard::importFromDirectory()
                               : tr("A matching contact with the same contact information was found in the "
                                    "directory. Do you want to overwrite this contact's information with the "
                                    "information of %1 %2 from the directory?"))
-                   .arg(match.value(Properties::FirstName).toString(), match.value(Properties::LastName).toString());
+                   .arg(Utils::BidiText::isolated(match.value(Properties::FirstName).toString()),
+                        Utils::BidiText::isolated(match.value(Properties::LastName).toString()));
     } else {
         title = tr("Import Information");
         text = tr("Do you want to overwrite this contact's information with the information from the directory?");

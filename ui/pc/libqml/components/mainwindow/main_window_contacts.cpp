@@ -6,6 +6,7 @@
 #include "Dialogs/message_window.h"
 #include "Providers/factory.h"
 #include "Providers/menu_action_provider.h"
+#include "Utils/bidi_text.h"
 #include "Utils/contact_selection_handler.h"
 #include "Utils/Search/search_manager.h"
 #include "Widgets/group_name_input.h"
@@ -60,7 +61,8 @@ void MainWindow::addContactTriggered()
         if (existing) {
             Dialogs::MessageWindow::showInformation(
                 tr("Contact Already Exists"),
-                tr("This person is already in your contact list under display name %1").arg(existing->getDisplayName()),
+                tr("This person is already in your contact list under display name %1")
+                    .arg(Utils::BidiText::isolated(existing->getDisplayName())),
                 alwaysOnTop());
         } else if (m_Factory) {
             m_Factory->showContactCard(false, contact, false);
@@ -105,7 +107,7 @@ void MainWindow::removeContactsTriggered()
         QString name = contacts.first()->getDisplayName();
         if (name.size() > RemovedNameLength)
             name = name.left(RemovedNameLength) + QStringLiteral("...");
-        text = tr("Are you sure you want to remove %1 from your contact list?").arg(name);
+        text = tr("Are you sure you want to remove %1 from your contact list?").arg(Utils::BidiText::isolated(name));
     } else {
         text = tr("Are you sure you want to remove the selected contacts from your contact list?");
     }

@@ -40,6 +40,7 @@ private slots:
     void olderItemsTakeNewsTheyMissed();
     void tooLongMessageShowsCutWithANotice();
     void keepsToTheNewestItemUnlessTheUserScrolledUp();
+    void namesKeepTheirDirectionToThemselves();
 
 private:
     void openPage(int messages);
@@ -227,6 +228,53 @@ void ChatPageTest::keepsToTheNewestItemUnlessTheUserScrolledUp()
     add(10);
     QTRY_COMPARE(items(), 11);
     QTRY_VERIFY(atBottom());
+}
+
+void ChatPageTest::namesKeepTheirDirectionToThemselves()
+{
+    // A name that would turn around everything after it: the sender line's time and a
+    // system line's words.
+    const QString name = QString("Bob%1evil").arg(QChar(0x202E));
+    m_Page.open();
+    QMetaObject::invokeMethod(m_Page.model(), "participantNameChanged", Q_ARG(QString, m_Page.peer),
+                              Q_ARG(QString, name));
+    add(0, QStringLiteral("hello"));
+    emit m_Page.chat()->modelReset();
+    m_Page.load();
+    QTRY_COMPARE(items(), 1);
+    QMetaObject::invokeMethod(m_Page.model(), "guestParticipantAccepted", Q_ARG(QString, name));
+    QTRY_COMPARE(run(QStringLiteral("document.getElementsByClassName('system_msg').length")).toInt(), 1);
+
+    // Where each character of a line is drawn, in the order of the text.
+    const QString drawn = QStringLiteral(
+        "(function(line) { var walk = document.createTreeWalker(line, NodeFilter.SHOW_TEXT, null, false);"
+        " var r = document.createRange(), out = [];"
+        " while (walk.nextNode()) { var t = walk.currentNode;"
+        "  for (var i = 0; i < t.length; ++i) { r.setStart(t, i); r.setEnd(t, i + 1);"
+        "   out.push([t.data.charAt(i), r.getBoundingClientRect().left]); } }"
+        " return out; })(%1)");
+    const QStringList lines = {QStringLiteral("document.querySelector('.remote_sender')"),
+                               QStringLiteral("document.querySelector('.system_msg')")};
+    for (const QString& line : lines) {
+        QString text;
+        QList<double> x;
+        for (const QVariant& character : run(drawn.arg(line)).toList()) {
+            text += character.toList().at(0).toString();
+            x << character.toList().at(1).toDouble();
+        }
+        // The name's letters, then what follows it read from the left.
+        const int end = text.indexOf(QLatin1String("evil")) + 4;
+        QVERIFY2(end >= 4, qPrintable(text));
+        double nameRight = 0;
+        for (int i = 0; i < end; ++i)
+            nameRight = qMax(nameRight, x.at(i));
+        for (int i = end + 1; i < text.size(); ++i) {
+            if (text.at(i).isSpace())
+                continue;
+            QVERIFY2(x.at(i) > nameRight && x.at(i) > x.at(i - 1),
+                     qPrintable(QString("%1: \"%2\" is drawn out of its place").arg(line, text.mid(i))));
+        }
+    }
 }
 
 QTEST_MAIN(ChatPageTest)

@@ -21,6 +21,8 @@ private slots:
     void init();
     void cleanup();
     void fileNameShowsAsTextNotMarkup();
+    void fileNameReadsAsItWillBeSaved_data();
+    void fileNameReadsAsItWillBeSaved();
     void runningTransferMovesItsBarAndAmount();
 
 private:
@@ -79,6 +81,39 @@ void ChatPageTransfersTest::fileNameShowsAsTextNotMarkup()
              qPrintable(run(block + QStringLiteral(".innerHTML")).toString()));
     QCOMPARE(run(block + QStringLiteral(".querySelectorAll('b, img').length")).toInt(), 0);
     QVERIFY(run(QStringLiteral("document.title")).toString() != QStringLiteral("hit"));
+}
+
+void ChatPageTransfersTest::fileNameReadsAsItWillBeSaved_data()
+{
+    QTest::addColumn<int>("control");
+    for (const int control : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F})
+        QTest::newRow(qPrintable(QString::number(control, 16))) << control;
+}
+
+void ChatPageTransfersTest::fileNameReadsAsItWillBeSaved()
+{
+    QFETCH(int, control);
+    FileTransferRecord record;
+    record.id = 9;
+    record.fileName = QString("invoice%1fdp.sh").arg(QChar(control));
+    record.state = FileTransferState::Offered;
+    transfer(record);
+
+    const QString block = QStringLiteral("document.getElementById('filetransfer-9')");
+    QTRY_VERIFY(run(block + QStringLiteral(" != null")).toBool());
+    // The name without the control, and the answers after it, in their order.
+    const QString name = block + QStringLiteral(".querySelector('.filename span')");
+    QCOMPARE(run(name + QStringLiteral(".textContent")).toString(), QStringLiteral("invoicefdp.sh"));
+    const QString buttons = block + QStringLiteral(".querySelectorAll('.ft_button')");
+    QCOMPARE(run(buttons + QStringLiteral("[0].textContent")).toString(), QStringLiteral("Accept"));
+    const double nameRight = run(name + QStringLiteral(".getBoundingClientRect().right")).toDouble();
+    const double acceptLeft = run(buttons + QStringLiteral("[0].getBoundingClientRect().left")).toDouble();
+    const double declineLeft = run(buttons + QStringLiteral("[1].getBoundingClientRect().left")).toDouble();
+    QVERIFY2(nameRight <= acceptLeft && acceptLeft < declineLeft,
+             qPrintable(QString("name ends at %1, Accept at %2, Decline at %3")
+                            .arg(nameRight)
+                            .arg(acceptLeft)
+                            .arg(declineLeft)));
 }
 
 void ChatPageTransfersTest::runningTransferMovesItsBarAndAmount()
