@@ -141,9 +141,18 @@ bool WindowManagerCallHelper::Initialize(Kivo::Utils::SharedPointer<Kivo::Contac
     return true;
 }
 
+bool WindowManagerCallHelper::firstConnection(QSet<const QObject*>& connected, QObject* object)
+{
+    if (connected.contains(object))
+        return false;
+    connected.insert(object);
+    connect(object, &QObject::destroyed, this, [&connected, object] { connected.remove(object); });
+    return true;
+}
+
 void WindowManagerCallHelper::connectSession(Kivo::Controllers::CommunicationSession* session)
 {
-    if (!session)
+    if (!session || !firstConnection(m_ConnectedSessions, session))
         return;
     const auto unique = Qt::UniqueConnection;
     CHECKED_CONNECT(session, SIGNAL(addVideoRequest(const Kivo::MediaEngine::Call&)), this,
@@ -170,14 +179,17 @@ bool WindowManagerCallHelper::connectCall(Kivo::Controllers::CommunicationSessio
         return true;
     updateCallDisplayName(session);
     const auto unique = Qt::UniqueConnection;
-    if (window) {
+    if (window && firstConnection(m_ConnectedWindows, window)) {
         CHECKED_CONNECT(window, SIGNAL(callNotificationAccepted()), this, SLOT(notificationAccepted()), unique);
         CHECKED_CONNECT(window, SIGNAL(callNotificationIgnored()), m_StopIncomingAction, SLOT(trigger()), unique);
     }
-    if (CallBasePtr* call = session->getCall())
+    CallBasePtr* call = session->getCall();
+    if (call && firstConnection(m_ConnectedCalls, call))
         CHECKED_CONNECT(call, SIGNAL(closed()), m_StopRingBackAction, SLOT(trigger()), unique);
-    CHECKED_CONNECT(session, SIGNAL(transferFailed(const Kivo::MediaEngine::Call&, int)), this,
-                    SLOT(onTransferFailed(const Kivo::MediaEngine::Call&, int)), unique);
+    if (firstConnection(m_ConnectedCallSessions, session)) {
+        CHECKED_CONNECT(session, SIGNAL(transferFailed(const Kivo::MediaEngine::Call&, int)), this,
+                        SLOT(onTransferFailed(const Kivo::MediaEngine::Call&, int)), unique);
+    }
     return true;
 }
 

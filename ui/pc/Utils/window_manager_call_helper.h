@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class NotificationManager;
@@ -137,6 +138,8 @@ private:
     Kivo::Contacts::IContact* getContact(Kivo::MediaEngine::CallBasePtr* call) const;
     Kivo::Contacts::IContact* lookUp(const QString& uriText) const;
     QString executiveName(Kivo::MediaEngine::CallBasePtr* call, const QString& nameSoFar) const;
+    // Whether `object` is new to `connected`; it is then remembered until it is destroyed.
+    bool firstConnection(QSet<const QObject*>& connected, QObject* object);
     QML::CommunicationsWindow* windowOfSender() const;
 
     Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> m_Contacts;
@@ -152,6 +155,12 @@ private:
     QPointer<CommunicationsWindowManager> m_Manager;
     QPointer<NotificationManager> m_Notifications;
     QPointer<Dialogs::MessageWindow> m_ConfirmBox;
+    // What the helper has connected to already: a call's session is connected both when its
+    // pop-up rings and when its window is made, a window each time its call changes.
+    QSet<const QObject*> m_ConnectedSessions;
+    QSet<const QObject*> m_ConnectedCallSessions;
+    QSet<const QObject*> m_ConnectedWindows;
+    QSet<const QObject*> m_ConnectedCalls;
     QPointer<Kivo::MediaEngine::CallBasePtr> m_PendingIncomingCall;
 };
 

@@ -365,6 +365,34 @@ private slots:
         }
     }
 
+    void answeredAndEndedCallLogsNoError_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("audio") << false;
+        QTest::newRow("video") << true;
+    }
+
+    void answeredAndEndedCallLogsNoError()
+    {
+        QFETCH(bool, video);
+        logs().clear();
+        // Rung, answered in its pop-up, talked over and ended by the caller.
+        QML::CommunicationNotification* popup = incomingCall(Bob, video);
+        QVERIFY(popup);
+        QTRY_VERIFY(manager()->getWindow(ringingSession()));
+        QVERIFY(clickInPopup(popup, video ? "answerVideoButton" : "answerAudioButton"));
+        QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
+        QVERIFY(Control(service()).injectRemoteHangUp(service().calls().value(0).id));
+        QTRY_VERIFY(session()->callController()->getCalls().isEmpty());
+
+        QStringList errors;
+        for (const Tesk::Core::Logging::Record& record : logs().records()) {
+            if (record.level >= Tesk::Core::Logging::LevelError)
+                errors << QStringLiteral("%1:%2 %3").arg(record.source).arg(record.line).arg(record.text);
+        }
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
     void callDuringACallRingsTheWaitingTone()
     {
         QML::CommunicationNotification* popup = incomingCall(Bob);
