@@ -164,18 +164,32 @@ private slots:
             if (other != pane && other->isVisible() && qobject_cast<QQuickWidget*>(other))
                 QVERIFY2(!other->geometry().intersects(column), qPrintable(other->objectName() + " covers the chat"));
         }
-        const QRectF inside(QPointF(), QSizeF(pane->size()));
-        for (const char* name : {"history1", "history2", "history3", "history4", "chatView", "smileySelector",
-                                 "sendFileButton", "messageInput", "sendButton"}) {
-            QQuickItem* item = chat.shown("ChatWidget", name);
-            QVERIFY2(item, name);
-            const QRectF at = item->mapRectToScene(QRectF(QPointF(), item->size()));
-            QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7").arg(name)
-                                                         .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
-                                                         .arg(pane->width()).arg(pane->height())));
-        }
-        // Four lines of the conversation at least.
-        QVERIFY2(chat.shown("ChatWidget", "chatView")->height() >= 4 * 16, "the transcript shows four lines");
+        // The scene follows the pane's size on its next polish: what is still out of place, if
+        // anything, once it has.
+        const auto misplaced = [&chat, pane]() -> QString {
+            const QRectF inside(QPointF(), QSizeF(pane->size()));
+            for (const char* name : {"history1", "history2", "history3", "history4", "chatView", "smileySelector",
+                                     "sendFileButton", "messageInput", "sendButton"}) {
+                QQuickItem* item = chat.shown("ChatWidget", name);
+                if (!item)
+                    return QStringLiteral("%1 not shown").arg(name);
+                const QRectF at = item->mapRectToScene(QRectF(QPointF(), item->size()));
+                if (!inside.contains(at))
+                    return QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                        .arg(name)
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(at.width())
+                        .arg(at.height())
+                        .arg(pane->width())
+                        .arg(pane->height());
+            }
+            // Four lines of the conversation at least.
+            if (chat.shown("ChatWidget", "chatView")->height() < 4 * 16)
+                return QStringLiteral("the transcript shows fewer than four lines");
+            return QString();
+        };
+        QTRY_COMPARE(misplaced(), QString());
     }
 
     void theUsersShareRunsFromTheShareControls()
