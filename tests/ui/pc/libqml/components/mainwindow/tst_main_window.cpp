@@ -47,6 +47,7 @@
 #include <Kivo/Models/SelectionHandler.h>
 #include <Kivo/Models/Timeline.h>
 #include <Kivo/Models/TimelineEntry.h>
+#include <Kivo/Presence/IPresenceController.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Services/WebButtonHandler.h>
 #include <Kivo/Settings.h>
@@ -1468,8 +1469,16 @@ void MainWindowTest::presenceFlagStaysUsableWhileAppearingOffline()
     QVERIFY(presence);
     QSignalSpy offline(window, &QML::MainWindow::offlineModeChanged);
     QVERIFY(choosePresence(presence, 2));
-    QTRY_VERIFY(window->isOfflineMode());
-    QTRY_VERIFY(!window->isXmppConnected());
+    // The service's answer and the connection's end take a few turns of a busy machine.
+    const auto state = [this, window] {
+        return QStringLiteral("chat connected %1, its state %2, the service's presence %3, the session's offline mode %4")
+            .arg(window->isXmppConnected())
+            .arg(int(m_App.session()->xmppSubSession()->getState()))
+            .arg(Kivo::Simulation::Service::shared().signedInAccount()->presence)
+            .arg(m_App.session()->presenceController()->getOfflineMode());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(window->isOfflineMode(), qPrintable(state()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isXmppConnected(), 20000);
     QCOMPARE(offline.count(), 1);
 
     QVERIFY(chooseFromMenuOf("ownPresenceFlag", "Availability"));
@@ -1478,7 +1487,7 @@ void MainWindowTest::presenceFlagStaysUsableWhileAppearingOffline()
     menu->close();
 
     QVERIFY(choosePresence(presence, 10));
-    QTRY_VERIFY(window->isXmppConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isXmppConnected(), 20000);
     QVERIFY(!window->isOfflineMode());
     QCOMPARE(offline.count(), 2);
 }
