@@ -2,6 +2,7 @@
 #   application_name.txt          name, organisation, organisation domain
 #   settings/                      shipped UI settings (moved to the user on first start) and defaults
 #   help/                          the help pages that F1 and the login window's "Help" open
+#   pages/                         the pages the demo configuration names (the web banner)
 #   themes/default/                resources.rcc (icon, images, presence icons, sounds, language list, time zones) and description.xml
 #   translations/                  ui_<lang>.qm from translations/*.ts, qt_<lang>.qm when the system has them
 # `cmake --install` puts the same tree under ${TELVARION_INSTALL_DIR}.
@@ -9,7 +10,8 @@ set(_tv_program_src ${PROJECT_SOURCE_DIR}/program)
 set(_tv_outputs)
 
 # Plain files copied as they are; a start that moved a shipped file away gets it back at the next build.
-foreach(_tv_file application_name.txt settings/application_setting.ini settings/defaults.ini help/index.html)
+file(GLOB _tv_pages CONFIGURE_DEPENDS RELATIVE ${_tv_program_src} ${_tv_program_src}/pages/*)
+foreach(_tv_file application_name.txt settings/application_setting.ini settings/defaults.ini help/index.html ${_tv_pages})
   add_custom_command(OUTPUT ${TELVARION_PROGRAM_DIR}/${_tv_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${_tv_program_src}/${_tv_file} ${TELVARION_PROGRAM_DIR}/${_tv_file}
     DEPENDS ${_tv_program_src}/${_tv_file}
@@ -20,6 +22,7 @@ install(FILES ${_tv_program_src}/application_name.txt DESTINATION ${TELVARION_IN
 install(FILES ${_tv_program_src}/settings/application_setting.ini ${_tv_program_src}/settings/defaults.ini
   DESTINATION ${TELVARION_INSTALL_DIR}/settings)
 install(FILES ${_tv_program_src}/help/index.html DESTINATION ${TELVARION_INSTALL_DIR}/help)
+install(DIRECTORY ${_tv_program_src}/pages DESTINATION ${TELVARION_INSTALL_DIR})
 
 # Themes: every folder under themes/ with a resources/ folder becomes one resources.rcc.
 file(GLOB _tv_themes LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/themes/*)

@@ -290,6 +290,22 @@ protected:
     }
 
     // The chat window's page, as the user sees it.
+    // The object name of the history's row that shows the entry of that id, once shown.
+    static QString historyRowOf(QML::MainWindow* main, const QString& entryId)
+    {
+        QString name;
+        static_cast<void>(QTest::qWaitFor([&] {
+            const QQuickItem* row = SceneItems::find(main->view()->rootObject(), [&entryId](const QQuickItem* item) {
+                const QObject* entry = item->property("entry").value<QObject*>();
+                return item->objectName().startsWith("historyEntry") && item->isVisible() && entry
+                       && entry->property("entryId").toString() == entryId;
+            });
+            name = row ? row->objectName() : QString();
+            return !name.isEmpty();
+        }));
+        return name;
+    }
+
     // The object name of the team window's row that shows the named member.
     static QString blfRowOf(QML::BlfWindow* team, const QString& name)
     {
@@ -404,6 +420,7 @@ private slots:
     void answersAVideoCallAndHangsUpFromTheFooter();
     void seesHostileNamesAsTheyWereTyped();
     void opensAChatFromItsPopupAtItsNewestMessage();
+    void seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu();
     // Last before leaving: every later text would be German until it switches back.
     void switchesTheLanguageAndEveryWindowFollows();
     void exitsWithCtrlQ();
@@ -2158,6 +2175,64 @@ void JourneyTest::answersAVideoCallAndHangsUpFromTheFooter()
     QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
 }
 
+void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::click(main, "contactsViewButton"));
+
+    // The web banner below the bottom bar: the page shipped with the program, loaded.
+    QTRY_VERIFY(User::item(main, "webBanner"));
+    QCOMPARE(User::item(main, "webBanner")->height(), 60.0);
+    QTRY_VERIFY(!User::item(main, "bannerCover"));
+    screenshot(main, "main_banner");
+
+    // A call's row counts the time the call is up, and its buttons say what they do.
+    QVERIFY(User::doubleClick(main, "contact_Dev Patel"));
+    QTRY_VERIFY(User::item(main, "activeComm0"));
+    QTRY_VERIFY(activeListSettled(main));
+    const QRegularExpression time("^\\d\\d:\\d\\d$");
+    QTRY_VERIFY(time.match(User::text(main, "activeCommState")).hasMatch());
+    const QString started = User::text(main, "activeCommState");
+    QTRY_VERIFY_WITH_TIMEOUT(User::text(main, "activeCommState") != started, 5000);
+    QVERIFY2(time.match(User::text(main, "activeCommState")).hasMatch(), qPrintable(User::text(main, "activeCommState")));
+    QVERIFY(User::hover(main, "holdButton"));
+    QTRY_VERIFY(User::item(main, "toolTip"));
+    QCOMPARE(User::text(main, "toolTipText"), QString("Hold"));
+    screenshot(main, "main_call_row");
+    QVERIFY(User::click(main, "hangUpButton"));
+    QTRY_VERIFY(!User::item(main, "activeComm0"));
+
+    // Two new messages: one played from its menu in the history, ...
+    Kivo::Simulation::Control control(service());
+    const QString played = control.injectVoiceMail("chiara@demo.telvarion.net", Kivo::Simulation::VoiceMailKind::Audio, 20);
+    const QString unreachable = control.injectVoiceMail("+15550166", Kivo::Simulation::VoiceMailKind::Audio, 12);
+    QVERIFY(!played.isEmpty() && !unreachable.isEmpty());
+    QVERIFY(User::click(main, "historyViewButton"));
+    QVERIFY(User::click(main, "historyTab2"));
+    const QString playedRow = historyRowOf(main, played);
+    QVERIFY(!playedRow.isEmpty());
+    QVERIFY(User::click(main, playedRow + "/historyStatusButton"));
+    QVERIFY(User::choose({"Play"}));
+    QTRY_COMPARE(User::text(main, playedRow + "/playButtonText"), QString("Pause Voicemail"));
+    QTRY_VERIFY(User::text(main, playedRow + "/voiceMailPosition") != "00:00 / 00:20");
+    screenshot(main, "main_voicemail_playing");
+    QVERIFY(User::click(main, playedRow + "/playButton"));
+    QTRY_COMPARE(User::text(main, playedRow + "/playButtonText"), QString("Play Voicemail"));
+
+    // ... the other, not fetched yet, asked for while the server is lost: the row says why.
+    QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ServerLink));
+    QTRY_VERIFY(User::item(main, "errorInfo"));
+    const QString unreachableRow = historyRowOf(main, unreachable);
+    QVERIFY(User::doubleClick(main, unreachableRow));
+    QTRY_COMPARE(User::text(main, unreachableRow + "/voiceMailProblem"),
+                 QString("Unable to download the message. Please try again later or contact your administrator."));
+    QVERIFY(!User::item(main, unreachableRow + "/voiceMailPlayer"));
+    screenshot(main, "main_voicemail_unreachable");
+    QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ServerLink));
+    QTRY_VERIFY(!User::item(main, "errorInfo"));
+    QVERIFY(User::click(main, "contactsViewButton"));
+}
 
 // Whether any point of a scene's text is a live link, as rich text would make one.
 static bool showsALink(QQuickItem* text)

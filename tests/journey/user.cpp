@@ -26,7 +26,13 @@ QQuickItem* sceneRoot(const QML::Window* window)
 
 QQuickItem* User::item(const QML::Window* window, const QString& name)
 {
-    return SceneItems::shownNamed(sceneRoot(window), name);
+    QQuickItem* found = sceneRoot(window);
+    for (const QString& part : name.split('/')) {
+        if (!found)
+            break;
+        found = SceneItems::shownNamed(found, part);
+    }
+    return found;
 }
 
 QString User::text(const QML::Window* window, const QString& name)

@@ -60,6 +60,7 @@ class InstalledProgramTest : public QObject
 private slots:
     void initTestCase();
     void launcherEntry();
+    void pagesTheDemoNamesAreInstalled();
     void iconAtEachSize_data();
     void iconAtEachSize();
     void metainfo();
@@ -100,6 +101,21 @@ void InstalledProgramTest::launcherEntry()
     const QString identity = fileText(installed(QString(INSTALL_DIR) + "/application_name.txt"));
     QVERIFY(!identity.isEmpty());
     QCOMPARE(keys.value("StartupWMClass"), identity.section('\n', 0, 0).trimmed());
+}
+
+void InstalledProgramTest::pagesTheDemoNamesAreInstalled()
+{
+    // A configuration item naming a page by a path is a page shipped in the program's folder.
+    const QRegularExpression page(R"re(<item id="(\d+)">([\w./-]+\.html)</item>)re");
+    const QString config = fileText(DEMO_CONFIG);
+    QVERIFY(!config.isEmpty());
+    int pages = 0;
+    for (auto match = page.globalMatch(config); match.hasNext(); ++pages) {
+        const QRegularExpressionMatch item = match.next();
+        const QString path = installed(QString(INSTALL_DIR) + '/' + item.captured(2));
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable("item " + item.captured(1) + ": no " + path));
+    }
+    QVERIFY(pages > 0);
 }
 
 void InstalledProgramTest::iconAtEachSize_data()

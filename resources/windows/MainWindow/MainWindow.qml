@@ -11,10 +11,12 @@ import "Dialpad"
 import "BottomBar"
 import "Executives"
 import "WebButton"
+import "Banner"
 
 // The signed-in window: warning banner, own presence, the conversations going on, the search
 // field, one view at a time (contacts, rooms, history, dial pad, directory, web button) chosen
-// in the left pane, and the communication buttons and volume below.
+// in the left pane, the communication buttons and volume below, and the configured web banner
+// at the very bottom.
 Window {
     id: root
 
@@ -108,6 +110,8 @@ Window {
             anchors { top: ownPresence.bottom; left: parent.left; right: parent.right }
             maximumHeight: main.height * 0.75
             onDropped: rootWindow.clearSearchField()
+            onShowTooltip: root.showTooltip(text, item)
+            onHideTooltip: tooltip.visible = false
         }
 
         // The search field: filters the contacts and the rooms, and a number typed here is
@@ -274,10 +278,16 @@ Window {
     BottomBar {
         id: bottomBar
         objectName: "bottomBar"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: webBanner.top }
         showActions: views.state !== "dialpadView"
         onShowTooltip: root.showTooltip(text, item)
         onHideTooltip: tooltip.visible = false
+    }
+
+    WebBanner {
+        id: webBanner
+        objectName: "webBanner"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
     }
 
     // The one tool tip of the window.

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Torvex 1.0
+import Marlowane 1.0
 import "../../controls"
 import "CallTransfer"
 import "CallPark"
@@ -45,7 +46,10 @@ Rectangle {
         session: bar.session
         textLabels: true
         buttonWidth: 120
+        onShowTooltip: answerTip.showToolTip(text)
+        onHideTooltip: answerTip.hideToolTip()
     }
+    ToolTip { id: answerTip }
 
     CallTransferWidget {
         objectName: "transferPanel"

@@ -1,5 +1,6 @@
 #include "Providers/config_xml.h"
 
+#include "Utils/file_utils.h"
 #include "common/constants.h"
 
 #include <Kivo/Configuration/Config.h>
@@ -42,7 +43,8 @@ ConfigXML::ConfigXML(const Kivo::Configuration::Config* config, QObject* parent)
     m_VoiceMailEnabled = !config->value(Item::VoiceMailNumber).toString().isEmpty();
     m_VisualVoiceMailEnabled = flag(Item::VisualVoiceMailEnabled);
     m_BannerEnabled = flag(Item::BannerEnabled);
-    m_BannerUrl = config->value(Item::BannerUrl).toString();
+    // A banner shipped with the program is named by its path in the program's folder.
+    m_BannerUrl = Utils::File::programPageUrl(config->value(Item::BannerUrl).toString()).toString();
     m_BannerHeight = config->value(Item::BannerHeight).toInt();
 }
 

@@ -1,12 +1,12 @@
 #include "Utils/help_interface.h"
 
 #include "Dialogs/message_window.h"
+#include "Utils/file_utils.h"
 #include "common/constants.h"
 #include "common/logging.h"
 
 #include <Kivo/Settings.h>
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
@@ -44,9 +44,7 @@ QUrl HelpInterface::helpUrl(const QString& context)
     const QString language =
         Kivo::Settings(Kivo::Settings::ApplicationSettings).value(Constants::SettingsKey::LanguageActive).toString();
     // Help shipped with the program is named by its path in the program's folder.
-    QUrl url = QUrl(address).isRelative()
-        ? QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') + address)
-        : QUrl(address);
+    QUrl url = File::programPageUrl(address);
     QUrlQuery query(url);
     query.addQueryItem("context", context);
     query.addQueryItem("lang", language);

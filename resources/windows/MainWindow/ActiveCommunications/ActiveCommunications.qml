@@ -2,8 +2,9 @@ import QtQuick 2.15
 import Torvex 1.0 as Torvex
 
 // The conversations going on: a header that opens and closes the list, then one row each
-// with its title, state and buttons. Rows select, take keys as tones while in a call and
-// take dropped contacts and conversations (transfer, conference).
+// with its title, the running time or state and buttons. Rows select, take keys (and pasted
+// digits) as tones while in a call and take dropped contacts and conversations (transfer,
+// conference).
 Item {
     id: pane
 
@@ -14,16 +15,20 @@ Item {
     readonly property bool open: rootWindow.activeCommsFilter.open
     property int maximumHeight: 300
     signal dropped()
+    signal showTooltip(string text, Item item)
+    signal hideTooltip()
 
     height: total === 0 ? 0 : Math.min(maximumHeight, headerHeight + shown * rowHeight + 1)
     clip: true
     visible: height > 0
     Behavior on height { NumberAnimation { duration: 200 } }
 
-    // One conversation with a call opens the list by itself.
+    // One conversation with a call opens the list by itself. A row that goes takes the name
+    // of the button the pointer rested on with it.
     Connections {
         target: rootWindow.activeCommsModel
         function onCountChanged() {
+            pane.hideTooltip()
             if (pane.total === 1 && rootWindow.activeCommsModel.hasCall)
                 rootWindow.activeCommsFilter.open = true
         }
@@ -81,6 +86,11 @@ Item {
             readonly property var session: model.activecomm
             readonly property var call: model.call
             readonly property bool talking: row.call !== null && row.call !== undefined && model.callState === 3
+            readonly property bool held: model.callState === 7 || model.callState === 9
+            // Seconds since the call was answered, while it is up.
+            property int elapsed: 0
+            readonly property bool timed: row.talking && row.call.startTime !== undefined
+                                          && !isNaN(row.call.startTime.getTime())
             // The drag text: the selected conversations and contacts, or this row's party.
             property string dragText: ""
 
@@ -92,6 +102,26 @@ Item {
             border.width: drop.containsDrag ? 2 : 0
             border.color: drop.accepted ? qomxStyle.colors["activeBackground"] : qomxStyle.colors["errorText"]
             focus: model.selected
+
+            function refreshElapsed() {
+                elapsed = row.timed ? Math.max(0, Math.floor((Date.now() - row.call.startTime.getTime()) / 1000)) : 0
+            }
+            // The second line: a call's running time (with the executive it is for) or its
+            // state, else what the conversation is about.
+            function secondLine() {
+                if (!model.hasCall)
+                    return rootWindow.commsSessionUiHelper.getCommunicationStatusTip(row.session)
+                var line = row.timed ? qmlHelper.formatHistoryEntryDurationinMsecs(row.elapsed * 1000)
+                                     : rootWindow.commsSessionUiHelper.getCallStateText(model.callState)
+                return row.call && row.call.executiveCall ? qsTr("%1 (%2)").arg(line).arg(row.call.executiveName) : line
+            }
+            onTimedChanged: refreshElapsed()
+            Timer {
+                interval: 1000
+                repeat: true
+                running: row.timed && pane.visible
+                onTriggered: row.refreshElapsed()
+            }
 
             Rectangle {
                 id: kind
@@ -122,16 +152,27 @@ Item {
                     font.pixelSize: 12
                     font.bold: true
                 }
-                Text {
-                    objectName: "activeCommState"
-                    textFormat: Text.PlainText
+                Row {
                     width: parent.width
-                    elide: Text.ElideRight
-                    text: model.hasCall ? rootWindow.commsSessionUiHelper.getCallStateText(model.callState)
-                                        : rootWindow.commsSessionUiHelper.getCommunicationStatusTip(row.session)
-                    color: qomxStyle.colors["listSecondLineText"]
-                    font.family: qomxStyle.fontFamily
-                    font.pixelSize: 11
+                    spacing: 4
+                    // The call is being recorded.
+                    Rectangle {
+                        objectName: "recordingMark"
+                        visible: model.recording === true
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8; height: 8; radius: 4
+                        color: qomxStyle.colors["redText"]
+                    }
+                    Text {
+                        objectName: "activeCommState"
+                        textFormat: Text.PlainText
+                        width: parent.width - (model.recording === true ? 12 : 0)
+                        elide: Text.ElideRight
+                        text: row.secondLine()
+                        color: qomxStyle.colors["listSecondLineText"]
+                        font.family: qomxStyle.fontFamily
+                        font.pixelSize: 11
+                    }
                 }
             }
             Row {
@@ -162,7 +203,12 @@ Item {
                         id: hangArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: row.session.close()
+                        onEntered: if (model.hasCall) pane.showTooltip(qsTr("Hang Up"), parent)
+                        onExited: pane.hideTooltip()
+                        onClicked: {
+                            pane.hideTooltip()
+                            row.session.close()
+                        }
                     }
                 }
                 // "More": the conversation's menu with what the buttons do not offer.
@@ -207,14 +253,20 @@ Item {
                 CallButton {
                     objectName: "muteButton"
                     action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionMuteMic)
+                    toolTip: row.call && row.call.microphoneMuted ? qsTr("Unmute Microphone") : qsTr("Mute Microphone")
                     icon: row.call && row.call.microphoneMuted ? "light_muted" : "light_mute"
                     onActivated: action.trigger()
+                    onShowTooltip: pane.showTooltip(text, item)
+                    onHideTooltip: pane.hideTooltip()
                 }
                 CallButton {
                     objectName: "holdButton"
                     action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionHoldCall)
-                    icon: model.callState === 7 ? "light_resume" : "light_hold"
+                    toolTip: row.held ? qsTr("Unhold") : qsTr("Hold")
+                    icon: row.held ? "light_resume" : "light_hold"
                     onActivated: action.trigger()
+                    onShowTooltip: pane.showTooltip(text, item)
+                    onHideTooltip: pane.hideTooltip()
                 }
                 CallButton {
                     objectName: "transferButton"
@@ -222,6 +274,8 @@ Item {
                     action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionTransferCallNew)
                     toolTip: qsTr("Click to Transfer Call")
                     icon: "light_transfer"
+                    onShowTooltip: pane.showTooltip(text, item)
+                    onHideTooltip: pane.hideTooltip()
                     onActivated: {
                         if (row.call.executiveCall)
                             menuHandler.showExecutiveCallTransferMenu(row.session)
@@ -236,6 +290,8 @@ Item {
                     toolTip: qsTr("Add People")
                     icon: "light_add"
                     onActivated: action.trigger()
+                    onShowTooltip: pane.showTooltip(text, item)
+                    onHideTooltip: pane.hideTooltip()
                 }
                 CallButton {
                     objectName: "parkButton"
@@ -244,6 +300,8 @@ Item {
                     toolTip: qsTr("Click to Park Call")
                     icon: "light_park"
                     onActivated: action.trigger()
+                    onShowTooltip: pane.showTooltip(text, item)
+                    onHideTooltip: pane.hideTooltip()
                 }
             }
 
@@ -305,12 +363,16 @@ Item {
                 }
             }
 
-            // Keys of a call in progress are tones.
+            // Keys of a call in progress are tones, and so are the dial-pad characters of a paste.
+            Torvex.QmlClipboardAdapter { id: clipboard }
             Keys.onPressed: {
                 if (!row.talking)
                     return
                 var tone = ""
-                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                if (event.key === Qt.Key_V && (event.modifiers & Qt.ControlModifier)) {
+                    event.accepted = true
+                    tone = clipboard.getDialpadText()
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                     tone = "#"
                 else if ("0123456789*#,".indexOf(event.text) >= 0 && event.text.length === 1)
                     tone = event.text

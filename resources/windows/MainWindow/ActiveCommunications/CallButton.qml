@@ -1,7 +1,8 @@
 import QtQuick 2.15
 
-// One call button of a conversation's row: a white icon on a round button, its tool tip the
-// action's text, acting through the action of the conversation's window.
+// One call button of a conversation's row: a white icon on a round button, acting through the
+// action of the conversation's window. Resting on it asks the window's tool tip for its name,
+// also while the action is not usable, so the user learns what it would do.
 Rectangle {
     id: button
 
@@ -12,6 +13,8 @@ Rectangle {
     property color baseColor: qomxStyle.colors["defaultButton"]
     readonly property bool usable: action !== null && action.enabled
     signal activated()
+    signal showTooltip(string text, Item item)
+    signal hideTooltip()
 
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
     width: 22
@@ -34,7 +37,15 @@ Rectangle {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        enabled: button.usable
-        onClicked: button.activated()
+        cursorShape: button.usable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onEntered: button.showTooltip(button.toolTip, button)
+        onExited: button.hideTooltip()
+        onClicked: {
+            button.hideTooltip()
+            if (button.usable)
+                button.activated()
+        }
     }
+    // The name follows the state (Hold, then Unhold) while the pointer rests on the button.
+    onToolTipChanged: if (area.containsMouse) showTooltip(toolTip, button)
 }

@@ -3,7 +3,8 @@ import "../../../components"
 
 // The history: the tabs of its kinds (calls, chats, voice mail), the voice-mail box, and the
 // entries of the chosen kind. A double click calls back or reopens the chat; a voice mail
-// opens its player.
+// opens its player, which also opens when the message is played from its menu and says what
+// went wrong when it cannot play.
 Item {
     id: pane
 
@@ -18,6 +19,22 @@ Item {
         if (filter === 1)
             return timelineModel.calllogsRetrievalFailed ? qsTr("Call Logs list failed to load") : qsTr("Your call history is empty")
         return qsTr("Your chat history is empty")
+    }
+    // What keeps a voice mail from playing, by its media state; empty while it can play.
+    function mediaProblem(state) {
+        switch (state) {
+        case 5: return qsTr("Unable to download the message. Please try again later or contact your administrator.")
+        case 6: return qsTr("Unable to play the message. Please try again later or contact your administrator.")
+        case 7: return qsTr("Media playback unavailable due to missing component.")
+        case 8: return qsTr("Unable to download the message. Local storage may be full.")
+        }
+        return ""
+    }
+    // Calls back from a call entry: the call action, or the call through the desk phone where
+    // that is all there is.
+    function callBack() {
+        var call = actionsProvider.getActionAsVariant(4)
+        actionsProvider.triggerAction(call && call.enabled ? 4 : 5)
     }
     function tabTitle(type) {
         return type === 1 ? qsTr("Calls") : (type === 2 ? qsTr("Voice Mail") : qsTr("Chats"))
@@ -171,11 +188,15 @@ Item {
             readonly property var entry: model.entry
             readonly property bool voiceMail: model.type === 2
             readonly property bool missed: entry && entry.missed
+            readonly property bool fax: voiceMail && entry !== null && entry.subType === 2
+            readonly property int mediaState: voiceMail && entry ? entry.mediaState : 0
+            readonly property string mediaProblem: pane.mediaProblem(mediaState)
             property bool expanded: false
+            readonly property int playerHeight: mediaProblem.length > 0 ? problemText.implicitHeight + 12 : 30
 
             objectName: "historyEntry" + index
             width: list.width
-            height: 40 + (expanded ? 30 : 0)
+            height: 40 + (expanded ? playerHeight : 0)
             color: model.selected ? qomxStyle.colors["lightActiveBackground"]
                                   : (area.containsMouse ? qomxStyle.colors["lightBackground"] : qomxStyle.colors["whiteBackground"])
 
@@ -266,21 +287,28 @@ Item {
                 }
             }
 
-            // The player of an expanded voice mail.
+            // Playing the message (from the player or the entry's menu) opens its player, and so
+            // does a failure, which the player's place then tells.
+            onMediaStateChanged: if (mediaState !== 0 && (!fax || mediaProblem.length > 0)) expanded = true
+
+            // The player of an expanded voice mail, above the row's own mouse area.
             Row {
                 objectName: "voiceMailPlayer"
-                visible: row.expanded
+                z: 1
+                visible: row.expanded && !row.fax && row.mediaProblem.length === 0
                 anchors { left: parent.left; leftMargin: 32; bottom: parent.bottom; bottomMargin: 6 }
                 spacing: 8
                 Rectangle {
                     objectName: "playButton"
-                    readonly property bool playing: row.voiceMail && row.entry !== null && row.entry.mediaState === 9
-                    width: 60; height: 20; radius: 3
+                    readonly property bool playing: row.mediaState === 9
+                    width: playText.implicitWidth + 16; height: 20; radius: 3
                     color: qomxStyle.colors["defaultButton"]
                     Text {
+                        id: playText
+                        objectName: "playButtonText"
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
-                        text: parent.playing ? qsTr("Pause") : qsTr("Play")
+                        text: parent.playing ? qsTr("Pause Voicemail") : qsTr("Play Voicemail")
                         color: qomxStyle.colors["whiteText"]
                         font.family: qomxStyle.fontFamily
                         font.pixelSize: 11
@@ -291,6 +319,7 @@ Item {
                     }
                 }
                 Text {
+                    objectName: "voiceMailPosition"
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.voiceMail && row.entry ? qsTr("%1 / %2").arg(qmlHelper.formatHistoryEntryDurationinMsecs(row.entry.position))
@@ -299,6 +328,19 @@ Item {
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 10
                 }
+            }
+
+            Text {
+                id: problemText
+                objectName: "voiceMailProblem"
+                textFormat: Text.PlainText
+                visible: row.expanded && row.mediaProblem.length > 0
+                anchors { left: parent.left; leftMargin: 32; right: parent.right; rightMargin: 8; bottom: parent.bottom; bottomMargin: 6 }
+                wrapMode: Text.Wrap
+                text: row.mediaProblem
+                color: qomxStyle.colors["errorText"]
+                font.family: qomxStyle.fontFamily
+                font.pixelSize: 10
             }
 
             // The entry's card shows when the pointer rests on the row, not while it passes.
@@ -331,12 +373,18 @@ Item {
                         menuHandler.showPopupMenu(true, timelineSelectionHandler.selectionHasAnyMissedEntries())
                 }
                 onDoubleClicked: {
-                    if (row.voiceMail) {
+                    if (row.fax) {
+                        row.expanded = false
+                        row.entry.openFaxMessage()
+                    } else if (row.voiceMail) {
                         row.expanded = !row.expanded
                         if (row.expanded)
                             row.entry.playMedia()
+                    } else if (row.entry.type === 0) {
+                        row.entry.resetMissedCalls()
+                        pane.callBack()
                     } else {
-                        actionsProvider.triggerAction(row.entry.type === 0 ? 4 : 3)
+                        actionsProvider.triggerAction(3)
                     }
                 }
             }

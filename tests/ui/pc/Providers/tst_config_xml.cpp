@@ -3,7 +3,9 @@
 
 #include <Kivo/Configuration/Config.h>
 
+#include <QCoreApplication>
 #include <QMetaProperty>
+#include <QUrl>
 #include <QTest>
 
 class ConfigXmlTest : public QObject
@@ -17,6 +19,8 @@ private slots:
     void transferType();
     void voiceMail_data();
     void voiceMail();
+    void bannerAddress_data();
+    void bannerAddress();
     void withoutConfiguration();
 };
 
@@ -134,6 +138,27 @@ void ConfigXmlTest::voiceMail()
         items.insert(128, item);
     const Providers::ConfigXML values(makeConfig(items, &owner));
     QCOMPARE(values.voiceMailEnabled(), enabled);
+}
+
+void ConfigXmlTest::bannerAddress_data()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("shipped page") << "pages/banner.html" << QUrl::fromLocalFile(folder + "/pages/banner.html").toString();
+    QTest::newRow("padded") << " pages/banner.html\n" << QUrl::fromLocalFile(folder + "/pages/banner.html").toString();
+    QTest::newRow("absolute path") << "/srv/ads/banner.html" << "file:///srv/ads/banner.html";
+    QTest::newRow("web address") << "https://banner.example/ad?slot=1" << "https://banner.example/ad?slot=1";
+    QTest::newRow("empty") << "" << "";
+}
+
+void ConfigXmlTest::bannerAddress()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, url);
+    QObject owner;
+    const Providers::ConfigXML values(makeConfig({{393, item}}, &owner));
+    QCOMPARE(values.bannerUrl(), url);
 }
 
 void ConfigXmlTest::withoutConfiguration()

@@ -5,6 +5,9 @@
 #include "Providers/profile_picture_helper.h"
 #include "libqml/components/communications_window/communication_window_dialpad.h"
 #include "libqml/components/communications_window/communications_window.h"
+#include "libqml/components/notifications/notifications_widget.h"
+#include "libqml/items/qml_tool_tip.h"
+#include "libqml/items/tool_tip_view.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -138,6 +141,35 @@ class CommsWindowPanesTest : public QObject
 
 private slots:
     void initTestCase() { QmlTestSetup::prepare(); }
+
+    void barOfAWaitingCallNamesItsAnswerButtons()
+    {
+        Conversation first(Conversation::Call);
+        QVERIFY(first.isReady());
+        // Chiara calls while the call with Bob goes on: her call waits in its window's bar.
+        QSignalSpy created(first.signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        QVERIFY(ConversationFixture::control().injectIncomingCall(ConversationFixture::Chiara) != 0);
+        QTRY_COMPARE(created.size(), 1);
+        QPointer<CommunicationSession> waiting = ConversationFixture::nextSession(created);
+        QCOMPARE(waiting->getCall()->getCallState(), CallBasePtr::WaitingForUs);
+        QML::CommunicationsWindow window(first.signedIn.session(), waiting, first.factory.get(), false);
+        window.Activate();
+        window.ActivateCall();
+        window.show();
+        QML::NotificationsWidget* bar = window.notifications();
+        QTRY_VERIFY(bar->isVisible());
+        QQuickItem* buttons = nullptr;
+        QTRY_VERIFY((buttons = SceneItems::shownNamed(bar->rootObject(), "barAnswerButtons")));
+        QQuickItem* answer = SceneItems::shownNamed(buttons, "answerAudioButton");
+        QVERIFY(answer && SceneItems::waitUntilClickable(bar, answer));
+        QTest::mouseMove(bar, answer->mapToScene(QPointF(answer->width() / 2, answer->height() / 2)).toPoint());
+        const auto* tip = bar->rootObject()->findChild<QML::QmlToolTip*>();
+        QVERIFY(tip);
+        QTRY_VERIFY(tip->view()->isVisible());
+        QCOMPARE(tip->view()->text(), QString("Answer"));
+        if (waiting)
+            waiting->close();
+    }
 
     // Every scene of the panes loads over a call, a chat and a group without a warning (the
     // environment fails the test on one), with the heights the window gives its bars.

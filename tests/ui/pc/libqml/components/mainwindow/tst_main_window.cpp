@@ -28,6 +28,7 @@
 #include "support/shown_windows.h"
 #include "ui/pc/libqml/scene_items.h"
 
+#include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/Provider.h>
 #include <Kivo/Actions/Source.h>
 #include <Kivo/Client.h>
@@ -36,6 +37,7 @@
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
+#include <Kivo/MediaEngine/CallBasePtr.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 #include <Kivo/Models/ActiveCommsFilter.h>
@@ -67,6 +69,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QScreen>
@@ -137,6 +142,14 @@ private slots:
     void webButtonShowsItsPageAndGivesWayWhenItFails();
     void callBroughtForwardRaisesTheWindow_data();
     void callBroughtForwardRaisesTheWindow();
+    void webBannerShowsItsPageOrOffersARefresh();
+    void activeRowShowsTheRunningTime_data();
+    void activeRowShowsTheRunningTime();
+    void activeRowMarksRecordingAndTakesPastedTones();
+    void callButtonsNameThemselvesOnHover();
+    void voiceMailPlaysFromItsMenuAndTellsWhyNot();
+    void doubleClickOnAMissedCallCallsBack_data();
+    void doubleClickOnAMissedCallCallsBack();
 
 private:
     QML::MainWindow* main();
@@ -144,6 +157,13 @@ private:
     bool click(const QString& name);
     // A right click on the named item, then a click on the menu's entry of that text.
     bool chooseFromMenuOf(const QString& name, const QString& entry);
+    // A click on the entry of that text in the pop-up menu that opens.
+    static bool chooseFromShownMenu(const QString& entry);
+    // The history row that shows the entry of that id, once shown; null when none does.
+    QQuickItem* historyRow(const QString& entryId);
+    // A double click on that row, found again on every frame: a fetch of the history makes
+    // its rows anew.
+    bool doubleClickHistoryRow(const QString& entryId);
     // A call from `from` that rings and ends unanswered: one more missed call.
     void missACall(const QString& from);
     Kivo::Contacts::IContact* contactNamed(const QString& name);
@@ -209,6 +229,11 @@ bool MainWindowTest::chooseFromMenuOf(const QString& name, const QString& text)
         return false;
     const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, centre);
+    return chooseFromShownMenu(text);
+}
+
+bool MainWindowTest::chooseFromShownMenu(const QString& text)
+{
     QMenu* menu = nullptr;
     if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
         return false;
@@ -218,9 +243,33 @@ bool MainWindowTest::chooseFromMenuOf(const QString& name, const QString& text)
             return true;
         }
     }
-    qWarning() << "The menu of" << name << "offers no" << text;
+    qWarning() << "The menu offers no" << text;
     menu->close();
     return false;
+}
+
+QQuickItem* MainWindowTest::historyRow(const QString& entryId)
+{
+    QQuickWidget* view = main()->view();
+    return SceneItems::waitForClickable(view, [view, &entryId] {
+        return SceneItems::find(view->rootObject(), [&entryId](const QQuickItem* item) {
+            const QObject* entry = item->property("entry").value<QObject*>();
+            return item->objectName().startsWith("historyEntry") && entry
+                   && entry->property("entryId").toString() == entryId && item->isVisible();
+        });
+    });
+}
+
+bool MainWindowTest::doubleClickHistoryRow(const QString& entryId)
+{
+    const QQuickItem* row = historyRow(entryId);
+    if (!row)
+        return false;
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    // The second press is released too, or the row would keep the mouse.
+    QTest::mouseDClick(main()->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(main()->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    return true;
 }
 
 void MainWindowTest::missACall(const QString& from)
@@ -902,11 +951,12 @@ void MainWindowTest::geometryRestore_data()
     QTest::addColumn<bool>("moved");
     QTest::addColumn<bool>("resized");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QTest::newRow("inside") << QRect(screen.left() + 40, screen.top() + 30, 300, 450) << true << true;
+    // Sizes above the smallest the demo allows (its web banner counts).
+    QTest::newRow("inside") << QRect(screen.left() + 40, screen.top() + 30, 300, 500) << true << true;
     // Touching the screen's corner is not inside it: centred on the screen, keeping the size
     // only where that fits inside with room to spare (not on the test's small screen).
-    QTest::newRow("at 0,0: centred") << QRect(0, 0, 310, 460) << false << false;
-    QTest::newRow("partly off-screen") << QRect(screen.right() - 100, screen.top() + 10, 300, 450) << false << false;
+    QTest::newRow("at 0,0: centred") << QRect(0, 0, 310, 510) << false << false;
+    QTest::newRow("partly off-screen") << QRect(screen.right() - 100, screen.top() + 10, 300, 500) << false << false;
 }
 
 void MainWindowTest::geometryRestore()
@@ -1613,6 +1663,281 @@ void MainWindowTest::publishedStateTellsTheSceneItChanged()
     change.takeBack(window, before);
     QTRY_COMPARE_WITH_TIMEOUT(published.read(window), before, 10000);
     QTRY_VERIFY(!notified.isEmpty());
+}
+
+void MainWindowTest::webBannerShowsItsPageOrOffersARefresh()
+{
+    // The demo's banner: the page shipped in the program's folder, below the bottom bar.
+    QML::MainWindow* window = main();
+    QQuickItem* banner = item("webBanner");
+    QVERIFY(banner);
+    QTRY_COMPARE(banner->height(), 60.0);
+    QQuickItem* bottomBar = item("bottomBar");
+    QCOMPARE(bottomBar->y() + bottomBar->height(), banner->y());
+    QCOMPARE(banner->y() + banner->height(), window->view()->rootObject()->height());
+    QQuickItem* page = SceneItems::named(banner, "bannerPage");
+    QVERIFY(page);
+    QCOMPARE(page->property("url").toUrl(), QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/pages/banner.html"));
+    QTRY_VERIFY(!SceneItems::named(banner, "bannerCover")->isVisible());
+    window->signOut();
+    QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+
+    // A page that is not there yet: the bar says so; a right click offers the page's menu, a
+    // left click loads it again.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("banner.html");
+    const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
+                            {{Constants::ConfigItem::BannerUrl, path}, {Constants::ConfigItem::BannerHeight, 40}});
+    window = main();
+    banner = item("webBanner");
+    QTRY_COMPARE(banner->height(), 40.0);
+    QQuickItem* failed = SceneItems::named(banner, "bannerFailedText");
+    QTRY_VERIFY(failed->isVisible());
+    QCOMPARE(failed->property("text").toString(), QString("Failed to load banner, click here to refresh"));
+    QQuickItem* cover = SceneItems::named(banner, "bannerCover");
+    QCOMPARE(cover->property("color").value<QColor>(), item("bottomBar")->property("color").value<QColor>());
+    QVERIFY(SceneItems::waitUntilClickable(window->view(), cover));
+    const QPoint centre = cover->mapToScene(QPointF(cover->width() / 2, cover->height() / 2)).toPoint();
+    QTest::mouseClick(window->view(), Qt::RightButton, Qt::NoModifier, centre);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QCOMPARE(menu->actions().value(0)->text(), QString("Refresh"));
+    menu->close();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>Banner</body></html>");
+    file.close();
+    QVERIFY(SceneItems::click(window->view(), cover));
+    QTRY_VERIFY(!cover->isVisible());
+    window->signOut();
+    QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+
+    // Switched off, or without a page or a height, there is no banner.
+    for (const QHash<int, QVariant>& items : {QHash<int, QVariant>{{Constants::ConfigItem::BannerEnabled, false}},
+                                               QHash<int, QVariant>{{Constants::ConfigItem::BannerUrl, ""}},
+                                               QHash<int, QVariant>{{Constants::ConfigItem::BannerHeight, 0}}}) {
+        const ConfigPatch off(m_App.client()->getConfigContainer()->currentConfig(), items);
+        window = main();
+        QCOMPARE(item("webBanner")->height(), 0.0);
+        QVERIFY(!SceneItems::named(item("webBanner"), "bannerPage"));
+        window->signOut();
+        QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+    }
+}
+
+void MainWindowTest::activeRowShowsTheRunningTime_data()
+{
+    QTest::addColumn<QString>("executive");
+    QTest::newRow("own call") << QString();
+    QTest::newRow("an executive's call") << QString("erin.walsh@demo.telvarion.net");
+}
+
+void MainWindowTest::activeRowShowsTheRunningTime()
+{
+    QFETCH(QString, executive);
+    main();
+    Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    Kivo::Simulation::Control::IncomingCall incoming;
+    incoming.from = "+15550142";
+    incoming.executive = executive;
+    QVERIFY(control.injectIncomingCall(incoming) != 0);
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    QVERIFY(session && session->getCall());
+    Kivo::MediaEngine::CallBasePtr* call = session->getCall();
+    QCOMPARE(call->isExecutiveCall(), !executive.isEmpty());
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(session)));
+    // The executive the call is for follows what the line says.
+    const auto line = [call](const QString& text) {
+        return call->isExecutiveCall() ? QString("%1 (%2)").arg(text, call->getExecutiveName()) : text;
+    };
+    const auto shown = [row] { return SceneItems::named(row, "activeCommState")->property("text").toString(); };
+    QCOMPARE(shown(), line("Incoming Call"));
+
+    // Answered, it counts the time the call is up: minutes and seconds, going on.
+    call->accept();
+    QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
+    const QRegularExpression time("^\\d\\d:\\d\\d$");
+    const auto runningTime = [&] {
+        const QString text = shown();
+        // What follows the time: the executive, for an executive's call.
+        const QString suffix = line(QString());
+        return text.endsWith(suffix) ? text.left(text.size() - suffix.size()) : QString();
+    };
+    QTRY_VERIFY2(time.match(runningTime()).hasMatch(), qPrintable(shown()));
+    const QString started = runningTime();
+    QTRY_VERIFY_WITH_TIMEOUT(runningTime() != started && time.match(runningTime()).hasMatch(), 5000);
+    QVERIFY2(runningTime() > started, qPrintable(shown()));
+
+    // Held, it tells so.
+    call->hold();
+    QTRY_COMPARE(shown(), line("On Hold"));
+    session->close();
+}
+
+void MainWindowTest::activeRowMarksRecordingAndTakesPastedTones()
+{
+    QML::MainWindow* window = main();
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(bob)));
+    QQuickItem* mark = SceneItems::named(row, "recordingMark");
+    QVERIFY(mark && !mark->isVisible());
+    bob->getCall()->startRecording();
+    QTRY_VERIFY(mark->isVisible());
+    bob->getCall()->stopRecording();
+    QTRY_VERIFY(!mark->isVisible());
+
+    // Ctrl+V in the selected row sends what of the clipboard a dial pad takes.
+    QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "activeCommTitle")));
+    QTRY_VERIFY(row->hasActiveFocus());
+    QGuiApplication::clipboard()->setText("Conference: 555-0199, PIN *42#");
+    QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(bob->getCall()->getTones(), QString("5550199,*42#"));
+    // Without dial-pad characters there is nothing to send.
+    QGuiApplication::clipboard()->setText("no digits");
+    QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(window->view(), Qt::Key_7);
+    QTRY_COMPARE(bob->getCall()->getTones(), QString("5550199,*42#7"));
+}
+
+void MainWindowTest::callButtonsNameThemselvesOnHover()
+{
+    QML::MainWindow* window = main();
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(bob)));
+    QQuickItem* tip = item("toolTip");
+    const auto hover = [window, row](const char* name) {
+        QQuickItem* button = SceneItems::named(row, name);
+        if (!button || !SceneItems::waitUntilClickable(window->view(), button))
+            return false;
+        // From outside the button, as a pointer comes to it.
+        QTest::mouseMove(window->view(), QPoint(1, 1));
+        QTest::mouseMove(window->view(), button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        return true;
+    };
+    const QList<QPair<const char*, QString>> names{{"hangUpButton", "Hang Up"},
+                                                   {"muteButton", "Mute Microphone"},
+                                                   {"holdButton", "Hold"},
+                                                   {"transferButton", "Click to Transfer Call"},
+                                                   {"addPeopleButton", "Add People"},
+                                                   {"parkButton", "Click to Park Call"}};
+    for (const auto& [name, text] : names) {
+        QVERIFY2(hover(name), name);
+        QTRY_VERIFY2(tip->isVisible(), name);
+        QCOMPARE(item("toolTipText")->property("text").toString(), text);
+        // The name shows inside the window.
+        QVERIFY(tip->x() >= 0 && tip->x() + tip->width() <= window->view()->width());
+    }
+    // The names follow the call: a click on mute and hold names what a click does now.
+    QVERIFY(hover("muteButton"));
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "muteButton")));
+    QTRY_COMPARE(item("toolTipText")->property("text").toString(), QString("Unmute Microphone"));
+    QVERIFY(hover("holdButton"));
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "holdButton")));
+    QTRY_COMPARE(item("toolTipText")->property("text").toString(), QString("Unhold"));
+    QTest::mouseMove(window->view(), QPoint(1, 1));
+    QTRY_VERIFY(!tip->isVisible());
+}
+
+void MainWindowTest::voiceMailPlaysFromItsMenuAndTellsWhyNot()
+{
+    QML::MainWindow* window = main();
+    Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+    Kivo::Simulation::Control control(service);
+    const QString played = control.injectVoiceMail("+15550124", Kivo::Simulation::VoiceMailKind::Audio, 14);
+    const QString lost = control.injectVoiceMail("+15550125", Kivo::Simulation::VoiceMailKind::Audio, 9);
+    QVERIFY(!played.isEmpty() && !lost.isEmpty());
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab2"));
+
+    // "Play" in the entry's menu opens the player and plays.
+    QQuickItem* row = historyRow(played);
+    QVERIFY(row);
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "historyStatusButton")));
+    QVERIFY(chooseFromShownMenu("Play"));
+    QQuickItem* player = SceneItems::named(row, "voiceMailPlayer");
+    QTRY_VERIFY(player->isVisible());
+    QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Pause Voicemail"));
+    QTRY_VERIFY(SceneItems::named(row, "voiceMailPosition")->property("text").toString() != "00:00 / 00:14");
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "playButton")));
+    QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Play Voicemail"));
+    QVERIFY(!SceneItems::named(row, "voiceMailProblem")->isVisible());
+
+    // With the server gone a message not fetched yet cannot come: the player's place says so.
+    QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ServerLink));
+    QTRY_VERIFY(!service.isLinkUp(Kivo::Simulation::Service::ServerLink));
+    QVERIFY(doubleClickHistoryRow(lost));
+    row = historyRow(lost);
+    QQuickItem* problem = SceneItems::named(row, "voiceMailProblem");
+    QTRY_VERIFY(problem->isVisible());
+    QCOMPARE(problem->property("text").toString(),
+             QString("Unable to download the message. Please try again later or contact your administrator."));
+    QVERIFY(!SceneItems::named(row, "voiceMailPlayer")->isVisible());
+    // The row makes room for the whole text.
+    QVERIFY(row->height() >= problem->y() + problem->height());
+    QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ServerLink));
+    // Played again from the menu once the server is back (and its warning gone), it plays.
+    QTRY_COMPARE(item("errorInfo")->height(), 0.0);
+    // The mailbox is read again on its return: the list's rows are made anew.
+    row = historyRow(lost);
+    QVERIFY(row);
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "historyStatusButton")));
+    QVERIFY(chooseFromShownMenu("Play"));
+    QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Pause Voicemail"));
+    window->timeline()->pauseMedia();
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::doubleClickOnAMissedCallCallsBack_data()
+{
+    QTest::addColumn<bool>("callActionUsable");
+    QTest::addColumn<int>("callType");
+    QTest::newRow("call action") << true << int(Kivo::MediaEngine::CallBasePtr::AudioCall);
+    QTest::newRow("call action disabled: from the phone") << false << int(Kivo::MediaEngine::CallBasePtr::VyxCall);
+}
+
+void MainWindowTest::doubleClickOnAMissedCallCallsBack()
+{
+    QFETCH(bool, callActionUsable);
+    QFETCH(int, callType);
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    window->showHistoryOf(1);
+    missACall("+15550177");
+    QVERIFY(click("historyViewButton"));
+    QString missedId;
+    Kivo::Models::Timeline* timeline = window->timeline();
+    for (int row = 0; row < timeline->rowCount() && missedId.isEmpty(); ++row) {
+        const auto* entry = timeline->index(row).data(Kivo::Models::Timeline::EntryRole).value<Kivo::Models::TimelineEntry*>();
+        if (entry && entry->getType() == Kivo::Models::TimelineEntry::Call && entry->hasNewComms()
+            && entry->getRemoteAddress() == "+15550177")
+            missedId = entry->getEntryId();
+    }
+    QVERIFY(!missedId.isEmpty());
+    auto* callAction = qobject_cast<Kivo::Actions::Action*>(
+        window->actionsProvider()->getActionAsVariant(Kivo::Actions::Action::Call).value<QObject*>());
+    QVERIFY(callAction);
+    callAction->setEnabled(callActionUsable);
+    const auto enableAgain = qScopeGuard([callAction] { callAction->setEnabled(true); });
+
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(doubleClickHistoryRow(missedId));
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    QTRY_VERIFY(session && session->getCall());
+    QCOMPARE(session->getCall()->getCallType(), callType);
+    QVERIFY(!timeline->entry(missedId)->hasNewComms());
+    QVERIFY(click("contactsViewButton"));
 }
 
 #include "tst_main_window.moc"
