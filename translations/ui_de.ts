@@ -54,6 +54,30 @@
         <source>Click to Park Call</source>
         <translation>Klicken, um den Anruf zu parken</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Hang Up</source>
+        <translation>Auflegen</translation>
+    </message>
+    <message>
+        <source>Mute Microphone</source>
+        <translation>Mikrofon stummschalten</translation>
+    </message>
+    <message>
+        <source>Unmute Microphone</source>
+        <translation>Mikrofon einschalten</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Halten</translation>
+    </message>
+    <message>
+        <source>Unhold</source>
+        <translation>Fortsetzen</translation>
+    </message>
 </context>
 <context>
     <name>AddParticipantWidget</name>
@@ -2409,16 +2433,32 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <translation>Keine neuen Nachrichten</translation>
     </message>
     <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
+        <source>Pause Voicemail</source>
+        <translation>Sprachnachricht anhalten</translation>
     </message>
     <message>
-        <source>Play</source>
-        <translation>Wiedergabe</translation>
+        <source>Play Voicemail</source>
+        <translation>Sprachnachricht abspielen</translation>
     </message>
     <message>
         <source>%1 / %2</source>
         <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Unable to download the message. Please try again later or contact your administrator.</source>
+        <translation>Die Nachricht konnte nicht heruntergeladen werden. Bitte versuchen Sie es später erneut oder wenden Sie sich an Ihren Administrator.</translation>
+    </message>
+    <message>
+        <source>Unable to play the message. Please try again later or contact your administrator.</source>
+        <translation>Die Nachricht kann nicht abgespielt werden. Bitte versuchen Sie es später erneut oder wenden Sie sich an Ihren Administrator.</translation>
+    </message>
+    <message>
+        <source>Media playback unavailable due to missing component.</source>
+        <translation>Die Wiedergabe ist nicht möglich, weil eine Komponente fehlt.</translation>
+    </message>
+    <message>
+        <source>Unable to download the message. Local storage may be full.</source>
+        <translation>Die Nachricht konnte nicht heruntergeladen werden. Der lokale Speicher ist möglicherweise voll.</translation>
     </message>
 </context>
 <context>
@@ -5873,6 +5913,13 @@ Möchten Sie wirklich fortfahren?</translation>
     <message>
         <source>Supplementary Services</source>
         <translation>Zusatzdienste</translation>
+    </message>
+</context>
+<context>
+    <name>WebBanner</name>
+    <message>
+        <source>Failed to load banner, click here to refresh</source>
+        <translation>Banner konnte nicht geladen werden, zum Aktualisieren hier klicken</translation>
     </message>
 </context>
 </TS>

@@ -26,7 +26,11 @@ QQuickItem* sceneRoot(const QML::Window* window)
 
 QQuickItem* User::item(const QML::Window* window, const QString& name)
 {
-    QQuickItem* found = sceneRoot(window);
+    QQuickItem* found = SceneItems::shownNamed(sceneRoot(window), name);
+    if (found || !name.contains('/'))
+        return found;
+    // A path: each part inside the one before it.
+    found = sceneRoot(window);
     for (const QString& part : name.split('/')) {
         if (!found)
             break;

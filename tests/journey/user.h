@@ -26,7 +26,8 @@ class User
 {
 public:
     // The shown item of the window's scene with that object name; null when there is none.
-    // "row/button" names the button inside the row, where every row has one.
+    // Where no item has the whole name, "row/button" names the button inside the row, where
+    // every row has one.
     static QQuickItem* item(const QML::Window* window, const QString& name);
     // The text an item of the scene shows or holds.
     static QString text(const QML::Window* window, const QString& name);
