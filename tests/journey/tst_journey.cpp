@@ -2187,11 +2187,16 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QTRY_VERIFY(!User::item(main, "bannerCover"));
     screenshot(main, "main_banner");
 
-    // A call's row counts the time the call is up, and its buttons say what they do.
-    QVERIFY(User::doubleClick(main, "contact_Dev Patel"));
+    // A call for Chiara, whom the user assists, answered from its pop-up: its row in the main
+    // window counts the time the call is up, with whom the call is for, and its buttons say
+    // what they do.
+    QVERIFY(simulate("call-for chiara +15550166").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QVERIFY(User::activate(main));
     QTRY_VERIFY(User::item(main, "activeComm0"));
     QTRY_VERIFY(activeListSettled(main));
-    const QRegularExpression time("^\\d\\d:\\d\\d$");
+    const QRegularExpression time("^\\d\\d:\\d\\d \\(Chiara Rossi\\)$");
     QTRY_VERIFY(time.match(User::text(main, "activeCommState")).hasMatch());
     const QString started = User::text(main, "activeCommState");
     QTRY_VERIFY_WITH_TIMEOUT(User::text(main, "activeCommState") != started, 5000);

@@ -139,8 +139,10 @@ Item {
                     source: "qrc:/windows/MainWindow/Icons/" + (model.hasCall ? "light_call.png" : "light_chat.png")
                 }
             }
+            // The title reaches the buttons at the top; the second line stops at a call's buttons.
             Column {
-                anchors { left: kind.right; leftMargin: 8; right: model.hasCall ? callButtons.left : buttons.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
+                id: lines
+                anchors { left: kind.right; leftMargin: 8; right: buttons.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "activeCommTitle"
                     textFormat: Text.PlainText
@@ -153,7 +155,7 @@ Item {
                     font.bold: true
                 }
                 Row {
-                    width: parent.width
+                    width: model.hasCall ? Math.max(0, callButtons.x - lines.x - 4) : parent.width
                     spacing: 4
                     // The call is being recorded.
                     Rectangle {
