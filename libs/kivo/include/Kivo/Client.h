@@ -91,6 +91,8 @@ signals:
     // Signing out has begun, asked for or forced; the session relays it.
     void startingLogout();
     void xmppConnectStateChanged(bool connected);
+    // Whether the current session has its roster over a connected chat may have changed.
+    void xmppRosterReceivedChanged();
     void newVersionFound(bool mandatory, const QUrl& location);
     void ensureUserSettingsDirExists(QDir& folder, const QString& userName);
     void advancedLoggingEnabled(bool on);

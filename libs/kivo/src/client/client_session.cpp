@@ -1,5 +1,6 @@
 // The client's sign-in and sign-out over the simulated service.
 #include <Kivo/Client.h>
+#include <Kivo/ConfigContainer.h>
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Simulation/Service.h>
@@ -100,6 +101,15 @@ bool Client::signin(const Utils::Credentials::UserCredentials& credentials, cons
         KIVO_LOG(LevelWarning) << "Sign-in refused: a session is already running";
         return false;
     }
+    // A client set up with the program's configurations needs one to sign in with.
+    if (m_Container && !config && !m_Container->currentConfig()) {
+        KIVO_LOG(LevelWarning) << "Sign-in refused: no service configuration";
+        // Told from the event loop, as every other refusal of a sign-in.
+        QTimer::singleShot(0, this, [this] {
+            emit sessionError(nullptr, SessionManagerBase::Idle, SessionManagerBase::ConfigurationInvalid);
+        });
+        return false;
+    }
     *m_UserCredentials = credentials;
     // The service's REST interface takes the account's sign-in credentials unless the user
     // has a set of its own for it.
@@ -113,6 +123,7 @@ bool Client::signin(const Utils::Credentials::UserCredentials& credentials, cons
     m_Session = new SessionManagerBase(name, QString(), config ? config : getConfig(), m_Credentials, this);
     m_SessionOpen = false;
     connect(this, &Client::startingLogout, m_Session, &SessionManagerBase::startingLogout);
+    connect(m_Session, &SessionManagerBase::xmppRosterReceivedChanged, this, &Client::xmppRosterReceivedChanged);
     connect(m_Session, &SessionManagerBase::subSessionStateChanged, this,
             [this](SessionManagerBase*, const Sessions::SubSession* sub, Sessions::SubSession::State state) {
                 if (sub->getType() == Sessions::SubSession::Xmpp)
@@ -226,6 +237,8 @@ void Client::setXmppConnected(bool connected)
         return;
     m_XmppConnected = connected;
     emit xmppConnectStateChanged(connected);
+    // The roster counts as received only over a connected chat.
+    emit xmppRosterReceivedChanged();
 }
 
 } // namespace Kivo

@@ -48,6 +48,7 @@ SessionManagerBase::SessionManagerBase(const QString& userName, const QString& d
         m_SubSessionModel->addSubSession(sub);
     }
     createFeatureControllers();
+    followRoster();
     createMyRoomControllers();
     createSearchControllers();
     createServiceControllers();

@@ -35,6 +35,36 @@ XmppSession* SessionManagerBase::xmppSubSession() const
     return nullptr;
 }
 
+bool SessionManagerBase::isXmppEnabled() const
+{
+    const XmppSession* xmpp = xmppSubSession();
+    return xmpp && xmpp->isEnabled();
+}
+
+bool SessionManagerBase::isXmppError() const
+{
+    const XmppSession* xmpp = xmppSubSession();
+    return xmpp && xmpp->getState() == SubSession::Failed;
+}
+
+bool SessionManagerBase::hasXmppServer() const
+{
+    const XmppSession* xmpp = xmppSubSession();
+    return xmpp && !xmpp->getCurrentHost().isEmpty();
+}
+
+void SessionManagerBase::followRoster()
+{
+    const auto setReceived = [this](bool received) {
+        if (received == m_RosterReceived)
+            return;
+        m_RosterReceived = received;
+        emit xmppRosterReceivedChanged();
+    };
+    connect(m_Contacts, &Contacts::Contacts::contactsLoaded, this, [setReceived] { setReceived(true); });
+    connect(m_Contacts, &Contacts::Contacts::contactsAboutToBeCleared, this, [setReceived] { setReceived(false); });
+}
+
 SipSession* SessionManagerBase::sipSubSession() const
 {
     for (SubSession* sub : m_SubSessions) {

@@ -72,10 +72,15 @@ const QList<Commands::Command>& Commands::table()
         {"password", "<days>", "the password-expiry window (3 days or fewer; below 0: expired)", 1, 1,
          &Commands::password},
         {"proxy", "[http|https]", "the proxy's credentials window", 0, 1, &Commands::proxy},
-        {"fail", "calllog|voicemail-delete|voicemail-read|phonecall [credentials|authentication|network|calls]",
-         "at the next such request: \"Error retrieving history\" above the main window's panes, "
-         "\"Action failed\", or for a call from the phone \"Call to Phone failed!\" with why (network when not said)",
+        {"fail", "<request> [server|network|credentials|authentication|calls]",
+         "the next such request fails: \"Error retrieving history\" above the main window's panes, "
+         "\"Action failed\", for a call from the phone \"Call to Phone failed!\" with why (the network when not "
+         "said), Call Settings' \"Server Error\" box or Configure Presence's status line (the server when not said); "
+         "requests: calllog|voicemail-delete|voicemail-read|phonecall|services|service-change|anywhere|"
+         "anywhere-change|simring|simring-change|rules|rules-change",
          1, 2, &Commands::fail},
+        {"signin-delay", "<seconds>", "the next sign-ins show \"Signing In...\" that long, time for \"Cancel\"", 1, 1,
+         &Commands::signInDelay},
         {"lose", "chat|calls|server", "the connection's warning above the main window's panes", 1, 1,
          [](Commands& commands, const Words& words) { return commands.connection(words, true); }},
         {"restore", "chat|calls|server", "the connection's warning goes", 1, 1,

@@ -40,6 +40,11 @@ int choice(const QString& word, const QStringList& choices)
     return choices.indexOf(word.toLower());
 }
 
+constexpr const char* FailRequests = "calllog|voicemail-delete|voicemail-read|phonecall|services|service-change|"
+                                    "anywhere|anywhere-change|simring|simring-change|rules|rules-change";
+// Long enough to watch a sign-in and cancel it, short enough not to look like a hang.
+constexpr int MaxSignInDelaySeconds = 60;
+
 QString nameOf(const std::optional<Contact>& contact, const QString& fallback)
 {
     return contact && !contact->name.isEmpty() ? contact->name : fallback;
@@ -317,35 +322,90 @@ Commands::Answer Commands::proxy(const Words& words)
 
 Commands::Answer Commands::fail(const Words& words)
 {
-    static const QStringList requests{QStringLiteral("calllog"), QStringLiteral("voicemail-delete"),
-                                      QStringLiteral("voicemail-read"), QStringLiteral("phonecall")};
-    static const ServiceRequest kinds[] = {ServiceRequest::CallLog, ServiceRequest::VoiceMailDeletion,
-                                           ServiceRequest::VoiceMailReadStatus, ServiceRequest::PhoneCall};
-    static const char* const when[] = {"the next call-log fetch (History, Calls)", "the next voice-mail deletion",
-                                       "the next change of a voice mail's read state",
-                                       "the next call from the phone"};
-    static const QString usage =
-        QStringLiteral("usage: fail calllog|voicemail-delete|voicemail-read|phonecall [credentials|authentication|network|calls]");
-    const int request = choice(words.at(0), requests);
-    if (request < 0 || (words.size() > 1 && kinds[request] != ServiceRequest::PhoneCall))
+    // The engine's error kinds: what went wrong, and what the server says about it.
+    enum Kind
+    {
+        Server,
+        Network,
+        Credentials,
+        Authentication,
+        // The call control's own code for too many calls.
+        TooManyCalls,
+        // A word that names none.
+        Unknown = -1
+    };
+    static const QStringList kindWords{QStringLiteral("server"), QStringLiteral("network"),
+                                       QStringLiteral("credentials"), QStringLiteral("authentication"),
+                                       QStringLiteral("calls")};
+    static const ServiceFailure failures[] = {
+        // What an unavailable server interface answers.
+        {5, 503, QStringLiteral("Service Unavailable")},
+        {3, 0, QString()},
+        {1, 0, QString()},
+        {2, 401, QStringLiteral("Unauthorized")},
+        {5, 100019, QStringLiteral("Maximum active call count reached")},
+    };
+    struct Request
+    {
+        const char* word;
+        ServiceRequest kind;
+        const char* when;
+        // The kind when none is named, and the kinds that may be named (none: only the default).
+        Kind standard;
+        std::initializer_list<Kind> named;
+    };
+    static const std::initializer_list<Kind> settingsKinds{Server, Network, Credentials, Authentication};
+    static const Request requests[] = {
+        {"calllog", ServiceRequest::CallLog, "the next call-log fetch (History, Calls)", Server, {}},
+        {"voicemail-delete", ServiceRequest::VoiceMailDeletion, "the next voice-mail deletion", Server, {}},
+        {"voicemail-read", ServiceRequest::VoiceMailReadStatus, "the next change of a voice mail's read state", Server,
+         {}},
+        {"phonecall", ServiceRequest::PhoneCall, "the next call from the phone", Network,
+         {Credentials, Authentication, Network, TooManyCalls}},
+        {"services", ServiceRequest::SupplementaryServices,
+         "the next fetch of the supplementary services (Call Settings' list or a page's state)", Server, settingsKinds},
+        {"service-change", ServiceRequest::SupplementaryServiceChange, "the next change of a supplementary service",
+         Server, settingsKinds},
+        {"anywhere", ServiceRequest::Anywhere, "the next fetch of the Anywhere locations (Call Settings opened)", Server,
+         settingsKinds},
+        {"anywhere-change", ServiceRequest::AnywhereChange, "the next change of the Anywhere locations", Server,
+         settingsKinds},
+        {"simring", ServiceRequest::SimultaneousRing, "the next fetch of simultaneous ring (Call Settings opened)",
+         Server, settingsKinds},
+        {"simring-change", ServiceRequest::SimultaneousRingChange, "the next change of simultaneous ring (its OK)",
+         Server, settingsKinds},
+        {"rules", ServiceRequest::PresenceRules, "the next fetch of the presence rules (Configure Presence opened)",
+         Server, settingsKinds},
+        {"rules-change", ServiceRequest::PresenceRulesChange, "the next save of the presence rules (its OK)", Server,
+         settingsKinds},
+    };
+    const QString usage = QStringLiteral("usage: fail %1 [%2]").arg(QLatin1String(FailRequests), kindWords.join('|'));
+    const auto request = std::find_if(std::begin(requests), std::end(requests), [&words](const Request& r) {
+        return words.at(0).toLower() == QLatin1String(r.word);
+    });
+    if (request == std::end(requests))
         return failed(usage);
-    // What an unavailable server interface answers.
-    ServiceFailure failure{5, 503, QStringLiteral("Service Unavailable")};
-    if (kinds[request] == ServiceRequest::PhoneCall) {
-        // The call control's reasons: the interface's kinds, or its own code for too many calls.
-        static const QStringList reasons{QStringLiteral("credentials"), QStringLiteral("authentication"),
-                                         QStringLiteral("network"), QStringLiteral("calls")};
-        static const ServiceFailure failures[] = {
-            {1, 0, QString()}, {2, 401, QStringLiteral("Unauthorized")}, {3, 0, QString()},
-            {5, 100019, QStringLiteral("Maximum active call count reached")}};
-        const int reason = words.size() > 1 ? choice(words.at(1), reasons) : 2;
-        if (reason < 0)
+    Kind kind = request->standard;
+    if (words.size() > 1) {
+        const auto named = static_cast<Kind>(choice(words.at(1), kindWords));
+        if (std::find(request->named.begin(), request->named.end(), named) == request->named.end())
             return failed(usage);
-        failure = failures[reason];
+        kind = named;
     }
-    if (!m_Control.failNextServiceRequest(kinds[request], failure))
+    if (!m_Control.failNextServiceRequest(request->kind, failures[kind]))
         return refused();
-    return done(QStringLiteral("%1 fails").arg(QLatin1String(when[request])));
+    return done(QStringLiteral("%1 fails (%2)").arg(QLatin1String(request->when), kindWords.at(kind)));
+}
+
+Commands::Answer Commands::signInDelay(const Words& words)
+{
+    const std::optional<int> seconds = number(words.at(0));
+    if (!seconds || *seconds < 0 || *seconds > MaxSignInDelaySeconds)
+        return failed(QStringLiteral("the delay is a whole number of seconds from 0 to %1").arg(MaxSignInDelaySeconds));
+    m_Service.setSignInDelay(*seconds * 1000);
+    if (*seconds == 0)
+        return done(QStringLiteral("sign-ins take the service's latency again"));
+    return done(QStringLiteral("sign-ins take %1 s more: \"Cancel\" can stop them").arg(*seconds));
 }
 
 Commands::Answer Commands::connection(const Words& words, bool lost)

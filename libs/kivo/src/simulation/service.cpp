@@ -146,27 +146,34 @@ void Service::signIn(const QString& userName, const QString& password)
         return;
     }
     m_SigningIn = true;
-    post(
-        [this, userName, password] {
-            m_SigningIn = false;
-            const SignInError error =
-                m_Reachable ? checkCredentials(userName, password) : SignInError::ServerUnreachable;
-            if (error != SignInError::None) {
-                KIVO_LOG(LevelInfo) << "Simulated service: sign-in of " << userName << " refused ("
-                                    << int(error) << ")";
-                emit signInFailed(userName, error);
-                return;
-            }
-            m_SignedIn = accountIndex(userName);
-            contactsReordered();
-            ++m_Session;
-            KIVO_LOG(LevelInfo) << "Simulated service: " << userName << " signed in";
-            emit signedIn(m_Accounts.at(*m_SignedIn).userName);
-            // The mailbox tells what waits as soon as the session is there, as it does on
-            // every change later.
-            post([this] { announceWaitingMessages(); }, true);
-        },
-        false);
+    auto answer = [this, userName, password] {
+        m_SigningIn = false;
+        const SignInError error =
+            m_Reachable ? checkCredentials(userName, password) : SignInError::ServerUnreachable;
+        if (error != SignInError::None) {
+            KIVO_LOG(LevelInfo) << "Simulated service: sign-in of " << userName << " refused ("
+                                << int(error) << ")";
+            emit signInFailed(userName, error);
+            return;
+        }
+        m_SignedIn = accountIndex(userName);
+        contactsReordered();
+        ++m_Session;
+        KIVO_LOG(LevelInfo) << "Simulated service: " << userName << " signed in";
+        emit signedIn(m_Accounts.at(*m_SignedIn).userName);
+        // The mailbox tells what waits as soon as the session is there, as it does on
+        // every change later.
+        post([this] { announceWaitingMessages(); }, true);
+    };
+    if (m_SignInDelay == 0) {
+        post(answer, false);
+        return;
+    }
+    // The answer joins the queue once the delay is over, behind what came meanwhile.
+    QTimer::singleShot(m_SignInDelay, this, [this, answer, generation = m_Generation] {
+        if (generation == m_Generation)
+            post(answer, false);
+    });
 }
 
 void Service::signOut()

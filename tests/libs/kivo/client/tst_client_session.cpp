@@ -65,6 +65,7 @@ private slots:
     void cancelledSignInGivesTheSessionBack();
     void secondSignInIsRefused();
     void detailedLogFollowsTheUsersChoice();
+    void signInWithoutAConfigurationIsRefused();
 
 private:
     void signIn(const QString& user = DemoUser, const QString& password = DemoPassword);
@@ -243,6 +244,32 @@ void ClientSessionTest::detailedLogFollowsTheUsersChoice()
     emit m_Client->advancedLoggingEnabled(true);
     QCOMPARE(ApacheLogger::minimumLevel(), Tesk::Core::Logging::LevelTrace);
     emit m_Client->advancedLoggingEnabled(false);
+}
+
+void ClientSessionTest::signInWithoutAConfigurationIsRefused()
+{
+    // A client set up with the program's configurations, of which there are none.
+    QTemporaryDir folder;
+    qputenv("TMPDIR", folder.path().toUtf8());
+    Tesk::Bytes key;
+    key.Copy(Kivo::Configuration::BuiltinKey, Kivo::Configuration::BuiltinKeyLength);
+    Tesk::Crypto::Blowfish decryptor;
+    QVERIFY(decryptor.Initialize(key, Kivo::Configuration::BuiltinKeyMode));
+    Kivo::ConfigContainer container;
+    container.setSearchFolders({folder.path()});
+    QVERIFY(m_Client->Initialize(&container, folder.filePath("credentials.dat"), &decryptor));
+    QVERIFY(!container.currentConfig());
+
+    QSignalSpy errors(m_Client, &Kivo::Client::sessionError);
+    QVERIFY(!m_Client->signin(credentials(DemoUser, DemoPassword), nullptr, QString(), true));
+    // Told from the event loop, as every refusal.
+    QVERIFY(errors.isEmpty());
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().at(2).value<SessionManagerBase::Error>(), SessionManagerBase::ConfigurationInvalid);
+    QVERIFY(!m_Client->getSession());
+    QVERIFY(!service().isSignedIn());
+    delete m_Client;
+    m_Client = nullptr;
 }
 
 QTEST_MAIN(ClientSessionTest)

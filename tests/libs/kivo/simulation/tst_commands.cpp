@@ -35,6 +35,9 @@ private slots:
     void callsForExecutivesAndPresenceRequests();
     void callerHangsUpBeforeTheAnswer();
     void failuresComeWithTheNextRequest();
+    void settingsRequestsFailAsTold_data();
+    void settingsRequestsFailAsTold();
+    void signInTakesTheDelayItIsGiven();
     void guestWaitsAtTheDoorOfMyRoom();
     void helpListsTheCommands();
 
@@ -108,6 +111,10 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("unknown failure") << "fail everything" << "usage: fail";
     QTest::newRow("unknown reason of a phone call") << "fail phonecall weather" << "usage: fail";
     QTest::newRow("reason of another failure") << "fail calllog network" << "usage: fail";
+    QTest::newRow("unknown kind of failure") << "fail rules sideways" << "usage: fail";
+    QTest::newRow("call control's reason for a setting") << "fail rules calls" << "usage: fail";
+    QTest::newRow("delay that is no number") << "signin-delay soon" << "whole number of seconds";
+    QTest::newRow("delay out of range") << "signin-delay 3600" << "whole number of seconds";
     QTest::newRow("unknown connection") << "lose wifi" << "calls, chat or server";
     QTest::newRow("connection not lost") << "restore chat" << "no such connection down";
     QTest::newRow("guest outside My Room") << "guest Ada Moss" << "the user is not in My Room";
@@ -340,6 +347,57 @@ void TestCommands::failuresComeWithTheNextRequest()
     }
 }
 
+void TestCommands::settingsRequestsFailAsTold_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    // The account's settings pages, each by its own request; the server's refusal by default.
+    QTest::newRow("services") << "fail services" << int(ServiceRequest::SupplementaryServices) << 5 << "Service Unavailable";
+    QTest::newRow("a service's change") << "fail service-change network" << int(ServiceRequest::SupplementaryServiceChange)
+                                        << 3 << "";
+    QTest::newRow("Anywhere") << "fail anywhere" << int(ServiceRequest::Anywhere) << 5 << "Service Unavailable";
+    QTest::newRow("Anywhere's change") << "fail ANYWHERE-CHANGE credentials" << int(ServiceRequest::AnywhereChange) << 1
+                                       << "";
+    QTest::newRow("simultaneous ring") << "fail simring network" << int(ServiceRequest::SimultaneousRing) << 3 << "";
+    QTest::newRow("simultaneous ring's change") << "fail simring-change authentication"
+                                                << int(ServiceRequest::SimultaneousRingChange) << 2 << "Unauthorized";
+    QTest::newRow("presence rules") << "fail rules" << int(ServiceRequest::PresenceRules) << 5 << "Service Unavailable";
+    QTest::newRow("presence rules' change") << "fail rules-change server" << int(ServiceRequest::PresenceRulesChange) << 5
+                                            << "Service Unavailable";
+}
+
+void TestCommands::settingsRequestsFailAsTold()
+{
+    QFETCH(QString, line);
+    QFETCH(int, request);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    const Commands::Answer answer = run(line);
+    QVERIFY2(answer.ok, qPrintable(answer.text));
+    ServiceFailure failure;
+    QVERIFY(m_Service->takeDueFailure(ServiceRequest(request), &failure));
+    QCOMPARE(failure.error, error);
+    QCOMPARE(failure.message, message);
+    // Only the next one.
+    QVERIFY(!m_Service->takeDueFailure(ServiceRequest(request)));
+}
+
+void TestCommands::signInTakesTheDelayItIsGiven()
+{
+    QVERIFY(run("signin-delay 1").ok);
+    QCOMPARE(m_Service->signInDelay(), 1000);
+    QSignalSpy signedIn(m_Service.get(), &Service::signedIn);
+    QElapsedTimer taken;
+    taken.start();
+    m_Service->signIn("alice@demo.telvarion.net", "Demo-1234");
+    QTRY_COMPARE_WITH_TIMEOUT(signedIn.count(), 1, 5000);
+    QVERIFY(taken.elapsed() >= 1000);
+    QVERIFY(run("signin-delay 0").ok);
+    QCOMPARE(m_Service->signInDelay(), 0);
+}
+
 void TestCommands::guestWaitsAtTheDoorOfMyRoom()
 {
     signIn();
@@ -381,7 +439,8 @@ void TestCommands::helpListsTheCommands()
     const Commands::Answer all = run("help");
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "chat", "room", "file", "line", "presence", "note", "guest",
-                                "voicemail", "password", "proxy", "fail", "lose", "restore", "divert", "audio-fail", "share"}) {
+                                "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "divert", "audio-fail",
+                                "share"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),
                  qPrintable(name));

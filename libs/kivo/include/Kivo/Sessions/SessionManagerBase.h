@@ -145,6 +145,13 @@ public:
     XmppSession* xmppSubSession() const;
     // The calling connection; null when the session has none.
     SipSession* sipSubSession() const;
+    // The chat connection's state as the windows show it (session_features.cpp): switched on
+    // for this session; failed; whether the session knows a chat server to connect to; and
+    // whether the contact list (the roster) has arrived.
+    bool isXmppEnabled() const;
+    bool isXmppError() const;
+    bool hasXmppServer() const;
+    bool isXmppRosterReceived() const { return m_RosterReceived; }
     // Null unless the configuration (or a test through enableOutlookIntegration) asks.
     Outlook::OutlookIntegration* outlookContactsIntegration() const { return m_OutlookContacts; }
     Outlook::OutlookIntegration* outlookCalendarIntegration() const { return m_OutlookCalendar; }
@@ -205,9 +212,11 @@ signals:
     void vyxAuthorizationFailed();
     // Signing out has begun; the engine client's signal of the same name, relayed.
     void startingLogout();
+    void xmppRosterReceivedChanged();
 
 private:
     void createFeatureControllers();
+    void followRoster();
     void createSearchControllers();
     void createPresenceControllers();
     void createCallControllers();
@@ -224,6 +233,7 @@ private:
     QPointer<const Configuration::Config> m_Config;
     QPointer<Utils::Credentials::CredentialsManager> m_Credentials;
     Contacts::Contacts* m_Contacts = nullptr;
+    bool m_RosterReceived = false;
     Controllers::ContactSearchController* m_ContactSearch = nullptr;
     MediaEngine::CallControllerBase* m_CallController = nullptr;
     Controllers::ChatController* m_SipChat = nullptr;

@@ -64,6 +64,7 @@ private:
     Answer password(const Words& words);
     Answer proxy(const Words& words);
     Answer fail(const Words& words);
+    Answer signInDelay(const Words& words);
     Answer connection(const Words& words, bool lost);
     Answer divert(const Words& words);
     Answer audioFailure(const Words& words);

@@ -60,6 +60,13 @@ public:
     void setLatency(int milliseconds);
     int latency() const { return m_Latency; }
 
+    // Time in milliseconds a sign-in takes on top of the latency, so that it can be watched
+    // and cancelled; 0 by default.
+    void setSignInDelay(int milliseconds) { m_SignInDelay = qMax(0, milliseconds); }
+    int signInDelay() const { return m_SignInDelay; }
+    // A sign-in was asked for and not yet answered.
+    bool isSigningIn() const { return m_SigningIn; }
+
     // An unreachable service refuses every sign-in with ServerUnreachable.
     void setReachable(bool reachable) { m_Reachable = reachable; }
     bool isReachable() const { return m_Reachable; }
@@ -427,6 +434,7 @@ private:
     QHash<int, Call> m_Calls;
     int m_NextCallId = 1;
     int m_Latency = DefaultLatency;
+    int m_SignInDelay = 0;
     bool m_Reachable = true;
     bool m_OutlookInstalled = true;
     bool m_ContactListReadOnly = false;
