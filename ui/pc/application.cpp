@@ -531,7 +531,8 @@ void Application::createMenuProviderAndActions()
 QML::LoginWindow* Application::createLoginWindow()
 {
     auto* window = new QML::LoginWindow(m_Client->getConfigContainer(), m_Client->getCredentialsManager(), nullptr);
-    window->activate();
+    if (!window->activate())
+        LOG_ERROR << "The login window's scene did not load";
     connect(window, SIGNAL(signin(const QString&, const QString&, const Kivo::Configuration::Config*, QString)), this,
             SLOT(signin(const QString&, const QString&, const Kivo::Configuration::Config*, const QString&)));
     QAction* signOut = m_MenuActionProvider->action(MenuAction::SignOut);

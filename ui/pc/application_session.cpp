@@ -234,10 +234,9 @@ void Application::cbSessionOpened(SessionManagerBase& session)
     CHECKED_CONNECT(m_Client, SIGNAL(sessionClosed(Kivo::Sessions::SessionManagerBase&)), mainWindow,
                     SLOT(cbSessionClosed()));
 
-    // Kept, hidden, for the next sign-out: a window made anew for each session would leave
-    // its scene's images behind every time.
-    if (m_LoginWindow)
-        m_LoginWindow->hide();
+    // Signed in, nobody signs in: the sign-out makes a fresh login window.
+    delete m_LoginWindow.data();
+    m_LoginWindow = nullptr;
 
     if (commsSessions)
         CHECKED_CONNECT(commsSessions, SIGNAL(preferenceActivated(int)), SLOT(openPreferences(int)));
@@ -273,18 +272,15 @@ void Application::connectApiController(SessionManagerBase& session,
                                        QAction* openApplication)
 {
     const bool initialized = m_ApiController->Initialize(contacts, &session, session.getConfig());
-    // Only a live login window: disconnecting from null would cut every connection the
-    // controller has.
-    if (m_LoginWindow)
-        QObject::disconnect(m_ApiController, nullptr, m_LoginWindow, nullptr);
+    // Whatever an earlier session or window connected to the controller goes; what this
+    // session needs is connected again below.
+    QObject::disconnect(m_ApiController, nullptr, nullptr, nullptr);
     if (!initialized)
         return;
     if (!m_ConnectorNotification) {
         if (QAbstractItemModel* model = m_ApiController->getModel(Kivo::ApiProvider::NewConnectors))
             m_ConnectorNotification = new QML::ConnectorNotification(model, nullptr);
     }
-    // The action outlives the session: one connection, however many sessions opened.
-    QObject::disconnect(m_ApiController, SIGNAL(showClientWindowCommand()), openApplication, SIGNAL(triggered()));
     CHECKED_CONNECT(m_ApiController, SIGNAL(showClientWindowCommand()), openApplication, SIGNAL(triggered()));
     Kivo::Controllers::CommsSessionController* const comms = session.commsSessionController();
     if (!comms)
@@ -392,8 +388,11 @@ void Application::cbSessionClosed(SessionManagerBase&)
     delete m_QomxUrlHandler;
     m_QomxUrlHandler = nullptr;
 
-    if (m_ApiController && m_LoginWindow)
+    // The login window the sign-out made has connected itself already: once is enough.
+    if (m_ApiController && m_LoginWindow) {
+        QObject::disconnect(m_ApiController, SIGNAL(showClientWindowCommand()), m_LoginWindow, SLOT(showAndActivate()));
         CHECKED_CONNECT(m_ApiController, SIGNAL(showClientWindowCommand()), m_LoginWindow, SLOT(showAndActivate()));
+    }
     if (m_Session) {
         if (Kivo::Vyx::VyxCredentialsControl* control = m_Session->credentialsControl())
             QObject::disconnect(control, nullptr, this, nullptr);

@@ -102,8 +102,8 @@ void Application::startingLogout()
 {
     if (m_Tray)
         m_Tray->clearMenus();
-    // The login window waits hidden through a session; "existed" means the user was signed out.
-    const bool loginWindowExisted = m_LoginWindow && !m_MainWindow;
+    // A session deletes the login window: one that exists means the user was not signed in.
+    const bool loginWindowExisted = m_LoginWindow;
     // The request may come from the main window's own scene, which must outlive its handler.
     if (QML::Window* mainWindow = m_MainWindow) {
         m_MainWindow = nullptr;

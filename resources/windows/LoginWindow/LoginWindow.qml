@@ -407,7 +407,7 @@ Window {
                 anchors.centerIn: parent
                 visible: spinner.themed
                 source: spinner.themed ? spinner.themeAnimation : ""
-                // The window stays, hidden, while the user is signed in: no frames for nobody.
+                // No frames for a window nobody sees.
                 playing: visible && waitArea.visible && rootView.visible
             }
 
@@ -428,6 +428,7 @@ Window {
 
         Text {
             id: waitText
+            objectName: "waitText"
             textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             y: 220

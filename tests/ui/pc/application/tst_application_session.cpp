@@ -182,7 +182,7 @@ private slots:
     void forcedSignOutDeletesMainWindowBeforeItsMessage_data();
     void forcedSignOutDeletesMainWindowBeforeItsMessage();
     void sessionClosedByServerLeavesIdleLoginWindow();
-    void clientApiConnectionsSurviveSignIn();
+    void clientApiConnectionsStartAfreshAtSignIn();
     void sessionDebugWindowShowsTheSubSessions();
 
     void signInFailuresShowTheirMessage_data();
@@ -238,11 +238,9 @@ void ApplicationSessionTest::signInCreatesSignedInStateInOrder()
 {
     QPointer<QML::LoginWindow> login = m_App.loginWindow();
     QVERIFY(login);
-    bool sessionOpenBeforeLoginWindowHid = false;
-    ShowWatcher hideWatcher(QEvent::Hide, [&](QWidget* hidden) {
-        if (hidden == login.data())
-            sessionOpenBeforeLoginWindowHid = m_App.session() != nullptr;
-    });
+    bool sessionOpenBeforeLoginWindowWent = false;
+    connect(login.data(), &QObject::destroyed, this,
+            [&] { sessionOpenBeforeLoginWindowWent = m_App.session() != nullptr; });
     // What exists when the main window is first shown tells where the steps stand.
     bool checkedAtShow = false;
     ShowWatcher watcher([&](QWidget* shown) {
@@ -255,15 +253,16 @@ void ApplicationSessionTest::signInCreatesSignedInStateInOrder()
         QVERIFY(m_App.mainWindow()->view()->rootObject());
         QVERIFY(m_App.mainWindow()->view()->errors().isEmpty());
         QVERIFY(m_App.presenceRequestDialog());
-        QVERIFY(!m_App.loginWindow()->isVisible());
+        QVERIFY(!m_App.loginWindow());
         QVERIFY(!m_App.defaultCallActionProvider());
     });
 
     signIn();
     QVERIFY(checkedAtShow);
-    QVERIFY(sessionOpenBeforeLoginWindowHid);
-    // The same login window waits, hidden, for the sign-out.
-    QCOMPARE(m_App.loginWindow(), login.data());
+    // Signed in, there is no login window: the sign-out makes a new one.
+    QVERIFY(sessionOpenBeforeLoginWindowWent);
+    QVERIFY(!login);
+    QVERIFY(!m_App.loginWindow());
     QCOMPARE(m_App.mainWindow()->userName(), QString(DemoUser));
     QVERIFY(!m_App.mainWindow()->contactNames().isEmpty());
     QVERIFY(m_App.contactOnlinePlayer());
@@ -295,6 +294,16 @@ void ApplicationSessionTest::signOutAndSignInAgain()
     // A bare name signs in to the account of its domain.
     signIn("alice");
     QCOMPARE(m_App.session()->userName(), QString(DemoUser));
+    // The client-API controller keeps nothing of the first session or of the login window:
+    // one request to show the program is answered once, by this session's main window.
+    QVERIFY(!m_App.loginWindow());
+    auto* api = m_App.findChild<Kivo::ApiProvider::Controller*>();
+    QVERIFY(api);
+    QSignalSpy opened(menuAction(MenuAction::OpenApplication), &QAction::triggered);
+    m_App.mainWindow()->hide();
+    emit api->showClientWindowCommand();
+    QCOMPARE(opened.count(), 1);
+    QVERIFY(m_App.mainWindow()->isVisible());
 }
 
 void ApplicationSessionTest::forcedSignOutDeletesMainWindowBeforeItsMessage_data()
@@ -362,6 +371,7 @@ void ApplicationSessionTest::sessionClosedByServerLeavesIdleLoginWindow()
     service().signOut();
     QTRY_VERIFY(m_App.loginWindow() && m_App.loginWindow()->isVisible());
     QVERIFY(!m_App.session());
+    login = m_App.loginWindow();
     // Everything for an automatic sign-in is there, and still it does not happen.
     QCOMPARE(login->password(), QString(DemoPassword));
     QVERIFY(login->autologinChecked());
@@ -376,18 +386,17 @@ void ApplicationSessionTest::sessionClosedByServerLeavesIdleLoginWindow()
     Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::LoginSavePassword, false);
 }
 
-void ApplicationSessionTest::clientApiConnectionsSurviveSignIn()
+void ApplicationSessionTest::clientApiConnectionsStartAfreshAtSignIn()
 {
     auto* controller = m_App.findChild<Kivo::ApiProvider::Controller*>();
     QVERIFY(controller);
-    QSignalSpy presence(controller, &Kivo::ApiProvider::Controller::setPresence);
+    // Whatever was connected to the controller before the session (the login window's
+    // wiring, or anyone's) is cut; the session connects what it needs.
     int received = 0;
-    QMetaObject::Connection outside = connect(controller, &Kivo::ApiProvider::Controller::setPresence, this,
-                                              [&received](int) { ++received; });
+    connect(controller, &Kivo::ApiProvider::Controller::setPresence, this, [&received](int) { ++received; });
     signIn();
     emit controller->setPresence(7);
-    QCOMPARE(received, 1);
-    disconnect(outside);
+    QCOMPARE(received, 0);
     // The add-ins are served the session while it is open, and not a moment after sign-out starts.
     QCOMPARE(controller->session(), m_App.session());
     menuAction(MenuAction::SignOut)->trigger();

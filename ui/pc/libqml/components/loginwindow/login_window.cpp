@@ -354,18 +354,12 @@ void LoginWindow::proceedSignin(const QString& configText)
         m_RememberedUsername = m_Username;
         m_RememberedPassword = m_Password;
     }
-    const Kivo::Configuration::Config* config = m_ConfigContainer ? m_ConfigContainer->currentConfig() : nullptr;
-    if (!config) {
-        // Without a configuration the engine has nothing to sign in to; stay ready for input.
-        LOG_ERROR << "Sign-in not started: no service configuration is available";
-        emit showSignin();
-        return;
-    }
     m_Idle = false;
     if (m_Menu)
         m_Menu->close();
     emit showSigningin();
-    emit signin(m_Username, m_Password, config, m_VyxAddress);
+    // Without a chosen configuration the engine signs in with its own, or says why it cannot.
+    emit signin(m_Username, m_Password, m_ConfigContainer ? m_ConfigContainer->currentConfig() : nullptr, m_VyxAddress);
 }
 
 void LoginWindow::applyConfigurationDocument(const QString& configText)
@@ -449,10 +443,6 @@ void LoginWindow::cbSessionClosed()
 
 void LoginWindow::cbActionSignout()
 {
-    // Kept through the session, the scene still shows the sign-in under way: it shows the
-    // sign-out instead until the session has closed.
-    if (!m_Idle)
-        emit showSigningout();
     updateUsernamesList();
     show();
 }

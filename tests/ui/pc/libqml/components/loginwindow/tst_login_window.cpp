@@ -104,7 +104,7 @@ private slots:
     void showLoginSignsInAutomaticallyOnlyWhenAllowed();
     void sessionClosedNeverSignsIn();
     void signinClickStoresChoicesAndEmits();
-    void signinWithoutConfigurationStaysIdle();
+    void signinWithoutConfigurationAsksTheEngine();
     void withoutCredentialStoreFieldsKeepTheirValues();
     void configurationChoice_data();
     void configurationChoice();
@@ -123,6 +123,7 @@ private slots:
     void rightClickOpensTheTextFieldMenu_data();
     void rightClickOpensTheTextFieldMenu();
     void returnKeyActsAsTheButton();
+    void cancelWhileSigningInReturnsToTheInput();
 
 private:
     LoginWindow* makeWindow();
@@ -451,7 +452,7 @@ void LoginWindowTest::signinClickStoresChoicesAndEmits()
     QCOMPARE(scene()->state(), QString("signin"));
 }
 
-void LoginWindowTest::signinWithoutConfigurationStaysIdle()
+void LoginWindowTest::signinWithoutConfigurationAsksTheEngine()
 {
     m_Configs.reset(new SigninFixture::Configurations);
     m_Configs->write({});
@@ -462,12 +463,13 @@ void LoginWindowTest::signinWithoutConfigurationStaysIdle()
     m_Window->setUsername("alice");
     m_Window->setPassword("secret");
 
+    // The engine is asked all the same, with no configuration: its answer says what is wrong.
     QSignalSpy signin(m_Window, &LoginWindow::signin);
     QMetaObject::invokeMethod(scene(), "activateSignin");
-    QCOMPARE(signin.count(), 0);
-    QCOMPARE(scene()->state(), QString("signin"));
-    QVERIFY(m_Window->isIdle());
-    QVERIFY(m_Env->logs().contains("no service configuration is available"));
+    QCOMPARE(signin.count(), 1);
+    QCOMPARE(signin.first().at(2).value<const Kivo::Configuration::Config*>(), nullptr);
+    QCOMPARE(scene()->state(), QString("signingin"));
+    QVERIFY(!m_Window->isIdle());
 }
 
 void LoginWindowTest::withoutCredentialStoreFieldsKeepTheirValues()
@@ -855,6 +857,27 @@ void LoginWindowTest::returnKeyActsAsTheButton()
     QTest::keyClick(box->lineEdit(), Qt::Key_Enter);
     QCOMPARE(cancel.count(), 2);
     QCOMPARE(scene()->state(), QString("signin"));
+}
+
+void LoginWindowTest::cancelWhileSigningInReturnsToTheInput()
+{
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    QVERIFY(makeWindow());
+    // As the shell wires it: Cancel triggers "Sign Out", which reaches the window again.
+    connect(m_Window, &LoginWindow::signoutClicked, m_Window, &LoginWindow::cbActionSignout);
+    m_Window->showLogin(false, false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+    m_Window->setUsername("alice");
+    m_Window->setPassword("secret");
+    QQuickItem* button = scene()->findChild<QQuickItem*>("signinButton");
+    QVERIFY(SceneItems::click(m_Window->view(), button));
+    QCOMPARE(scene()->state(), QString("signingin"));
+    QVERIFY(!m_Window->isIdle());
+
+    QVERIFY(SceneItems::click(m_Window->view(), button));
+    QCOMPARE(scene()->state(), QString("signin"));
+    QTRY_COMPARE(button->property("text").toString(), QString("Sign In"));
+    QVERIFY(m_Window->isVisible());
 }
 
 QTEST_MAIN(LoginWindowTest)
