@@ -41,6 +41,7 @@ Rectangle {
 
         Text {
             id: titleText
+            objectName: "popupTitle"
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
@@ -54,6 +55,7 @@ Rectangle {
 
     Text {
         id: messageText
+        objectName: "popupMessage"
         textFormat: Text.PlainText
         anchors.top: titleBar.bottom
         anchors.bottom: firstButton.top
@@ -69,6 +71,7 @@ Rectangle {
 
     TextButton {
         id: firstButton
+        objectName: "popupFirstButton"
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
         anchors.right: secondButton.left
@@ -80,6 +83,7 @@ Rectangle {
 
     TextButton {
         id: secondButton
+        objectName: "popupSecondButton"
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
         anchors.right: parent.right

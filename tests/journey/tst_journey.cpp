@@ -56,6 +56,9 @@
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
+#include <Kivo/Client.h>
+#include <Kivo/Settings.h>
+#include <Kivo/Utils/Credentials/CredentialsManager.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -385,6 +388,7 @@ private slots:
     void newUserAcceptsTheAgreement();
     void signsInWithTabBetweenTheFields();
     void signsOutWithTheMainWindowsButton();
+    void cancelsASignInThatTakesLong();
     void mistypedPasswordIsToldAndTypedAgain();
     void preferencesBeforeSignInOfferTheProxy();
     void signsInAgainWithReturnRememberingThePassword();
@@ -421,11 +425,34 @@ private slots:
     void seesHostileNamesAsTheyWereTyped();
     void opensAChatFromItsPopupAtItsNewestMessage();
     void seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu();
+    void isToldWhatTheServiceRefusedInTheSettings();
     // Last before leaving: every later text would be German until it switches back.
     void switchesTheLanguageAndEveryWindowFollows();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
+
+// One command to the client's simulated service, as TelvarionSimulate sends it from a shell;
+// the answer's result line.
+static QString simulate(const QString& command)
+{
+    QLocalSocket socket;
+    socket.connectToServer(Kivo::Simulation::CommandSocket::defaultName());
+    if (!socket.waitForConnected(2000))
+        return QStringLiteral("no client: ") + socket.errorString();
+    socket.write(command.toUtf8() + '\n');
+    QString result;
+    // The server answers in this process's event loop.
+    static_cast<void>(QTest::qWaitFor([&socket, &result] {
+        while (result.isEmpty() && socket.canReadLine()) {
+            const QString line = QString::fromUtf8(socket.readLine()).trimmed();
+            if (line.startsWith("ok: ") || line.startsWith("error: "))
+                result = line;
+        }
+        return !result.isEmpty();
+    }));
+    return result;
+}
 
 void JourneyTest::initTestCase()
 {
@@ -509,6 +536,36 @@ void JourneyTest::signsOutWithTheMainWindowsButton()
     QVERIFY(login);
     // The name stays for the next sign-in; the caret waits in the password.
     QCOMPARE(login->username(), QString("alice"));
+    QTRY_VERIFY(hasKeyboardFocus(login, "passwordField"));
+}
+
+void JourneyTest::cancelsASignInThatTakesLong()
+{
+    QML::LoginWindow* login = shownLoginWindow();
+    QVERIFY(login);
+    QQuickItem* scene = login->view()->rootObject();
+    // The service takes its time: long enough to think better of it.
+    QVERIFY(simulate("signin-delay 2").startsWith("ok: "));
+    QVERIFY(User::activate(login));
+    QTRY_VERIFY(hasKeyboardFocus(login, "passwordField"));
+    QVERIFY(User::type(DemoPassword));
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_COMPARE(User::text(login, "waitText"), QString("Signing In..."));
+    QTRY_COMPARE(User::text(login, "signinButton"), QString("Cancel"));
+    QVERIFY(User::click(login, "signinButton"));
+
+    // Back to the sign-in at once, ready for the next try; the service's late answer opens
+    // nothing.
+    QTRY_COMPARE(scene->state(), QString("signin"));
+    QTRY_COMPARE(User::text(login, "signinButton"), QString("Sign In"));
+    QVERIFY(login->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(!service().isSigningIn(), 10000);
+    QTRY_VERIFY(!service().isSignedIn());
+    QVERIFY(!m_App.session());
+    QCOMPARE(shownLoginWindow(), login);
+    QCOMPARE(scene->state(), QString("signin"));
+    QVERIFY(simulate("signin-delay 0").startsWith("ok: "));
+    QVERIFY(User::activate(login));
     QTRY_VERIFY(hasKeyboardFocus(login, "passwordField"));
 }
 
@@ -1409,28 +1466,6 @@ void JourneyTest::usesTheMainWindowsMenus()
     QVERIFY(User::choose({"Paste"}));
     QTRY_COMPARE(User::text(main, "searchField"), QString("Chiara"));
     QVERIFY(User::click(main, "clearSearchButton"));
-}
-
-// One command to the client's simulated service, as TelvarionSimulate sends it from a shell;
-// the answer's result line.
-static QString simulate(const QString& command)
-{
-    QLocalSocket socket;
-    socket.connectToServer(Kivo::Simulation::CommandSocket::defaultName());
-    if (!socket.waitForConnected(2000))
-        return QStringLiteral("no client: ") + socket.errorString();
-    socket.write(command.toUtf8() + '\n');
-    QString result;
-    // The server answers in this process's event loop.
-    static_cast<void>(QTest::qWaitFor([&socket, &result] {
-        while (result.isEmpty() && socket.canReadLine()) {
-            const QString line = QString::fromUtf8(socket.readLine()).trimmed();
-            if (line.startsWith("ok: ") || line.startsWith("error: "))
-                result = line;
-        }
-        return !result.isEmpty();
-    }));
-    return result;
 }
 
 void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
@@ -2383,6 +2418,73 @@ void JourneyTest::opensAChatFromItsPopupAtItsNewestMessage()
     QTRY_VERIFY(inView(chat, "Note 9 from Dev"));
     QVERIFY(User::closeFromFrame(chat));
     QTRY_VERIFY(!chat);
+void JourneyTest::isToldWhatTheServiceRefusedInTheSettings()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+
+    // The server refuses the next change of simultaneous ring: OK on its page brings the
+    // server's own words and code.
+    QVERIFY(simulate("fail simring-change").startsWith("ok: "));
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "menuButton"));
+    QVERIFY(User::choose({"Call Settings..."}));
+    QML::CallSettings* settings = nullptr;
+    QTRY_VERIFY((settings = shownWindow<QML::CallSettings>()));
+    QTRY_VERIFY(!User::item(settings, "shade"));
+    QVERIFY(User::click(settings, "tab_5"));
+    QTRY_VERIFY(User::item(settings, "simRingOk"));
+    QVERIFY(User::click(settings, "simRingOk"));
+    QTRY_VERIFY(User::item(settings, "errorBox"));
+    QCOMPARE(User::text(settings, "popupTitle"), QString("Server Error"));
+    QCOMPARE(User::text(settings, "popupMessage"), QString("Service Unavailable\nError Code:503"));
+    QVERIFY(User::click(settings, "popupSecondButton"));
+    QTRY_VERIFY(!User::item(settings, "errorBox"));
+    QTRY_VERIFY(!User::item(settings, "shade"));
+
+    // Refused for the credentials, the window has nothing left to offer: the box closes it.
+    QVERIFY(simulate("fail simring-change authentication").startsWith("ok: "));
+    QVERIFY(User::click(settings, "simRingOk"));
+    QTRY_VERIFY(User::item(settings, "errorBox"));
+    QCOMPARE(User::text(settings, "popupMessage"), QString("Authentication failed"));
+    QPointer<QML::CallSettings> closing = settings;
+    QVERIFY(User::click(settings, "popupSecondButton"));
+    QTRY_VERIFY(!closing || !closing->isVisible());
+
+    // The presence rules cannot be loaded: the window says so and offers nothing to save.
+    QVERIFY(simulate("fail rules").startsWith("ok: "));
+    QVERIFY(User::activate(main));
+    QVERIFY(User::rightClick(main, "ownPresenceFlag"));
+    QVERIFY(User::choose({"Availability", "Configure"}));
+    QPointer<QML::PresenceRulesWindow> rules;
+    QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
+    auto* status = rules->findChild<QLabel*>("statusLabel");
+    QTRY_COMPARE(status->text(), QString("Unable to load presence rules. Please try again later."));
+    auto* ok = rules->findChild<QPushButton*>("okButton");
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(User::activate(rules));
+    QTest::mouseClick(rules->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QTRY_VERIFY(!rules || !rules->isVisible());
+
+    // Loaded the next time; saving is refused, and the window stays with what was chosen.
+    QVERIFY(simulate("fail rules-change").startsWith("ok: "));
+    QVERIFY(User::activate(main));
+    QVERIFY(User::rightClick(main, "ownPresenceFlag"));
+    QVERIFY(User::choose({"Availability", "Configure"}));
+    QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
+    status = rules->findChild<QLabel*>("statusLabel");
+    ok = rules->findChild<QPushButton*>("okButton");
+    QTRY_VERIFY(ok->isEnabled());
+    QCOMPARE(status->text(), QString());
+    QVERIFY(User::activate(rules));
+    QQuickWidget* rulesView = rules->rulesView();
+    SceneItems::click(rulesView, SceneItems::named(rulesView->rootObject(), "action0"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_COMPARE(status->text(), QString("Unable to save set presence rules. Please try again later."));
+    QVERIFY(rules->isVisible());
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(rules->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QTRY_VERIFY(!rules || !rules->isVisible());
 }
 
 void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
@@ -2496,11 +2598,16 @@ void RestartedJourneyTest::signedInAutomaticallyWithTheRememberedPassword()
     // Nothing typed, nothing clicked.
     QTRY_VERIFY(shownMainWindow());
     QCOMPARE(m_App.session()->userName(), QString(DemoUser));
-    const QML::LoginWindow* login = m_App.loginWindow();
-    QCOMPARE(login->username(), QString("alice"));
-    QCOMPARE(login->password(), QString(DemoPassword));
-    QVERIFY(login->rememberPasswordChecked());
-    QVERIFY(login->autologinChecked());
+    // Signed in there is no login window; what it kept waits for the next start.
+    QVERIFY(!m_App.loginWindow());
+    Kivo::Utils::Credentials::CredentialsManager* credentials = m_App.client()->getCredentialsManager();
+    QCOMPARE(Kivo::Settings::getLoginUsername(credentials, false), QString("alice"));
+    Kivo::Utils::Credentials::UserCredentials stored;
+    QVERIFY(credentials->getCredentials(credentials->loginType(), credentials->toFullUri("alice"), stored));
+    QCOMPARE(stored.getData(credentials->loginType()).getPassword(), QString(DemoPassword));
+    const Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+    QVERIFY(settings.value(Constants::SettingsKey::LoginSavePassword).toBool());
+    QVERIFY(settings.value(Constants::SettingsKey::LoginAutologin).toBool());
 }
 
 int main(int argc, char** argv)

@@ -103,10 +103,10 @@ Window {
         }
 
         MouseArea {
+            objectName: "titleStrip"
             anchors.fill: parent
-            property point pressedAt
-            onPressed: pressedAt = Qt.point(mouse.x, mouse.y)
-            onPositionChanged: rootWindow.moveBy(mouse.x - pressedAt.x, mouse.y - pressedAt.y)
+            onPressed: dialog.mousePos = Qt.point(mouse.x, mouse.y)
+            onPositionChanged: rootWindow.moveBy(mouse.x - dialog.mousePos.x, mouse.y - dialog.mousePos.y)
         }
 
         Rectangle {

@@ -19,7 +19,8 @@ Rectangle {
                                         && handler.state !== PresenceRulesHandler.None
                                         && rules.revision >= 0 && rules.hasActions()
 
-    width: 400
+    // The window sizes the scene to its form.
+    width: 328
     height: 180
     color: qomxStyle.colors["whiteBackground"]
     enabled: sceneEnabled

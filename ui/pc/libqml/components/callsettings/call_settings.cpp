@@ -34,7 +34,8 @@ using Tab = CallSettingsTabDetail;
 
 constexpr const char* MenuHeaders = "menuHeaders";
 
-// The tab each page of the toolbar menu and the main window opens.
+// The tab each page of the toolbar menu and the main window opens; Invalid for the general
+// page and any other value, which open the first tab.
 Tab::TabType tabOfPage(Utils::CallSettingsPage page)
 {
     switch (page) {
@@ -142,10 +143,8 @@ void CallSettings::connectScene()
                         SLOT(onFetchFailed(Kivo::Vyx::VyxComponent::Error, const Kivo::Vyx::VyxErrorInfo&)));
         ring->updateLists();
     }
-    // Shaded while the services the tabs stand for are still being listed.
-    const auto* services = m_Session ? m_Session->vyxSupplementaryServicesController2() : nullptr;
-    if (!services || services->isServicesListFetched())
-        emit unblockUi();
+    // The tabs the list adds later come with their own unblocking.
+    emit unblockUi();
 }
 
 void CallSettings::buildTabs()
@@ -190,12 +189,8 @@ void CallSettings::publishTabs()
 void CallSettings::openPage(Utils::CallSettingsPage page)
 {
     Tab::TabType type = tabOfPage(page);
-    if (page == Utils::GeneralPage && m_Tabs->rowCount() > 0)
+    if (type == Tab::Invalid && m_Tabs->rowCount() > 0)
         type = m_Tabs->at(0)->tabType();
-    if (type == Tab::Invalid) {
-        LOG_WARNING << "No call settings tab for page " << int(page);
-        return;
-    }
     for (int row = 0; row < m_Tabs->rowCount(); ++row) {
         if (m_Tabs->at(row)->tabType() == type) {
             emit changeTab(type, row);
@@ -288,8 +283,6 @@ QString CallSettings::networkErrorText(QNetworkReply::NetworkError error)
 void CallSettings::onFetchFailed(Kivo::Vyx::VyxComponent::Error error, const Kivo::Vyx::VyxErrorInfo& info)
 {
     emit showErrorMessage(errorText(error, info));
-    // What could be had is shown; the window does not stay shaded for what could not.
-    emit unblockUi();
 }
 
 void CallSettings::onFetchFailed(QNetworkReply::NetworkError error)

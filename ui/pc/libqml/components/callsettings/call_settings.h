@@ -9,6 +9,7 @@
 #include <Kivo/Vyx/VyxErrorInfo.h>
 
 #include <QNetworkReply>
+#include <QPoint>
 #include <QPointer>
 
 namespace Dialogs {
@@ -25,6 +26,8 @@ class CallSettingsTabDetailList;
 class CallSettings : public Window
 {
     Q_OBJECT
+    // Where the mouse went down on the strip that moves the window; the scene keeps it here.
+    Q_PROPERTY(QPoint mousePos MEMBER m_MousePos)
 
 public:
     static constexpr const char* Scene = "qrc:/windows/CallSettings/SettingsDialog.qml";
@@ -37,8 +40,8 @@ public:
     Kivo::Sessions::SessionManagerBase* session() const { return m_Session; }
     CallSettingsTabDetailList* tabs() const { return m_Tabs; }
     QString currentPage() const { return m_CurrentPage; }
-    // Selects the page's tab (the first tab for the general page); nothing when the account
-    // has no such tab.
+    // Selects the page's tab (the first tab for the general page and any page it does not
+    // know); nothing when the account has no such tab.
     void openPage(Utils::CallSettingsPage page);
     // The texts of a failed request as the scene shows them.
     static QString errorText(Kivo::Vyx::VyxComponent::Error error, const Kivo::Vyx::VyxErrorInfo& info);
@@ -98,6 +101,7 @@ private:
     bool m_AlwaysOnTop;
     QString m_CurrentPage;
     QString m_NumberAttribute;
+    QPoint m_MousePos;
     QPointer<Dialogs::SupplementaryServices> m_AllServices;
 };
 

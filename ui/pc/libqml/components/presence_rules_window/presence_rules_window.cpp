@@ -38,8 +38,8 @@ public:
     void setupUi(QWidget* form)
     {
         form->setObjectName("PresenceRulesDialog");
-        form->setMinimumSize(MinimumWidth, 260);
-        form->setMaximumSize(MinimumWidth, 600);
+        form->setMinimumSize(Width, MinimumHeight);
+        form->setMaximumSize(Width, MaximumHeight);
         verticalLayout = new QVBoxLayout(form);
         verticalLayout->setObjectName("verticalLayout");
         statusLabel = new QLabel(form);
@@ -69,8 +69,9 @@ public:
         cancelButton->setText(QCoreApplication::translate("PresenceRulesDialog", "Cancel"));
     }
 
-    // The rules scene is 400 pixels wide; the form holds it with its margins.
-    static constexpr int MinimumWidth = 420;
+    static constexpr int Width = 350;
+    static constexpr int MinimumHeight = 260;
+    static constexpr int MaximumHeight = 600;
 };
 
 } // namespace Ui
@@ -80,7 +81,6 @@ namespace QML {
 namespace {
 
 constexpr const char* StyleSheetKey = "qml/presence_rules_dialog/css";
-constexpr int SceneWidth = 400;
 constexpr int SceneHeight = 180;
 
 } // namespace
@@ -106,7 +106,9 @@ PresenceRulesWindow::PresenceRulesWindow(Kivo::Services::PresenceRulesHandler* h
     m_RulesView->rootContext()->setContextProperty(Constants::ContextProperty::RootWindow, this);
     m_RulesView->setAcceptDrops(false);
     m_RulesView->setSource(QUrl(QString::fromLatin1(Scene)));
-    m_RulesView->setFixedSize(SceneWidth, SceneHeight);
+    // As wide as the form holds: a wider scene would be cut off at the window's edge.
+    const QMargins margins = m_Ui->verticalLayout->contentsMargins();
+    m_RulesView->setFixedSize(Ui::PresenceRulesDialog::Width - margins.left() - margins.right(), SceneHeight);
     m_Ui->verticalLayout->insertWidget(0, m_RulesView);
     m_Ui->okButton->setEnabled(false);
     setFocus();
@@ -167,9 +169,6 @@ QString PresenceRulesWindow::getPresenceStateAsString(int state) const
     Utils::PresenceHelper* helper = m_Factory ? m_Factory->presenceHelper() : nullptr;
     if (!helper)
         return QString();
-    // The helper's text of the internal presence is "Busy" for it too: two rows would read alike.
-    if (state == Kivo::Services::PresenceRulesData::DoNotDisturb)
-        return tr("Do Not Disturb");
     return helper->availabilityText(Kivo::Services::PresenceRulesData::PresenceStateToIMPState(state));
 }
 
@@ -199,12 +198,12 @@ void PresenceRulesWindow::updateStatus()
 
 QSize PresenceRulesWindow::minimumWindowSize() const
 {
-    return QSize(Ui::PresenceRulesDialog::MinimumWidth, 260);
+    return QSize(Ui::PresenceRulesDialog::Width, Ui::PresenceRulesDialog::MinimumHeight);
 }
 
 QSize PresenceRulesWindow::maximumWindowSize() const
 {
-    return QSize(Ui::PresenceRulesDialog::MinimumWidth, 600);
+    return QSize(Ui::PresenceRulesDialog::Width, Ui::PresenceRulesDialog::MaximumHeight);
 }
 
 void PresenceRulesWindow::retranslate()

@@ -13,7 +13,10 @@
 #include "support/test_environment.h"
 
 #include <Kivo/Controllers/VyxSupplementaryServicesController2.h>
+#include <Kivo/Simulation/Control.h>
+#include <Kivo/Simulation/Service.h>
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -69,6 +72,8 @@ private slots:
     void openPageSelectsTheTabOrNothing();
     void failuresBecomeOneText_data();
     void failuresBecomeOneText();
+    void sceneIsUnblockedOnceAndFailuresOnlyTell();
+    void titleStripMovesTheWindow();
     void forwardingChangeRoundTrips();
     void saveSlotsChangeTheirOwnService_data();
     void saveSlotsChangeTheirOwnService();
@@ -116,7 +121,8 @@ void CallSettingsTest::openPageSelectsTheTabOrNothing_data()
     QTest::newRow("hide number") << "ada@services.example" << 6 << int(Tab::HideNumberTab) << 4;
     QTest::newRow("general") << "fwd@services.example" << 0 << int(Tab::CallForwardingTab) << 0;
     QTest::newRow("absent tab") << "fwd@services.example" << 1 << -1 << -1;
-    QTest::newRow("unknown page") << "ada@services.example" << 42 << -1 << -1;
+    QTest::newRow("unknown page") << "ada@services.example" << 42 << int(Tab::CorvantiumAnywhereTab) << 0;
+    QTest::newRow("negative page") << "fwd@services.example" << -1 << int(Tab::CallForwardingTab) << 0;
 }
 
 void CallSettingsTest::openPageSelectsTheTabOrNothing()
@@ -168,6 +174,50 @@ void CallSettingsTest::failuresBecomeOneText()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(text, expected);
+}
+
+void CallSettingsTest::sceneIsUnblockedOnceAndFailuresOnlyTell()
+{
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn;
+    auto* services = signedIn.session->vyxSupplementaryServicesController2();
+    QVERIFY(!services->isServicesListFetched());
+    // The server refuses the list the window asks for.
+    QVERIFY(Kivo::Simulation::Control(Kivo::Simulation::Service::shared())
+                .failNextServiceRequest(Kivo::Simulation::ServiceRequest::SupplementaryServices,
+                                        {5, 503, QStringLiteral("Maintenance")}));
+    CallSettings window(signedIn.session.get(), false, nullptr);
+    QQuickItem* root = window.view()->rootObject();
+    // Unblocked as the scene is there, not when the list arrives.
+    QVERIFY(!root->property("blocked").toBool());
+    QSignalSpy unblocked(&window, &CallSettings::unblockUi);
+    QSignalSpy told(&window, &CallSettings::showErrorMessage);
+    QVERIFY(told.wait());
+    QCOMPARE(told.first().first().toString(), QString("Maintenance\nError Code:503"));
+    QCOMPARE(SceneItems::named(root, "errorBox")->property("message").toString(), QString("Maintenance\nError Code:503"));
+    QCOMPARE(unblocked.size(), 0);
+}
+
+void CallSettingsTest::titleStripMovesTheWindow()
+{
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn;
+    std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
+    window->move(200, 150);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QQuickWidget* view = window->view();
+    QQuickItem* strip = SceneItems::named(view->rootObject(), "titleStrip");
+    QTRY_VERIFY(!SceneItems::named(view->rootObject(), "shade")->isVisible());
+    QVERIFY(SceneItems::waitUntilClickable(view, strip));
+    const QPoint pressed = strip->mapToScene(QPointF(40, 10)).toPoint();
+    const QPoint before = window->pos();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, pressed);
+    QCOMPARE(window->property("mousePos").toPoint(), QPoint(40, 10));
+    QMouseEvent move(QEvent::MouseMove, pressed + QPoint(30, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, pressed + QPoint(30, 20));
+    QTRY_COMPARE(window->pos(), before + QPoint(30, 20));
 }
 
 void CallSettingsTest::forwardingChangeRoundTrips()

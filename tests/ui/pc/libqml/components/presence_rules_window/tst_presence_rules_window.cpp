@@ -74,7 +74,8 @@ void PresenceRulesWindowTest::everyStateIsListedByItsName()
     QQuickItem* root = window->rulesView()->rootObject();
     QTRY_COMPARE(SceneItems::named(root, "stateList")->property("count").toInt(), 5);
 
-    // One row per state, each named (none blank, none twice) with its icon.
+    // One row per state, each named as the presence menu names it (do not disturb is a kind
+    // of busy there), with its icon.
     QStringList names;
     for (int row = 0; row < 5; ++row) {
         QQuickItem* shown = nullptr;
@@ -82,9 +83,11 @@ void PresenceRulesWindowTest::everyStateIsListedByItsName()
         names << SceneItems::named(shown, "stateName")->property("text").toString();
         QVERIFY(!SceneItems::ofClass(shown, "QQuickImage")->property("source").toUrl().isEmpty());
     }
-    QCOMPARE(names, (QStringList{"Available", "Away", "Busy", "Do Not Disturb", "Offline"}));
-    // The window is as tall as what it holds, and the scene and the form around it are one
-    // white surface.
+    QCOMPARE(names, (QStringList{"Available", "Away", "Busy", "Busy", "Offline"}));
+    // The window is 350 pixels wide with the whole scene inside, as tall as what it holds,
+    // and the scene and the form around it are one white surface.
+    QCOMPARE(window->width(), 350);
+    QVERIFY(window->rect().contains(window->rulesView()->geometry()));
     QVERIFY2(window->height() <= window->sizeHint().height() + 8, qPrintable(QString::number(window->height())));
     QCOMPARE(window->palette().color(QPalette::Window), QML::Style::instance()->color("whiteBackground"));
 }
