@@ -2418,6 +2418,8 @@ void JourneyTest::opensAChatFromItsPopupAtItsNewestMessage()
     QTRY_VERIFY(inView(chat, "Note 9 from Dev"));
     QVERIFY(User::closeFromFrame(chat));
     QTRY_VERIFY(!chat);
+}
+
 void JourneyTest::isToldWhatTheServiceRefusedInTheSettings()
 {
     QML::MainWindow* main = shownMainWindow();

@@ -4,8 +4,6 @@
 
 #include "Dialogs/call_center_agent_dialog.h"
 #include "Providers/factory.h"
-#include "Providers/menu_action_provider.h"
-#include "Utils/presence_helper.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
 #include "common/logging.h"
@@ -19,16 +17,12 @@
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Services/PresenceRulesHandler.h>
-#include <QGuiApplication>
-#include <QScreen>
-#include <Kivo/Services/SessionServices.h>
 #include <Kivo/Services/Xmpp/XmppClient.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 
-#include <QAction>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace Utils {
@@ -36,7 +30,6 @@ namespace Utils {
 namespace {
 
 using Kivo::Actions::Action;
-namespace MenuAction = Constants::MenuAction;
 
 QString activeLanguage()
 {
@@ -90,12 +83,6 @@ Kivo::Sessions::SessionManagerBase* MainWindowServices::session() const
     return m_Session;
 }
 
-bool MainWindowServices::configItem(int item) const
-{
-    const Kivo::Configuration::Config* config = m_Client ? m_Client->getConfig() : nullptr;
-    return config && config->value(item).toBool();
-}
-
 bool MainWindowServices::alwaysOnTop() const
 {
     return m_Factory && m_Factory->isAlwaysOnTop();
@@ -144,36 +131,12 @@ void MainWindowServices::preferencesChanged()
         m_TestCallContact->setProperty(Kivo::Contacts::Properties::WorkNumber, currentTestCallNumber());
 }
 
-void MainWindowServices::testCallTriggered()
+void MainWindowServices::testCall()
 {
     if (!m_TestCallProvider)
         return;
     const Action* video = m_TestCallProvider->getActionById(Action::VideoCall);
     m_TestCallProvider->triggerAction(video && video->isEnabled() ? Action::VideoCall : Action::Call);
-}
-
-void MainWindowServices::connectMenuActions(Providers::MenuActionProvider* menuActions)
-{
-    if (!menuActions)
-        return;
-    if (QAction* callSettings = menuActions->action(MenuAction::CallSettings))
-        connect(callSettings, SIGNAL(triggered()), this, SLOT(openCallSettings()));
-    if (QAction* testCall = menuActions->action(MenuAction::TestCall))
-        connect(testCall, SIGNAL(triggered()), this, SLOT(testCallTriggered()));
-    if (QAction* queues = menuActions->action(MenuAction::Queues))
-        CHECKED_CONNECT(queues, SIGNAL(triggered()), SLOT(showCallCenterAgentDialog()));
-}
-
-void MainWindowServices::connectSession()
-{
-    if (configItem(XmppConsoleItem) && m_MainWindow) {
-        auto* console = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), m_MainWindow);
-        console->setContext(Qt::ApplicationShortcut);
-        CHECKED_CONNECT(console, SIGNAL(activated()), SLOT(showXmppDebugConsole()));
-    }
-    Kivo::Services::SessionServices* services = session() ? session()->services() : nullptr;
-    if (configItem(XmppConsoleItem) && configItem(PresenceRulesItem) && services)
-        CHECKED_CONNECT(services, SIGNAL(presenceRulesEnabled()), SLOT(presenceRulesEnabled()));
 }
 
 void MainWindowServices::openCallSettings(Utils::CallSettingsPage page)
@@ -184,25 +147,17 @@ void MainWindowServices::openCallSettings(Utils::CallSettingsPage page)
     m_CallSettings->openPage(page);
 }
 
-void MainWindowServices::openCallSettings()
+bool MainWindowServices::enablePresenceRules()
 {
-    openCallSettings(Utils::GeneralPage);
-}
-
-void MainWindowServices::presenceRulesEnabled()
-{
+    // One handler for the session, however often the service announces the rules.
     if (m_PresenceRulesHandler)
-        return;
+        return false;
     m_PresenceRulesHandler = new Kivo::Services::PresenceRulesHandler(session(), m_MainWindow);
     if (m_Client) {
         CHECKED_CONNECT(m_Client, SIGNAL(xmppConnectStateChanged(bool)), m_PresenceRulesHandler,
                         SLOT(xmppConnectedChanged()));
     }
-    Utils::PresenceHelper* presence = m_Factory ? m_Factory->presenceHelper() : nullptr;
-    if (!presence)
-        return;
-    presence->addConfigureAction();
-    CHECKED_CONNECT(presence, SIGNAL(configureActionTriggered()), SLOT(showPresenceRulesWindow()));
+    return true;
 }
 
 void MainWindowServices::showPresenceRulesWindow()

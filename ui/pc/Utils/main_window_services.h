@@ -29,7 +29,6 @@ class SessionManagerBase;
 } // namespace Kivo
 namespace Providers {
 class Factory;
-class MenuActionProvider;
 } // namespace Providers
 namespace QML {
 class CallSettings;
@@ -39,17 +38,16 @@ class XmppDebugConsole;
 
 namespace Utils {
 
-// The main window's ways to the service's extra windows: call settings, presence rules,
-// the call-centre agent dialog and the XMPP console, each made on demand and at most once,
-// and the test call. The main window owns it (as the parent) and hands it its menu actions.
+// What stands behind the main window's ways to the service's extra windows: call settings,
+// presence rules, the call-centre agent dialog and the XMPP console, each made on demand and
+// at most once, and the test call. The main window owns it (as the parent); its slots of the
+// same names come here.
 class MainWindowServices : public QObject
 {
     Q_OBJECT
 
 public:
     // Configuration items read here.
-    static constexpr int XmppConsoleItem = 361;
-    static constexpr int PresenceRulesItem = 15;
     static constexpr int TestCallNumbersItem = 72;
 
     MainWindowServices(Kivo::Client* client, Providers::Factory* factory, QWidget* mainWindow);
@@ -59,11 +57,6 @@ public:
     // `language`, else the first number of the list; empty for an empty list.
     static QString testCallNumber(const QVariant& numbers, const QString& language);
 
-    // "Call Settings...", "Test Call" and "Queues" of the application menu, and the keys and
-    // service announcements that open the other windows.
-    void connectMenuActions(Providers::MenuActionProvider* menuActions);
-    void connectSession();
-
     QML::CallSettings* callSettings() const;
     QML::PresenceRulesWindow* presenceRulesWindow() const;
     Dialogs::CallCenterAgentDialog* callCenterAgentDialog() const;
@@ -72,20 +65,20 @@ public:
     Kivo::Contacts::IContact* testCallContact() const { return m_TestCallContact; }
     Kivo::Actions::Provider* testCallProvider() const { return m_TestCallProvider; }
 
-public slots:
     void openCallSettings(Utils::CallSettingsPage page);
-    void openCallSettings();
-    void presenceRulesEnabled();
+    // Makes the presence-rules handler, which follows the chat connection; false when it
+    // was made before.
+    bool enablePresenceRules();
     void showPresenceRulesWindow();
     void showXmppDebugConsole();
     void showCallCenterAgentDialog();
-    void testCallTriggered();
+    // A video call to the test number where the session can make one, else a call.
+    void testCall();
     // The active language may have changed: the test call takes its number again.
     void preferencesChanged();
 
 private:
     Kivo::Sessions::SessionManagerBase* session() const;
-    bool configItem(int item) const;
     bool alwaysOnTop() const;
     QString currentTestCallNumber() const;
     void createTestCall();

@@ -1,6 +1,7 @@
-// What the signed-in main window opens besides its lists: call settings from the menu, the
-// call-centre agent dialog (a new one each time), presence rules announced by the service,
-// the XMPP console closed at sign-out, the test call, and the busy lamp field made once.
+// What the signed-in main window opens besides its lists, through its own slots: call
+// settings from the menu, the call-centre agent dialog (a new one each time), presence rules
+// announced by the service, the XMPP console closed at sign-out, the test call, the busy lamp
+// field made once as a window of its own, and the deliberate crash.
 #include "Dialogs/call_center_agent_dialog.h"
 #include "Providers/factory.h"
 #include "Providers/menu_action_provider.h"
@@ -8,10 +9,12 @@
 #include "Utils/presence_helper.h"
 #include "common/constants.h"
 #include "libqml/components/Xmpp/xmpp_debug_console.h"
+#include "libqml/components/blf_window/blf_window.h"
 #include "libqml/components/callsettings/call_settings.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/components/callsettings/call_settings_tab_detail_list.h"
 #include "libqml/components/presence_rules_window/presence_rules_window.h"
+#include "libqml/window/qml_view.h"
 #include "support/application_test.h"
 #include "support/shown_windows.h"
 
@@ -20,14 +23,21 @@
 #include <Kivo/Actions/Source.h>
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Services/PresenceRulesHandler.h>
+#include <Kivo/Simulation/Control.h>
+#include <Kivo/Simulation/Service.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace MenuAction = Constants::MenuAction;
+// The connections of the simulated service: 1 is the chat's.
+constexpr int ChatLink = 1;
+constexpr const char* CrashingRun = "TELVARION_TEST_CRASHING_RUN";
 using Kivo::Services::PresenceRulesHandler;
 using Utils::MainWindowServices;
 
@@ -47,11 +57,14 @@ private slots:
     void consoleClosesAtSignOut();
     void testCallAndTeamTelephony();
     void sessionStateReachesTheScene();
+    void contactListShowsWithoutRaisingTheWindow();
+    void crashEndsTheProgramWithItsRecord();
     void sessionClosedDeletesTheWindowLater();
 
 private:
     void ensureSignedIn();
     MainWindowServices* services() const { return m_App.mainWindow()->services(); }
+    QML::MainWindow* main() const { return m_App.mainWindow(); }
     QAction* action(int id) const { return m_App.menuActionProvider()->action(id); }
 };
 
@@ -96,7 +109,7 @@ void MainWindowServicesTest::callSettingsOpensFromTheMenu()
     QTRY_COMPARE(window->currentPage(), QString("corvantiumAnywhere"));
     // The demo account's every service, once the server has listed them.
     QTRY_COMPARE(window->tabs()->rowCount(), 6);
-    services()->openCallSettings(Utils::CallForwardingPage);
+    main()->openCallSettings(Utils::CallForwardingPage);
     QCOMPARE(services()->callSettings(), window.data());
     QCOMPARE(window->currentPage(), QString("callForwarding"));
     window->close();
@@ -112,7 +125,7 @@ void MainWindowServicesTest::agentDialogIsReplaced()
     // Hidden until the engine has answered.
     QVERIFY(!first->isVisible());
     QTRY_VERIFY(first->isVisible());
-    services()->showCallCenterAgentDialog();
+    main()->showCallCenterAgentDialog();
     QVERIFY(!first);
     QTRY_VERIFY(services()->callCenterAgentDialog()->isVisible());
     services()->callCenterAgentDialog()->close();
@@ -134,10 +147,10 @@ void MainWindowServicesTest::presenceRulesComeWithTheChatConnection()
 
     // A shown window keeps what is being edited; a hidden one asks the server again.
     QSignalSpy requests(handler, &PresenceRulesHandler::transactionStateChanged);
-    services()->showPresenceRulesWindow();
+    main()->showPresenceRulesWindow();
     QCOMPARE(requests.size(), 0);
     window->hide();
-    services()->showPresenceRulesWindow();
+    main()->showPresenceRulesWindow();
     QCOMPARE(handler->transactionState(), int(PresenceRulesHandler::Fetching));
     QCOMPARE(services()->presenceRulesWindow(), window.data());
     window->close();
@@ -152,7 +165,7 @@ void MainWindowServicesTest::consoleClosesAtSignOut()
     QTRY_VERIFY(services()->xmppDebugConsole());
     QPointer<QML::XmppDebugConsole> console = services()->xmppDebugConsole();
     QVERIFY(console->isVisible());
-    services()->showXmppDebugConsole();
+    main()->showXmppDebugConsole();
     QCOMPARE(services()->xmppDebugConsole(), console.data());
     signOut();
     QTRY_VERIFY(!console);
@@ -173,12 +186,20 @@ void MainWindowServicesTest::testCallAndTeamTelephony()
     // The session can do video: the test call is a video call.
     QCOMPARE(triggered, QList<int>{Kivo::Actions::Action::VideoCall});
 
-    // The busy lamp field is made once, whatever asks again.
+    // The busy lamp field is made once, whatever asks again, as a window of its own that
+    // goes with the main window.
     QML::MainWindow* main = m_App.mainWindow();
     QTRY_VERIFY(main->isTeamTelephonyShown());
+    QPointer<QML::BlfWindow> team = main->blfWindow();
+    QVERIFY(team);
+    QVERIFY(!team->parent());
+    QVERIFY(team->isWindow());
     QSignalSpy shown(main, &QML::MainWindow::teamTelephonyShownChanged);
     main->createBlfWindow();
     QCOMPARE(shown.size(), 0);
+    QCOMPARE(main->blfWindow(), team.data());
+    signOut();
+    QTRY_VERIFY(!team);
 }
 
 void MainWindowServicesTest::sessionStateReachesTheScene()
@@ -213,6 +234,54 @@ void MainWindowServicesTest::sessionStateReachesTheScene()
     xmpp->start();
     QTRY_COMPARE(connection.size(), 2);
     QVERIFY(main->isXmppConnected());
+    QTRY_VERIFY(main->isRosterReceived());
+
+    // A contact list the user may not change is a roster received all the same.
+    service().setContactListReadOnly(true);
+    QTRY_VERIFY(m_App.session()->contactsManager()->isReadOnly());
+    QVERIFY(main->isRosterReceived());
+    service().setContactListReadOnly(false);
+
+    // The chat service lost: the scene says so until it is back.
+    QVERIFY(Kivo::Simulation::Control(service()).injectLinkLost(ChatLink));
+    QTRY_VERIFY(main->isXmppError());
+    QVERIFY(Kivo::Simulation::Control(service()).injectLinkRestored(ChatLink));
+    QTRY_VERIFY(!main->isXmppError());
+}
+
+void MainWindowServicesTest::contactListShowsWithoutRaisingTheWindow()
+{
+    ensureSignedIn();
+    QML::MainWindow* main = m_App.mainWindow();
+    QObject* area = main->view()->rootObject()->findChild<QObject*>("activeView");
+    QVERIFY(area);
+    main->showRoomsList();
+    QCOMPARE(area->property("state").toString(), QString("roomsView"));
+    // Closed to the tray, the window stays there: only its view changes.
+    main->hide();
+    main->showContactList();
+    QCOMPARE(area->property("state").toString(), QString("contactsView"));
+    QVERIFY(!main->isVisible());
+    main->showAndActivate();
+}
+
+void MainWindowServicesTest::crashEndsTheProgramWithItsRecord()
+{
+    if (qEnvironmentVariableIsSet(CrashingRun)) {
+        // The program run by the test below: the slot ends it.
+        ensureSignedIn();
+        QMetaObject::invokeMethod(m_App.mainWindow(), "crash");
+        QFAIL("the program is still running");
+    }
+    QProcess crashing;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(CrashingRun, "1");
+    crashing.setProcessEnvironment(environment);
+    crashing.start(QCoreApplication::applicationFilePath(), {"crashEndsTheProgramWithItsRecord"});
+    QVERIFY(crashing.waitForFinished(120000));
+    QCOMPARE(crashing.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(QString::fromUtf8(crashing.readAllStandardError()).contains(" FATAL - A crash was asked for"),
+             "no crash record on stderr");
 }
 
 void MainWindowServicesTest::sessionClosedDeletesTheWindowLater()

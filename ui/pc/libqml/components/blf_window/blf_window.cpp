@@ -105,19 +105,16 @@ BlfWindow::~BlfWindow()
     delete m_CloseDialog;
 }
 
-BlfWindow* BlfWindow::createBeside(QWidget* mainWindow, Kivo::Sessions::SessionManagerBase* session,
+BlfWindow* BlfWindow::createBeside(const QRect& frame, Kivo::Sessions::SessionManagerBase* session,
                                    QObject* menuHandler, Providers::Factory* factory,
                                    Utils::CommunicationsWindowManager* commsManager)
 {
-    ASSERT_RETURN_VALUE(mainWindow && session, nullptr);
+    ASSERT_RETURN_VALUE(session, nullptr);
     QAbstractItemModel* monitored = session->contactsManager()->getModel(Kivo::Contacts::Contacts::Monitored);
-    // A window of its own that the main window owns: it goes with the main window, also at the
-    // end of the program when no event loop is left to delete it later.
     auto* window = new BlfWindow(monitored, session, menuHandler, factory, commsManager,
                                  userSetting(Key::TeamTelephonyWindowAlwaysOnTop),
-                                 configItem(session, TransferByDragItem), mainWindow);
-    window->setWindowFlags(window->windowFlags() | Qt::Window);
-    window->placeBeside(mainWindow->frameGeometry());
+                                 configItem(session, TransferByDragItem), nullptr);
+    window->placeBeside(frame);
     window->applySettings();
     return window;
 }

@@ -61,11 +61,11 @@ public:
               bool transferByDrag, QWidget* parent = nullptr);
     ~BlfWindow() override;
 
-    // Makes the window for the session the way the main window does: over the monitored
-    // contacts, with the user's always-on-top choice and the configuration's transfer
-    // switch; then places it beside `mainWindow`, shows or hides it by the user's settings,
-    // and deletes it together with `mainWindow`.
-    static BlfWindow* createBeside(QWidget* mainWindow, Kivo::Sessions::SessionManagerBase* session,
+    // Makes the window for the session the way the main window does: a window of its own
+    // over the monitored contacts, with the user's always-on-top choice and the
+    // configuration's transfer switch; then places it beside the main window's `frame` and
+    // shows or hides it by the user's settings. The caller deletes it.
+    static BlfWindow* createBeside(const QRect& frame, Kivo::Sessions::SessionManagerBase* session,
                                    QObject* menuHandler, Providers::Factory* factory,
                                    Utils::CommunicationsWindowManager* commsManager);
 

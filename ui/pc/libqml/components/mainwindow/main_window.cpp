@@ -164,6 +164,7 @@ MainWindow::MainWindow(Kivo::Client* client, Providers::Factory* factory, Provid
     }
     if (client) {
         connect(client, &Kivo::Client::xmppConnectStateChanged, this, &MainWindow::onXmppConnectStateChanged);
+        connect(client, &Kivo::Client::xmppRosterReceivedChanged, this, &MainWindow::xmppRosterReceivedChanged);
     }
     createContactModels();
     createActions();
@@ -187,10 +188,9 @@ MainWindow::MainWindow(Kivo::Client* client, Providers::Factory* factory, Provid
     createMenuHandler();
     connectGuestActions();
     m_CallSettingsToolbar = new Utils::CallSettingsToolbarHelper(m_Session, this);
-    CHECKED_CONNECT(m_CallSettingsToolbar, SIGNAL(openCallSettings(Utils::CallSettingsPage)), m_Services,
-                    SLOT(openCallSettings(Utils::CallSettingsPage)));
-    m_Services->connectMenuActions(menuActions);
-    m_Services->connectSession();
+    connect(m_CallSettingsToolbar, SIGNAL(openCallSettings(Utils::CallSettingsPage)), this,
+            SLOT(openCallSettings(Utils::CallSettingsPage)));
+    connectServiceActions();
     if (factory)
         m_SessionTexts->setCallServicesEnabler(factory->getCallServicesEnabler());
     if (configItem(ExecutivesItem) && m_Contacts) {
@@ -217,6 +217,7 @@ MainWindow::~MainWindow()
     if (m_SearchManager)
         m_SearchManager->clearSearch();
     delete m_GroupDialog.data();
+    delete m_BlfWindow.data();
     delete m_ContactMouseOver;
 }
 
@@ -245,6 +246,65 @@ void MainWindow::connectSessionEvents()
         CHECKED_CONNECT(comms, SIGNAL(handleBackgroundActivationChange()), SLOT(handleBackgroundActivation()));
     }
     CHECKED_CONNECT(comms, SIGNAL(droppedOnCommunication()), SLOT(clearSearchField()));
+}
+
+void MainWindow::connectServiceActions()
+{
+    if (!m_MenuActions)
+        return;
+    if (QAction* callSettings = m_MenuActions->action(MenuAction::CallSettings))
+        connect(callSettings, SIGNAL(triggered()), this, SLOT(openCallSettings()));
+    if (QAction* testCall = m_MenuActions->action(MenuAction::TestCall))
+        connect(testCall, SIGNAL(triggered()), this, SLOT(testCallTriggered()));
+    if (QAction* queues = m_MenuActions->action(MenuAction::Queues))
+        CHECKED_CONNECT(queues, SIGNAL(triggered()), SLOT(showCallCenterAgentDialog()));
+}
+
+void MainWindow::openCallSettings(Utils::CallSettingsPage page)
+{
+    m_Services->openCallSettings(page);
+}
+
+void MainWindow::openCallSettings()
+{
+    openCallSettings(Utils::GeneralPage);
+}
+
+void MainWindow::presenceRulesEnabled()
+{
+    if (!m_Services->enablePresenceRules())
+        return;
+    Utils::PresenceHelper* presence = m_Factory ? m_Factory->presenceHelper() : nullptr;
+    if (!presence)
+        return;
+    presence->addConfigureAction();
+    CHECKED_CONNECT(presence, SIGNAL(configureActionTriggered()), SLOT(showPresenceRulesWindow()));
+}
+
+void MainWindow::showPresenceRulesWindow()
+{
+    m_Services->showPresenceRulesWindow();
+}
+
+void MainWindow::showXmppDebugConsole()
+{
+    m_Services->showXmppDebugConsole();
+}
+
+void MainWindow::showCallCenterAgentDialog()
+{
+    m_Services->showCallCenterAgentDialog();
+}
+
+void MainWindow::testCallTriggered()
+{
+    m_Services->testCall();
+}
+
+void MainWindow::crash()
+{
+    // A fatal error: written to stderr and the crash record, then the program aborts.
+    qFatal("A crash was asked for");
 }
 
 void MainWindow::connectGuestActions()
@@ -284,14 +344,18 @@ void MainWindow::copyGuestJoinLink()
 void MainWindow::createShortcuts()
 {
     if (Kivo::Settings(Kivo::Settings::ApplicationSettings).value(SettingsKey::CrashingEnabled, false).toBool()) {
-        auto* crash = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10), this);
-        crash->setContext(Qt::ApplicationShortcut);
-        // A deliberate crash, for checking the crash reports, is an abort the handler catches.
-        connect(crash, &QShortcut::activated, this, [] {
-            LOG_ERROR << "Crash asked for with Ctrl+Shift+F10";
-            std::abort();
-        });
+        auto* crashing = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10), this);
+        crashing->setContext(Qt::ApplicationShortcut);
+        CHECKED_CONNECT(crashing, SIGNAL(activated()), SLOT(crash()));
     }
+    if (configItem(ExtendedContactsItem)) {
+        auto* console = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), this);
+        console->setContext(Qt::ApplicationShortcut);
+        CHECKED_CONNECT(console, SIGNAL(activated()), SLOT(showXmppDebugConsole()));
+    }
+    Kivo::Services::SessionServices* services = m_Session ? m_Session->services() : nullptr;
+    if (configItem(ExtendedContactsItem) && configItem(PresenceRulesItem) && services)
+        CHECKED_CONNECT(services, SIGNAL(presenceRulesEnabled()), SLOT(presenceRulesEnabled()));
     auto* debug = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
     debug->setContext(Qt::ApplicationShortcut);
     connect(debug, &QShortcut::activated, this, &MainWindow::showSessionDebugWindow);
@@ -637,26 +701,14 @@ void MainWindow::openPresenceMenu()
 
 void MainWindow::createBlfWindow()
 {
-    if (m_TeamTelephonyShown || !sessionConfigItem(TeamTelephonyItem))
+    if (m_BlfWindow || !sessionConfigItem(TeamTelephonyItem))
+        return;
+    m_BlfWindow = BlfWindow::createBeside(frameGeometry(), m_Session, m_MenuHandler, m_Factory, m_WindowManager);
+    if (!m_BlfWindow)
         return;
     m_TeamTelephonyShown = true;
     LOG_INFO << "Team Telephony shown";
     emit teamTelephonyShownChanged();
-    placeBlfWindowBeside();
-}
-
-void MainWindow::placeBlfWindowBeside()
-{
-    // The team's window stands beside the main window as the user sees it: one not shown yet
-    // has no place, so the first showing makes it.
-    if (m_TeamTelephonyShown && !m_BlfWindow && isVisible())
-        m_BlfWindow = BlfWindow::createBeside(this, m_Session, m_MenuHandler, m_Factory, m_WindowManager);
-}
-
-void MainWindow::showEvent(QShowEvent* event)
-{
-    Window::showEvent(event);
-    placeBlfWindowBeside();
 }
 
 void MainWindow::showContactList()
@@ -665,7 +717,6 @@ void MainWindow::showContactList()
         if (QObject* area = root->findChild<QObject*>(QStringLiteral("activeView")))
             area->setProperty("state", QStringLiteral("contactsView"));
     }
-    showAndActivate();
 }
 
 void MainWindow::showRoomsList()
@@ -744,19 +795,20 @@ bool MainWindow::isXmppConnected() const
 
 bool MainWindow::isXmppError() const
 {
-    const Kivo::Sessions::XmppSession* xmpp = m_Session ? m_Session->xmppSubSession() : nullptr;
-    return xmpp && xmpp->isEnabled() && xmpp->getState() == Kivo::Sessions::SubSession::Failed;
+    if (!m_Session || !m_Session->isXmppEnabled())
+        return false;
+    // A chat without a server to connect to fails as surely as one that broke.
+    return m_Session->isXmppError() || !m_Session->hasXmppServer();
 }
 
 bool MainWindow::isRosterReceived() const
 {
     if (!m_Session)
         return false;
-    const Kivo::Sessions::XmppSession* xmpp = m_Session->xmppSubSession();
-    if (!xmpp || !xmpp->isEnabled() || m_OfflineMode)
+    if (!m_Session->isXmppEnabled() || m_OfflineMode)
         return true;
-    // The roster is the contact list the service delivered over the chat connection.
-    return isXmppConnected() && m_Contacts && !m_Contacts->isReadOnly();
+    const Kivo::Sessions::SessionManagerBase* current = m_Client ? m_Client->getSession() : nullptr;
+    return isXmppConnected() && current && current->isXmppRosterReceived();
 }
 
 bool MainWindow::hasMyRoom() const
@@ -844,7 +896,6 @@ void MainWindow::onXmppConnectStateChanged(bool connected)
     LOG_INFO << "Chat connection " << (connected ? "up" : "down");
     updateGroupDialogAcceptance();
     emit xmppConnectStateChanged();
-    emit xmppRosterReceivedChanged();
 }
 
 Utils::MyRoomHelper* MainWindow::myRoomHelper()

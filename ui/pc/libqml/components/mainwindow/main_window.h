@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utils/call_settings_page.h"
 #include "common/constants.h"
 #include "libqml/window/qml_window.h"
 
@@ -155,6 +156,7 @@ public:
     static constexpr int ParkButtonItem = 158;
     static constexpr int VoiceMailWithVideoItem = 127;
     static constexpr int WebButtonItem = 411;
+    static constexpr int PresenceRulesItem = 15;
     // On, the team-telephony window keeps the place the user gave it when preferences change.
     static constexpr int TeamTelephonyKeepsPlaceItem = 4;
     // The narrowest and widest the window may be; the tallest is the desktop's height.
@@ -310,6 +312,18 @@ public slots:
     void handleBackgroundActivation();
     void searchTextChangedDelayed();
     void callAsExecutiveMenuTriggered(QAction* action);
+    // The service's extra windows, each made on demand and at most once (the agent dialog
+    // anew each time), and the test call.
+    void openCallSettings(Utils::CallSettingsPage page);
+    void openCallSettings();
+    // The service offers presence rules: "Configure" joins the availability menu.
+    void presenceRulesEnabled();
+    void showPresenceRulesWindow();
+    void showXmppDebugConsole();
+    void showCallCenterAgentDialog();
+    void testCallTriggered();
+    // Ends the program at once, for checking that a crash leaves its record.
+    void crash();
 
 signals:
     void qomxLinkClicked(const QString& link);
@@ -342,7 +356,6 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createActiveCommunications();
@@ -353,13 +366,14 @@ private:
     void createWebButton();
     void connectSessionEvents();
     void connectGuestActions();
+    // "Call Settings...", "Test Call" and "Queues" of the application menu.
+    void connectServiceActions();
     void copyGuestJoinLink();
     void updateGroupDialogAcceptance();
     void connectMenuActions();
     void createShortcuts();
     void publishToScene();
     void restoreGeometry();
-    void placeBlfWindowBeside();
     Kivo::Presence::PresenceData* ownPresenceData() const;
     void setTimelineFilter(int type);
     void setContactListSource(QAbstractItemModel* source);
