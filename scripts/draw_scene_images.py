@@ -3,8 +3,8 @@
 orange, at 1x and 2x: the call-settings window's edit pen, the communications window's
 footer icons (the conversation's actions, the participants pane, mute and loudspeaker), the
 Team Telephony window's line states and answer button, the main window's add and "more"
-buttons, the history's call directions and voice-mail kinds, the contact card's buttons and
-the add-ins list's expander.
+buttons, the history's call directions and voice-mail kinds, the contact card's buttons,
+the add-ins list's expander, and the call's dial pad: its keys' figures and its display line.
 
 Pure Python, with the theme's PNG writer; writes beside the scenes under resources/windows/.
 """
@@ -354,6 +354,66 @@ def line_icons():
     }
 
 
+
+def ellipse_ring(cx, cy, rx, ry, width):
+    """The outline of an ellipse, `width` thick."""
+    def covered(x, y):
+        distance = math.hypot((x - cx) / rx, (y - cy) / ry)
+        return abs(distance - 1) * min(rx, ry) <= width / 2
+    return covered
+
+
+# The figures of the dial pad's keys, drawn as strokes on the 16 by 16 grid.
+FIGURE_STROKE = 1.5
+
+
+def dial_pad_figures():
+    w = FIGURE_STROKE
+    return {
+        "0": [ellipse_ring(8, 8, 3.6, 5.6, w)],
+        "1": [line(8.6, 2.4, 8.6, 13.8, w), line(8.6, 2.4, 5.6, 5.0, w)],
+        "2": [arc(8, 5.6, 3.3, w, 180, 30), line(10.8, 7.3, 4.8, 13.6, w), line(4.8, 13.6, 11.4, 13.6, w)],
+        "3": [arc(8, 5.3, 3.0, w, 180, 110), arc(8, 10.5, 3.4, w, 250, 180)],
+        "4": [line(10.2, 2.4, 4.2, 10.6, w), line(4.2, 10.6, 12, 10.6, w), line(10.2, 2.4, 10.2, 13.8, w)],
+        "5": [line(11.2, 2.4, 5.4, 2.4, w), line(5.4, 2.4, 5.0, 7.4, w), arc(7.8, 10.0, 3.7, w, 225, 150)],
+        "6": [ellipse_ring(8, 10.2, 3.5, 3.5, w), line(10.6, 2.4, 4.8, 9.4, w)],
+        "7": [line(4.4, 2.4, 11.6, 2.4, w), line(11.6, 2.4, 6.4, 13.8, w)],
+        "8": [ellipse_ring(8, 5.2, 2.9, 2.8, w), ellipse_ring(8, 10.6, 3.4, 3.2, w)],
+        "9": [ellipse_ring(8, 5.8, 3.5, 3.5, w), line(11.2, 6.6, 5.4, 13.8, w)],
+        "star": [line(8, 3.4, 8, 12.6, w), line(4.0, 5.7, 12.0, 10.3, w), line(4.0, 10.3, 12.0, 5.7, w)],
+        "hash": [line(6.6, 2.6, 5.6, 13.4, w), line(10.6, 2.6, 9.6, 13.4, w),
+                 line(3.6, 6.2, 12.6, 6.2, w), line(3.2, 9.8, 12.2, 9.8, w)],
+    }
+
+
+# The display line of the dial pad: the style's light background with its divider around it.
+DISPLAY_FILL = (0xf7, 0xf7, 0xf7)
+DISPLAY_EDGE = (0xcc, 0xcc, 0xcc)
+
+
+def display_pixel(width, height, scale):
+    """A field with rounded corners, a one-pixel edge (at 1x) and a faint shade along the top."""
+    radius = 3.0 * scale
+    edge = 1.0 * scale
+
+    def inside(x, y, inset):
+        left, top, right, bottom = inset, inset, width - inset, height - inset
+        r = max(radius - inset, 0.0)
+        dx = max(left + r - x, 0.0, x - (right - r))
+        dy = max(top + r - y, 0.0, y - (bottom - r))
+        return dx * dx + dy * dy <= r * r if r else left <= x <= right and top <= y <= bottom
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        if not inside(px, py, 0.0):
+            return (0, 0, 0, 0)
+        if not inside(px, py, edge):
+            return DISPLAY_EDGE + (255,)
+        shade = max(0.0, 1.0 - (py - edge) / (4.0 * scale)) * 10
+        return tuple(int(c - shade) for c in DISPLAY_FILL) + (255,)
+
+    return pixel
+
 def main():
     target = WINDOWS / "CallSettings"
     for scale, suffix in ((1, ""), (2, "@2x")):
@@ -380,6 +440,15 @@ def main():
         for scale, suffix in ((1, ""), (2, "@2x")):
             size = 16 * scale
             (team / (name + suffix + ".png")).write_bytes(png(size, size, badge_pixel(size, colour, mark)))
+    pad = WINDOWS / "CommunicationsWindow" / "Dialpad"
+    for name, shapes in dial_pad_figures().items():
+        for scale, suffix in ((1, ""), (2, "@2x")):
+            size = 24 * scale
+            (pad / ("dp" + name + suffix + ".png")).write_bytes(png(size, size, icon_pixel(size, DARK_TEXT, shapes)))
+    for scale, suffix in ((1, ""), (2, "@2x")):
+        width, height = 160 * scale, 35 * scale
+        (pad / ("dialpad_display_bg" + suffix + ".png")).write_bytes(
+            png(width, height, display_pixel(width, height, scale)))
     # White on the answer button's green.
     for scale, suffix in ((1, ""), (2, "@2x")):
         size = 16 * scale

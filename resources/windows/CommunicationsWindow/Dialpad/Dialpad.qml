@@ -41,13 +41,14 @@ Rectangle {
 
     QmlClipboardAdapter { id: clipboard }
 
-    Rectangle {
+    Image {
         id: displayBox
+        objectName: "dialpadDisplayBackground"
         x: dialpad.border.width + 4
         y: dialpad.border.width + 4
         width: grid.width
         height: 35
-        color: qomxStyle.colors["lightBackground"]
+        source: "qrc:/windows/CommunicationsWindow/Dialpad/dialpad_display_bg.png"
 
         Text {
             id: display
@@ -76,20 +77,20 @@ Rectangle {
             model: dialpad.keys
 
             Rectangle {
-                objectName: "dialpadKey_" + (modelData === "*" ? "star" : modelData === "#" ? "hash" : modelData)
+                readonly property string keyName: modelData === "*" ? "star" : modelData === "#" ? "hash" : modelData
+
+                objectName: "dialpadKey_" + keyName
                 width: 52
                 height: 35
                 color: keyMouse.pressed ? qomxStyle.colors["dialpadActiveButtonBackground"]
                      : keyMouse.containsMouse ? qomxStyle.colors["dialpadHoverButtonBackground"]
                      : qomxStyle.colors["whiteBackground"]
 
-                Text {
-                    textFormat: Text.PlainText
+                Image {
                     anchors.centerIn: parent
-                    text: modelData
-                    font.family: qomxStyle.fontFamily
-                    font.pixelSize: 18
-                    color: qomxStyle.colors["darkText"]
+                    width: 24
+                    height: 24
+                    source: "qrc:/windows/CommunicationsWindow/Dialpad/dp" + parent.keyName + ".png"
                 }
 
                 MouseArea {

@@ -141,6 +141,16 @@ private slots:
         call.window->setDialpadVisible(true);
         CommunicationWindowDialpad* pad = call.window->dialpad();
         QTRY_VERIFY(pad->isVisible());
+        // Every key shows its figure, the display line its background: the theme's images.
+        const auto loaded = [](QQuickItem* image) { return image && image->property("status").toInt() == 1; };
+        for (const char* key : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "star", "0", "hash"}) {
+            QQuickItem* figure = SceneItems::ofClass(SceneItems::named(pad->rootObject(), QString("dialpadKey_") + key),
+                                                     "QQuickImage");
+            QVERIFY2(loaded(figure), key);
+            QCOMPARE(figure->property("source").toUrl(),
+                     QUrl(QString("qrc:/windows/CommunicationsWindow/Dialpad/dp%1.png").arg(key)));
+        }
+        QVERIFY(loaded(SceneItems::named(pad->rootObject(), "dialpadDisplayBackground")));
         SceneItems::click(pad, SceneItems::named(pad->rootObject(), "dialpadKey_5"));
         SceneItems::click(pad, SceneItems::named(pad->rootObject(), "dialpadKey_hash"));
         // Typed into the window, a digit goes the same way.
