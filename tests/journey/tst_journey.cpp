@@ -757,10 +757,11 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QPointer<QML::PresenceRulesWindow> rules;
     QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
     QQuickWidget* rulesView = rules->rulesView();
-    // Each state's row wears that state's icon: Do Not Disturb its own, not Busy's.
+    // Each state's row wears that state's icon: Do Not Disturb its own, not Busy's, under the
+    // presence menu's name for it, "Busy".
     QQuickItem* doNotDisturb = nullptr;
     QTRY_VERIFY((doNotDisturb = SceneItems::named(rulesView->rootObject(), "stateRow3")));
-    QCOMPARE(SceneItems::named(doNotDisturb, "stateName")->property("text").toString(), QString("Do Not Disturb"));
+    QCOMPARE(SceneItems::named(doNotDisturb, "stateName")->property("text").toString(), QString("Busy"));
     QCOMPARE(SceneItems::ofClass(doNotDisturb, "QQuickImage")->property("source").toUrl(),
              QUrl("qrc:/presence/presence_dnd_small.png"));
     auto* ok = rules->findChild<QPushButton*>("okButton");
@@ -2429,7 +2430,7 @@ void JourneyTest::isToldWhatTheServiceRefusedInTheSettings()
     // server's own words and code.
     QVERIFY(simulate("fail simring-change").startsWith("ok: "));
     QVERIFY(User::activate(main));
-    QVERIFY(User::click(main, "menuButton"));
+    QVERIFY(User::click(main, "optionsButton"));
     QVERIFY(User::choose({"Call Settings..."}));
     QML::CallSettings* settings = nullptr;
     QTRY_VERIFY((settings = shownWindow<QML::CallSettings>()));

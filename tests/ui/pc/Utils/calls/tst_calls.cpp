@@ -40,11 +40,14 @@
 #include <Kivo/Vyx/VyxCallback.h>
 
 #include <QDialogButtonBox>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 using Kivo::Controllers::CommunicationSession;
 using Kivo::MediaEngine::CallBasePtr;
@@ -157,12 +160,12 @@ private slots:
 
     void signedInClientAnimatesNothingHidden()
     {
-        // The login window stays, hidden, while the user is signed in: its spinner stops.
-        const QML::LoginWindow* login = m_App.loginWindow();
-        QVERIFY(login && !login->isVisible());
-        const QObject* spinner = login->view()->rootObject()->findChild<QObject*>("spinnerAnimation");
-        QVERIFY(spinner);
-        QVERIFY(!spinner->property("running").toBool());
+        // The login window and its spinner go when the session opens: no animation is left
+        // behind for a window nobody sees.
+        QVERIFY(!m_App.loginWindow());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                             [](const QWidget* window) { return qobject_cast<const QML::LoginWindow*>(window); }));
     }
 
     void incomingCallShowsOnePopupThatRings()
