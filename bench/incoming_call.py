@@ -4,8 +4,10 @@
 Runs the built bench program bench/incoming_call_bench of the build on a clean data folder,
 offscreen: it signs in the demo user, then times 20 incoming calls from the engine's report of
 the call to the pop-up being shown (goal: median at most 50 ms), and then leaves the signed-in
-client alone for IDLE seconds, measuring the CPU it uses (goal: 0 %) and the timer events
-delivered meanwhile (goal: none). With --burst CALLS, CALLS incoming calls then arrive at once:
+client alone for IDLE seconds, measuring the CPU it uses (goal: 0 %), the timer events
+delivered meanwhile (goal: none) and how often every thread of the process woke, whichever
+library made it (goal: none; idle_thread_wakeups names each thread that did, with its wake-ups
+and CPU ms). With --burst CALLS, CALLS incoming calls then arrive at once:
 the longest stall of the client's event loop (goal: at most 200 ms), the most threads, and how
 many calls still ring (the rest are declined as busy).
 

@@ -2,12 +2,15 @@
 //   - 20 times, an incoming call: from the service handing the call to the engine to its
 //     pop-up being shown (the call is declined before the next one);
 //   - then the signed-in client left alone for 60 s (the first argument changes it): the CPU
-//     time it used and the timer events delivered meanwhile;
+//     time it used, the timer events delivered meanwhile, and how often each thread of the
+//     process woke (whichever library made it);
 //   - then, when a second argument BURST is given, BURST incoming calls from the service at
 //     once: the longest stall of the event loop until every call rang or was declined and
 //     two seconds passed, the most threads meanwhile, and how many calls ring.
 // Prints "popup_median_ms=<ms> popup_max_ms=<ms> idle_cpu_percent=<%> idle_timer_events=<n>
-// idle_timer_receivers=<classes>" (the classes of the objects the idle timers woke, or "-")
+// idle_timer_receivers=<classes> idle_wakeups=<n> idle_wakeups_per_minute=<n>
+// idle_thread_wakeups=<threads>" (the classes of the objects the idle timers woke, or "-";
+// each thread that woke as name:wake-ups:CPU ms, or "-")
 // and, for a burst, "burst_calls=<n> burst_longest_stall_ms=<ms> burst_ms=<ms> burst_max_threads=<n>
 // burst_ringing=<n> burst_popups=<n>".
 // bench/incoming_call.py runs it from a copy of the program folder on a clean data folder.
@@ -17,6 +20,7 @@
 #include "libqml/components/notifications/communication_notification.h"
 #include "libqml/utils/style.h"
 #include "peak_memory.h"
+#include "thread_activity.h"
 
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
@@ -135,6 +139,7 @@ int main(int argc, char** argv)
     // Settle, then leave the client alone.
     waitFor([] { return false; }, 2000);
     watch.counting = true;
+    const QMap<qint64, ThreadActivity::Thread> threadsBefore = ThreadActivity::read();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
@@ -144,12 +149,16 @@ int main(int argc, char** argv)
     idleLoop.exec();
     watch.counting = false;
     const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / (idle.nsecsElapsed() / 1e9);
+    // The main thread's one wait for the quit timer is the bench's own.
+    qint64 wakeUps = 0;
+    const QString wokenThreads = ThreadActivity::woken(threadsBefore, ThreadActivity::read(), 1, &wakeUps);
     // The quit timer itself is the last event counted.
     watch.timerReceivers.removeLast();
     std::printf("popup_median_ms=%.1f popup_max_ms=%.1f idle_cpu_percent=%.2f idle_timer_events=%d "
-                "idle_timer_receivers=%s\n",
+                "idle_timer_receivers=%s idle_wakeups=%lld idle_wakeups_per_minute=%.1f idle_thread_wakeups=%s\n",
                 median, sorted.back(), cpuPercent, int(watch.timerReceivers.size()),
-                watch.timerReceivers.isEmpty() ? "-" : qPrintable(watch.timerReceivers.join(',')));
+                watch.timerReceivers.isEmpty() ? "-" : qPrintable(watch.timerReceivers.join(',')), wakeUps,
+                wakeUps * 60.0 / qMax(1, idleSeconds), qPrintable(wokenThreads));
     std::fflush(stdout);
     if (burst <= 0)
         return 0;
