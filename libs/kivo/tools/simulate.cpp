@@ -2,9 +2,11 @@
 //
 // Drives the simulated service of the user's running client (Kivo/Simulation/CommandSocket.h):
 // with words, it sends them as one command and prints the answer; without, it reads one
-// command per line from its input until the input ends or "quit". "help" lists the commands.
-// Exit code 0 when every command was done, 1 when one was refused, 2 when no client runs.
+// command per line from its input until the input ends or "quit". "help" lists the commands,
+// also when no client runs. Exit code 0 when every command was done, 1 when one was refused,
+// 2 when no client runs.
 #include <Kivo/Simulation/CommandSocket.h>
+#include <Kivo/Simulation/CommandUsage.h>
 
 #include <QCoreApplication>
 #include <QLocalSocket>
@@ -116,6 +118,17 @@ int main(int argc, char* argv[])
                                      "Drives the simulated service of the running Telvarion client: one command from "
                                      "the words given, or one per line of the input. \"help\" lists the commands."));
         return Done;
+    }
+    // The commands are this tool's own: it lists them as the client would, with or without one.
+    if (words.value(0).compare(QLatin1String("help"), Qt::CaseInsensitive) == 0) {
+        const Kivo::Simulation::CommandAnswer answer = words.size() <= 2
+            ? Kivo::Simulation::CommandUsage::help(words.mid(1))
+            : Kivo::Simulation::CommandAnswer{false, QStringLiteral("usage: help [command]"), {}};
+        for (const QString& detail : answer.details)
+            print(stdout, QLatin1String(Wire::DetailPrefix) + detail);
+        print(answer.ok ? stdout : stderr,
+              QLatin1String(answer.ok ? Wire::OkPrefix : Wire::ErrorPrefix) + answer.text);
+        return answer.ok ? Done : Refused;
     }
     Connection connection(name);
     if (!connection.open()) {

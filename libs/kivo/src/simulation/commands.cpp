@@ -6,16 +6,10 @@
 namespace Kivo {
 namespace Simulation {
 
+// What a command does; what it takes is its CommandUsage, from the same row of the table.
 struct Commands::Command
 {
     const char* name;
-    // What follows the name; "[...]" may be left out.
-    const char* arguments;
-    // What the user of the client then sees.
-    const char* shows;
-    int required;
-    // The most words it takes; -1 when the last argument takes the rest of the line.
-    int most;
     std::function<Answer(Commands&, const Words&)> run;
 };
 
@@ -46,54 +40,9 @@ Commands::Commands(Service& service)
 const QList<Commands::Command>& Commands::table()
 {
     static const QList<Command> commands{
-        {"call", "<contact or number> [video]", "the incoming-call pop-up rings", 1, 2, &Commands::call},
-        {"hangup", "[<contact, number or call id>]",
-         "the pop-up or the call's window closes (without an argument: the newest ringing call)",
-         0, 1, &Commands::hangUp},
-        {"call-for", "<executive> <contact or number> [video]",
-         "the incoming-call pop-up of a call for the executive, ringing", 2, 3, &Commands::callFor},
-        {"calls", "", "nothing in the client: the calls of the service, here", 0, 0, &Commands::calls},
-        {"chat", "<contact> <text>", "the message in the chat's window, or its pop-up, with the message sound", 2, -1,
-         &Commands::chat},
-        {"room", "<room> <contact> <text>", "the message in the room's window", 3, -1, &Commands::roomMessage},
-        {"file", "<contact> <file name> [bytes]", "the offered file in the chat's window, or its pop-up", 2, 3,
-         &Commands::file},
-        {"line", "<colleague> ringing|answered|held|idle|offline [<caller>]",
-         "the colleague's line in the Team Telephony window; a ringing one blinks and sounds the team alert", 2, 3,
-         &Commands::line},
-        {"presence", "<contact> <available|away|busy|dnd|meeting|call|mobile|deskphone|offline|0-19> [note]",
-         "the contact's presence (and note) in the contact list", 2, -1, &Commands::presence},
-        {"note", "<contact> [note]", "the contact's note in the contact list", 1, -1, &Commands::note},
-        {"ask", "<contact or address> [name]",
-         "the \"Presence Request\" window: the person asks to see the user's presence", 1, -1, &Commands::ask},
-        {"guest", "<name>", "the guest pop-up of My Room (join My Room first)", 1, -1, &Commands::guest},
-        {"voicemail", "<contact or number> [audio|video|fax] [seconds]",
-         "the new message in History, Voice Mail, and the waiting-messages count", 1, 3, &Commands::voiceMail},
-        {"password", "<days>", "the password-expiry window (3 days or fewer; below 0: expired)", 1, 1,
-         &Commands::password},
-        {"proxy", "[http|https]", "the proxy's credentials window", 0, 1, &Commands::proxy},
-        {"fail", "<request> [server|network|credentials|authentication|calls]",
-         "the next such request fails: \"Error retrieving history\" above the main window's panes, "
-         "\"Action failed\", for a call from the phone \"Call to Phone failed!\" with why (the network when not "
-         "said), Call Settings' \"Server Error\" box or Configure Presence's status line (the server when not said); "
-         "requests: calllog|voicemail-delete|voicemail-read|phonecall|services|service-change|anywhere|"
-         "anywhere-change|simring|simring-change|rules|rules-change",
-         1, 2, &Commands::fail},
-        {"signin-delay", "<seconds>", "the next sign-ins show \"Signing In...\" that long, time for \"Cancel\"", 1, 1,
-         &Commands::signInDelay},
-        {"lose", "chat|calls|server", "the connection's warning above the main window's panes", 1, 1,
-         [](Commands& commands, const Words& words) { return commands.connection(words, true); }},
-        {"restore", "chat|calls|server", "the connection's warning goes", 1, 1,
-         [](Commands& commands, const Words& words) { return commands.connection(words, false); }},
-        {"divert", "<contact or number> [<to>]", "\"a call was diverted\" at the corner of the screen", 1, 2,
-         &Commands::divert},
-        {"share", "<contact> start|mismatched|pause|resume|stop",
-         "the share's question in the contact's chat window, then its picture moving in the share pane; "
-         "a mismatched share cannot be watched",
-         2, 2, &Commands::share},
-        {"audio-fail", "input|output|both", "the audio device's error box", 1, 1, &Commands::audioFailure},
-        {"help", "[command]", "nothing in the client: the commands, here", 0, 1,
-         [](Commands& commands, const Words& words) { return commands.help(words); }},
+#define SIMULATION_COMMAND(name, arguments, shows, required, most, member) {name, &Commands::member},
+#include "command_table.inc"
+#undef SIMULATION_COMMAND
     };
     return commands;
 }
@@ -110,11 +59,12 @@ Commands::Answer Commands::run(const QString& line)
     if (words.isEmpty())
         return failed(QStringLiteral("no command: \"help\" lists them"));
     const QString name = words.takeFirst().toLower();
+    const CommandUsage* usage = CommandUsage::find(name);
     for (const Command& command : table()) {
-        if (name != QLatin1String(command.name))
+        if (!usage || name != QLatin1String(command.name))
             continue;
-        if (words.size() < command.required || (command.most >= 0 && words.size() > command.most))
-            return failed(QStringLiteral("usage: %1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments))
+        if (words.size() < usage->required || (usage->most >= 0 && words.size() > usage->most))
+            return failed(QStringLiteral("usage: %1 %2").arg(QLatin1String(usage->name), QLatin1String(usage->arguments))
                               .trimmed());
         return command.run(*this, words);
     }
@@ -148,23 +98,6 @@ std::optional<Commands::Words> Commands::split(const QString& line, QString* pro
     if (inWord)
         words.append(word);
     return words;
-}
-
-Commands::Answer Commands::help(const Words& words) const
-{
-    Answer answer{true, QStringLiteral("%1 commands").arg(table().size()), {}};
-    for (const Command& command : table()) {
-        if (!words.isEmpty() && words.first().compare(QLatin1String(command.name), Qt::CaseInsensitive) != 0)
-            continue;
-        answer.details.append(QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.arguments))
-                                  .trimmed());
-        answer.details.append(QStringLiteral("    => %1").arg(QLatin1String(command.shows)));
-    }
-    if (answer.details.isEmpty())
-        return failed(QStringLiteral("unknown command \"%1\"").arg(words.first().left(40)));
-    if (!words.isEmpty())
-        answer.text = QStringLiteral("usage of %1").arg(words.first().toLower());
-    return answer;
 }
 
 std::optional<Contact> Commands::contact(const QString& who, QString* problem) const
@@ -212,6 +145,21 @@ QString Commands::caller(const QString& who, QString* problem) const
         return who;
     problem->append(QStringLiteral(", and not a number or an address"));
     return QString();
+}
+
+Commands::Answer Commands::help(const Words& words) const
+{
+    return CommandUsage::help(words);
+}
+
+Commands::Answer Commands::connectionLost(const Words& words)
+{
+    return connection(words, true);
+}
+
+Commands::Answer Commands::connectionRestored(const Words& words)
+{
+    return connection(words, false);
 }
 
 Commands::Answer Commands::refused() const

@@ -26,6 +26,8 @@ private slots:
     void idleServerRunsNoTimer();
     void commandFromTheShell();
     void noClientRunning();
+    void helpWithoutAClient_data();
+    void helpWithoutAClient();
 
 private:
     // Sends `bytes` and reads every line the server writes until it answers `answers` times
@@ -219,6 +221,33 @@ void TestCommandServer::noClientRunning()
     QCOMPARE(process->exitCode(), 2);
     QVERIFY2(process->readAllStandardError().startsWith("No Telvarion client runs for this user"),
              "the command says that no client runs");
+}
+
+void TestCommandServer::helpWithoutAClient_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("every command") << QStringList{"help"} << QByteArray("help\n");
+    QTest::newRow("one command") << QStringList{"HELP", "guest"} << QByteArray("help guest\n");
+    QTest::newRow("no such command") << QStringList{"help", "fly"} << QByteArray("help fly\n");
+}
+
+void TestCommandServer::helpWithoutAClient()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, line);
+    // What the client would answer, word for word, and the exit code that goes with it.
+    QLocalSocket socket;
+    const QStringList served = exchange(socket, line);
+    QVERIFY(!served.isEmpty());
+    const bool ok = served.last().startsWith(QLatin1String(CommandSocket::OkPrefix));
+
+    QTemporaryDir empty;
+    QProcess* process = simulate(arguments, empty.path());
+    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QCOMPARE(process->exitCode(), ok ? 0 : 1);
+    const QString printed = QString::fromUtf8(process->readAllStandardOutput() + process->readAllStandardError());
+    QCOMPARE(printed.split('\n', Qt::SkipEmptyParts), served);
 }
 
 QTEST_GUILESS_MAIN(TestCommandServer)

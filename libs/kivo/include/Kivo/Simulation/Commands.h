@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Kivo/Simulation/CommandUsage.h>
 #include <Kivo/Simulation/Control.h>
 
 #include <QString>
@@ -21,13 +22,7 @@ struct Contact;
 class Commands
 {
 public:
-    struct Answer
-    {
-        bool ok = false;
-        QString text;
-        // Lines shown before the result (the command list of "help").
-        QStringList details;
-    };
+    using Answer = CommandAnswer;
 
     explicit Commands(Service& service);
 
@@ -39,7 +34,6 @@ private:
 
     static const QList<Command>& table();
     static std::optional<Words> split(const QString& line, QString* problem);
-    Answer help(const Words& words) const;
 
     // The signed-in user's contact of that name or address; null, with the reason, when
     // none or several match.
@@ -66,10 +60,13 @@ private:
     Answer fail(const Words& words);
     Answer signInDelay(const Words& words);
     Answer connection(const Words& words, bool lost);
+    Answer connectionLost(const Words& words);
+    Answer connectionRestored(const Words& words);
     Answer divert(const Words& words);
     Answer audioFailure(const Words& words);
     Answer share(const Words& words);
     Answer calls(const Words& words) const;
+    Answer help(const Words& words) const;
 
     Service& m_Service;
     Control m_Control;
