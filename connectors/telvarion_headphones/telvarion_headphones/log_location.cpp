@@ -4,7 +4,12 @@
 #include "device.h"
 #include "logger.h"
 
+#include "Platform/app_data.h"
+#include "Platform/debug_output.h"
 #include "Platform/registry.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace Connector {
 
@@ -63,6 +68,14 @@ std::string logFileName(const ApiCommunications& link)
 void openLog(const ApiCommunications& link)
 {
     static const std::string name = logFileName(link);
+    // The logger writes into its folder but never makes it: without it no line would reach the file.
+    const std::string folder = Platform::localAppDataFolder();
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(folder + name.substr(1)).parent_path(), error);
+        if (error)
+            Platform::debugOutput(("Cannot make the log folder: " + error.message() + "\r\n").c_str());
+    }
     Logger::instance().Initialize(name.c_str());
 }
 

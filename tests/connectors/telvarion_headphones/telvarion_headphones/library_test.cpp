@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -70,7 +71,13 @@ TEST(ConnectorLibrary, HostLoadsItAndAFailedConnectReturns)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(text.find("The connector returned 0"), std::string::npos) << text;
-    rmdir(folder);
+    // On a fresh account the plug-in makes its log folder: its lines reach the file.
+    std::ifstream log(std::string(folder) + "/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Logger initialized"), std::string::npos);
+    EXPECT_NE(logged.find("Connector initialization failed, aborting"), std::string::npos) << logged;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 
     EXPECT_NE(system((std::string(TELVARION_HOST_PATH) + " /nonexistent/lib.so 2>/dev/null").c_str()), 0);
 }
