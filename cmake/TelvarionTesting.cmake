@@ -46,6 +46,22 @@ endfunction()
 set(TELVARION_TEST_SOCKET_DIR ${CMAKE_BINARY_DIR}/tests/sockets)
 file(MAKE_DIRECTORY ${TELVARION_TEST_SOCKET_DIR})
 
+# Every test has a home of its own under the build tree, and HOME and the XDG folders point
+# there: what a test or a program it starts keeps per user (the compiled scenes, the web
+# engine's files, the program's data, cache and configuration) never reaches the home of
+# whoever runs the suite. Before the first test, test_homes_ready notes what the real home
+# holds; after the last, tst_real_home_untouched fails when the run left anything there.
+set(TELVARION_TEST_HOMES ${CMAKE_BINARY_DIR}/test_homes)
+set(_tv_real_home_script ${CMAKE_CURRENT_LIST_DIR}/TelvarionRealHome.cmake)
+if(NOT TEST test_homes_ready)
+  add_test(NAME test_homes_ready COMMAND ${CMAKE_COMMAND} -DSTEP=before -DHOMES=${TELVARION_TEST_HOMES}
+    -P ${_tv_real_home_script})
+  add_test(NAME tst_real_home_untouched COMMAND ${CMAKE_COMMAND} -DSTEP=after -DHOMES=${TELVARION_TEST_HOMES}
+    -P ${_tv_real_home_script})
+  set_tests_properties(test_homes_ready PROPERTIES FIXTURES_SETUP test_homes LABELS robustness)
+  set_tests_properties(tst_real_home_untouched PROPERTIES FIXTURES_CLEANUP test_homes LABELS robustness)
+endif()
+
 function(_telvarion_register_test name label)
   add_test(NAME ${name} COMMAND ${name})
   set(env ${TELVARION_TEST_ENV})
@@ -54,10 +70,14 @@ function(_telvarion_register_test name label)
   if(socket_length LESS 100)
     list(APPEND env TELVARION_API_SOCKET=${socket})
   endif()
+  set(home ${TELVARION_TEST_HOMES}/${name})
+  list(APPEND env HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_DATA_HOME=${home}/.local/share
+    XDG_CACHE_HOME=${home}/.cache XDG_STATE_HOME=${home}/.local/state XDG_RUNTIME_DIR=${TELVARION_TEST_HOMES}/runtime)
   set_tests_properties(${name} PROPERTIES
     LABELS "${label}"
     TIMEOUT ${TELVARION_TEST_TIMEOUT}
-    ENVIRONMENT "${env}")
+    ENVIRONMENT "${env}"
+    FIXTURES_REQUIRED test_homes)
 endfunction()
 
 # Test programs cost the build most of its time, nearly all of it in the compiler: their own

@@ -41,10 +41,13 @@ export XDG_RUNTIME_DIR="$runtime"
 export QT_QPA_PLATFORM=offscreen
 export QT_QUICK_BACKEND=software
 
-# Runs the tests of one tree: run_tests <folder> [ctest arguments...]
+# Runs the tests of one tree: run_tests <folder> [ctest arguments...]. Each test has a home of
+# its own under <folder>/test_homes, made afresh for the run (tst_real_home_untouched checks
+# that the real one is left alone).
 run_tests() {
   local folder="$1"
   shift
+  rm -rf "$folder/test_homes"
   (cd "$folder" && ctest --output-on-failure -j "$jobs" "$@")
 }
 
