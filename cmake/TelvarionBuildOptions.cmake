@@ -22,6 +22,16 @@ if(TELVARION_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Log records and assertions name their source file from the project's root ("ui/pc/application.cpp"),
+# never by the folder of whoever built the program: the compiler sees the sources by their full
+# path, or from a build folder in the tree by a path relative to it ("../ui/pc/application.cpp").
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+file(RELATIVE_PATH _tv_source_from_build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" _tv_source_from_build "${_tv_source_from_build}")
+if(_tv_source_from_build)
+  add_compile_options(-fmacro-prefix-map=${_tv_source_from_build}/=)
+endif()
+
 # The program and the libraries it shares with the tests lie in one folder once installed.
 set(CMAKE_INSTALL_RPATH "$ORIGIN")
 

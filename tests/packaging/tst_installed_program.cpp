@@ -183,6 +183,9 @@ void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
         first.waitForFinished(30000);
     });
     QTRY_VERIFY_WITH_TIMEOUT(home.logText().contains("Application initialization is complete"), 60000);
+    // Its records name their source files from the project's root, not from the builder's folder.
+    QVERIFY(home.logText().contains(" ui/pc/application.cpp:"));
+    QVERIFY(!home.logText().contains(SOURCE_DIR));
     // It runs from the installed program folder: that is what it registers for its links.
     const QString schemeEntry = fileText(home.path("share/applications/telvarion-qomx-handler.desktop"));
     QVERIFY2(schemeEntry.contains(installed(QString(INSTALL_DIR) + "/Telvarion")), qPrintable(schemeEntry));
