@@ -93,6 +93,10 @@
 <context>
     <name>Application</name>
     <message>
+        <source>Your settings could not be saved: %1. The settings saved before are kept.</source>
+        <translation>Ihre Einstellungen konnten nicht gespeichert werden: %1. Die zuvor gespeicherten Einstellungen bleiben erhalten.</translation>
+    </message>
+    <message>
         <source>UI setting error</source>
         <translation>Fehler in den Oberflächeneinstellungen</translation>
     </message>

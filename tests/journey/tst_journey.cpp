@@ -94,6 +94,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
+
+#include <unistd.h>
 
 using Journey::User;
 using TestSupport::UrlCatcher;
@@ -216,7 +220,22 @@ protected:
         QML::MainWindow* main = shownMainWindow();
         QVERIFY(main);
         QVERIFY(User::activate(main));
-        QTimer::singleShot(0, main, [] { User::press(Qt::Key_Q, Qt::ControlModifier); });
+        runUntilQuit([main] { QTimer::singleShot(0, main, [] { User::press(Qt::Key_Q, Qt::ControlModifier); }); });
+    }
+
+    // The desktop session ends (log-out, shut-down) and sends its SIGTERM: the program quits as
+    // Ctrl+Q has it do. Ends the application of this run.
+    void quitAtTheEndOfTheDesktopSession()
+    {
+        QVERIFY(shownMainWindow());
+        runUntilQuit([] { QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); }); });
+    }
+
+    // `start` has the application quit once its event loop runs; the loop ends with code 0 once
+    // the session is closed.
+    void runUntilQuit(const std::function<void()>& start)
+    {
+        start();
         // A loop still running after a while has not quit.
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -2593,7 +2612,7 @@ public:
 
 private slots:
     void signedInAutomaticallyWithTheRememberedPassword();
-    void exitsWithCtrlQ() { exitWithCtrlQ(); }
+    void quitsWhenTheDesktopSessionEnds() { quitAtTheEndOfTheDesktopSession(); }
 };
 
 void RestartedJourneyTest::signedInAutomaticallyWithTheRememberedPassword()

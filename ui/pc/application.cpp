@@ -18,6 +18,7 @@
 #include "Utils/qobject_language_change.h"
 #include "Utils/qomx_url_handler.h"
 #include "Utils/scene_graph_backend.h"
+#include "Utils/termination_signals.h"
 #include "Utils/themes.h"
 #include "Utils/url_protocol.h"
 #include "Widgets/Notifications/notification_manager.h"
@@ -410,6 +411,10 @@ bool Application::initialize()
     connect(m_MenuActionProvider->action(MenuAction::Exit), SIGNAL(triggered()), m_NotificationManager,
             SLOT(removeNotifications()));
 
+    // Queued: a write may fail on any thread, and before the notification can show.
+    connect(Tesk::StoredFile::WriteFailures::instance(), &Tesk::StoredFile::WriteFailures::failed, this,
+            &Application::tellUnsavedSettings, Qt::QueuedConnection);
+
     connect(QApplication::desktop(), SIGNAL(resized(int)), this, SLOT(screenResized(int)));
 
     chooseLanguageAndLoadTranslators();
@@ -430,6 +435,9 @@ bool Application::initialize()
         showLoginWindow(true);
 
     connect(this, SIGNAL(messageReceived(const QString&)), this, SLOT(onMessageReceived(const QString&)));
+
+    m_TerminationSignals = new Utils::TerminationSignals(this);
+    connect(m_TerminationSignals, &Utils::TerminationSignals::received, this, &Application::quitOnSignal);
 
     LOG_INFO << "Application initialization is complete. User agent is: " << Kivo::Utils::userAgent();
     return true;
@@ -809,6 +817,27 @@ void Application::cbAlwaysOnTop()
         dialog->setAlwaysOnTop(onTop);
     if (m_ProviderFactory)
         m_ProviderFactory->setAlwaysOnTop(onTop);
+}
+
+void Application::quitOnSignal(int signal)
+{
+    LOG_INFO << "Quitting on " << Utils::TerminationSignals::name(signal) << " as Exit does";
+    QAction* exit = m_MenuActionProvider->action(MenuAction::Exit);
+    if (exit && exit->isEnabled())
+        exit->trigger();
+    else
+        QCoreApplication::quit();
+}
+
+void Application::tellUnsavedSettings(const QString& path, const QString& reason)
+{
+    // Every file is in the log; the user hears of it once, not at each setting changed.
+    if (m_UnsavedSettingsTold || !m_NotificationManager)
+        return;
+    m_UnsavedSettingsTold = true;
+    LOG_WARNING << "Telling the user that " << path << " could not be saved";
+    m_NotificationManager->addNotification(
+        tr("Your settings could not be saved: %1. The settings saved before are kept.").arg(reason));
 }
 
 void Application::cbQuit()

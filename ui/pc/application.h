@@ -56,6 +56,7 @@ namespace Utils {
 class CommunicationsWindowManager;
 class ExternalServiceVerification;
 class QomxUrlHandler;
+class TerminationSignals;
 namespace ContactNotification {
 class ContactOnlinePlayer;
 }
@@ -195,6 +196,10 @@ private:
     void setupBreakpad();
     void chooseLanguageAndLoadTranslators();
     bool fail(const char* caption, const char* text);
+    // A termination signal quits as Exit does.
+    void quitOnSignal(int signal);
+    // A stored file not written (a full disk): the user is told once a sitting.
+    void tellUnsavedSettings(const QString& path, const QString& reason);
     void initExternalServiceVerification();
     // Session-opened steps that wire one engine object each (application_session.cpp).
     void connectApiController(Kivo::Sessions::SessionManagerBase& session,
@@ -239,4 +244,6 @@ private:
     Utils::CommunicationsWindowManager* m_CommunicationsWindowManager = nullptr;
     Utils::ExternalServiceVerification* m_ExternalServiceVerification = nullptr;
     bool m_EmergencyAddressUpdateByUser = false;
+    Utils::TerminationSignals* m_TerminationSignals = nullptr;
+    bool m_UnsavedSettingsTold = false;
 };

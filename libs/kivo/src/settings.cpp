@@ -7,10 +7,16 @@
 #include <Tesk/StoredFile.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/statvfs.h>
 
 namespace Kivo {
 
@@ -54,7 +60,8 @@ Settings::SettingsType checkedType(Settings::SettingsType type)
 }
 
 // QSettings opens the file by its name: a pipe there would hold it, and a link would be
-// written through. Without a file the settings of this once live in memory.
+// written through. What is not a settings file would be read as one and saved back in its
+// place: it is moved aside first. Without a file the settings of this once live in memory.
 QString openableFile(Settings::SettingsType type)
 {
     const QString file = Settings::filePathFor(type);
@@ -62,7 +69,9 @@ QString openableFile(Settings::SettingsType type)
         return file;
     const auto use = type == Settings::DefaultSettings ? Tesk::StoredFile::Use::ReadOnly
                                                        : Tesk::StoredFile::Use::ReadWrite;
-    return Tesk::StoredFile::makeOpenable(file, use, Tesk::IniFormat::MaxFileSize) ? file : QString();
+    return Tesk::StoredFile::makeOpenable(file, use, Tesk::IniFormat::MaxFileSize, Tesk::IniFormat::isSettingsFile)
+        ? file
+        : QString();
 }
 
 } // namespace
@@ -76,8 +85,16 @@ Settings::Settings(SettingsType type, QObject* parent)
 Settings::~Settings()
 {
     sync();
-    if (status() == QSettings::AccessError && !fileName().isEmpty())
-        KIVO_LOG(LevelError) << "Settings file " << fileName() << " not written or not read; the file there is kept as it was";
+    if (status() != QSettings::AccessError || fileName().isEmpty())
+        return;
+    // Qt says no more than that; a full disk is the likely cause, and the one worth naming.
+    struct statvfs disk = {};
+    const bool full = ::statvfs(QFile::encodeName(QFileInfo(fileName()).absolutePath()).constData(), &disk) == 0
+        && disk.f_bavail == 0;
+    const QString reason = full ? QString::fromLocal8Bit(std::strerror(ENOSPC)) : QStringLiteral("it could not be written");
+    KIVO_LOG(LevelError) << "Settings file " << fileName() << " not written or not read (" << reason
+                         << "); the file there is kept as it was";
+    Tesk::StoredFile::WriteFailures::instance()->report(fileName(), reason);
 }
 
 bool Settings::isValidType(int type)

@@ -1,6 +1,7 @@
 #include <Tesk/IniFormat.h>
 
 #include <Tesk/Core/Logging/ApacheLogger.h>
+#include <Tesk/StoredFile.h>
 
 #include <QDataStream>
 #include <QFileDevice>
@@ -496,11 +497,13 @@ bool writeIni(QIODevice& device, const QSettings::SettingsMap& map)
     if (device.write(data) != data.size() || (file && !file->flush())) {
         INI_LOG(LevelError) << "Settings file " << name << " not written: " << device.errorString()
                             << "; the previous file is kept";
+        StoredFile::WriteFailures::instance()->report(name, device.errorString());
         return false;
     }
     if (file && ::fsync(file->handle()) != 0) {
-        INI_LOG(LevelError) << "Settings file " << name << " not written: " << QString::fromLocal8Bit(std::strerror(errno))
-                            << "; the previous file is kept";
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        INI_LOG(LevelError) << "Settings file " << name << " not written: " << reason << "; the previous file is kept";
+        StoredFile::WriteFailures::instance()->report(name, reason);
         return false;
     }
     return true;
@@ -582,6 +585,14 @@ bool decode(const QByteArray& data, QSettings::SettingsMap& map)
                    unescapedValue(data, line.equals + 1, line.start + line.length));
     }
     return ok;
+}
+
+bool isSettingsFile(const QByteArray& data)
+{
+    if (!StoredFile::isText(data))
+        return false;
+    QSettings::SettingsMap map;
+    return decode(data, map) || !map.isEmpty();
 }
 
 } // namespace IniFormat

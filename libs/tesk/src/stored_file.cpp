@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QTextCodec>
 
 #include <cerrno>
 #include <cstring>
@@ -126,58 +130,164 @@ int createBeside(const QFileInfo& target, QString& temporary)
     return -1;
 }
 
-bool moveAside(const QString& path, const QString& kind)
+// `why` completes "it is …" or stands after "refused: ".
+bool moveAside(const QString& path, const QString& why)
 {
     const QString aside = path + QStringLiteral(".refused");
     if (::rename(native(path).constData(), native(aside).constData()) == 0) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: it is " << kind << "; moved to " << aside
+        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << why << "; moved to " << aside
                                     << " and started afresh";
         return true;
     }
-    STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: it is " << kind
+    STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << why
                                 << ", and cannot be moved aside: " << systemError(errno);
     return false;
 }
 
-} // namespace
+QString isA(const QString& kind)
+{
+    return QStringLiteral("it is ") + kind;
+}
 
-ReadResult read(const QString& path, qint64 maxSize, QByteArray& contents)
+QString largerThan(qint64 maxSize)
+{
+    return QStringLiteral("it is larger than %1 bytes").arg(maxSize);
+}
+
+const QString NotOfItsKind = QStringLiteral("it does not hold what such a file holds");
+
+// The contents of a file as it is read, with why it is refused when it is.
+ReadResult readFile(const QString& path, qint64 maxSize, QByteArray& contents, QString& problem)
 {
     contents.clear();
     struct stat status = {};
     if (::stat(native(path).constData(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return ReadResult::Missing;
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << systemError(errno);
+        problem = systemError(errno);
         return ReadResult::Refused;
     }
     // Looked at before it is opened: opening a pipe waits for a writer, and opening some
     // devices does something.
     if (!S_ISREG(status.st_mode)) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: it is " << kindOf(status.st_mode);
+        problem = isA(kindOf(status.st_mode));
         return ReadResult::Refused;
     }
     // And again through the open handle: the name may have changed hands in between.
     Descriptor file(::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << systemError(errno);
+        problem = systemError(errno);
         return ReadResult::Refused;
     }
     if (!S_ISREG(status.st_mode)) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: it is " << kindOf(status.st_mode);
+        problem = isA(kindOf(status.st_mode));
         return ReadResult::Refused;
     }
     QByteArray data;
     if (!readAtMost(file.get(), maxSize + 1, data)) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << systemError(errno);
+        problem = systemError(errno);
         return ReadResult::Refused;
     }
     if (data.size() > maxSize) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: it is larger than " << maxSize << " bytes";
+        problem = largerThan(maxSize);
         return ReadResult::Refused;
     }
     contents = data;
     return ReadResult::Read;
+}
+
+// What a regular file was when it was last found good: looked into again only once changed.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0;
+
+    explicit Stamp(const struct stat& status = {})
+        : device(status.st_dev)
+        , inode(status.st_ino)
+        , size(status.st_size)
+        , modified(qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec)
+    {
+    }
+    bool operator==(const Stamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size && modified == other.modified;
+    }
+};
+
+struct GoodFiles
+{
+    QMutex mutex;
+    QHash<QString, Stamp> stamps;
+};
+
+GoodFiles& goodFiles()
+{
+    static GoodFiles files;
+    return files;
+}
+
+// A regular file given by name to a reader that writes it again: over the bound, or not of
+// its kind, it is moved aside.
+bool acceptRegular(const QString& path, const struct stat& entry, qint64 maxSize, const Check& isWellFormed)
+{
+    const Stamp stamp(entry);
+    GoodFiles& good = goodFiles();
+    {
+        QMutexLocker lock(&good.mutex);
+        const auto known = good.stamps.constFind(path);
+        if (known != good.stamps.constEnd() && *known == stamp)
+            return true;
+    }
+    if (entry.st_size > maxSize)
+        return moveAside(path, largerThan(maxSize));
+    if (isWellFormed) {
+        QByteArray contents;
+        QString problem;
+        if (readFile(path, maxSize, contents, problem) != ReadResult::Read)
+            return moveAside(path, problem);
+        if (!isWellFormed(contents))
+            return moveAside(path, NotOfItsKind);
+    }
+    QMutexLocker lock(&good.mutex);
+    good.stamps.insert(path, stamp);
+    return true;
+}
+
+} // namespace
+
+bool isText(const QByteArray& contents)
+{
+    for (const char c : contents) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f') || byte == 0x7F)
+            return false;
+    }
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForMib(106)->toUnicode(contents.constData(), contents.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+ReadResult read(const QString& path, qint64 maxSize, QByteArray& contents)
+{
+    QString problem;
+    const ReadResult result = readFile(path, maxSize, contents, problem);
+    if (result == ReadResult::Refused)
+        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << problem;
+    return result;
+}
+
+ReadResult readOwn(const QString& path, qint64 maxSize, QByteArray& contents, const Check& isWellFormed)
+{
+    QString problem;
+    const ReadResult result = readFile(path, maxSize, contents, problem);
+    if (result == ReadResult::Missing || (result == ReadResult::Read && (!isWellFormed || isWellFormed(contents))))
+        return result;
+    contents.clear();
+    moveAside(path, result == ReadResult::Read ? NotOfItsKind : problem);
+    return ReadResult::Refused;
 }
 
 bool write(const QString& path, const QByteArray& contents)
@@ -186,8 +296,10 @@ bool write(const QString& path, const QByteArray& contents)
     QString temporary;
     Descriptor file(createBeside(target, temporary));
     if (file.get() < 0) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " not written: " << systemError(errno)
+        const QString reason = systemError(errno);
+        STORED_FILE_LOG(LevelError) << "Stored file " << path << " not written: " << reason
                                     << "; the previous file is kept";
+        WriteFailures::instance()->report(path, reason);
         return false;
     }
     struct stat previous = {};
@@ -202,6 +314,7 @@ bool write(const QString& path, const QByteArray& contents)
         ::unlink(native(temporary).constData());
         STORED_FILE_LOG(LevelError) << "Stored file " << path << " not written: " << systemError(error)
                                     << "; the previous file is kept";
+        WriteFailures::instance()->report(path, systemError(error));
         return false;
     }
     // The new name reaches the disk with its folder; the file is in place either way.
@@ -211,7 +324,7 @@ bool write(const QString& path, const QByteArray& contents)
     return true;
 }
 
-bool makeOpenable(const QString& path, Use use, qint64 maxSize)
+bool makeOpenable(const QString& path, Use use, qint64 maxSize, const Check& isWellFormed)
 {
     struct stat entry = {};
     if (::lstat(native(path).constData(), &entry) != 0) {
@@ -220,30 +333,52 @@ bool makeOpenable(const QString& path, Use use, qint64 maxSize)
         STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << systemError(errno);
         return false;
     }
-    if (S_ISREG(entry.st_mode))
-        return true;
+    if (S_ISREG(entry.st_mode)) {
+        if (use == Use::ReadWrite)
+            return acceptRegular(path, entry, maxSize, isWellFormed);
+        if (entry.st_size <= maxSize)
+            return true;
+        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << largerThan(maxSize);
+        return false;
+    }
     if (!S_ISLNK(entry.st_mode)) {
         if (use == Use::ReadWrite)
-            return moveAside(path, kindOf(entry.st_mode));
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: it is " << kindOf(entry.st_mode);
+            return moveAside(path, isA(kindOf(entry.st_mode)));
+        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << isA(kindOf(entry.st_mode));
         return false;
     }
     if (use == Use::ReadOnly) {
         struct stat target = {};
-        if (::stat(native(path).constData(), &target) == 0 && S_ISREG(target.st_mode))
+        if (::stat(native(path).constData(), &target) == 0 && S_ISREG(target.st_mode) && target.st_size <= maxSize)
             return true;
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: it is a link to what is not a regular file";
+        STORED_FILE_LOG(LevelError) << "Stored file " << path
+                                    << " refused: it is a link to what is not a regular file of at most " << maxSize
+                                    << " bytes";
         return false;
     }
     QByteArray copy;
-    if (read(path, maxSize, copy) == ReadResult::Read) {
+    QString problem;
+    if (readFile(path, maxSize, copy, problem) == ReadResult::Read && (!isWellFormed || isWellFormed(copy))) {
         if (!write(path, copy))
             return false;
         STORED_FILE_LOG(LevelWarning) << "Stored file " << path
                                       << " was a link: it is now a copy of what it led to, which is left as it was";
         return true;
     }
-    return moveAside(path, QStringLiteral("a link to what is not a readable regular file"));
+    return moveAside(path, problem.isEmpty() ? QStringLiteral("it is a link to a file that does not hold what such a file holds")
+                                             : QStringLiteral("it is a link, and ") + problem);
+}
+
+WriteFailures* WriteFailures::instance()
+{
+    // Never deleted: a write may fail while the program ends.
+    static WriteFailures* failures = new WriteFailures;
+    return failures;
+}
+
+void WriteFailures::report(const QString& path, const QString& reason)
+{
+    emit failed(path, reason);
 }
 
 } // namespace StoredFile

@@ -80,11 +80,32 @@ QString quoted(QString text)
     return '"' + text + '"';
 }
 
+// Text with keys and values as writeKeys makes them, where a line gone wrong by hand costs only
+// that line; anything else in its place is set aside rather than read as keys and written back.
+bool isRegistryText(const QByteArray& contents)
+{
+    if (!Tesk::StoredFile::isText(contents))
+        return false;
+    bool wellFormed = true;
+    bool anyValue = false;
+    for (QByteArray line : contents.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || (line.startsWith('[') && line.endsWith(']')))
+            continue;
+        if (line.indexOf('=') > 0)
+            anyValue = true;
+        else
+            wellFormed = false;
+    }
+    return wellFormed || anyValue;
+}
+
 QList<Key> readKeys()
 {
     QList<Key> keys;
     QByteArray contents;
-    if (Tesk::StoredFile::read(Registry::filePath(), MaxFileSize, contents) != Tesk::StoredFile::ReadResult::Read)
+    if (Tesk::StoredFile::readOwn(Registry::filePath(), MaxFileSize, contents, isRegistryText)
+        != Tesk::StoredFile::ReadResult::Read)
         return keys;
     QTextStream stream(&contents, QIODevice::ReadOnly);
     stream.setCodec("UTF-8");

@@ -2,6 +2,8 @@
 
 #include "common/logging.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -9,9 +11,72 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <algorithm>
+#include <iterator>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace Utils {
 
+namespace {
+
+// A GPU's render or display node that this user may open: without one, OpenGL can only be a
+// software rasterizer.
+bool hasOpenableGpuDevice()
+{
+    const QDir devices(QStringLiteral("/dev/dri"));
+    const QStringList nodes = devices.entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::System);
+    for (const QString& node : nodes) {
+        if (::access(QFile::encodeName(devices.filePath(node)).constData(), R_OK | W_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A virtual X server (Xvfb, Xvnc) and one reached over the network offer their clients no
+// direct rendering: their OpenGL is drawn in software, by the server or by the client.
+std::optional<bool> xServerRendersDirectly(const QByteArray& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return std::nullopt;
+    }
+    // Both asked at once: one round trip.
+    xcb_query_extension_cookie_t cookies[2];
+    const char* const names[2] = {"DRI3", "DRI2"};
+    for (int i = 0; i < 2; ++i)
+        cookies[i] = xcb_query_extension(connection, uint16_t(std::strlen(names[i])), names[i]);
+    bool direct = false;
+    for (const xcb_query_extension_cookie_t& cookie : cookies) {
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
+        direct = direct || (reply && reply->present);
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return direct;
+}
+
+// The platform plug-in Qt will load: "-platform" on the command line, else QT_QPA_PLATFORM,
+// else Qt's default on this system.
+QString platformOf(const QStringList& arguments)
+{
+    const int named = arguments.indexOf(QStringLiteral("-platform"));
+    QString platform = named >= 0 ? arguments.value(named + 1) : qEnvironmentVariable("QT_QPA_PLATFORM");
+    platform = platform.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(';'), 0, 0).trimmed();
+    return platform.isEmpty() ? QStringLiteral("xcb") : platform;
+}
+
+} // namespace
+
 const QString SceneGraphBackend::ArgumentPrefix = QStringLiteral("--scene-graph=");
+QString SceneGraphBackend::s_StartReason;
 
 SceneGraphBackend::Choice SceneGraphBackend::choose(const QStringList& arguments)
 {
@@ -24,8 +89,15 @@ SceneGraphBackend::Choice SceneGraphBackend::choose(const QStringList& arguments
             renderer = openGlRenderer();
             return renderer;
         },
-        [&reason] {
-            reason = softwareReason(QGuiApplication::platformName(), [](const char* name) { return qgetenv(name); });
+        [&reason, &arguments] {
+            reason = s_StartReason;
+            if (reason.isEmpty())
+                reason = softwareReason(QGuiApplication::platformName(), [](const char* name) { return qgetenv(name); });
+            if (reason.isEmpty()) {
+                Display display = thisDisplay(arguments);
+                display.platform = QGuiApplication::platformName();
+                reason = softwareOnlyReason(display);
+            }
             return reason;
         });
     switch (choice) {
@@ -100,15 +172,45 @@ QString SceneGraphBackend::softwareReason(const QString& platform,
     return QString();
 }
 
+QString SceneGraphBackend::softwareOnlyReason(const Display& display)
+{
+    static const char* const withOpenGl[] = {"xcb", "wayland", "wayland-egl", "eglfs"};
+    if (std::none_of(std::begin(withOpenGl), std::end(withOpenGl),
+                     [&display](const char* name) { return display.platform == QLatin1String(name); }))
+        return QString();
+    if (display.hasGpuDevice && !display.hasGpuDevice())
+        return QStringLiteral("no GPU device to draw with");
+    if (display.platform != QLatin1String("xcb"))
+        return QString();
+    // "host:0" is reached over the network; ":0", "unix:0" and a socket's path are local.
+    const QByteArray host = display.x11Display.left(display.x11Display.lastIndexOf(':'));
+    if (!host.isEmpty() && host != "unix" && !host.startsWith('/'))
+        return QStringLiteral("the X display %1 is remote").arg(QString::fromLocal8Bit(display.x11Display));
+    if (display.xServerRendersDirectly) {
+        const std::optional<bool> direct = display.xServerRendersDirectly();
+        if (direct && !*direct)
+            return QStringLiteral("the X server offers no direct rendering, as a virtual display does");
+    }
+    return QString();
+}
+
+SceneGraphBackend::Display SceneGraphBackend::thisDisplay(const QStringList& arguments)
+{
+    const QByteArray x11Display = qgetenv("DISPLAY");
+    return {platformOf(arguments), x11Display, hasOpenableGpuDevice,
+            [x11Display] { return xServerRendersDirectly(x11Display); }};
+}
+
 bool SceneGraphBackend::drawsInSoftwareFromStart(const QStringList& arguments,
-                                                 const std::function<QByteArray(const char*)>& environment)
+                                                 const std::function<QByteArray(const char*)>& environment,
+                                                 const std::function<QString()>& displayReason)
 {
     // Whoever names the platform's OpenGL integration keeps it.
     if (!environment("QT_XCB_GL_INTEGRATION").isEmpty())
         return false;
     const QByteArray backend = namedBackend(environment).toLower();
     // Only what is known before any OpenGL could be asked counts: no renderer is looked at.
-    switch (decide(arguments, backend, [] { return QStringLiteral("not asked"); })) {
+    switch (decide(arguments, backend, [] { return QStringLiteral("not asked"); }, displayReason)) {
     case Software:
         return true;
     case LeftToQt:
@@ -121,9 +223,15 @@ bool SceneGraphBackend::drawsInSoftwareFromStart(const QStringList& arguments,
 
 bool SceneGraphBackend::keepOpenGlDriverOut(const QStringList& arguments)
 {
-    if (!drawsInSoftwareFromStart(arguments, [](const char* name) { return qgetenv(name); }))
+    QString displayReason;
+    const auto display = [&displayReason, &arguments] {
+        displayReason = softwareOnlyReason(thisDisplay(arguments));
+        return displayReason;
+    };
+    if (!drawsInSoftwareFromStart(arguments, [](const char* name) { return qgetenv(name); }, display))
         return false;
     qputenv("QT_XCB_GL_INTEGRATION", "none");
+    s_StartReason = displayReason;
     return true;
 }
 

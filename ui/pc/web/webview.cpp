@@ -7,9 +7,12 @@
 #include "web/declarative_web_settings.h"
 #include "web/webview_attached.h"
 
+#include <Kivo/Utils/Path.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QNetworkAccessManager>
@@ -74,7 +77,12 @@ QDeclarativeWebView2::QDeclarativeWebView2(QQuickItem* parent)
     QWebSettings* global = QWebSettings::globalSettings();
     if (QWebSettings::iconDatabasePath().isEmpty() && global->localStoragePath().isEmpty()
         && QWebSettings::offlineStoragePath().isEmpty() && QWebSettings::offlineWebApplicationCachePath().isEmpty()) {
-        QWebSettings::enablePersistentStorage();
+        // The web engine's files (the sites' icons, the pages' storage, which no page of ours
+        // uses) can all be made again: in the cache folder, never in the desktop's data folder
+        // when the program's is elsewhere.
+        const QString cache = Kivo::Utils::Path::writableCachePath();
+        QDir().mkpath(cache);
+        QWebSettings::enablePersistentStorage(cache);
         settlePluginListLookup();
     }
 

@@ -2,6 +2,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/StoredFile.h>
+
 #include <QFile>
 
 namespace Kivo {
@@ -9,8 +11,12 @@ namespace Databases {
 
 bool Comms::Initialize(const QString& path)
 {
+    // Opened as every stored file is: never through a link, into a pipe or onto a device, and
+    // what stands in its place is set aside.
+    constexpr qint64 MaxFileSize = 512 * 1024 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!Tesk::StoredFile::makeOpenable(path, Tesk::StoredFile::Use::ReadWrite, MaxFileSize)
+        || !file.open(QIODevice::ReadWrite)) {
         KIVO_LOG(Tesk::Core::Logging::LevelError) << "Cannot open the communications database " << path;
         m_Path.clear();
         return false;

@@ -15,6 +15,13 @@ QString writableDataPath()
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
+QString writableCachePath()
+{
+    if (!qEnvironmentVariableIsEmpty(DataPathVariable))
+        return writableDataPath() + QStringLiteral("/cache");
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+}
+
 } // namespace Path
 } // namespace Utils
 } // namespace Kivo

@@ -21,5 +21,10 @@ QByteArray encode(const QSettings::SettingsMap& map);
 // False when some line is not a setting; the settings of the other lines are still read.
 bool decode(const QByteArray& data, QSettings::SettingsMap& map);
 
+// Whether `data` can be a settings file: text in which every line is a section, a setting or
+// a comment, or at least one is a setting (a line gone wrong by hand costs only that line).
+// Anything else in a settings file's place is not read as one.
+bool isSettingsFile(const QByteArray& data);
+
 } // namespace IniFormat
 } // namespace Tesk

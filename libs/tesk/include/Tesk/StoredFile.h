@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace Tesk {
 
 // The program's own files on disk: settings, credentials, the registry file, configurations.
 // They are read only from a regular file, without waiting on a pipe and within a bound, and
 // written by replacing the file whole: a failed write (a full disk) leaves the previous file
-// as it was, and nothing is ever written through a link, into a pipe or onto a device. Every
-// refusal and failure is logged with the file's name.
+// as it was, and nothing is ever written through a link, into a pipe or onto a device. A file
+// the program writes again that it cannot take (not a regular file, over its bound, or not of
+// its kind) is moved aside to "<file>.refused" before a new one takes its place, so that
+// nothing is lost. Every refusal and failure is logged with the file's name.
 namespace StoredFile {
 
 enum class ReadResult
@@ -19,8 +24,19 @@ enum class ReadResult
     Refused // not a regular file, larger than the bound, or unreadable
 };
 
+// Whether a file's whole contents are of the kind expected there.
+using Check = std::function<bool(const QByteArray& contents)>;
+
+// Whether `contents` is text: UTF-8, without control characters other than line breaks and tabs.
+bool isText(const QByteArray& contents);
+
 // A link is followed only to a regular file.
 ReadResult read(const QString& path, qint64 maxSize, QByteArray& contents);
+
+// A file the program writes again: read as `read` does, and when that refuses it or
+// `isWellFormed` does not take its contents, it is moved aside to "<path>.refused" and reads as
+// Refused (Missing when that fails, with the file still there, is never said).
+ReadResult readOwn(const QString& path, qint64 maxSize, QByteArray& contents, const Check& isWellFormed = {});
 
 // Writes a file of the same folder, flushes it to the disk and puts it in place of whatever
 // was at `path` (a link or a pipe there is replaced, never written through). The permissions
@@ -34,12 +50,31 @@ enum class Use
 };
 
 // For a reader that opens the file by name itself (QSettings): true when `path` may be given
-// to it, because nothing is there or a regular file is. A file to be written must not be a
-// link, which that reader would write through: a link to a regular file of at most `maxSize`
-// bytes is replaced by a copy of it. Anything else where a file is to be written is moved
-// aside (to "<path>.refused") so that a new file can take its place; false when it is still
-// there.
-bool makeOpenable(const QString& path, Use use, qint64 maxSize);
+// to it, because nothing is there or a regular file of at most `maxSize` bytes is. A file to
+// be written must not be a link, which that reader would write through: a link to a regular
+// file is replaced by a copy of it. Anything else where a file is to be written (a pipe, a
+// device, a file over the bound or one that `isWellFormed` does not take) is moved aside (to
+// "<path>.refused") so that a new file can take its place; false when it is still there. A
+// file to be read only is refused the same way and left where it is. A regular file is looked
+// into again only once it changed.
+bool makeOpenable(const QString& path, Use use, qint64 maxSize, const Check& isWellFormed = {});
+
+// Tells whoever shows the user what went wrong that a stored file could not be written (a full
+// disk, a folder without rights): `failed` comes from the thread that wrote, once per failure.
+class WriteFailures : public QObject
+{
+    Q_OBJECT
+
+public:
+    static WriteFailures* instance();
+    void report(const QString& path, const QString& reason);
+
+signals:
+    void failed(const QString& path, const QString& reason);
+
+private:
+    WriteFailures() = default;
+};
 
 } // namespace StoredFile
 } // namespace Tesk

@@ -190,9 +190,10 @@ void CredentialsManagerTest::unreadableFileIsSetAsideAndStartsEmpty()
     Tesk::Core::Logging::RecordCapture logs;
     CredentialsManager manager;
     QVERIFY(!manager.load(m_File));
-    QVERIFY(logs.contains("is not readable"));
+    QVERIFY(logs.contains("refused"));
     QVERIFY(manager.getUserCredentials(Basic).isEmpty());
-    QFile aside(m_File + ".unreadable");
+    // Kept as every stored file the program cannot take is.
+    QFile aside(m_File + ".refused");
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), QByteArray("not a credentials file"));
 

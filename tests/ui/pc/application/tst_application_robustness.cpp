@@ -9,9 +9,14 @@
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/components/presencerequest/presence_request_dialog.h"
 #include "qt_single_application.h"
+#include "Widgets/Notifications/notification.h"
 #include "support/application_test.h"
+#include "support/file_size_limit.h"
 #include "support/program_copy.h"
 
+#include <Kivo/Settings.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QLocalSocket>
 #include <QPointer>
@@ -112,8 +117,11 @@ private slots:
     void softwareWithoutAskingOpenGl();
     void openGlDriverKeptOutWhenScenesDrawInSoftware_data();
     void openGlDriverKeptOutWhenScenesDrawInSoftware();
+    void softwareWithoutAGpuOrOnAVirtualDisplay_data();
+    void softwareWithoutAGpuOrOnAVirtualDisplay();
     void programStartsWithoutOpenGl();
     void sessionOpenedBeforeTheLastClosedReplacesItsObjects();
+    void aFullDiskIsToldOncePerSitting();
 };
 
 void ApplicationRobustnessTest::startsAtOnceLeaveOneInstance()
@@ -346,6 +354,57 @@ void ApplicationRobustnessTest::openGlDriverKeptOutWhenScenesDrawInSoftware()
     QCOMPARE(SceneGraphBackend::drawsInSoftwareFromStart(arguments, environment), keptOut);
 }
 
+void ApplicationRobustnessTest::softwareWithoutAGpuOrOnAVirtualDisplay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("gpu");
+    // The X server's answer: 1 direct rendering, 0 none (Xvfb, Xvnc), -1 not to be asked.
+    QTest::addColumn<int>("direct");
+    QTest::addColumn<bool>("software");
+
+    QTest::newRow("desktop with a GPU") << "xcb" << QByteArray(":0") << true << 1 << false;
+    QTest::newRow("no GPU device (build machine)") << "xcb" << QByteArray(":0") << false << 1 << true;
+    QTest::newRow("Xvfb on a machine with a GPU") << "xcb" << QByteArray(":99") << true << 0 << true;
+    QTest::newRow("X server not reached") << "xcb" << QByteArray(":0") << true << -1 << false;
+    QTest::newRow("remote X over ssh") << "xcb" << QByteArray("localhost:10.0") << true << 1 << true;
+    QTest::newRow("X named by its socket") << "xcb" << QByteArray("unix:0.0") << true << 1 << false;
+    QTest::newRow("Wayland without a GPU") << "wayland" << QByteArray() << false << -1 << true;
+    QTest::newRow("Wayland with a GPU") << "wayland" << QByteArray() << true << -1 << false;
+    QTest::newRow("offscreen (told by the platform)") << "offscreen" << QByteArray() << false << -1 << false;
+}
+
+void ApplicationRobustnessTest::softwareWithoutAGpuOrOnAVirtualDisplay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(bool, gpu);
+    QFETCH(int, direct);
+    QFETCH(bool, software);
+    int serverAsked = 0;
+    const SceneGraphBackend::Display machine{platform, display, [gpu] { return gpu; },
+                                             [direct, &serverAsked]() -> std::optional<bool> {
+                                                 ++serverAsked;
+                                                 return direct < 0 ? std::nullopt : std::optional<bool>(direct == 1);
+                                             }};
+    const QString reason = SceneGraphBackend::softwareOnlyReason(machine);
+    QCOMPARE(!reason.isEmpty(), software);
+    // The X server is asked only when nothing cheaper told.
+    QVERIFY(serverAsked <= (gpu && platform == "xcb" ? 1 : 0));
+
+    // Told before the start: the platform loads no OpenGL driver, and no context is made.
+    const auto noVariables = [](const char*) { return QByteArray(); };
+    QCOMPARE(SceneGraphBackend::drawsInSoftwareFromStart({}, noVariables, [&reason] { return reason; }), software);
+    int rendererAsked = 0;
+    const auto renderer = [&rendererAsked] {
+        ++rendererAsked;
+        return QStringLiteral("Mesa Intel(R) UHD Graphics 620");
+    };
+    QCOMPARE(int(SceneGraphBackend::decide({}, QByteArray(), renderer, [&reason] { return reason; })),
+             int(software ? SceneGraphBackend::Software : SceneGraphBackend::OpenGl));
+    QCOMPARE(rendererAsked, software ? 0 : 1);
+}
+
 void ApplicationRobustnessTest::programStartsWithoutOpenGl()
 {
     TestSupport::ProgramCopy copy(TEST_PROGRAM_DIR, TEST_PROGRAM, TEST_SHIPPED_SETTINGS);
@@ -384,6 +443,55 @@ void ApplicationRobustnessTest::sessionOpenedBeforeTheLastClosedReplacesItsObjec
 
     signOut();
     QVERIFY(!m_App.mainWindow());
+}
+
+void ApplicationRobustnessTest::aFullDiskIsToldOncePerSitting()
+{
+    const auto shown = [] {
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* notification = qobject_cast<Widgets::Notifications::Notification*>(widget);
+            if (notification && notification->isVisible())
+                texts << notification->text();
+        }
+        return texts;
+    };
+    QVERIFY(shown().isEmpty());
+    const auto change = [](const QString& note) {
+        Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+        settings.setValue("settings/note", note);
+        settings.sync();
+        return settings.status() == QSettings::NoError;
+    };
+    QVERIFY(change("written"));
+    {
+        // No room on the disk, for one change after another.
+        TestSupport::FileSizeLimit full(0);
+        QVERIFY(!change("the first change"));
+        QVERIFY(!change("the second change"));
+    }
+    QTRY_COMPARE(shown().size(), 1);
+    QVERIFY2(shown().first().startsWith("Your settings could not be saved: "), qPrintable(shown().first()));
+    QVERIFY(shown().first().contains("The settings saved before are kept."));
+
+    // A click puts it away; told once a sitting, a later failure shows nothing more.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Widgets::Notifications::Notification*>(widget) && widget->isVisible())
+            QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    QTRY_VERIFY(shown().isEmpty());
+    {
+        TestSupport::FileSizeLimit full(0);
+        QVERIFY(!change("a later change"));
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(shown().isEmpty());
+    // On the disk, what was saved before.
+    QFile saved(Kivo::Settings::filePathFor(Kivo::Settings::ApplicationSettings));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray kept = saved.readAll();
+    QVERIFY(kept.contains("note=written") && !kept.contains("change"));
 }
 
 int main(int argc, char** argv)

@@ -4,10 +4,12 @@
 
 #include "Utils/registry.h"
 #include "application.h"
+#include "support/file_size_limit.h"
 #include "support/program_copy.h"
 #include "support/test_environment.h"
 
 #include <Kivo/ConfigContainer.h>
+#include <Kivo/Databases/Comms.h>
 #include <Kivo/Configuration/BuiltinKey.h>
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/Settings.h>
@@ -17,14 +19,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -35,31 +36,7 @@ QByteArray contentsOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Files may grow no further than `bytes` while it lives: what a nearly full disk does to a
-// write. A write past the limit fails with EFBIG instead of ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_Previous);
-        m_PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_Previous);
-        std::signal(SIGXFSZ, m_PreviousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_Previous = {};
-    void (*m_PreviousHandler)(int) = SIG_DFL;
-};
+using TestSupport::FileSizeLimit;
 
 // One kind of stored file: where it lives, how the program writes a value into it (made
 // ready first, then done) and how it reads the value back.
@@ -181,6 +158,10 @@ private slots:
     void onlyRegularFilesAreRead();
     void startUpGoesPastWhatStandsInPlaceOfItsFiles_data();
     void startUpGoesPastWhatStandsInPlaceOfItsFiles();
+    void whatIsNotItsKindIsSetAsideWhole_data();
+    void whatIsNotItsKindIsSetAsideWhole();
+    void messageStoreOpensOnlyARegularFile_data();
+    void messageStoreOpensOnlyARegularFile();
 
 private:
     std::unique_ptr<TestSupport::Environment> m_Environment;
@@ -315,6 +296,78 @@ void StoredFilesTest::startUpGoesPastWhatStandsInPlaceOfItsFiles()
     program.waitForFinished(30000);
     QVERIFY2(output.contains("Application initialization is complete"), qPrintable(output.right(2000)));
     QVERIFY(output.contains(file + " refused"));
+}
+
+void StoredFilesTest::whatIsNotItsKindIsSetAsideWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("found");
+    QByteArray noise(5000, Qt::Uninitialized);
+    QRandomGenerator generator(50);
+    for (char& byte : noise)
+        byte = char(generator.bounded(256));
+    // Text of settings, more than any of these files may hold.
+    const QByteArray huge = QByteArray("[settings]\n") + QByteArray("note=a line of text\n").repeated(300000);
+    for (const char* kind : {"application settings", "user settings", "credentials", "registry"}) {
+        QTest::addRow("%s, random bytes", kind) << QString(kind) << noise;
+        QTest::addRow("%s, over the bound", kind) << QString(kind) << huge;
+    }
+}
+
+void StoredFilesTest::whatIsNotItsKindIsSetAsideWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, found);
+    const StoredKind stored = kindNamed(kind);
+    const QString file = stored.file(m_Environment->dataPath());
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        QCOMPARE(written.write(found), qint64(found.size()));
+    }
+
+    // Not read as the program's own, nor saved back over itself: kept beside, byte for byte.
+    QCOMPARE(stored.read(file), QString());
+    QVERIFY(m_Environment->logs().contains("refused", 4));
+    QCOMPARE(contentsOf(file + ".refused"), found);
+    QVERIFY(stored.write(file, "written afresh"));
+    QCOMPARE(stored.read(file), QString("written afresh"));
+    QVERIFY(contentsOf(file).size() < 4096);
+    QCOMPARE(contentsOf(file + ".refused"), found);
+}
+
+void StoredFilesTest::messageStoreOpensOnlyARegularFile_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const char* entry : {"pipe", "link to a device", "link to a file"})
+        QTest::newRow(entry) << QString(entry);
+}
+
+void StoredFilesTest::messageStoreOpensOnlyARegularFile()
+{
+    QFETCH(QString, entry);
+    const QString file = m_Environment->dataPath() + "/comms.db";
+    const QString target = m_Environment->dataPath() + "/elsewhere";
+    {
+        QFile elsewhere(target);
+        QVERIFY(elsewhere.open(QIODevice::WriteOnly));
+        elsewhere.write("the messages of another place");
+    }
+    if (entry == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(entry == "link to a device" ? "/dev/zero" : target, file));
+
+    Kivo::Databases::Comms store;
+    QVERIFY(store.Initialize(file));
+    QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+    QCOMPARE(contentsOf(target), QByteArray("the messages of another place"));
+    // What stood there is kept, unless it was a link to a file, whose copy is there now.
+    if (entry == "link to a file")
+        QCOMPARE(contentsOf(file), QByteArray("the messages of another place"));
+    else
+        QVERIFY(QFileInfo(file + ".refused").exists() || QFileInfo(file + ".refused").isSymLink());
 }
 
 int main(int argc, char** argv)

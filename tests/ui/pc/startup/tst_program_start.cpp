@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <csignal>
+
 // The built program in a copy of its program folder, with its own data folder, registry
 // file and socket folder, started as a user would.
 class ProgramStartTest : public QObject
@@ -18,6 +20,8 @@ private slots:
     void firstStartMovesUiSettingsAndRegistersScheme();
     void secondStartHandsOverAndEnds();
     void failedStartEndsWithCodeOne();
+    void terminationSignalQuitsAsExitDoes_data();
+    void terminationSignalQuitsAsExitDoes();
 
 private:
     QString registryText() const;
@@ -115,6 +119,33 @@ void ProgramStartTest::failedStartEndsWithCodeOne()
     QCOMPARE(start.exitStatus(), QProcess::NormalExit);
     QCOMPARE(start.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()), QString("message: Telvarion: UI setting error\n"));
+}
+
+void ProgramStartTest::terminationSignalQuitsAsExitDoes_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("log-out of the desktop session (SIGTERM)") << int(SIGTERM);
+    QTest::newRow("Ctrl+C in its terminal (SIGINT)") << int(SIGINT);
+    QTest::newRow("its terminal closed (SIGHUP)") << int(SIGHUP);
+}
+
+void ProgramStartTest::terminationSignalQuitsAsExitDoes()
+{
+    QFETCH(int, signal);
+    QVERIFY(m_Copy->enableLogging());
+    QVERIFY(startFirst());
+    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete"), 60000);
+
+    QCOMPARE(::kill(pid_t(m_First->processId()), signal), 0);
+    QVERIFY(m_First->waitForFinished(60000));
+    // Ended by itself, as Exit ends it: the add-ins were told, the login's choices written.
+    QCOMPARE(m_First->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_First->exitCode(), 0);
+    const QString log = m_Copy->logText();
+    QVERIFY2(log.contains(" as Exit does"), qPrintable(log.right(2000)));
+    QVERIFY(log.contains("Uninitializing API provider controller"));
+    const QSettings settings(m_Copy->path("data/application_setting.ini"), QSettings::IniFormat);
+    QVERIFY(settings.contains("login/savepassword"));
 }
 
 QTEST_GUILESS_MAIN(ProgramStartTest)

@@ -14,6 +14,10 @@ constexpr const char* DataPathVariable = "TELVARION_DATA_PATH";
 // It is not created here: start-up tells a first run by its absence.
 QString writableDataPath();
 
+// The per-user cache folder (what can be made again): the desktop's, or "cache" in the data
+// folder when the variable moves that.
+QString writableCachePath();
+
 } // namespace Path
 } // namespace Utils
 } // namespace Kivo

@@ -84,26 +84,19 @@ bool CredentialsManager::load(const QString& file)
 {
     m_File = file;
     QByteArray contents;
-    switch (Tesk::StoredFile::read(file, MaxFileSize, contents)) {
+    // Not ours to read (a pipe, too large, not a JSON object: another program's or a later
+    // version's): set aside with its contents, and the next save starts afresh.
+    const auto isCredentials = [](const QByteArray& data) { return QJsonDocument::fromJson(data).isObject(); };
+    switch (Tesk::StoredFile::readOwn(file, MaxFileSize, contents, isCredentials)) {
     case Tesk::StoredFile::ReadResult::Missing:
         return true;
     case Tesk::StoredFile::ReadResult::Refused:
-        // Logged; the next save puts a file of ours in its place.
+        KIVO_LOG(LevelError) << "Credentials file " << file << " not read: starting without remembered users";
         return false;
     case Tesk::StoredFile::ReadResult::Read:
         break;
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(contents, &error);
-    if (!document.isObject()) {
-        // Kept aside rather than overwritten: it may be another program's or a later version's.
-        const QString aside = file + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        const bool moved = QFile::rename(file, aside);
-        KIVO_LOG(LevelError) << "Credentials file " << file << " is not readable (" << error.errorString()
-                             << "); starting without remembered users" << (moved ? ", the file kept as " + aside : QString());
-        return false;
-    }
+    const QJsonDocument document = QJsonDocument::fromJson(contents);
     const QJsonObject root = document.object();
     m_LastLoginUsername = root.value(Field::LastUser).toString().trimmed();
     for (const QJsonValue& value : root.value(Field::Users).toArray()) {

@@ -90,7 +90,9 @@ bool ApacheLogger::CopyLogConfiguration(const QString& from, const QString& to)
     const QString copy = target.filePath(configurationFileName());
     bool copied = true;
     QByteArray configuration;
-    if (StoredFile::read(copy, MaxConfigurationSize, configuration) == StoredFile::ReadResult::Missing
+    // A copy that is not one (a pipe, a large or binary file) is set aside and made again.
+    if (StoredFile::readOwn(copy, MaxConfigurationSize, configuration, IniFormat::isSettingsFile)
+            != StoredFile::ReadResult::Read
         && StoredFile::read(source, MaxConfigurationSize, configuration) == StoredFile::ReadResult::Read) {
         QDir().mkpath(target.absolutePath());
         copied = StoredFile::write(copy, configuration);

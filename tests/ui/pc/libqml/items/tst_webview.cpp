@@ -13,6 +13,7 @@
 #include <QWebFrame>
 #include <QWebSettings>
 #include <QWheelEvent>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -100,6 +101,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // First: the web engine's folders are set by the first page of the run, in this test's
+    // data folder.
+    void webEngineFilesStayInTheProgramsFolders();
     void sameUrlLoadsOnce();
     void anEmptyUrlLoadsABlankPage();
     void httpErrorFailsTheLoad();
@@ -152,6 +156,20 @@ void WebViewTest::loadAndWait(const QUrl& url, const char* signal)
     QSignalSpy done(m_Web, signal);
     m_Web->setUrl(url);
     QVERIFY(done.wait(10000));
+}
+
+void WebViewTest::webEngineFilesStayInTheProgramsFolders()
+{
+    const QString data = m_Env->dataPath();
+    // The web engine's files go to the cache folder, here "cache" in the data folder; nothing
+    // goes to the desktop's data folder when the program's is elsewhere.
+    QCOMPARE(QWebSettings::iconDatabasePath(), data + "/cache/WebpageIcons.db");
+    QCOMPARE(QWebSettings::offlineWebApplicationCachePath(), data + "/cache");
+    QCOMPARE(QWebSettings::globalSettings()->localStoragePath(), data + "/cache/LocalStorage");
+    QTRY_VERIFY(QFile::exists(data + "/cache/WebpageIcons.db"));
+    QVERIFY(!QFile::exists(data + "/WebpageIcons.db"));
+    const QString desktopData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(!QFile::exists(desktopData + "/WebpageIcons.db"));
 }
 
 void WebViewTest::sameUrlLoadsOnce()
