@@ -172,6 +172,11 @@ void log_SSL_TLS_SupportedCiphers()
 Application::Application(int& argc, char** argv)
     : QtSingleApplication(Constants::SingleInstance::Id, argc, argv)
 {
+    // Every network access manager (the web pages', the address check's) starts Qt's network
+    // bearer thread, whose generic engine polls the network interfaces every few seconds for
+    // the whole run: nothing here asks it which network is up. Set before the first manager.
+    if (!qEnvironmentVariableIsSet("QT_EXCLUDE_GENERIC_BEARER"))
+        qputenv("QT_EXCLUDE_GENERIC_BEARER", "1");
     createMenuProviderAndActions();
 
     const QStringList arguments = QCoreApplication::arguments();
