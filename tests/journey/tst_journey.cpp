@@ -7,6 +7,7 @@
 #include "Dialogs/preferences_window.h"
 #include "Dialogs/team_telephony_close_dialog.h"
 #include "Widgets/Custom/video_call.h"
+#include "Widgets/Notifications/notification.h"
 #include "Widgets/group_name_input.h"
 #include "common/constants.h"
 #include "libqml/components/Xmpp/xmpp_debug_console.h"
@@ -27,6 +28,7 @@
 #include "libqml/components/presencerequest/presence_request_dialog.h"
 #include "Providers/factory.h"
 #include "Utils/communications_window_manager.h"
+#include "Utils/windowmanager.h"
 #include "Providers/menu_action_provider.h"
 #include "libqml/items/viewsharezyn.h"
 #include "web/webview.h"
@@ -1565,6 +1567,18 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     QCOMPARE(notice->text(), QString("Vyx account password expires in 2 days. Please consider changing it."));
     QVERIFY(clickButton(notice, "Cancel"));
     QTRY_VERIFY(!shownWindow<Dialogs::PasswordChangeNotification>());
+
+    // A call to the user was diverted: the notice stands at the corner of the screen, whole,
+    // and a click puts it away.
+    QVERIFY(simulate("divert bob").startsWith("ok: "));
+    Widgets::Notifications::Notification* diverted = nullptr;
+    QTRY_VERIFY((diverted = shownWindow<Widgets::Notifications::Notification>()));
+    QCOMPARE(diverted->text(), QString("a call was diverted"));
+    const QRect corner = Utils::WindowManager::availableGeometry();
+    QCOMPARE(diverted->geometry().right(), corner.right() - 6);
+    QCOMPARE(diverted->geometry().bottom(), corner.bottom() - 8);
+    QTest::mouseClick(diverted, Qt::LeftButton, Qt::NoModifier, QPoint(20, diverted->height() / 2));
+    QTRY_VERIFY(!shownWindow<Widgets::Notifications::Notification>());
 }
 
 void JourneyTest::getsAnAnswerFromAColleagueInAChat()

@@ -1,5 +1,7 @@
 #include "Dialogs/password_change_notification.h"
 
+#include "Utils/themed_style_sheet.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -76,6 +78,9 @@ public:
 
         buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, form);
         buttons->setObjectName("buttons");
+        // Named for the style sheet: the declining button is grey.
+        buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+        buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
         verticalLayout->addWidget(buttons);
 
         retranslateUi(form);
@@ -111,6 +116,8 @@ private:
         palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(255, 0, 0));
         palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
         warning->setPalette(palette);
+        // The window's style sheet would colour it as every other text.
+        warning->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 0, 0); } QLabel:disabled { color: rgb(120, 120, 120); }"));
         warning->hide();
         row->addWidget(caption);
         row->addWidget(warning, 1);
@@ -160,6 +167,8 @@ PasswordChangeNotification::PasswordChangeNotification(const Kivo::Utils::Creden
     setCanMaximize(false);
     setResizable(false);
     setTitle(tr("Password change notification"));
+    // The look of the program's other dialogs; set before the form, whose button box reads it.
+    setStyleSheet(Utils::themedStyleSheet(Utils::ServiceDialogStyleSheet));
 
     m_Form->setupUi(m_Content);
     setCentralWidget(m_Content, 0);

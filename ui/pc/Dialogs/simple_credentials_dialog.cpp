@@ -1,5 +1,7 @@
 #include "Dialogs/simple_credentials_dialog.h"
 
+#include "Utils/themed_style_sheet.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -101,6 +103,8 @@ SimpleCredentialsDialog::SimpleCredentialsDialog(const QString& title, const QSt
     setCanMaximize(false);
     setResizable(false);
     setTitle(title);
+    // The look of the program's other dialogs.
+    setStyleSheet(Utils::themedStyleSheet(Utils::ServiceDialogStyleSheet));
 
     // Embedded in the window, not a window of its own.
     m_Dialog->setWindowFlags(Qt::Widget);

@@ -6,6 +6,8 @@ namespace Utils {
 
 // The style sheet the service dialogs share.
 constexpr const char* ServiceDialogStyleSheet = "widgets/service_dialog/css";
+// The style sheet of the text notifications at the corner of the screen.
+constexpr const char* NotificationStyleSheet = "widgets/notification/css";
 
 // The theme's style sheet under `key` (the style settings), with the style's colours and
 // font put in; empty when the theme has none or it is malformed.

@@ -1,5 +1,8 @@
 #include "Widgets/Notifications/notification.h"
 
+#include "Utils/themed_style_sheet.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +19,10 @@ Notification::Notification(int timeoutMs)
     , m_Text(new QLabel(this))
 {
     setObjectName("notification");
-    // A plain look of its own; a theme's style sheet may restyle it by the object names.
-    setStyleSheet("#notification { background: palette(base); border: 1px solid palette(mid); }");
+    // The theme's look, by the object names; a plain one where the theme has none.
+    const QString themed = Utils::themedStyleSheet(Utils::NotificationStyleSheet);
+    setStyleSheet(themed.isEmpty() ? QStringLiteral("#notification { background: palette(base); border: 1px solid palette(mid); }")
+                                   : themed);
     m_CloseButton->setObjectName("notificationCloseButton");
     m_CloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     m_CloseButton->setFlat(true);
@@ -27,6 +32,9 @@ Notification::Notification(int timeoutMs)
     m_Text->setWordWrap(true);
     m_Text->setTextFormat(Qt::PlainText);
     m_Text->setMinimumWidth(240);
+    // The program's own mark, as its other pop-ups carry the caller's picture.
+    m_Icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    m_Icon->setAlignment(Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 4, 4, 14);

@@ -67,6 +67,9 @@ void NotificationManager::addNotification(const QString& text)
 {
     auto* notification = new Widgets::Notifications::Notification(TextTimeoutMs);
     notification->setText(text);
+    // Placed by its own size: a window not yet shown has a default one, and the corner it
+    // was put in would move by the difference when it showed.
+    notification->adjustSize();
     add(notification, false);
 }
 

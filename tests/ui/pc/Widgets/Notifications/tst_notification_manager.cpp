@@ -47,6 +47,7 @@ class TestNotificationManager : public QObject
 
 private slots:
     void cornerStack();
+    void textNotificationStandsInTheCornerAtItsOwnSize();
     void closingLowestSlidesOthersDown();
     void screenChangeReplaces();
     void centredFromAreaOrigin();
@@ -83,6 +84,21 @@ void TestNotificationManager::cornerStack()
         QVERIFY(widget->isVisible());
         QCOMPARE(widget->x() + widget->width(), 1914);
     }
+    manager.removeNotifications();
+    QTRY_VERIFY(manager.notifications().isEmpty());
+}
+
+void TestNotificationManager::textNotificationStandsInTheCornerAtItsOwnSize()
+{
+    NotificationManager manager;
+    manager.setAreaProvider([] { return FullHd; });
+    manager.addNotification("a call was diverted");
+    QWidget* shown = manager.notifications().first();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    // As shown, at the size its text needs: its right and bottom edges in the corner.
+    QCOMPARE(shown->size(), shown->sizeHint());
+    QCOMPARE(shown->geometry().right() + 1, 1914);
+    QCOMPARE(shown->geometry().bottom() + 1, 1032);
     manager.removeNotifications();
     QTRY_VERIFY(manager.notifications().isEmpty());
 }
