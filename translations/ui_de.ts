@@ -4692,6 +4692,14 @@ Möchten Sie diesen Anruf tätigen?</translation>
         <source>Call</source>
         <translation>Anrufen</translation>
     </message>
+    <message>
+        <source>Place a Different Call?</source>
+        <translation>Einen anderen Anruf tätigen?</translation>
+    </message>
+    <message>
+        <source>Another link took the place of the one that asked to call %1.</source>
+        <translation>Ein anderer Link hat den ersetzt, der %1 anrufen wollte.</translation>
+    </message>
 </context>
 <context>
     <name>Utils::Search::SearchManager</name>

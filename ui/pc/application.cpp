@@ -184,7 +184,7 @@ Application::Application(int& argc, char** argv)
         if (argument.startsWith(Constants::UrlScheme::CalltoArgumentPrefix)) {
             const QString number =
                 argument.mid(int(qstrlen(Constants::UrlScheme::CalltoArgumentPrefix))).trimmed();
-            LOG_INFO << "Number on the command line not acted on: " << number;
+            LOG_INFO << "Number on the command line not acted on: " << Common::Logging::excerpt(number);
         } else if (argument.startsWith(Constants::UrlScheme::ArgumentPrefix)) {
             setQomxLink(argument.mid(int(qstrlen(Constants::UrlScheme::ArgumentPrefix))).trimmed());
         }
@@ -599,8 +599,16 @@ void Application::showAgreement()
 
 void Application::setQomxLink(const QString& link)
 {
+    // The same link again (a second click) leaves its question where the user sees it.
+    if (m_QomxUrlHandler && m_QomxUrlHandler->callQuestion() && m_QomxUrlHandler->link() == link) {
+        LOG_INFO << "The link is here already; its question waits for an answer";
+        m_QomxUrlHandler->callQuestion()->activateWindow();
+        return;
+    }
     auto* handler = new Utils::QomxUrlHandler(link);
     if (handler != m_QomxUrlHandler) {
+        if (m_QomxUrlHandler)
+            handler->setReplacedCall(m_QomxUrlHandler->askedCall());
         delete m_QomxUrlHandler;
         m_QomxUrlHandler = handler;
     }
@@ -635,7 +643,8 @@ void Application::onMessageReceived(const QString& message)
         const QString piece = next < 0 ? message.mid(start) : message.mid(start, next - start);
         const QString lower = piece.toLower();
         if (lower.startsWith(calltoPrefix))
-            LOG_INFO << "Number handed over not acted on: " << piece.mid(calltoPrefix.size()).trimmed();
+            LOG_INFO << "Number handed over not acted on: "
+                     << Common::Logging::excerpt(piece.mid(calltoPrefix.size()).trimmed());
         else if (lower.startsWith(qomxPrefix))
             setQomxLink(piece.mid(qomxPrefix.size()).trimmed());
         start = next;

@@ -13,6 +13,9 @@
 #include <Kivo/Sessions/SessionManagerBase.h>
 
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Utils {
 
@@ -38,11 +41,31 @@ QomxUrlHandler::~QomxUrlHandler()
     delete m_CallQuestion.data();
 }
 
+bool QomxUrlHandler::isDialable(const QString& call)
+{
+    // An invitation's address: the number, the room's server, then codes such as ";580231#".
+    static const QRegularExpression address(
+        QRegularExpression::anchoredPattern(QStringLiteral(
+            "(?:(?:sips?):)?(\\+?[0-9*#() .\\-]{1,64})"
+            "(?:@[A-Za-z0-9](?:[A-Za-z0-9.\\-]{0,252}[A-Za-z0-9])?(?::[0-9]{1,5})?)?"
+            "(?:;(?:[0-9*#,]{1,32}|user=phone))*"
+            "|tel:(\\+?[0-9*#() .\\-]{1,64})(?:;(?:[0-9*#,]{1,32}))*")),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = address.match(call);
+    if (!match.hasMatch())
+        return false;
+    const QString number = match.captured(1) + match.captured(2);
+    const auto digits = std::count_if(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); });
+    const auto keys = std::count_if(number.cbegin(), number.cend(),
+                                    [](QChar c) { return c.isDigit() || c == QLatin1Char('*') || c == QLatin1Char('#'); });
+    return digits > 0 && keys <= 32;
+}
+
 void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
 {
     if (!session) {
         if (m_Uri.size() <= MaxLinkLength && !QomxLink::hasControlCharacters(m_Uri))
-            LOG_INFO << "Keeping the link until signed in: " << m_Uri;
+            LOG_INFO << "Keeping the link until signed in: " << Common::Logging::excerpt(m_Uri);
         else
             LOG_WARNING << "Link of " << m_Uri.size() << " characters kept until signed in";
         return;
@@ -56,16 +79,22 @@ void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
     QString text;
     if (!readLink(text))
         return;
-    LOG_INFO << "uri: " << text;
+    LOG_INFO << "uri: " << Common::Logging::excerpt(text);
     m_Call = value(text, QStringLiteral("call"));
+    // A web page may hand over anything as the number: only a number is ever shown or dialled.
+    if (!m_Call.isEmpty() && !isDialable(m_Call)) {
+        LOG_WARNING << "Link refused: its call is not a number to dial";
+        m_Call.clear();
+        return;
+    }
     m_WebCollab = value(text, QStringLiteral("webcollab"));
     m_ContactJid = value(text, QStringLiteral("jid"));
-    LOG_INFO << "m_ContactJid: " << m_ContactJid;
+    LOG_INFO << "m_ContactJid: " << Common::Logging::excerpt(m_ContactJid);
     m_Chat.clear();
     if (!m_ContactJid.isEmpty()) {
         if (const Kivo::Contacts::IContact* owner = m_Contacts ? m_Contacts->findByAddress(m_ContactJid) : nullptr) {
             m_Chat = owner->getProperty(Kivo::Contacts::Properties::MyRoomChat).toString();
-            LOG_INFO << "m_Chat: " << m_Chat;
+            LOG_INFO << "m_Chat: " << Common::Logging::excerpt(m_Chat);
         }
         if (m_Chat.isEmpty() && !requestVCard() && m_XmppSession) {
             observe(m_XmppSession);
@@ -143,6 +172,7 @@ void QomxUrlHandler::tryCreateSession()
         return;
     }
     LOG_INFO << "Joining the room " << m_Chat;
+    m_ReplacedCall.clear();
     emit createMyRoomSession(m_Call, m_Chat, m_WebCollab);
 }
 
@@ -163,21 +193,28 @@ void QomxUrlHandler::askBeforeCalling()
     delete m_CallQuestion.data();
     LOG_INFO << "Asking before the link's call to " << m_Call;
     // A web page can hand over any number: the user sees it, and whose room it is, before
-    // anything is dialled. Cancel, or closing the box, leaves the link without effect.
-    Dialogs::MessageWindow* question = Dialogs::MessageWindow::showQuestion(
-        tr("Place a Call?"),
-        tr("The link you opened calls %1 to join %2's room.\n\nDo you want to place this call?")
-            .arg(BidiText::isolated(m_Call), BidiText::isolated(roomOwnerName())),
-        false, QDialogButtonBox::Cancel);
-    QPushButton* call = question->addButton(tr("Call"), QDialogButtonBox::AcceptRole, false);
+    // anything is dialled. Cancel, or closing the box, leaves the link without effect. A
+    // question that replaces one not yet answered says so, with both numbers.
+    const QString question = tr("The link you opened calls %1 to join %2's room.\n\nDo you want to place this call?")
+                                 .arg(BidiText::isolated(m_Call), BidiText::isolated(roomOwnerName()));
+    Dialogs::MessageWindow* window =
+        m_ReplacedCall.isEmpty()
+            ? Dialogs::MessageWindow::showQuestion(tr("Place a Call?"), question, false, QDialogButtonBox::Cancel)
+            : Dialogs::MessageWindow::showQuestion(
+                  tr("Place a Different Call?"),
+                  tr("Another link took the place of the one that asked to call %1.")
+                          .arg(BidiText::isolated(m_ReplacedCall))
+                      + "\n\n" + question,
+                  false, QDialogButtonBox::Cancel);
+    QPushButton* call = window->addButton(tr("Call"), QDialogButtonBox::AcceptRole, false);
     call->setObjectName("callButton");
-    question->focusButton(QDialogButtonBox::Cancel);
-    m_CallQuestion = question;
-    connect(question, &Dialogs::MessageWindow::messageAccepted, this, [this] {
+    window->focusButton(QDialogButtonBox::Cancel);
+    m_CallQuestion = window;
+    connect(window, &Dialogs::MessageWindow::messageAccepted, this, [this] {
         LOG_INFO << "Joining the room " << m_Chat << " with the call the user confirmed";
         emit createMyRoomSession(m_Call, m_Chat, m_WebCollab);
     });
-    connect(question, &Dialogs::MessageWindow::messageRejected, this,
+    connect(window, &Dialogs::MessageWindow::messageRejected, this,
             [this] { LOG_INFO << "The link's call to " << m_Call << " was cancelled"; });
 }
 
@@ -234,7 +271,7 @@ void QomxUrlHandler::vCardReceived(const QString& jid, const QXmppVCardIq& vcard
     const QString chat = QString::fromUtf8(
         QByteArray::fromBase64(Kivo::Services::Xmpp::vCardConfChat(vcard).toUtf8()));
     m_Chat = QomxLink::hasControlCharacters(chat) ? QString() : chat;
-    LOG_INFO << "m_Chat: " << m_Chat;
+    LOG_INFO << "m_Chat: " << Common::Logging::excerpt(m_Chat);
     if (m_Chat.isEmpty())
         LOG_WARNING << "No room of " << m_ContactJid << " to join";
     if (QObject* service = sender())

@@ -45,6 +45,15 @@ public:
     QString link() const { return m_Uri; }
     // The question before a call, while it waits for the user's answer.
     Dialogs::MessageWindow* callQuestion() const { return m_CallQuestion; }
+    // The number of a question to call that the user has not answered: this link's, or that of
+    // the link it replaced while its own question is still to come; empty when none.
+    QString askedCall() const { return m_CallQuestion ? m_Call : m_ReplacedCall; }
+    // This link takes the place of one whose question to call `call` the user had not answered:
+    // its own question says so, so that an answer meant for the first does not go to it unseen.
+    void setReplacedCall(const QString& call) { m_ReplacedCall = call; }
+    // Whether `call` is a number to dial: a phone number, or a sip:, sips: or tel: address of
+    // one, with the codes to key in after it, as invitations carry them.
+    static bool isDialable(const QString& call);
     // Without a session the link waits for the next one.
     void initialize(Kivo::Sessions::SessionManagerBase* session);
 
@@ -89,6 +98,7 @@ private:
     QString m_Chat;
     QString m_WebCollab;
     QString m_ContactJid;
+    QString m_ReplacedCall;
     QPointer<Dialogs::MessageWindow> m_CallQuestion;
 };
 

@@ -11,6 +11,8 @@
 
 #include <Tesk/Core/Logging/ApacheLogger.h>
 
+#include <QString>
+
 #include <cstddef>
 
 namespace Common {
@@ -18,6 +20,15 @@ namespace Logging {
 
 constexpr const char* AppLogger = "AppLogger";
 constexpr const char* QtLogger = "QtLogger";
+
+// What others hand the program (an argument, a link) as a log line takes it: up to `most`
+// characters, and the length of what was cut.
+inline QString excerpt(const QString& text, int most = 256)
+{
+    if (text.size() <= most)
+        return text;
+    return text.left(most) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
 
 enum Level : unsigned short {
     Trace = 0,

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -30,14 +32,22 @@ QString link(const QString& items)
 }
 
 // The question a link that would call asks, while it shows.
-Dialogs::MessageWindow* callQuestion()
+Dialogs::MessageWindow* callQuestion(const QString& title = QStringLiteral("Place a Call?"))
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<Dialogs::MessageWindow*>(widget);
-        if (window && window->isVisible() && window->windowTitle() == QLatin1String("Place a Call?"))
+        if (window && window->isVisible() && window->windowTitle() == title)
             return window;
     }
     return nullptr;
+}
+
+// The question as the user reads it, without the marks that keep each name's direction to itself.
+QString questionText(const Dialogs::MessageWindow* window)
+{
+    const QLabel* text = window->findChild<QLabel*>(QStringLiteral("messageText"));
+    QString shown = text ? text->text() : QString();
+    return shown.remove(QChar(0x2068)).remove(QChar(0x2069));
 }
 
 } // namespace
@@ -54,6 +64,8 @@ private slots:
     void hostileLinksAreRefused_data();
     void hostileLinksAreRefused();
     void invitationJoinsTheRoomThroughASecondStart();
+    void aQuestionToCallIsNeverReplacedUnseen();
+    void argumentsAreLoggedCutToABound();
 
 private:
     // Hands `text` over as a second start does.
@@ -161,6 +173,53 @@ void QomxLinksTest::invitationJoinsTheRoomThroughASecondStart()
     QCOMPARE(calls.first().at(1).toString(), call);
     QTest::qWait(3 * service().latency());
     QCOMPARE(joined.count(), 1);
+}
+
+void QomxLinksTest::aQuestionToCallIsNeverReplacedUnseen()
+{
+    QVERIFY(m_App.session());
+    QSignalSpy calls(&service(), &Service::outgoingCall);
+    const QString first = QStringLiteral("sip:+15550101@demo.telvarion.net");
+    const QString second = QStringLiteral("sip:+19005550199@demo.telvarion.net");
+    const QString firstLink = link("call=\"" + first + "\";chat=\"" + BobRoom + '"');
+    handOver(firstLink);
+    QPointer<Dialogs::MessageWindow> asked;
+    QTRY_VERIFY((asked = callQuestion()));
+    QVERIFY(questionText(asked).contains(first));
+
+    // The same link again (a second click) keeps the question that shows.
+    handOver(firstLink);
+    QCoreApplication::processEvents();
+    QCOMPARE(callQuestion(), asked.data());
+
+    // Another link: its question, in the first one's place, says that it is another one.
+    handOver(link("call=\"" + second + "\";chat=\"" + BobRoom + '"'));
+    QTRY_VERIFY(!asked);
+    Dialogs::MessageWindow* replacing = nullptr;
+    QTRY_VERIFY((replacing = callQuestion(QStringLiteral("Place a Different Call?"))));
+    QVERIFY(!callQuestion());
+    const QString text = questionText(replacing);
+    QVERIFY2(text.startsWith("Another link took the place of the one that asked to call " + first) && text.contains(second),
+             qPrintable(text));
+    QPushButton* cancel = replacing->findChild<QPushButton*>("cancelButton");
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!callQuestion(QStringLiteral("Place a Different Call?")));
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(calls.count(), 0);
+}
+
+void QomxLinksTest::argumentsAreLoggedCutToABound()
+{
+    logs().clear();
+    // What a second start hands over, of any length, as a page can make it.
+    const QString number(100 * 1024, '5');
+    emit m_App.messageReceived("--callto:" + number + " --qomx:" + link("chat=\"" + BobRoom + "\";pad=\"" + QString(5000, 'x') + '"'));
+    QTRY_VERIFY(logs().contains("Number handed over not acted on: 555"));
+    QTRY_VERIFY(logs().contains("uri: chat="));
+    for (const Tesk::Core::Logging::Record& record : logs().records())
+        QVERIFY2(record.text.size() <= 1024, qPrintable(record.text.left(200)));
+    QVERIFY(logs().contains("(102400 characters)"));
 }
 
 int main(int argc, char** argv)

@@ -75,6 +75,8 @@ private slots:
     void itemsAreReadAsWritten();
     void aCallIsPlacedOnlyWhenTheUserSaysSo_data();
     void aCallIsPlacedOnlyWhenTheUserSaysSo();
+    void onlyANumberIsAskedToBeCalled_data();
+    void onlyANumberIsAskedToBeCalled();
     void linksUpToTheLengthLimitAreRead_data();
     void linksUpToTheLengthLimitAreRead();
     void ownerInContactListNeedsNoVCard();
@@ -229,6 +231,52 @@ void QomxUrlHandlerTest::aCallIsPlacedOnlyWhenTheUserSaysSo()
     QCOMPARE(created.count(), placed ? 1 : 0);
     if (placed)
         QCOMPARE(created.first(), QVariantList({number, QString("bob@myroom.links.example"), QString()}));
+}
+
+void QomxUrlHandlerTest::onlyANumberIsAskedToBeCalled_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("an invitation's address with its codes") << "sip:+15550190@links.example;580231#;9753#" << true;
+    QTest::newRow("a number as people write it") << "+1 (555) 019-0100" << true;
+    QTest::newRow("a tel: address") << "tel:+15550190;580231#" << true;
+    QTest::newRow("markup") << "<b>+1 900 555 0123</b>" << false;
+    QTest::newRow("markup in the user part") << "sip:<img src=x>@links.example" << false;
+    QTest::newRow("words") << "call me now" << false;
+    QTest::newRow("another scheme") << "javascript:alert(1)" << false;
+    QTest::newRow("an address without a number") << "sip:mallory@links.example" << false;
+    QTest::newRow("two servers") << "sip:+15550190@links.example@evil.example" << false;
+    QTest::newRow("a parameter that is no code") << "sip:+15550190@links.example;transport=tcp" << false;
+    QTest::newRow("more keys than a number has") << "+" + QString(40, '5') << false;
+    QTest::newRow("letters for digits") << "1-800-FLOWERS" << false;
+}
+
+void QomxUrlHandlerTest::onlyANumberIsAskedToBeCalled()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, asked);
+    TestSupport::Environment environment;
+    LinksFixture::SignedInSession fixture;
+    for (Kivo::Sessions::SubSession* part : fixture.session->subSessions())
+        part->start();
+    fixture.session->myroomController()->setReady(true);
+    Utils::QomxUrlHandler handler(link("call=\"" + call + "\";jid=\"bob@links.example\""));
+    QSignalSpy created(&handler, &Utils::QomxUrlHandler::createMyRoomSession);
+
+    handler.initialize(fixture.session.get());
+
+    if (asked) {
+        answer(handler, "callButton");
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(created.first().first().toString(), call);
+        return;
+    }
+    // Refused whole: no question that would show it, no room joined on its word.
+    QVERIFY(!handler.callQuestion());
+    QVERIFY(environment.logs().contains("Link refused: its call is not a number to dial"));
+    QTest::qWait(20);
+    QCOMPARE(created.count(), 0);
+    QVERIFY(!handler.callQuestion());
 }
 
 void QomxUrlHandlerTest::linksUpToTheLengthLimitAreRead_data()
