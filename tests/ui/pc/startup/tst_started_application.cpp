@@ -1,4 +1,7 @@
+#include "Dialogs/password_change_notification.h"
+#include "Dialogs/simple_credentials_dialog.h"
 #include "Providers/menu_action_provider.h"
+#include "Widgets/Notifications/notification.h"
 #include "common/constants.h"
 #include "libqml/components/loginwindow/login_window.h"
 #include "support/application_test.h"
@@ -10,7 +13,10 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 // The application after a whole start-up in a program folder of its own, signed out: what
 // the running instance does with single-instance messages, and the tray it put up.
@@ -27,6 +33,8 @@ private slots:
     void messagesFromSecondStart();
     void trayOffersSignedOutEntries();
     void iconsWearTheBrandsColours();
+    void serviceWindowsWearTheProductsLook_data();
+    void serviceWindowsWearTheProductsLook();
 };
 
 void StartedApplicationTest::initTestCase()
@@ -86,6 +94,52 @@ void StartedApplicationTest::iconsWearTheBrandsColours()
             QVERIFY2(background.hsvSaturation() > 150, qPrintable(background.name()));
         }
     }
+}
+
+void StartedApplicationTest::serviceWindowsWearTheProductsLook_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("password expiry") << "password";
+    QTest::newRow("proxy credentials") << "proxy";
+    QTest::newRow("diverted call notice") << "notice";
+}
+
+void StartedApplicationTest::serviceWindowsWearTheProductsLook()
+{
+    // Beside the login window as one product: white, with the brand's colour where the user
+    // acts (the default button) or is to look (the notice's edge), never stock grey.
+    QFETCH(QString, window);
+    std::unique_ptr<QWidget> shown;
+    QWidget* marked = nullptr;
+    QPoint where;
+    if (window == "password") {
+        auto* dialog = new Dialogs::PasswordChangeNotification(Kivo::Utils::Credentials::UserCredentials("alice"), 2, false);
+        shown.reset(dialog);
+        dialog->showPasswordExpiring("Vyx account password expires in 2 days. Please consider changing it.");
+        marked = dialog->findChild<QPushButton*>("okButton");
+    } else if (window == "proxy") {
+        shown = std::make_unique<Dialogs::SimpleCredentialsDialog>("HTTP Connectivity", "Secured HTTP proxy", "", "", false);
+        shown->setAttribute(Qt::WA_DeleteOnClose, false);
+        shown->show();
+        marked = shown->findChild<QPushButton*>("okButton");
+    } else {
+        auto* notice = new Widgets::Notifications::Notification(60000);
+        shown.reset(notice);
+        notice->setAttribute(Qt::WA_DeleteOnClose, false);
+        notice->setText("a call was diverted");
+        notice->show();
+        marked = notice;
+    }
+    QVERIFY(marked);
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QImage image = marked->grab().toImage();
+    // The button's face beside its text, the notice's upper edge.
+    where = window == "notice" ? QPoint(image.width() / 2, 1) : QPoint(4, image.height() / 2);
+    const QColor brand = QML::Style::instance()->color("defaultButton");
+    const QColor seen = image.pixelColor(where);
+    QVERIFY2(qAbs(seen.hsvHue() - brand.hsvHue()) <= 12 && seen.hsvSaturation() > 150, qPrintable(seen.name()));
+    const QColor background = shown->grab().toImage().pixelColor(2, shown->height() - 3);
+    QCOMPARE(background.name(), QML::Style::instance()->color("whiteBackground").name());
 }
 
 int main(int argc, char** argv)
