@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace Ui {
@@ -172,6 +173,11 @@ PasswordChangeNotification::PasswordChangeNotification(const Kivo::Utils::Creden
 
     m_Form->setupUi(m_Content);
     setCentralWidget(m_Content, 0);
+    // The buttons were polished as the button box made them, before they had their names.
+    for (QAbstractButton* button : m_Form->buttons->buttons()) {
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
 
     connect(m_Form->buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &PasswordChangeNotification::okClicked);
