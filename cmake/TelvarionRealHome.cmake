@@ -1,7 +1,8 @@
 # The real home of whoever runs the test suite, before and after the run (cmake -P):
 #
-#   cmake -DSTEP=before -DHOMES=<build>/test_homes -P TelvarionRealHome.cmake
-#       makes the tests' homes ready and notes what the real home's per-user folders hold;
+#   cmake -DSTEP=before -DHOMES=<build>/test_homes -DNAMES=<file> -P TelvarionRealHome.cmake
+#       makes the tests' homes ready, one for each test the file names, and notes what the real
+#       home's per-user folders hold;
 #   cmake -DSTEP=after -DHOMES=<build>/test_homes -P TelvarionRealHome.cmake
 #       fails, naming them, when the run left something there that was not there before: a
 #       folder named after a test program, or one of the program's own.
@@ -54,6 +55,12 @@ foreach(folder ${folders})
 endforeach()
 
 if(STEP STREQUAL "before")
+  if(NAMES AND EXISTS ${NAMES})
+    file(STRINGS ${NAMES} tests)
+    foreach(test ${tests})
+      file(MAKE_DIRECTORY ${HOMES}/${test})
+    endforeach()
+  endif()
   file(MAKE_DIRECTORY ${HOMES}/runtime)
   file(CHMOD ${HOMES}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   string(REPLACE ";" "\n" listed "${found}")

@@ -53,9 +53,18 @@ file(MAKE_DIRECTORY ${TELVARION_TEST_SOCKET_DIR})
 # holds; after the last, tst_real_home_untouched fails when the run left anything there.
 set(TELVARION_TEST_HOMES ${CMAKE_BINARY_DIR}/test_homes)
 set(_tv_real_home_script ${CMAKE_CURRENT_LIST_DIR}/TelvarionRealHome.cmake)
+set(TELVARION_TEST_NAMES_FILE ${CMAKE_BINARY_DIR}/tests/test_names.txt)
+# The homes are made before the first test (a program may expect its home to be there): the
+# names of the tests are written once every test is known.
+function(_telvarion_write_test_names)
+  get_property(names GLOBAL PROPERTY TELVARION_TEST_NAMES)
+  string(REPLACE ";" "\n" text "${names}")
+  file(WRITE ${TELVARION_TEST_NAMES_FILE} "${text}\n")
+endfunction()
 if(NOT TEST test_homes_ready)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _telvarion_write_test_names)
   add_test(NAME test_homes_ready COMMAND ${CMAKE_COMMAND} -DSTEP=before -DHOMES=${TELVARION_TEST_HOMES}
-    -P ${_tv_real_home_script})
+    -DNAMES=${TELVARION_TEST_NAMES_FILE} -P ${_tv_real_home_script})
   add_test(NAME tst_real_home_untouched COMMAND ${CMAKE_COMMAND} -DSTEP=after -DHOMES=${TELVARION_TEST_HOMES}
     -P ${_tv_real_home_script})
   set_tests_properties(test_homes_ready PROPERTIES FIXTURES_SETUP test_homes LABELS robustness)
@@ -70,6 +79,7 @@ function(_telvarion_register_test name label)
   if(socket_length LESS 100)
     list(APPEND env TELVARION_API_SOCKET=${socket})
   endif()
+  set_property(GLOBAL APPEND PROPERTY TELVARION_TEST_NAMES ${name})
   set(home ${TELVARION_TEST_HOMES}/${name})
   list(APPEND env HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_DATA_HOME=${home}/.local/share
     XDG_CACHE_HOME=${home}/.cache XDG_STATE_HOME=${home}/.local/state XDG_RUNTIME_DIR=${TELVARION_TEST_HOMES}/runtime)
