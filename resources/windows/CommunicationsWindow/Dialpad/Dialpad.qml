@@ -9,8 +9,9 @@ Rectangle {
     property QtObject call: session ? session.call : null
     readonly property var keys: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"]
 
-    width: grid.width + 2 * border.width + 8
-    height: display.height + grid.height + 2 * border.width + 12
+    // The display line and the keys, with the same margin inside the border all around.
+    width: grid.x + grid.width + displayBox.x
+    height: grid.y + grid.height + displayBox.y
     color: qomxStyle.colors["whiteBackground"]
     border.width: 4
     border.color: qomxStyle.colors["lightDivider"]

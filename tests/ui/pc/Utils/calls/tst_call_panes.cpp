@@ -151,6 +151,14 @@ private slots:
                      QUrl(QString("qrc:/windows/CommunicationsWindow/Dialpad/dp%1.png").arg(key)));
         }
         QVERIFY(loaded(SceneItems::named(pad->rootObject(), "dialpadDisplayBackground")));
+        // The whole pad is in its window, the last row of keys within the border.
+        const QRectF shown(QPointF(0, 0), pad->size());
+        for (const char* key : {"star", "hash"}) {
+            const QQuickItem* item = SceneItems::named(pad->rootObject(), QString("dialpadKey_") + key);
+            QVERIFY2(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                        .adjusted(0, 0, 4, 4)),
+                     key);
+        }
         SceneItems::click(pad, SceneItems::named(pad->rootObject(), "dialpadKey_5"));
         SceneItems::click(pad, SceneItems::named(pad->rootObject(), "dialpadKey_hash"));
         // Typed into the window, a digit goes the same way.
