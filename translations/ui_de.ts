@@ -3141,8 +3141,8 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
 <context>
     <name>PresenceRulesActionDelegate</name>
     <message>
-        <source>Phone number</source>
-        <translation>Telefonnummer</translation>
+        <source>Number</source>
+        <translation>Nummer</translation>
     </message>
 </context>
 <context>

@@ -60,7 +60,8 @@ Item {
         visible: row.hasParam
         enabled: row.chosen
         framed: true
-        placeholderText: qsTr("Phone number")
+        // Short enough for the narrow window.
+        placeholderText: qsTr("Number")
         text: row.rule && row.hasParam ? row.rule.param : ""
         onTextChanged: if (row.rule && row.hasParam && row.rule.param !== text) row.rule.param = text
     }
