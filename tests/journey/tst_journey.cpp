@@ -565,8 +565,8 @@ void JourneyTest::cancelsASignInThatTakesLong()
     QML::LoginWindow* login = shownLoginWindow();
     QVERIFY(login);
     QQuickItem* scene = login->view()->rootObject();
-    // The service takes its time: long enough to think better of it.
-    QVERIFY(simulate("signin-delay 2").startsWith("ok: "));
+    // The service takes its time: long enough to think better of it, even on a busy machine.
+    QVERIFY(simulate("signin-delay 5").startsWith("ok: "));
     QVERIFY(User::activate(login));
     QTRY_VERIFY(hasKeyboardFocus(login, "passwordField"));
     QVERIFY(User::type(DemoPassword));
@@ -580,7 +580,7 @@ void JourneyTest::cancelsASignInThatTakesLong()
     QTRY_COMPARE(scene->state(), QString("signin"));
     QTRY_COMPARE(User::text(login, "signinButton"), QString("Sign In"));
     QVERIFY(login->isIdle());
-    QTRY_VERIFY_WITH_TIMEOUT(!service().isSigningIn(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!service().isSigningIn(), 20000);
     QTRY_VERIFY(!service().isSignedIn());
     QVERIFY(!m_App.session());
     QCOMPARE(shownLoginWindow(), login);
