@@ -67,8 +67,9 @@ void NotificationManager::addNotification(const QString& text)
 {
     auto* notification = new Widgets::Notifications::Notification(TextTimeoutMs);
     notification->setText(text);
-    // Placed by its own size: a window not yet shown has a default one, and the corner it
-    // was put in would move by the difference when it showed.
+    // Placed by its own size, with its style sheet's fonts and margins: a window not yet shown
+    // has a default one, and the corner it was put in would move by the difference when it showed.
+    notification->ensurePolished();
     notification->adjustSize();
     add(notification, false);
 }
@@ -155,8 +156,12 @@ bool NotificationManager::eventFilter(QObject* watched, QEvent* event)
         const int index = indexOf(watched);
         if (index >= 0) {
             Entry& entry = m_Stack[index];
+            const bool resized = entry.height != entry.widget->height();
             entry.height = entry.widget->height();
             entry.centered = isCentered(entry.widget);
+            // One that grows or shrinks once shown keeps its place in the stack's corner.
+            if (resized && entry.widget->isVisible() && m_TimeLine->state() != QTimeLine::Running)
+                repositionNotifications();
         }
     }
     return QObject::eventFilter(watched, event);
