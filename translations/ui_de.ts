@@ -2466,10 +2466,24 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     </message>
 </context>
 <context>
+    <name>Kivo::MediaEngine::IMediaHandlerVideo</name>
+    <message>
+        <source>No camera</source>
+        <translation>Keine Kamera</translation>
+    </message>
+</context>
+<context>
     <name>Kivo::Models::Groups</name>
     <message>
         <source>Other Contacts</source>
         <translation>Weitere Kontakte</translation>
+    </message>
+</context>
+<context>
+    <name>Kivo::Models::TimelineEntryVoiceMail</name>
+    <message>
+        <source>Save Voicemail</source>
+        <translation>Sprachnachricht speichern</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,8 @@
 #include "web/webview.h"
 #include "libqml/window/qml_view.h"
 #include "support/application_test.h"
+#include "support/config_patch.h"
+#include "support/answer_when_shown.h"
 #include "Models/Chat/message_model.h"
 #include "support/shown_windows.h"
 #include "support/url_catcher.h"
@@ -41,6 +43,8 @@
 #include "tray.h"
 #include "ui/pc/libqml/scene_items.h"
 
+#include <Kivo/Client.h>
+#include <Kivo/ConfigContainer.h>
 #include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
@@ -266,6 +270,21 @@ protected:
         picture.save(folder + '/' + name + ".png");
     }
 
+    // Sign Out from the main window's options, then Return in the login window, whose
+    // remembered password waits there: the new main window, or null.
+    QML::MainWindow* signOutAndInAgain()
+    {
+        QPointer<QML::MainWindow> main = shownMainWindow();
+        if (!main || !User::activate(main) || !User::click(main, "optionsButton") || !User::choose({"Sign Out"})
+            || !QTest::qWaitFor([&] { return !main && !service().isSignedIn() && shownLoginWindow(); }))
+            return nullptr;
+        QML::LoginWindow* login = shownLoginWindow();
+        if (!User::activate(login) || login->password().isEmpty() || !User::press(Qt::Key_Return)
+            || !QTest::qWaitFor([this] { return shownMainWindow() != nullptr; }))
+            return nullptr;
+        return shownMainWindow();
+    }
+
     // The one pop-up shown, or null.
     static QML::CommunicationNotification* popup() { return shownWindow<QML::CommunicationNotification>(); }
 
@@ -449,6 +468,10 @@ private slots:
     void isToldWhatTheServiceRefusedInTheSettings();
     // Last before leaving: every later text would be German until it switches back.
     void switchesTheLanguageAndEveryWindowFollows();
+    void opensTheTeamPortalOfTheWebButton();
+    void callsForAnExecutiveAndHandsAnExecutivesCallOn();
+    void aNewColleagueAsksToSeeThePresenceAfterTheNextSignIn();
+    void updatesTheEmergencyAddressAndAnswersTheDisclosure();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -2587,6 +2610,138 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     QTRY_COMPARE(User::text(main, "searchPlaceholder"), QString("Search and Dial"));
     QCOMPARE(User::text(main, "ownAvailability"), availability);
     QTRY_VERIFY(User::item(main, "group_Other Contacts"));
+}
+
+void JourneyTest::aNewColleagueAsksToSeeThePresenceAfterTheNextSignIn()
+{
+    // The password was changed meanwhile: the server has no expiry to tell at the sign-ins.
+    QVERIFY(simulate("password 90").startsWith("ok: "));
+    // Farah, new in the team, asks a moment after the first sign-in with the colleagues about:
+    // the user accepts, and she joins the list under her name.
+    QML::MainWindow* main = signOutAndInAgain();
+    QVERIFY(main);
+    QML::PresenceRequestDialog* requests = m_App.presenceRequestDialog();
+    QVERIFY(requests);
+    QTRY_VERIFY_WITH_TIMEOUT(requests->isVisible() && User::item(requests, "acceptButton0"), 15000);
+    QCOMPARE(requests->model()->rowCount(), 1);
+    QVERIFY(User::activate(requests));
+    QVERIFY(User::click(requests, "acceptButton0"));
+    QTRY_VERIFY(!requests->isVisible());
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Farah Haddad"));
+
+    // Somebody else asks, told by the simulation's command: the user declines.
+    QVERIFY(simulate("ask ivo@elsewhere.example Ivo Marin").startsWith("ok: "));
+    QTRY_VERIFY(requests->isVisible() && User::item(requests, "declineButton0"));
+    QVERIFY(User::activate(requests));
+    QVERIFY(User::click(requests, "declineButton0"));
+    QTRY_VERIFY(!requests->isVisible());
+    QVERIFY(!m_App.session()->contactsManager()->findByAddress("ivo@elsewhere.example"));
+}
+
+void JourneyTest::opensTheTeamPortalOfTheWebButton()
+{
+    // The web button of the left pane shows the service's page, shipped with the program,
+    // inside the window, with the user's name filled in.
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(User::item(main, "webButtonViewButton") && User::item(main, "webButtonViewButton")->opacity() == 1.0);
+    QVERIFY(User::hover(main, "webButtonViewButton"));
+    QTRY_COMPARE(User::text(main, "toolTipText"), QString("Team Portal"));
+    QVERIFY(User::click(main, "webButtonViewButton"));
+    QTRY_COMPARE(main->activeView(), QString("webButtonView"));
+    QDeclarativeWebView2* page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<QDeclarativeWebView2*>(User::item(main, "webButtonPage"))));
+    const auto pageText = [page] {
+        return page->page()->mainFrame()->evaluateJavaScript("document.body ? document.body.innerText : ''").toString();
+    };
+    QTRY_VERIFY(pageText().contains("Welcome, Alice Carter."));
+    QVERIFY(page->url().isLocalFile());
+    // The page is laid out across the view, as wide as the list it stands in for.
+    QCOMPARE(page->width(), User::item(main, "webButtonPane")->width());
+    QCOMPARE(page->page()->mainFrame()->evaluateJavaScript("document.documentElement.clientWidth").toInt(),
+             int(page->width()));
+    QCOMPARE(main->webButtonHandler()->property("error").toInt(), 0);
+    screenshot(main, "web_button");
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QCOMPARE(main->activeView(), QString("contactsView"));
+}
+
+void JourneyTest::callsForAnExecutiveAndHandsAnExecutivesCallOn()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+
+    // "Call As" under the list: the user calls Bob for Dev, then again as herself.
+    QTRY_VERIFY(User::item(main, "executiveSelector"));
+    QCOMPARE(User::text(main, "executiveCallName"), QString("Alice Carter"));
+    QVERIFY(User::click(main, "executiveMenuArrow"));
+    QVERIFY(User::choose({"Dev Patel"}));
+    QTRY_COMPARE(User::text(main, "executiveCallName"), QString("Dev Patel"));
+    QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
+    QTRY_COMPARE(service().calls().size(), 1);
+    QCOMPARE(service().calls().first().executive, QString("dev@demo.telvarion.net"));
+    QPointer<QML::CommunicationsWindow> window;
+    QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
+    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QTRY_VERIFY(!window && service().calls().isEmpty());
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "executiveMenuArrow"));
+    QVERIFY(User::choose({"Alice Carter"}));
+    QTRY_COMPARE(User::text(main, "executiveCallName"), QString("Alice Carter"));
+
+    // Bob calls for Dev: the pop-up says for whom; the user takes the call and hands it to
+    // Chiara, Dev's fellow executive, with the transfer button of the call's row.
+    QVERIFY(simulate("call-for dev bob").startsWith("ok: Bob Lindqvist calls for Dev Patel"));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QTRY_VERIFY(service().calls().size() == 1 && service().calls().first().state == Kivo::Simulation::CallState::Active);
+    const int callId = service().calls().first().id;
+    QVERIFY(User::activate(main));
+    // The call's row stands where it is drawn once the list has grown to hold it.
+    QTRY_VERIFY(User::item(main, "transferButton") && activeListSettled(main));
+    QVERIFY(User::click(main, "transferButton"));
+    QVERIFY(User::choose({"Chiara Rossi"}));
+    QTRY_VERIFY(!service().call(callId));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(!shownWindow<QML::CommunicationsWindow>());
+}
+
+void JourneyTest::updatesTheEmergencyAddressAndAnswersTheDisclosure()
+{
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler("file", &browser, "open");
+    const QString folder = QCoreApplication::applicationDirPath();
+
+    // "Update Emergency Address" in the options opens the address page of the program.
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"Update Emergency Address"}));
+    QTRY_COMPARE(browser.urls, QList<QUrl>({QUrl::fromLocalFile(folder + "/pages/emergency-address.html")}));
+
+    // The demo service asks for the emergency-calling disclosure at each sign-in: Cancel
+    // opens its notice, OK at the next sign-in takes it.
+    const ConfigPatch disclosure(m_App.client()->getConfigContainer()->currentConfig(),
+                                 {{Kivo::Client::DisclosureModeItem, "prompt"}});
+    for (const QDialogButtonBox::StandardButton answer : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
+        bool asked = false;
+        TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked, answer](Dialogs::MessageWindow* question) {
+            asked = question->windowTitle() == "E911 Disclosure";
+            QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(answer), Qt::LeftButton);
+        });
+        QVERIFY(signOutAndInAgain());
+        QTRY_VERIFY(asked);
+        QVERIFY(m_App.session());
+    }
+    QTRY_COMPARE(browser.urls.size(), 2);
+    QCOMPARE(browser.urls.last(), QUrl::fromLocalFile(folder + "/pages/emergency-calling.html"));
+    QDesktopServices::unsetUrlHandler("file");
 }
 
 void JourneyTest::exitsWithCtrlQ()

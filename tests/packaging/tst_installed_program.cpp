@@ -105,8 +105,9 @@ void InstalledProgramTest::launcherEntry()
 
 void InstalledProgramTest::pagesTheDemoNamesAreInstalled()
 {
-    // A configuration item naming a page by a path is a page shipped in the program's folder.
-    const QRegularExpression page(R"re(<item id="(\d+)">([\w./-]+\.html)</item>)re");
+    // A configuration item naming a page by a path (with what the link fills in after "?")
+    // is a page shipped in the program's folder.
+    const QRegularExpression page(R"re(<item id="(\d+)">([\w./-]+\.html)(\?[^<]*)?</item>)re");
     const QString config = fileText(DEMO_CONFIG);
     QVERIFY(!config.isEmpty());
     int pages = 0;

@@ -6,8 +6,11 @@
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/utils/style.h"
 
+#include "support/config_patch.h"
 #include "support/fake_secret_store.h"
 
+#include <Kivo/Client.h>
+#include <Kivo/ConfigContainer.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -37,6 +40,10 @@ void ApplicationTest::initTestCase()
     // The demo's colleagues take their time to answer; a test that follows them (the
     // journey) lets them, the others have the far end answer at once.
     Kivo::Simulation::Control(service()).setColleaguesActive(false);
+    // The demo service asks for the emergency-calling disclosure, a modal question, at each
+    // sign-in; a test that answers it (the journey) asks for it again.
+    m_NoDisclosure = std::make_unique<ConfigPatch>(m_App.client()->getConfigContainer()->currentConfig(),
+                                                   QHash<int, QVariant>{{Kivo::Client::DisclosureModeItem, QString()}});
     // The test framework and the application install their own message handlers after the
     // environment's guard: guard again on top of both so QML warnings still fail the run.
     m_QmlWarnings = std::make_unique<QmlWarningGuard>();
@@ -44,6 +51,7 @@ void ApplicationTest::initTestCase()
 
 void ApplicationTest::cleanupTestCase()
 {
+    m_NoDisclosure.reset();
     m_QmlWarnings.reset();
 }
 

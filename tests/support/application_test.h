@@ -31,6 +31,8 @@ namespace Kivo::Simulation {
 class Service;
 }
 
+class ConfigPatch;
+
 namespace TestSupport {
 
 class ApplicationTest : public QObject
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<QmlWarningGuard> m_QmlWarnings;
     // The run's environment is made before the application; this guard after it.
     UnansweredWindowGuard m_UnansweredWindows;
+    std::unique_ptr<ConfigPatch> m_NoDisclosure;
 };
 
 // What an application test runs in: everything the program writes goes to folders of

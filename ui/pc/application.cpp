@@ -812,7 +812,8 @@ void Application::cbActionUpdateEmergencyAddress()
         return;
     const QString address = configuration->value(420).toString();
     LOG_INFO << "Opening address in default browser: " << address;
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    // An address without a scheme is a page shipped with the program.
+    QDesktopServices::openUrl(Kivo::Utils::Path::programPage(address));
 }
 
 void Application::cbUpdateEmergencyAddressFailed()
@@ -931,7 +932,7 @@ void Application::onShowDisclaimerDialog()
         return;
     }
     if (configuration)
-        QDesktopServices::openUrl(QUrl(configuration->value(398).toString()));
+        QDesktopServices::openUrl(Kivo::Utils::Path::programPage(configuration->value(398).toString()));
     if (mode == "exit")
         QCoreApplication::quit();
     else

@@ -1,9 +1,9 @@
 #include "Providers/config_xml.h"
 
-#include "Utils/file_utils.h"
 #include "common/constants.h"
 
 #include <Kivo/Configuration/Config.h>
+#include <Kivo/Utils/Path.h>
 
 namespace Providers {
 
@@ -44,7 +44,7 @@ ConfigXML::ConfigXML(const Kivo::Configuration::Config* config, QObject* parent)
     m_VisualVoiceMailEnabled = flag(Item::VisualVoiceMailEnabled);
     m_BannerEnabled = flag(Item::BannerEnabled);
     // A banner shipped with the program is named by its path in the program's folder.
-    m_BannerUrl = Utils::File::programPageUrl(config->value(Item::BannerUrl).toString()).toString();
+    m_BannerUrl = Kivo::Utils::Path::programPage(config->value(Item::BannerUrl).toString()).toString();
     m_BannerHeight = config->value(Item::BannerHeight).toInt();
 }
 

@@ -1,6 +1,5 @@
 #include "Utils/file_utils.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -60,19 +59,6 @@ QString findProfileFolder(const QString& root, const QString& fileName, const QS
             return folder.absoluteFilePath();
     }
     return QString();
-}
-
-QUrl programPageUrl(const QString& address)
-{
-    const QString trimmed = address.trimmed();
-    if (trimmed.isEmpty())
-        return QUrl();
-    if (QDir::isAbsolutePath(trimmed))
-        return QUrl::fromLocalFile(trimmed);
-    const QUrl url(trimmed);
-    if (!url.isRelative())
-        return url;
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') + trimmed);
 }
 
 } // namespace File

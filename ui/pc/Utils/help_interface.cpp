@@ -1,11 +1,11 @@
 #include "Utils/help_interface.h"
 
 #include "Dialogs/message_window.h"
-#include "Utils/file_utils.h"
 #include "common/constants.h"
 #include "common/logging.h"
 
 #include <Kivo/Settings.h>
+#include <Kivo/Utils/Path.h>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -44,7 +44,9 @@ QUrl HelpInterface::helpUrl(const QString& context)
     const QString language =
         Kivo::Settings(Kivo::Settings::ApplicationSettings).value(Constants::SettingsKey::LanguageActive).toString();
     // Help shipped with the program is named by its path in the program's folder.
-    QUrl url = File::programPageUrl(address);
+    QUrl url = Kivo::Utils::Path::programPage(address);
+    if (url.isEmpty())
+        return QUrl();
     QUrlQuery query(url);
     query.addQueryItem("context", context);
     query.addQueryItem("lang", language);

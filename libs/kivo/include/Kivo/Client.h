@@ -49,6 +49,9 @@ public:
     // The user's choice of the detailed log, which the client applies when it initialises
     // and whenever advancedLoggingEnabled() reports a new choice.
     static constexpr const char* AdvancedLoggingKey = "settings/advloggingenabled";
+    // The configuration item that asks for the emergency-calling disclosure at each sign-in
+    // (showDisclaimerDialog): the disclosure's mode, empty for none.
+    static constexpr int DisclosureModeItem = 397;
 
     Client(QAction* signOutAction, QAction* exitAction, const QString& programFolder, QObject* parent = nullptr);
     ~Client() override;

@@ -60,6 +60,9 @@ void Client::connectService()
                 onServiceSignInFailed(userName, static_cast<int>(error));
             });
     connect(&service, &Simulation::Service::signedOut, this, &Client::onServiceSignedOut);
+    // The simulated service places no emergency calls: the answer is only noted.
+    connect(this, &Client::disclaimerAccepted, this, [] { KIVO_LOG(LevelInfo) << "Emergency-call disclosure accepted"; });
+    connect(this, &Client::disclaimerRejected, this, [] { KIVO_LOG(LevelInfo) << "Emergency-call disclosure declined"; });
     connect(&service, &Simulation::Service::proxyCredentialsRequested, this, [this](bool https) {
         emit requestProxyCredentials(false, m_ProxyUserName, m_ProxyPassword, https, this,
                                      QString::fromLatin1(SLOT(onProxyCredentials(QString, QString))));
@@ -172,8 +175,18 @@ void Client::onServiceSignedIn(const QString& userName)
     m_Credentials->keepPasswords(m_UserCredentials->getUsername(), m_Credentials->savePassword());
     SessionManagerBase* session = m_Session;
     emit sessionOpened(*session);
-    if (session)
-        session->startSubSessions(service.latency());
+    if (!session)
+        return;
+    session->startSubSessions(service.latency());
+    // A service that asks for the emergency-calling disclosure (its mode in the item) asks at
+    // each sign-in, once the session's windows are there.
+    const Configuration::Config* config = session->getConfig();
+    if (config && !config->value(DisclosureModeItem).toString().trimmed().isEmpty()) {
+        QTimer::singleShot(0, session, [this, session] {
+            if (session == m_Session && m_SessionOpen)
+                emit showDisclaimerDialog();
+        });
+    }
 }
 
 void Client::onServiceSignInFailed(const QString& userName, int error)

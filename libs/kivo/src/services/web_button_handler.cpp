@@ -2,6 +2,7 @@
 
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Utils/Path.h>
 
 #include <QUrl>
 #include <QVariantList>
@@ -88,6 +89,9 @@ void WebButtonHandler::resolveUrl(QString& url) const
     url.replace(QLatin1String("%USER%"), encoded(m_Session ? m_Session->userName() : QString()));
     url.replace(QLatin1String("%NAME%"), encoded(own ? own->getDisplayName() : QString()));
     url.replace(QLatin1String("%LANG%"), encoded(m_Language));
+    // A link without a scheme is a page shipped with the program.
+    if (QUrl(url, QUrl::TolerantMode).isRelative())
+        url = Utils::Path::programPage(url).toString(QUrl::FullyEncoded);
 }
 
 void WebButtonHandler::setActiveLanguage(const QString& language)

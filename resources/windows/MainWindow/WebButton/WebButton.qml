@@ -9,21 +9,14 @@ Item {
     readonly property var helper: rootWindow.webButtonUiHelper
     readonly property var handler: rootWindow.webButtonHandler
 
-    Flickable {
+    // The page takes the pane's width and scrolls itself, as the chat's page does.
+    WebView2 {
+        id: page
+        objectName: "webButtonPage"
         anchors.fill: parent
-        clip: true
-        contentWidth: page.width
-        contentHeight: page.height
-        boundsBehavior: Flickable.StopAtBounds
-
-        WebView2 {
-            id: page
-            objectName: "webButtonPage"
-            preferredWidth: pane.width
-            preferredHeight: pane.height
-            url: pane.helper !== null ? pane.helper.url : ""
-            onLoadFinished: if (pane.handler !== null) pane.handler.setContentLoaded(true)
-            onLoadFailed: if (pane.handler !== null) pane.handler.setContentLoaded(false)
-        }
+        url: pane.helper !== null ? pane.helper.url : ""
+        onWheel: page.evaluateJavaScript("window.scrollBy(0, " + (-delta) + ")")
+        onLoadFinished: if (pane.handler !== null) pane.handler.setContentLoaded(true)
+        onLoadFailed: if (pane.handler !== null) pane.handler.setContentLoaded(false)
     }
 }

@@ -66,6 +66,8 @@ private slots:
     void localSchemes();
     void linksOpenWhereTheyBelong();
     void directButtonShowsItsConfiguredLink();
+    void linkWithoutASchemeIsAPageOfTheProgram_data();
+    void linkWithoutASchemeIsAPageOfTheProgram();
     void webButtonToolTips();
     void webButtonStateFollowsItsLinkAndPage();
 };
@@ -209,6 +211,33 @@ void MainWindowHelpersTest::directButtonShowsItsConfiguredLink()
     QCOMPARE(helper.url(), QString("https://portal.example/en"));
     helper.openLink("https://elsewhere.example/", true);
     QCOMPARE(helper.url(), QString("https://portal.example/en"));
+}
+
+void MainWindowHelpersTest::linkWithoutASchemeIsAPageOfTheProgram_data()
+{
+    const QString folder = QUrl::fromLocalFile(QCoreApplication::applicationDirPath()).toString();
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("page with the user's details") << "pages/portal.html?user=%USER%&lang=%LANG%#top"
+                                                  << folder + "/pages/portal.html?user=ann%40test.example&lang=de#top";
+    QTest::newRow("page in a folder of its own") << "./pages/../pages/portal.html" << folder + "/pages/portal.html";
+    QTest::newRow("out of the program's folder") << "../outside.html" << "";
+    QTest::newRow("further out") << "pages/../../../etc/passwd" << "";
+    QTest::newRow("an address") << "https://portal.example/%LANG%" << "https://portal.example/de";
+}
+
+// A page shipped with the program shows from the program's folder, and only from there.
+void MainWindowHelpersTest::linkWithoutASchemeIsAPageOfTheProgram()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, shown);
+    TestSupport::Environment env;
+    const Kivo::Configuration::Config config(QString(), {"Test", {}});
+    Kivo::Sessions::SessionManagerBase session("ann@test.example", "Ann Lee", &config, nullptr);
+    Kivo::Services::WebButtonHandler handler(&session, &config, session.contactsManager(), "de", nullptr);
+    WebButtonUiHelper helper(&handler);
+    helper.openLink(link, true);
+    QCOMPARE(helper.url(), shown);
 }
 
 void MainWindowHelpersTest::webButtonToolTips()

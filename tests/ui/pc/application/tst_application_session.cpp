@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -207,6 +208,10 @@ private slots:
     void proxyCredentialsRequests();
     void proxyOfTheServiceAsksTheUser();
     // Last: the exit mode quits the application, after which no nested event loop runs.
+    // Before the disclaimer's modes: a cancel in mode "exit" quits, and no modal question
+    // waits for an answer after that.
+    void disclosureComesAtSignInWhenTheServiceAsks_data();
+    void disclosureComesAtSignInWhenTheServiceAsks();
     void disclaimerModes_data();
     void disclaimerModes();
     void exitSignsOutThenQuits();
@@ -823,6 +828,49 @@ void ApplicationSessionTest::disclaimerModes()
     QCOMPARE(acceptedSpy.count(), accepted ? 1 : 0);
     QCOMPARE(rejectedSpy.count(), rejected ? 1 : 0);
     QCOMPARE(browser.opened, addressOpened ? QList<QUrl>{QUrl("https://demo.telvarion.net/e911")} : QList<QUrl>());
+}
+
+void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("not asked for") << "" << int(QDialogButtonBox::Ok) << false << "";
+    QTest::newRow("accepted") << "prompt" << int(QDialogButtonBox::Ok) << true << "Emergency-call disclosure accepted";
+    QTest::newRow("cancelled") << "prompt" << int(QDialogButtonBox::Cancel) << true
+                               << "Emergency-call disclosure declined";
+}
+
+// The engine asks for the disclosure once the session is open, when its configuration names a
+// mode; a cancel opens the notice shipped with the program, and the engine hears the answer.
+void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, button);
+    QFETCH(bool, asked);
+    QFETCH(QString, logged);
+    if (m_App.session()) {
+        menuAction(MenuAction::SignOut)->trigger();
+        waitUntilSignedOut();
+    }
+    logs().clear();
+    const ConfigPatch patch(client()->getConfigContainer()->currentConfig(),
+                            {{Kivo::Client::DisclosureModeItem, mode}, {398, "pages/emergency-calling.html"}});
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler("file", &browser, "open");
+    MessageAnswerer answerer("E911 Disclosure", [](const ShownMessage&) {}, QDialogButtonBox::StandardButton(button));
+    signIn();
+    if (asked)
+        QTRY_COMPARE(answerer.answered(), 1);
+    QTRY_VERIFY(logged.isEmpty() || logs().contains(logged));
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(answerer.answered(), asked ? 1 : 0);
+    const QUrl notice = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/pages/emergency-calling.html");
+    const bool cancelled = button == QDialogButtonBox::Cancel;
+    QCOMPARE(browser.opened, cancelled ? QList<QUrl>{notice} : QList<QUrl>());
+    QVERIFY(!cancelled || QFileInfo(notice.toLocalFile()).isFile());
+    QVERIFY(m_App.session());
 }
 
 void ApplicationSessionTest::changedPasswordIsSentAndStored()

@@ -23,7 +23,8 @@ namespace Services {
 // (<value language="en">...</value>); item 413 on opens it directly, item 414 on inside the
 // main window (else in the browser); item 415 is the button's tool tip, like the link.
 // The link may carry "%USER%" (the signed-in user), "%NAME%" (the user's display name)
-// and "%LANG%" (the active language), each filled in encoded for a URL.
+// and "%LANG%" (the active language), each filled in encoded for a URL. A link without a
+// scheme names a page shipped in the program's folder.
 class WebButtonHandler : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace Kivo {
 namespace Utils {
@@ -17,6 +18,12 @@ QString writableDataPath();
 // The per-user cache folder (what can be made again): the desktop's, or "cache" in the data
 // folder when the variable moves that.
 QString writableCachePath();
+
+// The address of a page that a configuration or setting names: a relative path
+// ("pages/portal.html?name=x") is a page shipped in the program's folder, an absolute path is
+// that file, any other address is itself. A relative path that leads out of the program's
+// folder names nothing (empty), as does an empty text.
+QUrl programPage(const QString& address);
 
 } // namespace Path
 } // namespace Utils

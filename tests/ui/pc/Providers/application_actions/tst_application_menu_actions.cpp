@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QtTest>
@@ -35,8 +36,16 @@ class OpenedLinks : public QObject
     Q_OBJECT
 
 public:
-    OpenedLinks() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~OpenedLinks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    OpenedLinks()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+    }
+    ~OpenedLinks() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
 
     QList<QUrl> links;
 
@@ -189,9 +198,14 @@ void ApplicationMenuActionsTest::failedAddressUpdateSignsOutOnlyAtSignIn()
 
 void ApplicationMenuActionsTest::addressPageOnlyWhileSignedIn_data()
 {
+    const QString shipped = QCoreApplication::applicationDirPath() + "/pages/emergency-address.html";
     QTest::addColumn<bool>("signedIn");
-    QTest::newRow("signed in") << true;
-    QTest::newRow("signed out") << false;
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QUrl>("opened");
+    QTest::newRow("signed in") << true << "http://127.0.0.1:1/address" << QUrl("http://127.0.0.1:1/address");
+    QTest::newRow("signed out") << false << "http://127.0.0.1:1/address" << QUrl();
+    // The demo's own: a page shipped with the program.
+    QTest::newRow("page of the program") << true << "pages/emergency-address.html" << QUrl::fromLocalFile(shipped);
 }
 
 // Without the address verification the update opens the configured page, and only for a
@@ -199,21 +213,23 @@ void ApplicationMenuActionsTest::addressPageOnlyWhileSignedIn_data()
 void ApplicationMenuActionsTest::addressPageOnlyWhileSignedIn()
 {
     QFETCH(bool, signedIn);
-    const QString page = QStringLiteral("http://127.0.0.1:1/address");
+    QFETCH(QString, page);
+    QFETCH(QUrl, opened);
     const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(), {{420, page}});
     ensureSignedIn();
     if (!signedIn) {
         action(MenuAction::SignOut)->trigger();
         QTRY_VERIFY(!m_App.session());
     }
-    OpenedLinks opened;
+    OpenedLinks browser;
     action(MenuAction::UpdateEmergencyAddress)->trigger();
     if (signedIn) {
-        QTRY_COMPARE(opened.links, QList<QUrl>({QUrl(page)}));
+        QTRY_COMPARE(browser.links, QList<QUrl>({opened}));
+        QVERIFY(!opened.isLocalFile() || QFileInfo(opened.toLocalFile()).isFile());
         return;
     }
     QCoreApplication::processEvents();
-    QVERIFY(opened.links.isEmpty());
+    QVERIFY(browser.links.isEmpty());
 }
 
 int main(int argc, char** argv)

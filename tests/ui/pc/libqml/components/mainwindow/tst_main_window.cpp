@@ -1135,19 +1135,20 @@ void MainWindowTest::callsGoOutForTheExecutiveChosen()
             return QStringList();
         QStringList entries;
         for (QAction* action : menu->actions())
-            entries << action->text();
+            entries << action->text() + (action->isChecked() ? " *" : "");
         for (QAction* action : menu->actions()) {
-            if (action->text() == name)
+            if (action->text() == name.section(" *", 0, 0))
                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
         }
         return entries;
     };
-    QCOMPARE(chooseCallAs("Dev Patel"), QStringList({"Alice Carter", "Chiara Rossi", "Dev Patel"}));
+    // The menu ticks whom the calls go out for.
+    QCOMPARE(chooseCallAs("Dev Patel"), QStringList({"Alice Carter *", "Chiara Rossi", "Dev Patel"}));
     QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Dev Patel"));
     QVERIFY(call("Bob Lindqvist"));
     QCOMPARE(Kivo::Simulation::Service::shared().calls().first().executive, QString("dev@demo.telvarion.net"));
     endConversations();
-    QVERIFY(!chooseCallAs("Alice Carter").isEmpty());
+    QCOMPARE(chooseCallAs("Alice Carter"), QStringList({"Alice Carter", "Chiara Rossi", "Dev Patel *"}));
     QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Alice Carter"));
     QVERIFY(call("Bob Lindqvist"));
     QVERIFY(Kivo::Simulation::Service::shared().calls().first().executive.isEmpty());
