@@ -1083,7 +1083,7 @@ void JourneyTest::findsCallsAndJoinsContactsInTheMainWindow()
     QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
 
     // Typing a name keeps only who matches, after a pause.
-    QVERIFY(User::click(main, "searchField"));
+    QVERIFY(User::clickToType(main, "searchField"));
     QVERIFY(User::type("Bob"));
     QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 10000);
     QVERIFY(User::item(main, "contact_Bob Lindqvist"));
@@ -1496,7 +1496,7 @@ void JourneyTest::usesTheMainWindowsMenus()
 
     // The search field's menu cuts the text typed and pastes it back.
     QVERIFY(User::activate(main));
-    QVERIFY(User::click(main, "searchField"));
+    QVERIFY(User::clickToType(main, "searchField"));
     QTRY_VERIFY(User::item(main, "searchField")->hasActiveFocus());
     QVERIFY(User::type("Chiara"));
     QTRY_COMPARE(User::text(main, "searchField"), QString("Chiara"));
@@ -1598,8 +1598,9 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     QTRY_VERIFY((diverted = shownWindow<Widgets::Notifications::Notification>()));
     QCOMPARE(diverted->text(), QString("a call was diverted"));
     const QRect corner = Utils::WindowManager::availableGeometry();
-    QCOMPARE(diverted->geometry().right(), corner.right() - 6);
-    QCOMPARE(diverted->geometry().bottom(), corner.bottom() - 8);
+    // It slides into its place.
+    QTRY_COMPARE(diverted->geometry().right(), corner.right() - 6);
+    QTRY_COMPARE(diverted->geometry().bottom(), corner.bottom() - 8);
     QTest::mouseClick(diverted, Qt::LeftButton, Qt::NoModifier, QPoint(20, diverted->height() / 2));
     QTRY_VERIFY(!shownWindow<Widgets::Notifications::Notification>());
 }
@@ -2101,7 +2102,7 @@ void JourneyTest::searchesByPartOfANameAndReadsALongChat()
 
     // Part of a name keeps only who matches; a letter taken back brings back who matches
     // the shorter text (every address has "demo" in it).
-    QVERIFY(User::click(main, "searchField"));
+    QVERIFY(User::clickToType(main, "searchField"));
     QVERIFY(User::type("Dev"));
     QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 10000);
     QVERIFY(User::item(main, "contact_Dev Patel"));

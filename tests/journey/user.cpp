@@ -146,6 +146,22 @@ bool User::click(QML::Window* window, const QString& name)
     return true;
 }
 
+bool User::clickToType(QML::Window* window, const QString& name)
+{
+    const auto focused = [window, &name] {
+        const QQuickItem* field = item(window, name);
+        return field && field->hasActiveFocus();
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!activate(window) || !click(window, name))
+            continue;
+        if (QTest::qWaitFor(focused, 2000))
+            return true;
+    }
+    qWarning() << "The field" << name << "never took the keyboard";
+    return false;
+}
+
 bool User::doubleClick(QML::Window* window, const QString& name)
 {
     QPoint centre;

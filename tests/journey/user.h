@@ -44,6 +44,9 @@ public:
     // A left click on the middle of the named item, as drawn; a widget shown over the scene
     // there (a combo box) receives it, as it would from the mouse.
     static bool click(QML::Window* window, const QString& name);
+    // Clicks the named field until it holds the keyboard, as a person clicks again when the
+    // first click went to a window that was still coming forward.
+    static bool clickToType(QML::Window* window, const QString& name);
     // A double click (each press released) and a right click on the middle of the named item.
     static bool doubleClick(QML::Window* window, const QString& name);
     static bool rightClick(QML::Window* window, const QString& name);
