@@ -1090,12 +1090,8 @@
         <translation>Parken</translation>
     </message>
     <message>
-        <source>Park Call</source>
-        <translation>Anruf parken</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>Park Call %1 [Cancel]%2</source>
+        <translation>Anruf parken %1 [Abbrechen]%2</translation>
     </message>
 </context>
 <context>
@@ -1841,8 +1837,8 @@
         <translation>Suchen und wählen</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>%1 [Cancel]%2</source>
+        <translation>%1 [Abbrechen]%2</translation>
     </message>
     <message>
         <source>Attended Audio</source>
@@ -3016,6 +3012,10 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>Transfer</source>
         <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Transfer Now</source>
+        <translation>Jetzt weiterleiten</translation>
     </message>
 </context>
 <context>

@@ -1068,8 +1068,11 @@ void JourneyTest::takesIncomingCallsFromThePopup()
     QVERIFY(User::clickInPane(window, "parkButton"));
     QML::NotificationsWidget* bar = window->notifications();
     QTRY_VERIFY(bar->isVisible());
-    QQuickItem* park = SceneItems::named(SceneItems::named(bar->rootObject(), "parkPanel"), "parkButton");
+    QQuickItem* parkPanel = SceneItems::named(bar->rootObject(), "parkPanel");
+    QQuickItem* park = SceneItems::named(parkPanel, "parkButton");
     QVERIFY(park && park->isVisible());
+    QCOMPARE(SceneItems::named(parkPanel, "panelTitle")->property("text").toString(), QString("Park Call"));
+    QCOMPARE(SceneItems::named(parkPanel, "cancelButton")->property("text").toString(), QString("[Cancel]"));
     SceneItems::click(bar, park);
     QTRY_COMPARE(call->getEndReason(), Kivo::MediaEngine::CallBasePtr::Parked);
     QTRY_VERIFY(!closing);
@@ -2174,9 +2177,12 @@ void JourneyTest::transfersACallToAContactFoundByName()
     QVERIFY(User::clickInPane(window, "transferButton"));
     QTRY_VERIFY(bar->isVisible());
     QTRY_COMPARE(window->height(), height + QML::NotificationsWidget::PanelHeight);
-    // Cancel, at the end of the title line.
-    QQuickItem* cancel = SceneItems::named(SceneItems::named(bar->rootObject(), "transferPanel"), "cancelButton");
+    // The "[Cancel]" link after the title.
+    QQuickItem* transferPanel = SceneItems::named(bar->rootObject(), "transferPanel");
+    QQuickItem* cancel = SceneItems::named(transferPanel, "cancelButton");
     QVERIFY(cancel && cancel->isVisible());
+    QCOMPARE(SceneItems::named(transferPanel, "panelTitle")->property("text").toString(), QString("Transfer Call"));
+    QCOMPARE(cancel->property("text").toString(), QString("[Cancel]"));
     SceneItems::click(bar, cancel);
     QTRY_VERIFY(!bar->isVisible());
     QTRY_COMPARE(window->height(), height);
@@ -2224,6 +2230,9 @@ void JourneyTest::transfersACallToAContactFoundByName()
     // The frame says what the window is for, with the whole name (and her availability after it).
     QVERIFY2(chiaras->windowTitle().startsWith("Transfer Call: Chiara Rossi"), qPrintable(chiaras->windowTitle()));
     QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+    QQuickItem* strip = nullptr;
+    QTRY_VERIFY((strip = User::paneItem(chiaras, "transferStripButton")));
+    QCOMPARE(strip->property("toolTip").toString(), QString("Transfer Now"));
     QVERIFY(User::clickInPane(chiaras, "transferStripButton"));
     QTRY_COMPARE(bobsCall->getEndReason(), Kivo::MediaEngine::CallBasePtr::Transferred);
     QTRY_VERIFY(!window && !chiaras);

@@ -36,6 +36,7 @@ Rectangle {
         height: 30
         fontPixelSize: 12
         text: qsTr("Transfer") + rootView.languageChangeProperty
+        toolTip: qsTr("Transfer Now") + rootView.languageChangeProperty
         onClicked: bar.session.transferCallToThis()
     }
 

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../../controls"
+import ".."
 
 // Parks the call on the user's own extension or on one typed in.
 Rectangle {
@@ -17,36 +18,17 @@ Rectangle {
         rootWindow.notificationswidget.callParkVisible = false
     }
 
-    Text {
-        id: titleText
-        objectName: "parkTitle"
+    PanelTitle {
+        id: titleRow
         x: 10
         y: 8
-        font.family: qomxStyle.fontFamily
-        font.pixelSize: 13
-        font.bold: true
-        color: qomxStyle.colors["darkText"]
-        text: qsTr("Park Call") + rootView.languageChangeProperty
-    }
-
-    TextButton {
-        id: cancelButton
-        objectName: "cancelButton"
-        anchors.verticalCenter: titleText.verticalCenter
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        width: 80
-        height: 24
-        fontPixelSize: 12
-        normalColor: qomxStyle.colors["listSecondLineText"]
-        hoverColor: qomxStyle.colors["darkText"]
-        text: qsTr("Cancel") + rootView.languageChangeProperty
-        onClicked: rootWindow.notificationswidget.callParkVisible = false
+        text: qsTr("Park Call %1 [Cancel]%2") + rootView.languageChangeProperty
+        onCancel: rootWindow.notificationswidget.callParkVisible = false
     }
 
     Column {
         x: 10
-        anchors.top: cancelButton.bottom
+        anchors.top: titleRow.bottom
         anchors.topMargin: 6
         spacing: 4
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import Torvex 1.0
 import "../../../controls"
+import ".."
 
 // Picks whom a call goes to: a contact found by typing part of its name, with the number
 // to use, or a number or address typed in; the first button takes it, and the attended
@@ -104,32 +105,12 @@ Rectangle {
 
     onVisibleChanged: if (!visible) closeLists()
 
-    Text {
-        id: titleText
-        objectName: "panelTitle"
-        textFormat: Text.PlainText
+    PanelTitle {
+        id: titleRow
         x: 10
         y: 8
-        font.family: qomxStyle.fontFamily
-        font.pixelSize: 13
-        font.bold: true
-        color: qomxStyle.colors["darkText"]
-        text: panel.title
-    }
-
-    TextButton {
-        id: cancelButton
-        objectName: "cancelButton"
-        anchors.verticalCenter: titleText.verticalCenter
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        width: 80
-        height: 24
-        fontPixelSize: 12
-        normalColor: qomxStyle.colors["listSecondLineText"]
-        hoverColor: qomxStyle.colors["darkText"]
-        text: qsTr("Cancel") + rootView.languageChangeProperty
-        onClicked: {
+        text: panel.title + qsTr("%1 [Cancel]%2") + rootView.languageChangeProperty
+        onCancel: {
             panel.clear()
             panel.cancel()
         }
@@ -139,7 +120,7 @@ Rectangle {
         id: search
         objectName: "searchField"
         x: 10
-        anchors.top: cancelButton.bottom
+        anchors.top: titleRow.bottom
         anchors.topMargin: 8
         width: panel.width - number.width - (firstButton.visible ? firstButton.width + 10 : 0) - 40
         framed: true

@@ -232,6 +232,41 @@ private slots:
                     || !call.window->notifications()->callParkVisible());
     }
 
+    void panelsCloseOnTheLinkAfterTheirTitle_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("transfer") << "transferPanel" << "Transfer Call";
+        QTest::newRow("park") << "parkPanel" << "Park Call";
+        QTest::newRow("add people") << "addParticipantPanel" << "Add people to communication";
+    }
+
+    void panelsCloseOnTheLinkAfterTheirTitle()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, title);
+        TestSupport::Environment env;
+        AnsweredCall call(transferType("full"));
+        call.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(call.window));
+        NotificationsWidget* bar = call.window->notifications();
+        if (panel == "transferPanel")
+            call.window->openTransferPanel();
+        else if (panel == "parkPanel")
+            call.window->openParkPanel();
+        else
+            bar->addParticipantsTriggered();
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY((shown = SceneItems::shownNamed(bar->rootObject(), panel)));
+        QCOMPARE(in(shown, "panelTitle")->property("text").toString(), title);
+        QQuickItem* link = in(shown, "cancelButton");
+        QVERIFY(link && link->isVisible());
+        QCOMPARE(link->property("text").toString(), QString("[Cancel]"));
+        SceneItems::click(bar, link);
+        QTRY_VERIFY(!bar->isVisible());
+        QVERIFY(!bar->callTransferVisible() && !bar->callParkVisible() && !bar->addParticipantsVisible());
+    }
+
     void parkAndTransferGoThroughTheBar()
     {
         TestSupport::Environment env;
