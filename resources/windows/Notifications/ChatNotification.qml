@@ -11,7 +11,7 @@ CommunicationNotification {
     header: {
         var text = ""
         if (chat && chat.group)
-            text = session.myRoomSession ? qsTr("My Room (%1)").arg(qmlHelper.isolated(chat.contactName))
+            text = session.ownMyRoomSession ? qsTr("My Room (%1)").arg(qmlHelper.isolated(chat.contactName))
                                          : qsTr("Group Chat (%1)").arg(qmlHelper.isolated(chat.contactName))
         else if (sessionContact)
             text = qmlHelper.isolated(sessionContact.displayName)

@@ -34,7 +34,7 @@ Rectangle {
             return "qrc:/presence/avatar.png"
         if (!session || !session.group)
             return ""
-        return session.myRoomSession ? "qrc:/presence/avatar_myroom.png" : "qrc:/presence/avatar_group.png"
+        return session.ownMyRoomSession ? "qrc:/presence/avatar_myroom.png" : "qrc:/presence/avatar_group.png"
     }
 
     MouseArea {
@@ -67,6 +67,7 @@ Rectangle {
         }
         Image {
             id: picture
+            objectName: "avatarPicture"
             anchors.fill: parent
             anchors.margins: 1
             visible: frame.contactPresence === null

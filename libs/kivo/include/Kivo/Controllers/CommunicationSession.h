@@ -38,6 +38,8 @@ class CommunicationSession : public Actions::Source
     Q_PROPERTY(bool webCollabActive READ webCollabActive NOTIFY stateChanged)
     Q_PROPERTY(bool group READ isGroup NOTIFY stateChanged)
     Q_PROPERTY(bool myRoomSession READ isMyRoomSession CONSTANT)
+    // The user's own My Room, not a colleague's that the user joined.
+    Q_PROPERTY(bool ownMyRoomSession READ isOwnMyRoomSession CONSTANT)
     Q_PROPERTY(QObject* call READ callObject NOTIFY callChanged)
     Q_PROPERTY(QObject* chat READ chatObject NOTIFY stateChanged)
     Q_PROPERTY(QObject* contact READ contactObject NOTIFY contactChanged)

@@ -909,6 +909,38 @@ private slots:
                      QString("Incoming file transfer"));
     }
 
+    // A chat pop-up of a My Room names and pictures it as "My Room" only for the user's own;
+    // a colleague's room the user joined is a group chat like any other.
+    void myRoomPopUpIsTheUsersOwnOnly_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("avatar");
+        QTest::newRow("own") << "alice@demo.telvarion.net" << "My Room (" << "/avatar_myroom.png";
+        QTest::newRow("a colleague's") << Bob << "Group Chat (" << "/avatar_group.png";
+    }
+
+    void myRoomPopUpIsTheUsersOwnOnly()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, header);
+        QFETCH(QString, avatar);
+        const std::optional<Kivo::Simulation::MyRoom> room = service().myRoom(owner);
+        QVERIFY(room);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createMyRoomSession(QString(), room->chat, QString());
+        QTRY_VERIFY(!created.isEmpty());
+        QPointer<CommunicationSession> myRoom = created.first().first().value<CommunicationSession*>();
+        QTRY_VERIFY(myRoom && myRoom->getChat() && myRoom->getChat()->isGroup());
+        QML::CommunicationNotification popup(myRoom, QML::CommunicationNotification::ChatNotification);
+        popup.loadSource();
+        const QString shown = SceneItems::named(popup.rootObject(), "header")->property("text").toString();
+        QVERIFY2(shown.startsWith(header), qPrintable(shown));
+        QVERIFY(SceneItems::named(popup.rootObject(), "avatarPicture")->property("source").toString().endsWith(avatar));
+        myRoom->closeChat();
+        QTRY_VERIFY(!myRoom);
+    }
+
     void guestRules_data()
     {
         QTest::addColumn<QString>("name");
