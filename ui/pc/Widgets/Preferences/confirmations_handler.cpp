@@ -5,6 +5,7 @@
 #include "Utils/desktop_entry.h"
 #include "Utils/registry.h"
 #include "Utils/url_protocol.h"
+#include "Widgets/Preferences/preferences_widget.h"
 #include "common/config_flag.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
@@ -144,6 +145,10 @@ void ConfirmationsHandler::setupConfirmationWidgets(const Kivo::Settings& settin
     if (m_RingDeviceOffered) {
         m_Form->useDefaultRingDevice->setChecked(true);
         m_Form->useDefaultRingDevice->setText(deviceText);
+        // The form's own texts come back on a change of language: the device is named again.
+        if (auto* page = qobject_cast<::Widgets::PreferencesWidget*>(parent()))
+            connect(page, &::Widgets::PreferencesWidget::languageChanged, this,
+                    [this, device] { m_Form->useDefaultRingDevice->setText(ringDeviceText(device)); });
         // Unchecking only clears the choice at OK; it is no edit of its own.
     } else {
         m_Form->useDefaultRingDevice->hide();

@@ -17,6 +17,7 @@
 #include "../../libqml/qml_test_setup.h"
 #include "ui_preferences_form.h"
 #include "support/answer_when_shown.h"
+#include "support/marking_translator.h"
 #include "support/test_environment.h"
 #include "support/user_settings.h"
 
@@ -317,6 +318,13 @@ void PreferencesHandlersTest::ringDeviceIsOnlyGivenUp()
     QVERIFY(!device->isHidden());
     QVERIFY(device->isChecked());
     QCOMPARE(device->text(), text);
+    // Another language names the device in that language, not as the form's placeholder.
+    TestSupport::MarkingTranslator marking("Preferences::ConfirmationsHandler");
+    QCoreApplication::installTranslator(&marking);
+    const bool renamed = QTest::qWaitFor([&] { return device->text() == "~" + text; });
+    QCoreApplication::removeTranslator(&marking);
+    QVERIFY2(renamed, qPrintable(device->text()));
+    QTRY_COMPARE(device->text(), text);
 
     // Leaving it checked writes nothing: the device is chosen elsewhere.
     pressOk(page);
