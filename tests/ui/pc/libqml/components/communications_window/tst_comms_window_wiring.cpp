@@ -166,6 +166,55 @@ private slots:
         QCOMPARE(TestSupport::shownWindows<Dialogs::MessageWindow>().size(), 1);
     }
 
+    // A chat whose window is hidden asks for a pop-up only for what it can show: a message,
+    // or an offered file as the latest item; a share invitation has its own question, and a
+    // one-to-one chat with nothing new shows nothing. A room always asks.
+    void chatPopUpsAnnounceWhatTheyCanShow_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<int>("kind");
+        const int none = 0;
+        const int chat = Utils::WindowManagerChatHelper::ChatNotification;
+        const int offer = Utils::WindowManagerChatHelper::FileOfferNotification;
+        QTest::newRow("a message") << int(Conversation::Chat) << "Free at three?" << false << chat;
+        QTest::newRow("a share invitation")
+            << int(Conversation::Chat) << "[[telvarion-share:desktop:7]]" << false << none;
+        QTest::newRow("nothing new") << int(Conversation::Chat) << "" << false << none;
+        QTest::newRow("an offered file") << int(Conversation::Chat) << "" << true << offer;
+        QTest::newRow("a room with nothing new") << int(Conversation::Room) << "" << false << chat;
+    }
+
+    void chatPopUpsAnnounceWhatTheyCanShow()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, message);
+        QFETCH(bool, file);
+        QFETCH(int, kind);
+        Conversation conversation{Conversation::Start(start)};
+        QVERIFY(conversation.isReady());
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(conversation, helper));
+        if (!message.isEmpty()) {
+            QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, message));
+            QTRY_COMPARE(conversation.session->getChat()->getPendingMessage(), message);
+        }
+        if (file) {
+            QVERIFY(ConversationFixture::control().injectFileOffer(ConversationFixture::Bob, "plan.pdf", 2048));
+            QTRY_VERIFY(conversation.window->messageModel()->hasPendingFtOffer());
+        }
+        NotificationManager notifications;
+        helper.showChatNotification(conversation.session, &notifications, conversation.window);
+        const auto shown = [&](int type) {
+            return notifications.findNotification(conversation.session, type) != nullptr;
+        };
+        QCOMPARE(shown(Utils::WindowManagerChatHelper::ChatNotification),
+                 kind == Utils::WindowManagerChatHelper::ChatNotification);
+        QCOMPARE(shown(Utils::WindowManagerChatHelper::FileOfferNotification),
+                 kind == Utils::WindowManagerChatHelper::FileOfferNotification);
+    }
+
     void twoDismissalsShowOneBoxNamingTheSecond()
     {
         Conversation room(Conversation::Room);
