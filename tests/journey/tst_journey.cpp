@@ -1423,6 +1423,37 @@ void JourneyTest::entersARoomFromTheRoomsList()
 
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
+
+    // Owners turn the user away: Dev bans her from Leadership, Eun-ji takes her membership of
+    // the members-only Sales Weekly; entering either says why, and no window opens.
+    Kivo::Simulation::Control control(service());
+    QVERIFY(control.injectRoomAccess("leadership@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::Outcast));
+    QVERIFY(control.injectRoomAccess("sales-weekly@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::None));
+    const struct
+    {
+        const char* room;
+        const char* title;
+        const char* text;
+    } refusals[] = {{"room_Leadership", "Error joining room", "You are banned from the room and cannot join"},
+                    {"room_Sales Weekly", "Private Room",
+                     "This private room is restricted to members only. Since you are not a member of this room, you "
+                     "are not able to join."}};
+    for (const auto& refusal : refusals) {
+        QVERIFY(User::activate(main));
+        QTRY_VERIFY(User::item(main, refusal.room));
+        QVERIFY(User::rightClick(main, refusal.room));
+        QVERIFY(User::choose({"Join Room"}));
+        Dialogs::MessageWindow* message = nullptr;
+        QTRY_VERIFY((message = shownMessage()));
+        QCOMPARE(message->windowTitle(), QString(refusal.title));
+        QCOMPARE(message->findChild<QLabel*>("messageText")->text(), QString(refusal.text));
+        QVERIFY(User::activate(message));
+        QTest::mouseClick(message->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!shownMessage());
+        QVERIFY(!shownWindow<QML::CommunicationsWindow>());
+    }
+    QVERIFY(control.injectRoomAccess("leadership@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::None));
+    QVERIFY(control.injectRoomAccess("sales-weekly@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::Member));
     QVERIFY(User::click(main, "contactsViewButton"));
 }
 

@@ -159,24 +159,53 @@ Commands::Answer Commands::chat(const Words& words)
     return done(QStringLiteral("%1 wrote").arg(nameOf(from, from->address)));
 }
 
-Commands::Answer Commands::roomMessage(const Words& words)
+std::optional<RoomRecord> Commands::namedRoom(const QString& wanted, QString* problem) const
 {
-    const QString wanted = words.at(0);
+    if (!m_Service.isSignedIn()) {
+        *problem = QStringLiteral("nobody is signed in to the client");
+        return std::nullopt;
+    }
     const QList<RoomRecord> rooms = m_Control.rooms();
     const auto room = std::find_if(rooms.cbegin(), rooms.cend(), [&wanted](const RoomRecord& record) {
         return record.jid.compare(wanted, Qt::CaseInsensitive) == 0 || record.name.compare(wanted, Qt::CaseInsensitive) == 0;
     });
-    if (!m_Service.isSignedIn())
-        return failed(QStringLiteral("nobody is signed in to the client"));
-    if (room == rooms.cend())
-        return failed(QStringLiteral("no room \"%1\" (name or address)").arg(wanted.left(40)));
+    if (room == rooms.cend()) {
+        *problem = QStringLiteral("no room \"%1\" (name or address)").arg(wanted.left(40));
+        return std::nullopt;
+    }
+    return *room;
+}
+
+Commands::Answer Commands::roomMessage(const Words& words)
+{
     QString problem;
+    const std::optional<RoomRecord> room = namedRoom(words.at(0), &problem);
+    if (!room)
+        return failed(problem);
     const QString from = caller(words.at(1), &problem);
     if (from.isEmpty())
         return failed(problem);
     if (!m_Control.injectRoomMessage(room->jid, from, rest(words, 2)))
         return refused();
     return done(QStringLiteral("%1 wrote in %2").arg(nameOf(contact(from, &problem), from), room->name));
+}
+
+Commands::Answer Commands::roomAccess(const Words& words)
+{
+    static const QStringList accesses{QStringLiteral("banned"), QStringLiteral("outsider"), QStringLiteral("member")};
+    static const RoomRole roles[] = {RoomRole::Outcast, RoomRole::None, RoomRole::Member};
+    QString problem;
+    const std::optional<RoomRecord> room = namedRoom(words.at(0), &problem);
+    if (!room)
+        return failed(problem);
+    const int access = choice(words.at(1), accesses);
+    if (access < 0)
+        return failed(QStringLiteral("the user is banned, an outsider or a member"));
+    if (!m_Control.injectRoomAccess(room->jid, roles[access]))
+        return refused();
+    static const char* const outcomes[] = {"the user is banned from %1", "the user is no member of %1",
+                                           "the user is a member of %1"};
+    return done(QString::fromLatin1(outcomes[access]).arg(room->name));
 }
 
 Commands::Answer Commands::file(const Words& words)

@@ -108,6 +108,38 @@ bool Control::injectRoomKickUser(const QString& room, const QString& by)
     return true;
 }
 
+bool Control::injectRoomAccess(const QString& room, RoomRole role)
+{
+    if (!m_Service.isSignedIn())
+        return refuse("room access", "nobody is signed in");
+    const std::optional<RoomRecord> record = m_Service.room(room);
+    if (!record)
+        return refuse("room access", "there is no such room");
+    if (role != RoomRole::Outcast && role != RoomRole::None && role != RoomRole::Member)
+        return refuse("room access", "the user is banned, no member or a member");
+    if (record->owner.compare(m_Service.ownAddress(), Qt::CaseInsensitive) == 0)
+        return refuse("room access", "the user owns that room");
+    Service* service = &m_Service;
+    m_Service.post(
+        [service, room, role] {
+            RoomRecord* found = service->findRoom(room);
+            if (!found)
+                return;
+            const QString user = service->ownAddress();
+            if (role == RoomRole::None)
+                found->roles.remove(user.toLower());
+            else
+                found->roles.insert(user.toLower(), role);
+            // A ban sends the user out of the room as the owner's dismissal does.
+            if (role == RoomRole::Outcast && found->occupants.contains(user, Qt::CaseInsensitive)) {
+                found->occupants.removeAll(user);
+                emit service->occupantLeft(found->jid, user, found->owner);
+            }
+        },
+        true);
+    return true;
+}
+
 bool Control::injectRoomInvitation(const QString& room, const QString& from)
 {
     if (!m_Service.room(room))

@@ -39,6 +39,7 @@ private slots:
     void settingsRequestsFailAsTold();
     void signInTakesTheDelayItIsGiven();
     void guestWaitsAtTheDoorOfMyRoom();
+    void roomAccessDecidesWhetherTheUserGetsIn();
     void helpListsTheCommands();
 
 private:
@@ -122,6 +123,7 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("file name that is a path") << "file bob .." << "the file name is a path";
     QTest::newRow("no call to hang up") << "hangup bob" << "no call with bob";
     QTest::newRow("unknown room") << "room Nowhere bob hi" << "no room \"Nowhere\"";
+    QTest::newRow("unknown room access") << "room-access Leadership owner" << "banned, an outsider or a member";
     QTest::newRow("unknown share step") << "share bob dance" << "usage: share";
     QTest::newRow("pause without a share") << "share bob pause" << "shows the user nothing";
     QTest::newRow("call for no executive") << "call-for bob +15550177" << "no executive the user assists";
@@ -434,11 +436,45 @@ void TestCommands::guestWaitsAtTheDoorOfMyRoom()
     QCOMPARE(roleOf(second), RoomRole::None);
 }
 
+// The owner of a room bans the user or takes the membership away: the next entry is refused
+// with what the client then tells the user; a member of a members-only room gets in.
+void TestCommands::roomAccessDecidesWhetherTheUserGetsIn()
+{
+    signIn();
+    // The error of the answer to an entry, None when the user got in, -1 without an answer.
+    const auto join = [this](const QString& jid) {
+        QSignalSpy refused(m_Service.get(), &Service::roomJoinFailed);
+        QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+        m_Service->joinRoom(jid, QString());
+        if (!QTest::qWaitFor([&] { return !refused.isEmpty() || !joined.isEmpty(); }))
+            return -1;
+        return int(refused.isEmpty() ? RoomJoinError::None : refused.first().at(1).value<RoomJoinError>());
+    };
+    const QString design = "design@conference.demo.telvarion.net";
+    const QString sales = "sales-weekly@conference.demo.telvarion.net";
+
+    QCOMPARE(run("room-access \"Sales Weekly\" outsider").text, QString("the user is no member of Sales Weekly"));
+    QCOMPARE(join(sales), int(RoomJoinError::MembersOnly));
+    QVERIFY(run("room-access sales-weekly@conference.demo.telvarion.net member").ok);
+    QCOMPARE(join(sales), int(RoomJoinError::None));
+    // Banned while inside: the owner's dismissal, and no way back in.
+    QSignalSpy left(m_Service.get(), &Service::occupantLeft);
+    QVERIFY(run("room-access \"Sales Weekly\" banned").ok);
+    QTRY_COMPARE(left.count(), 1);
+    QCOMPARE(left.first().at(2).toString(), QString("eunji@demo.telvarion.net"));
+    QCOMPARE(join(sales), int(RoomJoinError::Banned));
+    // Nobody bans the owner from a room of her own.
+    const Commands::Answer own = run("room-access \"Design Reviews\" banned");
+    QVERIFY(!own.ok);
+    QVERIFY2(own.text.contains("owns that room"), qPrintable(own.text));
+    QCOMPARE(join(design), int(RoomJoinError::None));
+}
+
 void TestCommands::helpListsTheCommands()
 {
     const Commands::Answer all = run("help");
     QVERIFY(all.ok);
-    for (const QString name : {"call", "hangup", "chat", "room", "file", "line", "presence", "note", "guest",
+    for (const QString name : {"call", "hangup", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "divert", "audio-fail",
                                 "share"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),

@@ -40,6 +40,8 @@ private:
     std::optional<Contact> contact(const QString& who, QString* problem) const;
     // A contact's address, or a number or SIP address to call from.
     QString caller(const QString& who, QString* problem) const;
+    // The signed-in user's room of that name or address; none, with the reason, otherwise.
+    std::optional<RoomRecord> namedRoom(const QString& wanted, QString* problem) const;
     // What Control said when it refused.
     Answer refused() const;
 
@@ -48,6 +50,7 @@ private:
     Answer hangUp(const Words& words);
     Answer chat(const Words& words);
     Answer roomMessage(const Words& words);
+    Answer roomAccess(const Words& words);
     Answer file(const Words& words);
     Answer line(const Words& words);
     Answer presence(const Words& words);

@@ -88,6 +88,9 @@ public:
     // `by` dismisses the signed-in user from the room.
     bool injectRoomKickUser(const QString& room, const QString& by);
     bool injectRoomInvitation(const QString& room, const QString& from);
+    // The room's owner bans the signed-in user (Outcast: dismissed when inside), takes the
+    // membership away (None) or gives it (Member). Refused for a room the user owns.
+    bool injectRoomAccess(const QString& room, Kivo::Simulation::RoomRole role);
     // Returns the transfer's id, 0 when refused.
     int injectFileOffer(const QString& from, const QString& fileName, qint64 size);
     bool injectFileAccepted(int transferId);
