@@ -129,10 +129,22 @@ settle 3
 xdotool windowmove "$main" 20 20
 team="$(window "^Team Telephony$")"
 xdotool windowmove "$team" 345 20
+# The demo asks for the emergency-calling disclosure at each sign-in (OK), and about Outlook at
+# the first (No); a new colleague asks to see the presence (Accept).
+if disclosure="$(window "^E911 Disclosure$")"; then
+  shot "$disclosure" disclosure
+  click "$disclosure" 190 138
+fi
 if outlook="$(window "^Outlook integration$")"; then
   shot "$outlook" question
-  click "$outlook" $(($(geometry "$outlook" WIDTH) - 117)) $(($(geometry "$outlook" HEIGHT) - 34))
+  click "$outlook" 318 153
 fi
+if request="$(window "^Presence Request$")"; then
+  shot "$request" presence-request
+  click "$request" 313 52
+fi
+# The own presence, opened under the left pane's presence dot.
+click "$main" 15 18
 settle 2
 shot "$main" main-contacts
 # The left pane: rooms, history, dial pad, and back to the contacts.
@@ -147,9 +159,9 @@ settle 1
 shot "$team" team-telephony
 simulate line chiara idle
 
-# The options menu (the three lines at the top right) and what it opens.
-menu() { click "$main" 297 26; click "$main" "$1" "$2"; settle 2; }
-menu 362 156
+# The options menu (Options in the bottom bar) and what it opens.
+menu() { click "$main" 283 523; click "$main" "$1" "$2"; settle 2; }
+menu 340 653
 preferences="$(window "^Preferences$")"
 park "$preferences" 560 20
 pw="$(geometry "$preferences" WIDTH)"
@@ -165,7 +177,7 @@ done
 click "$preferences" $((pw - 57)) $((ph - 44))
 gone "^Preferences$"
 
-menu 362 133
+menu 340 630
 settings="$(window "^Call Settings$")"
 park "$settings" 360 20
 settle 2
@@ -177,13 +189,13 @@ shot "$services" all-services
 click "$services" $(($(geometry "$services" WIDTH) / 2)) $(($(geometry "$services" HEIGHT) - 28))
 click "$settings" $(($(geometry "$settings" WIDTH) - 67)) $(($(geometry "$settings" HEIGHT) - 27))
 
-menu 362 179
+menu 340 676
 queues="$(window "^Queues$")"
 park "$queues" 360 20
 shot "$queues" queues
 click "$queues" $(($(geometry "$queues" WIDTH) - 60)) $(($(geometry "$queues" HEIGHT) - 24))
 
-menu 342 229
+menu 340 749
 about="$(window "^About ")"
 park "$about" 360 20
 shot "$about" about
@@ -199,7 +211,7 @@ shot "$rules" presence-rules
 click "$rules" $(($(geometry "$rules" WIDTH) - 50)) $(($(geometry "$rules" HEIGHT) - 25))
 
 # A contact's card, from a double click on the contact's picture.
-xdotool mousemove --window "$main" 56 231 click --repeat 2 --delay 80 1
+xdotool mousemove --window "$main" 56 241 click --repeat 2 --delay 80 1
 settle 2
 if card="$(window "^Bob Lindqvist$")"; then
   park "$card" 360 20
@@ -257,11 +269,11 @@ park "$chat" 1230 20
 # A room from the rooms list's menu, and a message in it. The active conversations fold
 # away first, so that the rooms stay where they are however many conversations are open.
 view 88
-click "$main" 60 52
-rightclick "$main" 120 130
-click "$main" 178 141
+click "$main" 60 66
+rightclick "$main" 120 141
+click "$main" 178 152
 room="$(window "^Design Reviews")"
-click "$main" 60 52
+click "$main" 60 66
 park "$room" 360 120
 simulate room "Design Reviews" chiara "The new icons are in, please review them before Friday."
 settle 2
@@ -270,7 +282,7 @@ park "$room" 1230 300
 view 50
 
 # German from the preferences: every open window follows at once.
-menu 362 156
+menu 340 653
 preferences="$(window "^Preferences$")"
 park "$preferences" 560 20
 # The language list opens over its box with the current entry there; Deutsch is above it.

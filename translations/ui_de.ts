@@ -5132,6 +5132,10 @@ Möchten Sie diesen Anruf tätigen?</translation>
         <source>Unknown</source>
         <translation>Unbekannt</translation>
     </message>
+    <message>
+        <source>Call to Phone failed!</source>
+        <translation>Anruf vom Telefon fehlgeschlagen!</translation>
+    </message>
 </context>
 <context>
     <name>Utils::WindowManagerChatHelper</name>
