@@ -68,7 +68,7 @@ void DefaultCallActionProvider::addAction(int index)
     action->setCheckable(true);
     m_Actions.insert(index, action);
     action->setText(choiceText(index));
-    CHECKED_CONNECT(action, SIGNAL(triggered()), this, SLOT(actionTriggered()));
+    CHECKED_CONNECT(action, SIGNAL(triggered()), SLOT(actionTriggered()));
 }
 
 void DefaultCallActionProvider::initialize(Factory* factory)

@@ -92,22 +92,6 @@ QList<IContact*> contactsOf(Kivo::Actions::Source& source)
     return {};
 }
 
-// Connects only a signal and a slot that both exist, so a peer without them is skipped
-// quietly.
-bool connectIfPresent(QObject* sender, const char* signal, QObject* receiver, const char* slot)
-{
-    if (!sender || !receiver)
-        return false;
-    const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
-    const QByteArray slotSignature = QMetaObject::normalizedSignature(slot + 1);
-    if (sender->metaObject()->indexOfSignal(signalSignature) < 0
-        || receiver->metaObject()->indexOfSlot(slotSignature) < 0) {
-        LOG_DEBUG << "Not wired, missing: " << signalSignature << " or " << slotSignature;
-        return false;
-    }
-    return CHECKED_CONNECT(sender, signal, receiver, slot);
-}
-
 } // namespace
 
 Factory::Factory(Kivo::Sessions::SessionManagerBase* session,
@@ -126,8 +110,8 @@ Factory::Factory(Kivo::Sessions::SessionManagerBase* session,
         m_MediaVolumeHelper = new MediaVolumeHelper(audio, this);
 
     if (m_FileTransferController) {
-        connectIfPresent(windowManager, SIGNAL(startFileTransfer(Kivo::Controllers::ChatInterface*, const QString&)),
-                         m_FileTransferController, SLOT(startFileTransfer(Kivo::Controllers::ChatInterface*, const QString&)));
+        CHECKED_CONNECT(windowManager, SIGNAL(startFileTransfer(Kivo::Controllers::ChatInterface*, const QString&)),
+                        m_FileTransferController, SLOT(startFileTransfer(Kivo::Controllers::ChatInterface*, const QString&)));
     }
 
     if (Kivo::Vyx::SupplementaryServicesController* services =
@@ -147,7 +131,7 @@ Factory::Factory(Kivo::Sessions::SessionManagerBase* session,
         if (Kivo::Sessions::SubSession* xmpp = session ? session->xmppSubSession() : nullptr) {
             CHECKED_CONNECT(xmpp,
                             SIGNAL(stateChanged(const Kivo::Sessions::SubSession*, Kivo::Sessions::SubSession::State)),
-                            this, SLOT(onXmppConnectStateChanged()));
+                            SLOT(onXmppConnectStateChanged()));
             onXmppConnectStateChanged();
         }
     }
@@ -160,11 +144,11 @@ Factory::~Factory()
 {
     const QList<QWidget*> cards = m_ContactCards.values();
     m_ContactCards.clear();
-    // A session may end while a card's own scene is handling a click: the cards go once
-    // control is back in the event loop.
+    // A session may end while a card's own scene is handling a click: the cards are closed
+    // now and go once control is back in the event loop.
     for (QWidget* card : cards) {
         card->disconnect(this);
-        card->hide();
+        card->close();
         card->deleteLater();
     }
 }
@@ -445,12 +429,9 @@ void Factory::onSupplementaryServicesReady()
     for (int item = FirstSupplementaryService; item <= LastSupplementaryService; ++item)
         anyService = anyService || configItem(item);
     const bool offered = services && services->servicesCount() > 0 && base && anyService;
+    auto* watcher = new Utils::SessionStateWatcherEnabler(current, CallSettingsWatchedKind, this);
     m_AggregationEnabler->setSourceEnabled(offered, this);
-    // The services may report ready again; the one watcher already follows the session.
-    if (!m_CallSettingsWatcher) {
-        m_CallSettingsWatcher = new Utils::SessionStateWatcherEnabler(current, CallSettingsWatchedKind, this);
-        m_CallSettingsWatcher->addAggregationEnabler(m_AggregationEnabler);
-    }
+    watcher->addAggregationEnabler(m_AggregationEnabler);
 }
 
 bool Factory::isOutlookQueryNeeded() const

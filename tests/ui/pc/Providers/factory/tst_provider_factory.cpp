@@ -1,3 +1,4 @@
+#include "../../libqml/qml_test_setup.h"
 #include "Dialogs/message_window.h"
 #include "Providers/factory.h"
 #include "Utils/aggregation_enabler.h"
@@ -5,6 +6,8 @@
 #include "Utils/session_state_watcher_enabler.h"
 #include "Widgets/group_name_input.h"
 #include "common/constants.h"
+#include "common/logging.h"
+#include "libqml/components/contactcard/contact_card.h"
 #include "support/signed_in_session.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
@@ -14,6 +17,7 @@
 #include <Kivo/Actions/Source.h>
 #include <Kivo/Contacts/IGroup.h>
 #include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/Controllers/FtController.h>
 #include <Kivo/Outlook/OutlookIntegration.h>
 #include <Kivo/Vyx/SupplementaryServicesController.h>
 
@@ -69,6 +73,21 @@ void answerWhenShown(QDialogButtonBox::StandardButton which, QString* asked, QOb
     poll->start(0);
 }
 
+// Counts the close events of the objects it filters.
+class CloseCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class ProviderFactoryTest : public QObject
@@ -76,6 +95,7 @@ class ProviderFactoryTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,7 +120,9 @@ private slots:
     void outlookFirstRun();
     void callSettingsFollowServices_data();
     void callSettingsFollowServices();
-    void servicesReadyAgainKeepsOneWatcher();
+    void servicesReadyAgainWatchesAgain();
+    void contactCardsCloseWithTheSession();
+    void fileTransferWithoutWindowsIsLogged();
     void alwaysOnTopFromSetting();
     void volumeHelperByConfiguration_data();
     void volumeHelperByConfiguration();
@@ -112,6 +134,12 @@ private:
     std::unique_ptr<TestSupport::Environment> m_Environment;
     QObject m_Owner;
 };
+
+void ProviderFactoryTest::initTestCase()
+{
+    // The contact cards show their scenes.
+    QmlTestSetup::prepare();
+}
 
 void ProviderFactoryTest::init()
 {
@@ -503,19 +531,46 @@ void ProviderFactoryTest::callSettingsFollowServices()
     QVERIFY(factory.aggregationEnabler()->isEnabled());
 }
 
-void ProviderFactoryTest::servicesReadyAgainKeepsOneWatcher()
+void ProviderFactoryTest::servicesReadyAgainWatchesAgain()
 {
     SignedInSession signedIn({{191, true}, {192, true}, {371, true}, {197, true}});
     Kivo::Sessions::SessionManagerBase* session = signedIn.session();
     Providers::Factory factory(session, signedIn.contacts(), nullptr, nullptr);
     session->supplementaryServicesController()->setServices(3);
     session->supplementaryServicesController()->setServices(2);
-    QCOMPARE(factory.findChildren<Utils::SessionStateWatcherEnabler*>().size(), 1);
+    // Each report of the services makes a watcher of its own; together they still follow
+    // the session.
+    QCOMPARE(factory.findChildren<Utils::SessionStateWatcherEnabler*>().size(), 2);
     QVERIFY(factory.aggregationEnabler()->isEnabled());
     emit session->reconnectionStateChanged(session, true);
     QVERIFY(!factory.aggregationEnabler()->isEnabled());
     emit session->reconnectionStateChanged(session, false);
     QVERIFY(factory.aggregationEnabler()->isEnabled());
+}
+
+void ProviderFactoryTest::contactCardsCloseWithTheSession()
+{
+    SignedInSession signedIn({});
+    auto factory = std::make_unique<Providers::Factory>(signedIn.session(), signedIn.contacts(), nullptr, nullptr);
+    factory->showContactCard(false, signedIn.contact(1), false);
+    QTRY_VERIFY2(shownWindows<QML::ContactCard>().size() == 1, "the contact card shown");
+    QPointer<QML::ContactCard> card = shownWindows<QML::ContactCard>().first();
+    // Only a close lets the card end the way its own close box would.
+    CloseCounter closes;
+    card->installEventFilter(&closes);
+    factory.reset();
+    QCOMPARE(closes.count, 1);
+    QVERIFY(card && !card->isVisible());
+    QTRY_VERIFY2(!card, "the closed contact card deleted");
+}
+
+void ProviderFactoryTest::fileTransferWithoutWindowsIsLogged()
+{
+    SignedInSession signedIn({});
+    Kivo::Controllers::FtController* transfers = signedIn.session()->fileTransferController();
+    QVERIFY(transfers);
+    Providers::Factory factory(signedIn.session(), signedIn.contacts(), nullptr, transfers);
+    QVERIFY(m_Environment->logs().contains("___connect4_check___ failed", Common::Logging::Error));
 }
 
 void ProviderFactoryTest::alwaysOnTopFromSetting()
