@@ -52,10 +52,10 @@ QString dialInNumber(const IContact& contact, bool qvd)
     return number.isEmpty() && qvd ? detail(contact, Properties::MyRoomQvdDialIn) : number;
 }
 
-// A code to key in after the dial-in number, closed with "#" unless it already ends a key press.
-QString keyed(const QString& code)
+// Keys typed so far, closed with "#" unless they already end a key press.
+QString keyed(const QString& keys)
 {
-    return code.endsWith('#') || code.endsWith('*') ? code : code + '#';
+    return keys.endsWith('#') || keys.endsWith('*') ? keys : keys + '#';
 }
 
 // What the invitation is made of, read from the user's own contact and the configuration.
@@ -96,17 +96,17 @@ Room readRoom(const IContact& contact, const Kivo::Configuration::Config* config
     const QString dialIn = dialInNumber(contact, item(RoomsUseQvd));
     const QString conferenceId = detail(contact, Properties::MyRoomConferenceId);
     const QString pin = detail(contact, Properties::MyRoomSecurityPin);
-    QString codes;
-    if (!dialIn.isEmpty() && !conferenceId.isEmpty()) {
-        room.dialString = dialIn + ',' + keyed(conferenceId) + (pin.isEmpty() ? QString() : ',' + keyed(pin));
-        codes = ';' + keyed(conferenceId) + (pin.isEmpty() ? QString() : ';' + keyed(pin));
-    }
+    room.dialString = keyed(dialIn + ',' + conferenceId);
+    if (!pin.isEmpty())
+        room.dialString = keyed(room.dialString + ',' + pin);
+    const QString codes =
+        conferenceId.isEmpty() ? QString() : ';' + keyed(conferenceId) + (pin.isEmpty() ? QString() : ';' + keyed(pin));
     if (item(WebCollabEnabled) && item(WebCollabSharesEnabled))
         room.webCollab = detail(contact, Properties::MyRoomWebCollab);
 
     const QString address = detail(contact, Properties::Address);
     QString call;
-    if (item(CallsEnabled) && !room.dialString.isEmpty()) {
+    if (item(CallsEnabled) && !dialIn.isEmpty()) {
         const QString number = Kivo::Utils::PhoneNumberParser::normalizePhoneNumber(dialIn);
         const QString uri = Kivo::Utils::SipUriParser::parseUriTp(number, address.section('@', 1));
         if (!uri.isEmpty())
@@ -166,25 +166,33 @@ MyRoomHelper::MyRoomHelper(Kivo::Sessions::SessionManagerBase* session, QObject*
 
 void MyRoomHelper::copyInvitation()
 {
-    if (!requestGuestLink(SLOT(guestInvitationReadyToBeCopied(const QString&, const QString&))))
+    Kivo::Services::Xmpp::XmppGuestHandler* const guests = guestLinkSource();
+    if (!guests) {
         copyWithGuestLink(QString());
+        return;
+    }
+    CHECKED_CONNECT(guests, SIGNAL(invitationGenerated(const QString&, const QString&)), this,
+                    SLOT(guestInvitationReadyToBeCopied(const QString&, const QString&)));
+    m_Session->myroomController()->copyInvitation();
 }
 
 void MyRoomHelper::sendInvitation()
 {
-    if (!requestGuestLink(SLOT(guestInvitationReadyToBeSentViaEmail(const QString&, const QString&))))
+    Kivo::Services::Xmpp::XmppGuestHandler* const guests = guestLinkSource();
+    if (!guests) {
         sendInvitationViaEmail(QString());
+        return;
+    }
+    CHECKED_CONNECT(guests, SIGNAL(invitationGenerated(const QString&, const QString&)), this,
+                    SLOT(guestInvitationReadyToBeSentViaEmail(const QString&, const QString&)));
+    m_Session->myroomController()->copyInvitation();
 }
 
-bool MyRoomHelper::requestGuestLink(const char* slot)
+Kivo::Services::Xmpp::XmppGuestHandler* MyRoomHelper::guestLinkSource() const
 {
-    Kivo::MyRoom::Controller* const myRoom = m_Session ? m_Session->myroomController() : nullptr;
-    Kivo::Services::Xmpp::XmppGuestHandler* const guests = m_Session ? m_Session->guestHandler() : nullptr;
-    if (!myRoom || !guests)
-        return false;
-    CHECKED_CONNECT(guests, SIGNAL(invitationGenerated(const QString&, const QString&)), this, slot);
-    myRoom->copyInvitation();
-    return true;
+    if (!m_Session || !m_Session->myroomController())
+        return nullptr;
+    return m_Session->guestHandler();
 }
 
 void MyRoomHelper::guestInvitationReadyToBeCopied(const QString&, const QString& guestLink)
@@ -245,13 +253,11 @@ QString MyRoomHelper::invitation(bool html, const QString& guestLink) const
                                    : out.anchor(tr("Join %1's room in %2.").arg(name, application), room.link));
     if (!guestLink.isEmpty())
         sections << out.bold(tr("Guest Participants: ")) + out.anchor(out.text(guestLink), guestLink);
-    if (!room.webCollab.isEmpty()) {
-        const QString session = tr("Collaboration Session");
-        sections << out.bold(tr("Others") + ':') + out.lineBreak()
-                + (html ? out.anchor(session, room.webCollab) : session + QStringLiteral(": ") + room.webCollab);
-    }
-    if (!room.dialString.isEmpty())
-        sections << tr("Audio Only: ") + out.text(room.dialString);
+    const QString session = tr("Collaboration Session");
+    sections << out.bold(tr("Others") + ':') + out.lineBreak()
+            + (html || room.webCollab.isEmpty() ? out.anchor(session, room.webCollab)
+                                                : session + QStringLiteral(": ") + room.webCollab);
+    sections << tr("Audio Only: ") + out.text(room.dialString);
     return sections.join(out.sectionBreak());
 }
 

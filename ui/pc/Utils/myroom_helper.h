@@ -8,6 +8,11 @@ namespace Kivo {
 namespace Contacts {
 class IContact;
 }
+namespace Services {
+namespace Xmpp {
+class XmppGuestHandler;
+}
+} // namespace Services
 namespace Sessions {
 class SessionManagerBase;
 }
@@ -44,9 +49,9 @@ private slots:
     void guestInvitationReadyToBeSentViaEmail(const QString& roomJid, const QString& guestLink);
 
 private:
-    // Connects the guest handler's answer to `slot` and asks for the link; false when the
-    // session has no My Room or no guest handler.
-    bool requestGuestLink(const char* slot);
+    // The guest handler that answers a request for the guest link; null when the session has
+    // no My Room or no guest handler.
+    Kivo::Services::Xmpp::XmppGuestHandler* guestLinkSource() const;
     void copyWithGuestLink(const QString& guestLink);
 
     QPointer<Kivo::Sessions::SessionManagerBase> m_Session;

@@ -50,19 +50,21 @@ enum Key
     ConferenceNumber = 49,
     ConferencePin1 = 50,
     ConferencePin2 = 51,
-    BridgeId = 52,
-    WebCollabRoom = 54,
-    Note = 60,
-    Group = 61,
     // The owner's My Room: dial-in numbers, conference ID, PINs, web collaboration address
     // and conference chat address. Others see only the chat address of a contact's room.
-    MyRoomQvdDialIn = 70,
-    MyRoomDialIn = 71,
-    MyRoomConferenceId = 72,
-    MyRoomSecurityPin = 73,
-    MyRoomModeratorPin = 74,
-    MyRoomWebCollab = 75,
-    MyRoomChat = 76
+    MyRoomQvdDialIn = 52,
+    MyRoomDialIn = 53,
+    MyRoomConferenceId = 54,
+    MyRoomSecurityPin = 55,
+    MyRoomModeratorPin = 56,
+    MyRoomWebCollab = 57,
+    MyRoomChat = 58,
+    // A directory entry names its room by the same numbers: the bridge it is dialled on
+    // and the room's ID.
+    BridgeId = MyRoomQvdDialIn,
+    WebCollabRoom = MyRoomConferenceId,
+    Note = 60,
+    Group = 61
 };
 Q_ENUM_NS(Key)
 

@@ -52,6 +52,7 @@ private slots:
     void initTestCase();
     void invitationFollowsConfiguration_data();
     void invitationFollowsConfiguration();
+    void roomDetailsUnderTheEnginesNumbers();
     void audioSectionKeysTheCodesOnce_data();
     void audioSectionKeysTheCodesOnce();
     void guestLinkIsAskedForWhenTheRoomTakesGuests();
@@ -89,9 +90,12 @@ void MyRoomHelperTest::invitationFollowsConfiguration_data()
     items = AllItems;
     items.insert(85, false);
     items.insert(296, false);
+    // Only the guest section depends on what there is: the others show without an address.
+    const QString noCollaboration = QStringLiteral("Others:\r\nCollaboration Session\r\n\r\n");
     QTest::newRow("no calls, no collaboration")
-        << items << "chat=\"alice@myroom.links.example\";jid=\"alice@links.example\"" << heading + audio;
-    QTest::newRow("nothing") << ConfigItems() << QString() << heading + audio;
+        << items << "chat=\"alice@myroom.links.example\";jid=\"alice@links.example\""
+        << heading + noCollaboration + audio;
+    QTest::newRow("nothing") << ConfigItems() << QString() << heading + noCollaboration + audio;
 }
 
 void MyRoomHelperTest::invitationFollowsConfiguration()
@@ -111,7 +115,26 @@ void MyRoomHelperTest::invitationFollowsConfiguration()
                                           "<b>Telvarion Users:</b><br/>")));
     QCOMPARE(html.contains(QLatin1String(
                  "<b>Others:</b><br/><a href=\"https://collab.links.example/alice?a=1&amp;b=2\">Collaboration Session</a>")),
-             text.contains(QLatin1String("Others:")));
+             link.contains(QLatin1String("webcollab=")));
+    QVERIFY(html.contains(QLatin1String("<br/><br/><b>Others:</b><br/><a href=\"")));
+    QVERIFY(html.endsWith(QLatin1String("<br/><br/>Audio Only: +1&nbsp;(555)&nbsp;0190,471120#,2468#")));
+}
+
+void MyRoomHelperTest::roomDetailsUnderTheEnginesNumbers()
+{
+    TestSupport::Environment environment;
+    LinksFixture::SignedInSession fixture(AllItems);
+    const Kivo::Contacts::IContact* own = fixture.session->contactsManager()->getContact(0);
+    QVERIFY(own);
+    const QList<QPair<int, QString>> details = {{52, "+1 555 0191"},
+                                                {53, "+1 (555) 0190"},
+                                                {54, "471120"},
+                                                {55, "2468"},
+                                                {56, "1357"},
+                                                {57, "https://collab.links.example/alice?a=1&b=2"},
+                                                {58, "alice@myroom.links.example"}};
+    for (const auto& detail : details)
+        QCOMPARE(own->getProperty(Kivo::Contacts::Properties::Key(detail.first)).toString(), detail.second);
 }
 
 void MyRoomHelperTest::audioSectionKeysTheCodesOnce_data()
@@ -122,8 +145,9 @@ void MyRoomHelperTest::audioSectionKeysTheCodesOnce_data()
     QTest::newRow("codes closed with #") << "alice@links.example" << false << "Audio Only: +1 (555) 0190,471120#,2468#";
     QTest::newRow("ID already closed, no PIN") << "bob@links.example" << false << "Audio Only: +15550190,580231#";
     QTest::newRow("Qvd number, ID ending in *") << "erin@links.example" << true << "Audio Only: +1 555 0192,7*";
-    QTest::newRow("Qvd number not used") << "erin@links.example" << false << QString();
-    QTest::newRow("no room") << "dev@links.example" << true << QString();
+    // The dial string is made of what there is, each code keyed once.
+    QTest::newRow("Qvd number not used") << "erin@links.example" << false << "Audio Only: ,7*";
+    QTest::newRow("no room") << "dev@links.example" << true << "Audio Only: ,#";
 }
 
 void MyRoomHelperTest::audioSectionKeysTheCodesOnce()
@@ -135,7 +159,7 @@ void MyRoomHelperTest::audioSectionKeysTheCodesOnce()
     LinksFixture::SignedInSession fixture({{61, qvd}}, user);
     const QString text = Utils::MyRoomHelper(fixture.session.get(), nullptr).invitation(false, QString());
     const QStringList sections = text.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(sections.last().startsWith(QLatin1String("Audio Only: ")) ? sections.last() : QString(), audio);
+    QCOMPARE(sections.last(), audio);
 }
 
 void MyRoomHelperTest::guestLinkIsAskedForWhenTheRoomTakesGuests()
