@@ -79,8 +79,8 @@ void Application::signin(const QString& userName, const QString& password, const
         data = credentials.getData(type);
     } else {
         credentials.setUsername(fullName);
-        // The name the login window lists for this user from now on.
-        data.setDisplayname(fullName);
+        // Also the name the login window lists for this user from now on.
+        data.setUsername(fullName);
     }
     data.setDefaultDomain(defaultDomain);
     data.setPassword(password);

@@ -7,6 +7,7 @@
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Webcollab/WebcollabSignIn.h>
 
 #include <QMetaEnum>
 
@@ -40,6 +41,11 @@ ActionsProviderFactory::ActionsProviderFactory(Sessions::SessionManagerBase* ses
     if (Controllers::CommsSessionController* comms = session ? session->commsSessionController() : nullptr) {
         connect(comms, &Controllers::CommsSessionController::commsSessionsLimitExceeded, m_CommsSessionWatcher,
                 &CommsSessionWatcherEnabler::commsSessionsLimitExceeded);
+    }
+    if (Webcollab::WebcollabSignIn* webcollab = session ? session->webcollabSignIn() : nullptr) {
+        m_WebcollabEnabler->setAuthorizationFailed(webcollab->isAuthorizationFailed());
+        connect(webcollab, &Webcollab::WebcollabSignIn::authorizationChanged, m_WebcollabEnabler,
+                &WebcollabEnabler::setAuthorizationFailed);
     }
 }
 

@@ -11,6 +11,7 @@ enum SessionConfigItem
     LdapSearch = 181,
     FirstSupplementaryService = 193,
     LastSupplementaryService = 201,
+    WebCollaboration = 295,
     OutlookCalendar = 391
 };
 

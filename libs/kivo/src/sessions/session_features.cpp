@@ -1,7 +1,9 @@
 #include <Kivo/Sessions/SessionManagerBase.h>
 
 #include <Kivo/Outlook/OutlookIntegration.h>
+#include <Kivo/Simulation/Service.h>
 #include <Kivo/Vyx/SupplementaryServicesController.h>
+#include <Kivo/Webcollab/WebcollabSignIn.h>
 
 #include "session_config_items.h"
 
@@ -24,6 +26,8 @@ void SessionManagerBase::createFeatureControllers()
             });
     if (m_Config && (m_Config->value(OutlookContactSearch).toBool() || m_Config->value(OutlookCalendar).toBool()))
         enableOutlookIntegration();
+    if (m_Config && m_Config->value(WebCollaboration).toBool())
+        m_WebcollabSignIn = new Webcollab::WebcollabSignIn(&Simulation::Service::shared(), this);
 }
 
 XmppSession* SessionManagerBase::xmppSubSession() const

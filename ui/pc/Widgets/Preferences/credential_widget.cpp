@@ -108,7 +108,7 @@ void CredentialWidget::removeAccountWarningAccepted(bool neverAskAgain)
 void CredentialWidget::onClickedsaveCredentials()
 {
     Credentials::CredentialsData data;
-    data.setDisplayname(m_Form->username->text());
+    data.setUsername(m_Form->username->text());
     data.setPassword(m_Form->password->text());
     m_Form->buttonSavePassword->setEnabled(false);
     emit saveCredentials(data);

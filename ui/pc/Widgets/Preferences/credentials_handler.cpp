@@ -10,9 +10,11 @@
 #include "common/constants.h"
 #include "common/logging.h"
 
+#include <Kivo/Controllers/Search/LdapContactSearch.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Utils/Credentials/CredentialsManager.h>
+#include <Kivo/Webcollab/WebcollabSignIn.h>
 
 #include <QLineEdit>
 
@@ -72,8 +74,19 @@ CredentialsHandler::CredentialsHandler(Ui::preferencesForm* form, Kivo::Sessions
         connect(this, &CredentialsHandler::updateCredentials, store, &Credentials::CredentialsManager::updateCredentials);
     }
     QList<ProtocolsWidget*> groups{m_Form->ldap, m_Form->protocols};
-    if (webCollaborationOffered())
+    if (webCollaborationOffered()) {
+        // The web collaboration sign-in tries a changed credential at once.
+        if (QObject* webCollaboration = session->webcollabSignIn())
+            CHECKED_CONNECT(this,
+                            SIGNAL(modifyCredentials(Kivo::Utils::Credentials::UserCredentials,
+                                                     Kivo::Utils::Credentials::CredentialsData,
+                                                     Kivo::Utils::Credentials::Type)),
+                            webCollaboration,
+                            SLOT(setCredentials(Kivo::Utils::Credentials::UserCredentials,
+                                                Kivo::Utils::Credentials::CredentialsData,
+                                                Kivo::Utils::Credentials::Type)));
         groups.prepend(m_Form->webCollab);
+    }
     for (ProtocolsWidget* group : qAsConst(groups)) {
         CHECKED_CONNECT(group,
                         SIGNAL(saveCredentials(Kivo::Utils::Credentials::Type, Kivo::Utils::Credentials::CredentialsData)),
@@ -81,6 +94,16 @@ CredentialsHandler::CredentialsHandler(Ui::preferencesForm* form, Kivo::Sessions
         CHECKED_CONNECT(group, SIGNAL(removeAccount(Kivo::Utils::Credentials::Type)),
                         SLOT(removeAccount(Kivo::Utils::Credentials::Type)));
     }
+    // So does the corporate directory.
+    if (QObject* directory = session->ldapContactSearch())
+        CHECKED_CONNECT(this,
+                        SIGNAL(modifyCredentials(Kivo::Utils::Credentials::UserCredentials,
+                                                 Kivo::Utils::Credentials::CredentialsData,
+                                                 Kivo::Utils::Credentials::Type)),
+                        directory,
+                        SLOT(onCredentialsChanged(Kivo::Utils::Credentials::UserCredentials,
+                                                  Kivo::Utils::Credentials::CredentialsData,
+                                                  Kivo::Utils::Credentials::Type)));
     m_Form->webCollab->hide();
     m_Form->ldap->hide();
     createEditors();
@@ -176,7 +199,7 @@ void CredentialsHandler::updateWidgets()
         }
         const CredentialsData data = primary.getData(type);
         editor->show();
-        editor->setUsername(data.getDisplayname());
+        editor->setUsername(data.getUsername());
         editor->setPassword(data.getPassword());
         editor->setButtonsHidden(true);
     }

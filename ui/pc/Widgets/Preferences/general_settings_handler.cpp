@@ -20,9 +20,9 @@ GeneralSettingsHandler::GeneralSettingsHandler(Ui::preferencesForm* form, QObjec
 
     const Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
     m_Form->autoSignin->setChecked(settings.value(Constants::SettingsKey::LoginAutologin, false).toBool());
-    CHECKED_CONNECT(m_Form->autoSignin, SIGNAL(stateChanged(int)), this, SLOT(changed()));
+    CHECKED_CONNECT(m_Form->autoSignin, SIGNAL(stateChanged(int)), SLOT(changed()));
     m_Form->autoStart->setChecked(!Utils::Autostart::program().isEmpty());
-    CHECKED_CONNECT(m_Form->autoStart, SIGNAL(stateChanged(int)), this, SLOT(changed()));
+    CHECKED_CONNECT(m_Form->autoStart, SIGNAL(stateChanged(int)), SLOT(changed()));
 }
 
 void GeneralSettingsHandler::saveSettings()

@@ -42,10 +42,9 @@ LanguageHandler::LanguageHandler(QMap<int, QPointer<QTranslator>>* translators, 
     const QMap<QString, QString> languages = I18N::languages();
     QStringList names = languages.values();
     std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
     QComboBox* list = m_Form->languageSelect;
     for (const QString& name : qAsConst(names)) {
-        // Two codes of one name both come to the first of them.
+        // A name shared by two codes is listed for each, and both come to the first code.
         const QString code = languages.key(name);
         if (!isInstalled(code))
             continue;

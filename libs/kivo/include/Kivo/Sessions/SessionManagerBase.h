@@ -63,6 +63,9 @@ namespace Xmpp {
 class XmppGuestHandler;
 }
 } // namespace Services
+namespace Webcollab {
+class WebcollabSignIn;
+}
 namespace Vyx {
 class SupplementaryServicesController;
 class VyxCallback;
@@ -153,6 +156,8 @@ public:
     bool hasXmppServer() const;
     bool isXmppRosterReceived() const { return m_RosterReceived; }
     // Null unless the configuration (or a test through enableOutlookIntegration) asks.
+    // Null without web collaboration.
+    Webcollab::WebcollabSignIn* webcollabSignIn() const { return m_WebcollabSignIn; }
     Outlook::OutlookIntegration* outlookContactsIntegration() const { return m_OutlookContacts; }
     Outlook::OutlookIntegration* outlookCalendarIntegration() const { return m_OutlookCalendar; }
     void enableOutlookIntegration();
@@ -244,6 +249,7 @@ private:
     MyRoom::Controller* m_MyRoom = nullptr;
     Services::Xmpp::XmppGuestHandler* m_GuestHandler = nullptr;
     Vyx::SupplementaryServicesController* m_SupplementaryServices = nullptr;
+    Webcollab::WebcollabSignIn* m_WebcollabSignIn = nullptr;
     Outlook::OutlookIntegration* m_OutlookContacts = nullptr;
     Outlook::OutlookIntegration* m_OutlookCalendar = nullptr;
     Controllers::Search::VyxContactSearch* m_VyxContactSearch = nullptr;

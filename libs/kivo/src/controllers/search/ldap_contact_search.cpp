@@ -39,7 +39,7 @@ Utils::Credentials::CredentialsData LdapContactSearch::directoryLogin() const
 bool LdapContactSearch::getLdapCredentials() const
 {
     const Utils::Credentials::CredentialsData login = directoryLogin();
-    return !login.getDisplayname().isEmpty() && !login.getPassword().isEmpty();
+    return !login.getUsername().isEmpty() && !login.getPassword().isEmpty();
 }
 
 bool LdapContactSearch::isChecked() const
@@ -51,11 +51,7 @@ bool LdapContactSearch::search(const ContactSearchData& data, bool append)
 {
     if (getAuthenticationRequired()) {
         // The simulated directory takes the user names and passwords of the service.
-        const Utils::Credentials::CredentialsData login = directoryLogin();
-        const bool accepted = getLdapCredentials() && service()
-                              && service()->checkCredentials(login.getDisplayname(), login.getPassword())
-                                     == Simulation::SignInError::None;
-        if (!accepted) {
+        if (!getLdapCredentials() || !takes(directoryLogin())) {
             cancel();
             QTimer::singleShot(0, this, [this] {
                 setAuthenticated(false);
@@ -66,6 +62,21 @@ bool LdapContactSearch::search(const ContactSearchData& data, bool append)
         QTimer::singleShot(0, this, [this] { setAuthenticated(true); });
     }
     return ContactSearch::search(data, append);
+}
+
+bool LdapContactSearch::takes(const Utils::Credentials::CredentialsData& login) const
+{
+    return service() && service()->checkCredentials(login.getUsername(), login.getPassword()) == Simulation::SignInError::None;
+}
+
+void LdapContactSearch::onCredentialsChanged(const Utils::Credentials::UserCredentials& credentials,
+                                             const Utils::Credentials::CredentialsData& previous,
+                                             Utils::Credentials::Type type)
+{
+    const Utils::Credentials::CredentialsData login = credentials.getData(type);
+    if (type != CredentialsType || login == previous || !getAuthenticationRequired())
+        return;
+    setAuthenticated(!login.getUsername().isEmpty() && !login.getPassword().isEmpty() && takes(login));
 }
 
 void LdapContactSearch::setAuthenticated(bool authenticated)

@@ -32,6 +32,7 @@ constexpr const char* Name = "name";
 constexpr const char* KeepsPasswords = "keepsPasswords";
 constexpr const char* Sets = "sets";
 constexpr const char* Type = "type";
+constexpr const char* UserName = "userName";
 constexpr const char* DisplayName = "displayName";
 constexpr const char* DmUrl = "dmUrl";
 constexpr const char* DefaultDomain = "defaultDomain";
@@ -54,6 +55,7 @@ QJsonObject toJson(const UserCredentials& user, bool keepsPasswords)
     for (const int type : user.types()) {
         const CredentialsData data = user.getData(type);
         sets.append(QJsonObject{{Field::Type, type},
+                                {Field::UserName, data.getUsername()},
                                 {Field::DisplayName, data.getDisplayname()},
                                 {Field::DmUrl, data.getDmUrl()},
                                 {Field::DefaultDomain, data.isDefaultDomain()}});
@@ -66,7 +68,11 @@ UserCredentials fromJson(const QJsonObject& object)
     UserCredentials user(object.value(Field::Name).toString());
     for (const QJsonValue& value : object.value(Field::Sets).toArray()) {
         const QJsonObject set = value.toObject();
-        CredentialsData data(set.value(Field::DisplayName).toString());
+        // Files of earlier versions kept the user name as the display name only.
+        const QString displayName = set.value(Field::DisplayName).toString();
+        CredentialsData data(set.value(Field::UserName).toString(displayName));
+        if (displayName != data.getUsername())
+            data.setDisplayname(displayName);
         data.setDmUrl(set.value(Field::DmUrl).toString());
         data.setDefaultDomain(set.value(Field::DefaultDomain).toBool());
         user.setData(set.value(Field::Type).toInt(), data);

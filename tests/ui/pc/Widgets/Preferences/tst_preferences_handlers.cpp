@@ -21,7 +21,9 @@
 #include "support/test_environment.h"
 #include "support/user_settings.h"
 
+#include <Kivo/Controllers/Search/LdapContactSearch.h>
 #include <Kivo/Settings.h>
+#include <Kivo/Webcollab/WebcollabSignIn.h>
 #include <Kivo/Utils/Credentials/CredentialsManager.h>
 
 #include <QApplication>
@@ -160,11 +162,13 @@ private:
 };
 
 // The languages the program lists, with names that sort apart from their codes.
-void listLanguages(const QTemporaryDir& folder)
+void listLanguages(const QTemporaryDir& folder,
+                   const QByteArray& languages =
+                       R"({"en": ["1033", "English"], "de": ["1031", "Deutsch"], "fr": ["1036", "Francais"]})")
 {
     QFile list(folder.path() + "/languages.json");
     QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(R"({"en": ["1033", "English"], "de": ["1031", "Deutsch"], "fr": ["1036", "Francais"]})");
+    list.write(languages);
     list.close();
     I18N::loadLanguages(list.fileName());
 }
@@ -177,6 +181,8 @@ void storePrimary(Credentials::CredentialsManager& store)
     const QStringList names = {"alice-sip", "alice-xmpp", "alice-vyx", "alice-ldap", "alice-web"};
     for (int type = 0; type < names.size(); ++type) {
         Credentials::CredentialsData data(names.at(type));
+        // A name to show apart from the name to sign in with: the editors show the latter.
+        data.setDisplayname("Alice Carter");
         data.setPassword("secret-" + QString::number(type));
         alice.setData(type, data);
     }
@@ -274,6 +280,7 @@ private slots:
     void languageList_data();
     void languageList();
     void sameLanguageReloadsNothing();
+    void nameOfTwoCodesListedForEach();
 
     void addinsPolicy();
     void loggingCoupling();
@@ -285,6 +292,8 @@ private slots:
     void webCollaborationOffered_data();
     void webCollaborationOffered();
     void savingACredentialReachesTheStore();
+    void changedCredentialsAreTriedAtOnce_data();
+    void changedCredentialsAreTriedAtOnce();
     void removingThePrimaryAccount_data();
     void removingThePrimaryAccount();
     void myRoomFields();
@@ -613,6 +622,18 @@ void PreferencesHandlersTest::sameLanguageReloadsNothing()
     QCOMPARE(form.languageChanges, 0);
 }
 
+void PreferencesHandlersTest::nameOfTwoCodesListedForEach()
+{
+    TestSupport::Environment env;
+    PrivateDesktop desktop;
+    QTemporaryDir lists;
+    listLanguages(lists, R"({"en": ["1033", "English"], "fr": ["1036", "Francais"], "fr_CA": ["3084", "Francais"]})");
+    ProgramFolder program({"en", "fr", "fr_CA"}, "translations");
+    Translators translators;
+    LanguageForm form(&translators, program.path());
+    QCOMPARE(itemData(form.form.languageSelect), (QStringList{"en", "fr", "fr"}));
+}
+
 void PreferencesHandlersTest::addinsPolicy()
 {
     TestSupport::Environment env;
@@ -821,7 +842,50 @@ void PreferencesHandlersTest::savingACredentialReachesTheStore()
     Credentials::UserCredentials alice;
     QVERIFY(store.getCredentials(store.loginType(), "alice@demo.telvarion.net", alice));
     QCOMPARE(alice.getData(Credentials::WebCollaboration).getPassword(), QString("new-web-secret"));
-    QCOMPARE(alice.getData(Credentials::Directory).getDisplayname(), QString("alice-ldap"));
+    QCOMPARE(alice.getData(Credentials::Directory).getUsername(), QString("alice-ldap"));
+}
+
+void PreferencesHandlersTest::changedCredentialsAreTriedAtOnce_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("passwords");
+    QTest::addColumn<bool>("taken");
+    const int directory = Credentials::Directory;
+    const int webCollaboration = Credentials::WebCollaboration;
+    QTest::newRow("directory, refused") << directory << QStringList{"wrong"} << false;
+    QTest::newRow("directory, mended") << directory << QStringList{"wrong", "Demo-1234"} << true;
+    QTest::newRow("web collaboration, refused") << webCollaboration << QStringList{"wrong"} << false;
+    QTest::newRow("web collaboration, mended") << webCollaboration << QStringList{"wrong", "Demo-1234"} << true;
+}
+
+void PreferencesHandlersTest::changedCredentialsAreTriedAtOnce()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, passwords);
+    QFETCH(bool, taken);
+    TestSupport::Environment env;
+    Credentials::CredentialsManager store;
+    storePrimary(store);
+    // The corporate directory asks for credentials; web collaboration is on and editable.
+    SignedInPage signedIn({{181, true}, {182, true}, {WebCollaborationEditable, true}}, &store);
+    PreferencesWidget* page = signedIn.open(PreferencesWidget::CredentialsTab);
+    const bool directory = type == Credentials::Directory;
+    CredentialWidget* editor =
+        control<ProtocolsWidget>(page, directory ? "ldap" : "webCollab")->credentialWidget(Credentials::Type(type));
+    QVERIFY(editor);
+    for (const QString& password : passwords) {
+        for (const auto& field : {qMakePair(QString("username"), QString("alice@demo.telvarion.net")),
+                                  qMakePair(QString("password"), password)}) {
+            auto* edit = editor->findChild<QLineEdit*>(field.first);
+            edit->selectAll();
+            QTest::keyClicks(edit, field.second);
+        }
+        click(editor->findChild<QPushButton*>("buttonSavePassword"));
+    }
+    if (directory)
+        QCOMPARE(signedIn.session()->ldapContactSearch()->getAuthState(), taken);
+    else
+        QCOMPARE(signedIn.session()->webcollabSignIn()->isAuthorizationFailed(), !taken);
 }
 
 void PreferencesHandlersTest::removingThePrimaryAccount_data()

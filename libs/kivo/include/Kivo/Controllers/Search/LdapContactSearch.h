@@ -2,6 +2,8 @@
 
 #include <Kivo/Controllers/Search/ContactSearch.h>
 #include <Kivo/Utils/Credentials/CredentialsData.h>
+#include <Kivo/Utils/Credentials/Type.h>
+#include <Kivo/Utils/Credentials/UserCredentials.h>
 
 namespace Kivo {
 namespace Sessions {
@@ -34,6 +36,13 @@ public:
     // The user allowed the corporate directory search ("settings/ldap_search_enabled").
     bool isChecked() const;
 
+public slots:
+    // A credential of the user's changed (`previous` is what it was): new directory
+    // credentials are tried at once, so a refused login shows before the next search.
+    void onCredentialsChanged(const Kivo::Utils::Credentials::UserCredentials& credentials,
+                              const Kivo::Utils::Credentials::CredentialsData& previous,
+                              Kivo::Utils::Credentials::Type type);
+
 signals:
     void authFailed();
     void authSuccess();
@@ -44,6 +53,8 @@ protected:
 
 private:
     Utils::Credentials::CredentialsData directoryLogin() const;
+    // The directory takes the login: the service knows the user name with that password.
+    bool takes(const Utils::Credentials::CredentialsData& login) const;
     void setAuthenticated(bool authenticated);
 
     QPointer<Sessions::SessionManagerBase> m_Session;
