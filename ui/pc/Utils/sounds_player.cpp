@@ -119,12 +119,11 @@ IncomingCallPlayer::IncomingCallPlayer(QObject* parent)
 
 void IncomingCallPlayer::onPreferencesChanged(bool callWaiting)
 {
-    QString wanted = QString::fromLatin1(CallWaitingSound);
-    if (!callWaiting) {
-        // An empty setting would leave the call-waiting sound in place for the calls that
-        // follow: the list's default rings instead.
-        wanted = chosenRinger(Constants::SettingsKey::SoundsDefaultRinger, defaultRinger);
-    }
+    // The setting is never empty once a ringer was made: its construction stored the default.
+    const QString wanted = callWaiting ? QString::fromLatin1(CallWaitingSound)
+                                       : Kivo::Settings(Kivo::Settings::UserSettings)
+                                             .value(Constants::SettingsKey::SoundsDefaultRinger)
+                                             .toString();
     if (wanted != file())
         setFile(wanted);
 }
@@ -138,8 +137,6 @@ BlfRingPlayer::BlfRingPlayer(QObject* parent)
     : TemporaryFilePlayer(chosenRinger(Constants::SettingsKey::SoundsDefaultTeamTelephony, defaultTeamTelephonyRinger),
                           parent)
 {
-    // A colleague's line rings until it is answered or stops.
-    setLoops(-1);
 }
 
 void BlfRingPlayer::onPreferencesChanged()

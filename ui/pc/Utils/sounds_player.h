@@ -59,8 +59,8 @@ private:
     QString m_SettingsKey;
 };
 
-// The incoming-call ringer: the chosen ring signal, else the list's default one; the
-// call-waiting sound while another call runs.
+// The incoming-call ringer: the chosen ring signal, else the list's default one (then stored
+// as the chosen one); the call-waiting sound while another call runs.
 class IncomingCallPlayer : public SettingsBoolPlayer
 {
     Q_OBJECT
@@ -82,7 +82,7 @@ public:
     explicit IncomingMessagePlayer(QObject* parent = nullptr);
 };
 
-// The alert of a watched team member's line; always heard.
+// The alert of a watched team member's line; always heard, once each time it is played.
 class BlfRingPlayer : public TemporaryFilePlayer
 {
     Q_OBJECT
@@ -90,7 +90,7 @@ class BlfRingPlayer : public TemporaryFilePlayer
 public:
     explicit BlfRingPlayer(QObject* parent = nullptr);
 
-public slots:
+private slots:
     void onPreferencesChanged();
 };
 

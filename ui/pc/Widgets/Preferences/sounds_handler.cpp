@@ -43,21 +43,6 @@ bool isCustomFile(const QString& file)
     return !file.isEmpty() && !file.startsWith(QLatin1String(":/")) && !file.startsWith(QLatin1String("qrc:/"));
 }
 
-// What an incoming call rings with: the stored ring signal, or while none is stored the
-// default of the theme's list, as the ringer itself falls back to it.
-QString incomingCallSound(const Kivo::Settings& settings)
-{
-    const QString stored = settings.value(Key::SoundsDefaultRinger).toString();
-    if (!stored.isEmpty())
-        return stored;
-    QString fallback;
-    for (const Utils::Sounds::RingSignal& entry : Utils::Sounds::ringSignals()) {
-        if (entry.isDefault)
-            fallback = entry.file;
-    }
-    return fallback;
-}
-
 QVariant itemData(int fileIndex, const QString& file)
 {
     return QVariantList{fileIndex, file};
@@ -88,7 +73,7 @@ SoundsHandler::SoundsHandler(Ui::preferencesForm* form, Kivo::MediaEngine::CallC
     QListWidgetItem* call = m_Form->soundEventsWidget->item(IncomingCallRow);
     call->setCheckState(settings.value(Key::SoundsIncomingCallEnabled, true).toBool() ? Qt::Checked : Qt::Unchecked);
     call->setData(Qt::UserRole, m_SoundFiles.size());
-    m_SoundFiles.append(incomingCallSound(settings));
+    m_SoundFiles.append(settings.value(Key::SoundsDefaultRinger).toString());
 
     // After loading, so that loading reports no edit.
     CHECKED_CONNECT(m_Form->soundEventsWidget, SIGNAL(itemChanged(QListWidgetItem*)), this, SLOT(changed()));
@@ -196,22 +181,22 @@ void SoundsHandler::ringerChanged()
 
 bool SoundsHandler::chooseCustomFile(QComboBox* combo, QStringList& files)
 {
-    const bool hasCustomItem = isCustomFile(itemFile(combo, CustomItem));
-    const QString folder = hasCustomItem ? QFileInfo(itemFile(combo, CustomItem)).absolutePath() : QDir::homePath();
+    int fileIndex = itemFileIndex(combo, CustomItem);
+    const QString folder = fileIndex < 0 ? QDir::homePath() : QFileInfo(itemFile(combo, CustomItem)).absolutePath();
     const QString chosen = QFileDialog::getOpenFileName(combo, tr("Open Sound File"), folder, tr("Sound files (*.wav)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return false;
-    // The user's file takes item 1: in place of an earlier one, or inserted before the
-    // theme's ring signals, which all stay selectable.
-    int fileIndex = files.size();
-    if (hasCustomItem) {
-        fileIndex = itemFileIndex(combo, CustomItem);
-        combo->removeItem(CustomItem);
-        files[fileIndex] = chosen;
+    // The user's file takes item 1, whatever it held: an earlier file of the user's or, when
+    // none was stored, the first of the theme's ring signals. A list without ring signals
+    // gets its item 1.
+    if (fileIndex < 0) {
+        fileIndex = files.size();
     } else {
-        files.append(chosen);
+        combo->removeItem(CustomItem);
+        files.removeAt(fileIndex);
     }
     combo->insertItem(CustomItem, chosen, itemData(fileIndex, chosen));
+    files.insert(fileIndex, chosen);
     combo->setCurrentIndex(CustomItem);
     return true;
 }

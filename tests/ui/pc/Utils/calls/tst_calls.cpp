@@ -463,16 +463,22 @@ private slots:
         TestSupport::writeUserSettings({{Key::SoundsIncomingCallEnabled, true}});
     }
 
-    void ringerFallsBackToTheDefaultAfterCallWaiting()
+    void ringerAfterCallWaitingIsTheStoredOne()
     {
-        // No ring signal chosen: after a call-waiting sound the list's default rings again.
+        // No ring signal chosen: the ringer stores the list's default as the chosen one, and
+        // that rings again after a call-waiting sound.
         TestSupport::writeUserSettings({{Key::SoundsDefaultRinger, QString()}});
         Utils::Sounds::IncomingCallPlayer player;
         QCOMPARE(player.file(), QString(Ring));
+        QCOMPARE(TestSupport::userSetting(Key::SoundsDefaultRinger).toString(), QString(Ring));
         QVERIFY(QMetaObject::invokeMethod(&player, "onPreferencesChanged", Q_ARG(bool, true)));
         QCOMPARE(player.file(), QString(Utils::Sounds::IncomingCallPlayer::CallWaitingSound));
         QVERIFY(QMetaObject::invokeMethod(&player, "onPreferencesChanged", Q_ARG(bool, false)));
         QCOMPARE(player.file(), QString(Ring));
+        // Re-reading the preferences only reads: a setting emptied meanwhile stays empty.
+        TestSupport::writeUserSettings({{Key::SoundsDefaultRinger, QString()}});
+        QVERIFY(QMetaObject::invokeMethod(&player, "onPreferencesChanged", Q_ARG(bool, false)));
+        QCOMPARE(TestSupport::userSetting(Key::SoundsDefaultRinger).toString(), QString());
     }
 
     void displayNames_data()

@@ -30,6 +30,9 @@ namespace {
 
 const QStringList ThemeSignals = {"Standard ring signal", "Chime", "Pulse", "Team alert"};
 
+// The folder the last file chooser opened in.
+QString chooserFolder;
+
 // Answers the next file chooser as a user would: types the path and presses Return, or
 // presses Esc for an empty path.
 void answerFileChooser(const QString& path)
@@ -41,6 +44,7 @@ void answerFileChooser(const QString& path)
             return;
         poll->stop();
         poll->deleteLater();
+        chooserFolder = chooser->directory().path();
         auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
         if (path.isEmpty()) {
             QTest::keyClick(name, Qt::Key_Escape);
@@ -71,7 +75,7 @@ private slots:
     void storedRingSignal_data();
     void storedRingSignal();
     void storedCustomFileIsReplaced();
-    void fileOfTheUsersKeepsTheThemesSignals();
+    void fileOfTheUsersTakesTheFirstSignalsPlace();
     void soundEventsAndSaving();
     void previewRingsOnTheRingingDevice_data();
     void previewRingsOnTheRingingDevice();
@@ -164,8 +168,9 @@ void SoundsPageTest::storedCustomFileIsReplaced()
     auto* ringer = signedIn.find<QComboBox>("ringSignalSelect");
     QCOMPARE(ringer->currentIndex(), 1);
 
-    // The chooser cancelled: back to the file that was chosen.
+    // The chooser opens where that file is; cancelled, the file stays chosen.
     selectOther(ringer, QString());
+    QTRY_COMPARE(chooserFolder, m_Files.path());
     QTRY_COMPARE(ringer->currentIndex(), 1);
     QCOMPARE(ringer->currentText(), m_MySignal);
 
@@ -178,30 +183,35 @@ void SoundsPageTest::storedCustomFileIsReplaced()
     QCOMPARE(TestSupport::userSetting(Key::SoundsDefaultRinger).toString(), m_OtherSignal);
 }
 
-void SoundsPageTest::fileOfTheUsersKeepsTheThemesSignals()
+void SoundsPageTest::fileOfTheUsersTakesTheFirstSignalsPlace()
 {
     TestSupport::Environment env;
     SignedInPage signedIn;
     PreferencesWidget* page = signedIn.open(PreferencesWidget::AudioTab);
     auto* ringer = signedIn.find<QComboBox>("ringSignalSelect");
 
-    // The chooser cancelled: back to the signal that was chosen.
+    // The chooser opens where the first ring signal is; cancelled, the chosen one stays.
+    chooserFolder.clear();
     selectOther(ringer, QString());
+    QTRY_COMPARE(chooserFolder, QString(":/sounds"));
     QTRY_COMPARE(ringer->currentText(), QString("Standard ring signal"));
 
     selectOther(ringer, m_MySignal);
     QTRY_COMPARE(ringer->currentIndex(), 1);
-    QCOMPARE(itemTexts(ringer), QStringList({"Select other...", m_MySignal}) + ThemeSignals);
-    // The first signal of the theme can still be chosen, and previews its own file.
+    const QStringList others = ThemeSignals.mid(1);
+    QCOMPARE(itemTexts(ringer), QStringList({"Select other...", m_MySignal}) + others);
+    QTest::mouseClick(signedIn.find<QPushButton>("previewRingSignal"), Qt::LeftButton);
+    QCOMPARE(signedIn.playedSounds(), QStringList(m_MySignal));
+    // The other signals keep their own files.
     ringer->setCurrentIndex(2);
     QTest::mouseClick(signedIn.find<QPushButton>("previewRingSignal"), Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList(":/sounds/ring.wav"));
+    QCOMPARE(signedIn.playedSounds(), QStringList({m_MySignal, ":/sounds/ring_chime.wav"}));
 
     selectOther(ringer, m_OtherSignal);
     QTRY_COMPARE(ringer->currentIndex(), 1);
-    QCOMPARE(itemTexts(ringer), QStringList({"Select other...", m_OtherSignal}) + ThemeSignals);
+    QCOMPARE(itemTexts(ringer), QStringList({"Select other...", m_OtherSignal}) + others);
     QTest::mouseClick(signedIn.find<QPushButton>("previewRingSignal"), Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList({":/sounds/ring.wav", m_OtherSignal}));
+    QCOMPARE(signedIn.playedSounds().last(), m_OtherSignal);
     emit page->saveSettings();
     QCOMPARE(TestSupport::userSetting(Key::SoundsDefaultRinger).toString(), m_OtherSignal);
 }
@@ -223,16 +233,16 @@ void SoundsPageTest::soundEventsAndSaving()
     QCOMPARE(events->item(0)->checkState(), Qt::Unchecked);
     QVERIFY(edits.count() >= 1);
 
-    // Nothing stored yet: the row plays what a call would ring with, the theme's default.
+    // Nothing stored yet (the ringer stores its default when a session starts): nothing to play.
     QTest::mouseClick(play, Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList(":/sounds/ring.wav"));
+    QCOMPARE(signedIn.playedSounds(), QStringList());
     signedIn.find<QComboBox>("ringSignalSelect")->setCurrentText("Chime");
     emit page->saveSettings();
     QCOMPARE(TestSupport::userSetting(Key::SoundsIncomingCallEnabled).toBool(), false);
     QCOMPARE(TestSupport::userSetting(Key::SoundsIncomingMessageEnabled).toBool(), true);
     // "Incoming Call" previews the ring signal just saved.
     QTest::mouseClick(play, Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList({":/sounds/ring.wav", ":/sounds/ring_chime.wav"}));
+    QCOMPARE(signedIn.playedSounds(), QStringList(":/sounds/ring_chime.wav"));
 }
 
 void SoundsPageTest::previewRingsOnTheRingingDevice_data()
