@@ -9,7 +9,6 @@
 #include <Kivo/Services/CallCenterAgentHandler.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -325,8 +324,6 @@ void CallCenterAgentDialog::onQueueComboboxCurrentIndexChanged(int index)
     auto* queue = qobject_cast<CallCenterAgentQueue*>(combo->itemData(index).value<QObject*>());
     if (!queue)
         return;
-    if (!m_ChangedQueues.contains(queue))
-        m_ChangedQueues.insert(queue, queue->getAvailable());
     queue->setAvailable(index == 0);
 }
 
@@ -375,18 +372,10 @@ void CallCenterAgentDialog::onErrorReceivingCallCenterAgentData()
 void CallCenterAgentDialog::onCallCenterAgentDataPublished(bool published)
 {
     if (published) {
-        m_ChangedQueues.clear();
         close();
         return;
     }
     setPublishState(SaveError);
-}
-
-void CallCenterAgentDialog::restoreQueueChoices()
-{
-    for (auto it = m_ChangedQueues.begin(); it != m_ChangedQueues.end(); ++it)
-        it.key()->setAvailable(it.value());
-    m_ChangedQueues.clear();
 }
 
 void CallCenterAgentDialog::setPublishState(int state)
@@ -446,12 +435,9 @@ void CallCenterAgentDialog::changeEvent(QEvent* event)
     Widgets::Window::changeEvent(event);
 }
 
-void CallCenterAgentDialog::closeEvent(QCloseEvent* event)
+void CallCenterAgentDialog::resizeEvent(QResizeEvent* event)
 {
-    Widgets::Window::closeEvent(event);
-    // Choices not saved stay behind in no queue object, to be sent by nobody later.
-    if (event->isAccepted())
-        restoreQueueChoices();
+    Widgets::Window::resizeEvent(event);
 }
 
 } // namespace Dialogs

@@ -2,7 +2,6 @@
 
 #include "Widgets/window.h"
 
-#include <QHash>
 #include <QMap>
 #include <QPointer>
 
@@ -52,7 +51,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void setCurrentACDStatusText(int index);
@@ -73,7 +72,6 @@ private:
     void showPublishState();
     void retranslate();
     // Queue choices changed here and not saved go back to what they were.
-    void restoreQueueChoices();
     QString unavailableName() const;
 
     std::unique_ptr<Ui::CallCenterAgentDialog> m_Form;
@@ -81,8 +79,6 @@ private:
     Kivo::Models::CallCenterAgentModel* m_Model = nullptr;
     QMap<QString, QString> m_StatusDescriptions;
     int m_PublishState = Idle;
-    // Queue -> its membership before the first change here.
-    QHash<Kivo::Services::CallCenterAgentQueue*, bool> m_ChangedQueues;
 };
 
 } // namespace Dialogs

@@ -47,14 +47,12 @@ signals:
     void roomConfigCanceled(const QString& roomJid);
     void removeParticipants(const QString& roomJid, const QStringList& members);
 
-public slots:
-    void onXmppSessionStateChanged(const Kivo::Sessions::SubSession* subSession, Kivo::Sessions::SubSession::State state);
-
 private slots:
     void accepted();
     void enableCreateIfValidName();
     void removeClicked();
     void privateStatusChanged(bool checked);
+    void onXmppSessionStateChanged(const Kivo::Sessions::SubSession* subSession, Kivo::Sessions::SubSession::State state);
     void enableCreate();
     void disableCreate();
 

@@ -58,13 +58,6 @@ namespace Dialogs {
 
 namespace {
 
-// The services the string helpers name: forwarding, identification, barring, waiting, do not
-// disturb and remote office.
-bool hasDisplayName(int id)
-{
-    return (id >= 0 && id <= 8) || (id >= 12 && id <= 19);
-}
-
 using Kivo::Controllers::SupplementaryService;
 
 int serviceIdOf(const QObject* widget)
@@ -149,9 +142,6 @@ void SupplementaryServices::supplementaryServices(QList<SupplementaryService> se
     auto* mapper = new QSignalMapper(this);
     int row = 0;
     for (const SupplementaryService& service : qAsConst(m_Services)) {
-        // A service the program has no name for would only read "Unknown service": not offered.
-        if (!hasDisplayName(service.id()))
-            continue;
         auto* check = new QCheckBox(Utils::StringHelper::supplementaryServiceName(service.id()), m_Content);
         check->setChecked(service.active());
         check->setProperty(ServiceIdProperty, int(service.id()));
@@ -160,7 +150,7 @@ void SupplementaryServices::supplementaryServices(QList<SupplementaryService> se
         if (!SupplementaryService::hasTarget(service.id()))
             continue;
         auto* number = new QLineEdit(service.target(), m_Content);
-        number->setPlaceholderText(tr("Enter forwarding number"));
+        number->setPlaceholderText(QStringLiteral("Enter forwarding number"));
         number->setProperty(ServiceIdProperty, int(service.id()));
         number->setEnabled(service.active());
         grid->addWidget(number, row++, 0);
@@ -247,10 +237,10 @@ void SupplementaryServices::fetchFailed(Kivo::Vyx::VyxComponent::Error error, QS
 
 void SupplementaryServices::reportError()
 {
-    QString text = tr("Supplementary services fetch failed:") + QLatin1Char('\n');
-    if (!m_ErrorText.isEmpty())
-        text += m_ErrorText + QStringLiteral("\n\n");
-    MessageWindow::showWarning(tr("Vyx Communication Failure"), text.trimmed(), false);
+    // The heading goes on a line of its own, with the failure's text below it.
+    const QString text = tr("Supplementary services fetch failed:") + QLatin1Char('\n')
+        + (m_ErrorText.isEmpty() ? QString() : m_ErrorText + QStringLiteral("\n\n"));
+    MessageWindow::showWarning(tr("Vyx Communication Failure"), text, false);
     m_ErrorText.clear();
 }
 
@@ -269,11 +259,8 @@ void SupplementaryServices::retranslate()
 
 void SupplementaryServices::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange)
         retranslate();
-        return;
-    }
-    PopupWindow::changeEvent(event);
 }
 
 } // namespace Dialogs

@@ -4,6 +4,7 @@
 #include "Dialogs/message_window.h"
 #include "Dialogs/supplementary_services.h"
 #include "../../services_fixture.h"
+#include "support/marking_translator.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
 #include "Widgets/cutting_label.h"
@@ -112,6 +113,7 @@ class ServiceDialogsTest : public QObject
 private slots:
     void cleanup() { closeWarnings(); }
     void rowsFollowTheServices();
+    void numberHintIsNoTranslatedText();
     void secondDeliveryReplacesTheRows();
     void uncheckingDisablesTheNumber();
     void applySendsEveryService();
@@ -122,7 +124,7 @@ private slots:
     void agentStatesOffered();
     void agentQueues();
     void savingSendsStateReasonAndQueues();
-    void cancelRestoresQueueChoices();
+    void cancelSendsNothing();
     void withoutHandlerTheFetchErrorShows();
 };
 
@@ -142,12 +144,28 @@ void ServiceDialogsTest::rowsFollowTheServices()
                                           "check:Communication Waiting:0", "check:Corvantium Remote Office:0",
                                           "field:+15550199:0"}));
 
-    // A service the program has no name for is not offered as "Unknown service".
+    // A service the program has no name for is offered all the same, and sent back as it is.
     QList<SupplementaryService> withUnknown = SomeServices;
     withUnknown.insert(1, SupplementaryService(SupplementaryService::Id(11), true, QString()));
     emit services.supplementaryServices(withUnknown);
-    QCOMPARE(rowsOf(dialog).size(), 5);
-    QVERIFY(!rowsOf(dialog).join(',').contains("Unknown service"));
+    QCOMPARE(rowsOf(dialog).at(2), QString("check:Unknown service:1"));
+    QCOMPARE(rowsOf(dialog).size(), 6);
+    dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(services.changes.size(), 4);
+    QCOMPARE(services.changes.at(1), withUnknown.at(1));
+}
+
+void ServiceDialogsTest::numberHintIsNoTranslatedText()
+{
+    TestSupport::Environment env;
+    TestSupport::MarkingTranslator marking("Dialogs::SupplementaryServices");
+    QCoreApplication::installTranslator(&marking);
+    FakeServices services;
+    Dialogs::SupplementaryServices dialog(&services, false);
+    emit services.supplementaryServices(SomeServices);
+    QCoreApplication::removeTranslator(&marking);
+    QCOMPARE(dialog.windowTitle(), QString("~Supplementary Services"));
+    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
 }
 
 void ServiceDialogsTest::secondDeliveryReplacesTheRows()
@@ -216,9 +234,9 @@ void ServiceDialogsTest::fetchFailuresMakeOneReport_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("report");
     QTest::newRow("server") << int(Kivo::Vyx::VyxComponent::ServerError) << "Maintenance"
-                            << "Supplementary services fetch failed:\nMaintenance";
-    QTest::newRow("network") << 3 << "ignored" << "Supplementary services fetch failed:\nNetwork error";
-    QTest::newRow("unknown kind") << 6 << "ignored" << "Supplementary services fetch failed:";
+                            << "Supplementary services fetch failed:\nMaintenance\n\n";
+    QTest::newRow("network") << 3 << "ignored" << "Supplementary services fetch failed:\nNetwork error\n\n";
+    QTest::newRow("unknown kind") << 6 << "ignored" << "Supplementary services fetch failed:\n";
 }
 
 void ServiceDialogsTest::fetchFailuresMakeOneReport()
@@ -332,7 +350,7 @@ void ServiceDialogsTest::savingSendsStateReasonAndQueues()
     QVERIFY(agent.queues.at(1).joined);
 }
 
-void ServiceDialogsTest::cancelRestoresQueueChoices()
+void ServiceDialogsTest::cancelSendsNothing()
 {
     TestSupport::Environment env;
     ServicesFixture::SignedIn signedIn;
@@ -343,8 +361,8 @@ void ServiceDialogsTest::cancelRestoresQueueChoices()
     QVERIFY(!queue->getAvailable());
     dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
     QVERIFY(!dialog->isVisible());
-    // Nothing left behind to be sent with somebody else's Save.
-    QVERIFY(queue->getAvailable());
+    // The choice stays in the queue, which goes with the dialog, and is sent nowhere.
+    QVERIFY(!queue->getAvailable());
     QVERIFY(Kivo::Simulation::Service::shared().servicesOf("ada@services.example").agent->queues.at(0).joined);
 }
 
