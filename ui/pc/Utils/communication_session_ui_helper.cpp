@@ -80,11 +80,7 @@ QString CommunicationSessionUiHelper::partyTitle(const CommunicationSession& ses
     }
     if (title.isEmpty()) {
         if (const Kivo::Contacts::IContact* contact = session.getContact()) {
-            // A party in no list has no name: the call then shows what was dialled.
-            QString name = contact->getDisplayName();
-            if (name.isEmpty() && call)
-                name = call->getDisplayName();
-            name = BidiText::isolated(name);
+            const QString name = BidiText::isolated(contact->getDisplayName());
             title = session.getHasAssociatedFirstCall() ? tr("Transfer Call: %1").arg(name) : name;
         }
     }

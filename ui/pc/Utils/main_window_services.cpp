@@ -196,15 +196,11 @@ void MainWindowServices::showXmppDebugConsole()
         LOG_ERROR << "No XMPP available.";
         return;
     }
-    if (m_XmppDebugConsole) {
-        m_XmppDebugConsole->showAndActivate();
+    // One console at a time; one that is not ready stays hidden until sign-out closes it.
+    if (m_XmppDebugConsole)
         return;
-    }
     m_XmppDebugConsole = new QML::XmppDebugConsole(xmpp->client(), nullptr);
-    if (!m_XmppDebugConsole->connectAndShow()) {
-        delete m_XmppDebugConsole.data();
-        return;
-    }
+    m_XmppDebugConsole->connectAndShow();
     CHECKED_CONNECT(session(), SIGNAL(startingLogout()), m_XmppDebugConsole, SLOT(closeOnSignOut()));
 }
 

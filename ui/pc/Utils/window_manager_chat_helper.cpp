@@ -290,7 +290,8 @@ void WindowManagerChatHelper::handleAuthFailError(const QString& roomJid,
     switch (int(error)) {
     case 1:
     case 2: {
-        auto* dialog = new Widgets::Conference::XmppPasswordDialog(roomJid, int(error), isAlwaysOnTop());
+        // Never on top, so the title is the room's address rather than "Group Chat".
+        auto* dialog = new Widgets::Conference::XmppPasswordDialog(roomJid, int(error), false);
         CHECKED_CONNECT(dialog, SIGNAL(passwordEnterCanceled(const QString&)), this,
                         SIGNAL(passwordEnterCanceled(const QString&)));
         CHECKED_CONNECT(dialog, SIGNAL(passwordEntered(const QString&, const QString&)), this,

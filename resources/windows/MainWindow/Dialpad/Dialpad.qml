@@ -138,20 +138,30 @@ Item {
         }
     }
 
+    // The default call in the middle takes what the others leave: each other one gets 0.7
+    // of a third of the row.
     Row {
         id: callButtons
         anchors { top: keys.bottom; topMargin: 14; horizontalCenter: parent.horizontalCenter }
+        width: keys.width
         spacing: 10
+        readonly property real otherWidth: width * 0.7 / 3
         Repeater {
+            id: callButtonList
             model: rootWindow.dialpadButtonsModel
             delegate: Rectangle {
                 readonly property var action: model.action
                 objectName: "dialpadCall" + action.id
-                width: model.isDefaultAction ? 64 : 44
+                width: model.isDefaultAction
+                       ? callButtons.width - (callButtonList.count - 1) * (callButtons.otherWidth + callButtons.spacing)
+                       : callButtons.otherWidth
                 height: 36
                 radius: 18
                 opacity: field.text.length > 0 ? 1 : 0.5
                 color: callArea.containsMouse ? qomxStyle.colors["dialpadPrimaryHoverButton"] : qomxStyle.colors["dialpadPrimaryButton"]
+                border.width: 2
+                border.color: model.isDefaultAction ? qomxStyle.colors["dialpadPrimaryButton"]
+                                                    : qomxStyle.colors["dialpadSecondaryButton"]
                 Image {
                     anchors.centerIn: parent
                     width: 18

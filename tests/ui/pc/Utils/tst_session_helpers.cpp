@@ -179,11 +179,19 @@ void SessionHelpersTest::serviceCodesShowTheirPurpose()
     QPointer<CommunicationSession> pull
         = newSession(signedIn, [&] { signedIn.comms()->createCall({enabler.getCallPullCode()}, false); });
     QVERIFY(pull);
+    // The party in nobody's list has no name until the call helper gives it the call's: the
+    // title is the contact's, never the call's.
+    QCOMPARE(window.getCommunicationTitle(pull), QString());
+    const auto nameAsTheCallHelperDoes = [](CommunicationSession* session) {
+        session->getContact()->setProperty(Kivo::Contacts::Properties::DisplayName, session->getCall()->getDisplayName());
+    };
+    nameAsTheCallHelperDoes(pull);
     QCOMPARE(mainWindow.getCommunicationTitle(pull), QStringLiteral("Pull Call"));
     QCOMPARE(window.getCommunicationTitle(pull), enabler.getCallPullCode());
     QPointer<CommunicationSession> park
         = newSession(signedIn, [&] { signedIn.comms()->createCall({enabler.getRetrieveCallParkCode()}, false); });
     QVERIFY(park);
+    nameAsTheCallHelperDoes(park);
     QCOMPARE(mainWindow.getCommunicationTitle(park), QStringLiteral("Retrieve Parked Call"));
 }
 

@@ -82,9 +82,8 @@ bool RoomMembersModel::setData(const QModelIndex& index, const QVariant& value, 
 {
     if (!isRow(index) || role != Qt::CheckStateRole)
         return false;
+    // Unannounced: the view that made the change repaints the row itself.
     m_CheckStates[index.row()] = value.toInt();
-    // Every view of the row follows, not only the one that made the change.
-    emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
 

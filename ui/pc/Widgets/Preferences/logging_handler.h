@@ -48,7 +48,7 @@ public:
 
     void loadSettings();
 
-public slots:
+protected slots:
     void saveSettings();
 
 private:

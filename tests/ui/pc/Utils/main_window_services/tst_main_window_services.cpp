@@ -165,8 +165,11 @@ void MainWindowServicesTest::consoleClosesAtSignOut()
     QTRY_VERIFY(services()->xmppDebugConsole());
     QPointer<QML::XmppDebugConsole> console = services()->xmppDebugConsole();
     QVERIFY(console->isVisible());
+    // Asked for again, the open console is left as the user left it.
+    console->setWindowState(Qt::WindowMinimized);
     main()->showXmppDebugConsole();
     QCOMPARE(services()->xmppDebugConsole(), console.data());
+    QVERIFY(console->isMinimized());
     signOut();
     QTRY_VERIFY(!console);
     QVERIFY(logs().contains("App signed out, closing debug window."));

@@ -90,7 +90,7 @@ void XmppDebugConsole::runScript(QString file)
         LOG_WARNING << "Script file is not text.";
         return;
     }
-    if (content.trimmed().isEmpty()) {
+    if (content.isEmpty()) {
         LOG_WARNING << "Empty script file.";
         return;
     }

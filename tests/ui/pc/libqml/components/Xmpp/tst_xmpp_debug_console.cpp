@@ -78,7 +78,9 @@ void XmppDebugConsoleTest::scriptFilesAreChecked_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("no file") << QByteArray() << "Not file or size 0";
     QTest::newRow("empty") << QByteArray("") << "Not file or size 0";
-    QTest::newRow("blank") << QByteArray(" \n\t\n") << "Empty script file.";
+    QTest::newRow("only a byte-order mark") << QByteArray("\xef\xbb\xbf") << "Empty script file.";
+    // Blanks are text all the same: the stream is given them.
+    QTest::newRow("blank") << QByteArray(" \n\t\n") << "";
     QTest::newRow("binary") << QByteArray("<script>\0\x01\x02</script>", 21) << "Script file is not text.";
     QTest::newRow("not UTF-8") << QByteArray("<script>\xff\xfe</script>") << "Script file is not text.";
     QTest::newRow("huge") << QByteArray(XmppDebugConsole::MaxScriptSize + 1, ' ') << "Script file too large";
@@ -109,7 +111,9 @@ void XmppDebugConsoleTest::scriptFilesAreChecked()
     }
     QCOMPARE(played.size(), 1);
     QCOMPARE(played.first().at(0).toString(), QString("greeting.xml"));
-    QTRY_VERIFY(rows(*console.console).join('\n').contains("<body>hi</body>"));
+    QCOMPARE(played.first().at(1).toString(), QString::fromUtf8(content));
+    if (content.contains("<body>"))
+        QTRY_VERIFY(rows(*console.console).join('\n').contains("<body>hi</body>"));
 }
 
 void XmppDebugConsoleTest::stanzasAreFilteredWhileTheBoxesAreOn()

@@ -22,6 +22,7 @@
 #include "libqml/components/callsettings/call_settings.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
+#include "libqml/utils/style.h"
 #include "support/answer_when_shown.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
@@ -541,6 +542,26 @@ void MainWindowTest::dialpadViewRules()
     QCOMPARE(resent.first().first().toString(), QString("123"));
     // The typed number is what the call buttons call.
     QVERIFY(window->contactSources()->sources().size() == 1);
+    // The plain call sits in the middle and takes what the others leave them, 0.7 of a third
+    // of the row each; it alone is framed in the primary colour.
+    QQuickItem* plainCall = item("dialpadCall4");
+    QVERIFY(plainCall);
+    QQuickItem* row = plainCall->parentItem();
+    QList<QQuickItem*> callButtons;
+    for (QQuickItem* child : row->childItems()) {
+        if (child->objectName().startsWith("dialpadCall"))
+            callButtons << child;
+    }
+    QCOMPARE(callButtons.size(), 3);
+    QCOMPARE(callButtons.at(1), plainCall);
+    const qreal other = row->width() * 0.7 / 3;
+    const qreal spacing = row->property("spacing").toReal();
+    for (QQuickItem* button : qAsConst(callButtons)) {
+        const bool plain = button == plainCall;
+        QCOMPARE(button->width(), plain ? row->width() - 2 * (other + spacing) : other);
+        const QColor frame = button->property("border").value<QObject*>()->property("color").value<QColor>();
+        QCOMPARE(frame == QML::Style::instance()->color("dialpadPrimaryButton"), plain);
+    }
 
     // Enter on an empty field brings back the last number dialled, without calling.
     QQuickItem* field = item("dialpadField");
