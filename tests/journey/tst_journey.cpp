@@ -1,6 +1,8 @@
 #include "journey/user.h"
 
 #include "Dialogs/call_center_agent_dialog.h"
+#include "Dialogs/supplementary_services.h"
+#include "Widgets/Conference/xmpp_password_dialog.h"
 #include "Dialogs/location_publish.h"
 #include "Dialogs/message_window.h"
 #include "Dialogs/password_change_notification.h"
@@ -739,12 +741,42 @@ void JourneyTest::choosesARingSignalInPreferencesFromTheMenu()
     QCOMPARE(TestSupport::userSetting(Constants::SettingsKey::SoundsDefaultRinger).toString(),
              QString(":/sounds/ring_chime.wav"));
 
-    // Opened again, the window shows the choice; Cancel changes nothing.
+    // Opened again, the window shows the choice. "Select other..." puts a file of the user's in
+    // the place of the first signal, the chooser starting at home; Cancel changes nothing.
     QVERIFY(choosePreferencesFromTheMenu());
     QTRY_VERIFY((window = shownPreferences()));
-    QCOMPARE(window->findChild<QComboBox*>("ringSignalSelect")->currentText(), QString("Chime"));
+    ringers = window->findChild<QComboBox*>("ringSignalSelect");
+    QCOMPARE(ringers->currentText(), QString("Chime"));
+    QTemporaryDir folder;
+    const QString mine = folder.filePath("my bell.wav");
+    QVERIFY(QFile::copy(":/sounds/ring_pulse.wav", mine));
+    QVERIFY(User::activate(window));
+    QVERIFY(clickTab(window, "Audio"));
+    QTest::mouseClick(ringers, Qt::LeftButton);
+    QTRY_VERIFY(ringers->view()->isVisible());
+    QVERIFY(User::press(Qt::Key_Home));
+    // The chooser waits for its answer inside the key press: the answer is typed meanwhile.
+    QString startFolder;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        answer.stop();
+        startFolder = chooser->directory().path();
+        QTest::keyClicks(chooser->findChild<QLineEdit*>("fileNameEdit"), mine);
+        QTest::keyClick(chooser->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+    });
+    answer.start(20);
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_COMPARE(ringers->currentText(), mine);
+    QCOMPARE(startFolder, QDir::homePath());
+    QCOMPARE(ringers->findText("Standard ring signal"), -1);
+    QCOMPARE(ringers->itemText(2), QString("Chime"));
     QVERIFY(clickButton(window, "Cancel"));
     QTRY_VERIFY(!window);
+    QCOMPARE(TestSupport::userSetting(Constants::SettingsKey::SoundsDefaultRinger).toString(),
+             QString(":/sounds/ring_chime.wav"));
 }
 
 void JourneyTest::changesServiceSettingsFromTheMenu()
@@ -769,30 +801,50 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(User::click(settings, "saveButton"));
     QTRY_COMPARE(supplementaryService(0).target, QString("+1 555 0177"));
     QVERIFY(supplementaryService(0).active);
+    // "All Services..." lists every service of the account, one the program has no name for
+    // among them; OK sends them as they are.
+    QVERIFY(User::click(settings, "allServicesLink"));
+    QPointer<Dialogs::SupplementaryServices> all;
+    QTRY_VERIFY((all = shownWindow<Dialogs::SupplementaryServices>()));
+    QStringList offered;
+    for (const QCheckBox* box : all->findChildren<QCheckBox*>())
+        offered << box->text();
+    QVERIFY2(offered.contains("Unknown service"), qPrintable(offered.join(", ")));
+    QVERIFY(offered.contains("Communication Waiting"));
+    QVERIFY(User::activate(all));
+    QTest::mouseClick(all->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!all);
     QPointer<QML::CallSettings> closing = settings;
     QVERIFY(User::closeFromFrame(settings));
     QTRY_VERIFY(!closing);
 
-    // "Queues": the agent joins the billing queue; Save sends it and closes the dialog.
-    QVERIFY(User::click(main, "optionsButton"));
-    QVERIFY(User::choose({"Queues"}));
+    // "Queues": the agent joins the billing queue; Cancel sends nothing, and the dialog opened
+    // again shows the queue as the service has it. Save sends it and closes the dialog.
+    const auto billingJoined = [this] {
+        const auto queues = service().servicesOf(DemoUser).agent->queues;
+        return std::any_of(queues.cbegin(), queues.cend(), [](const auto& queue) {
+            return queue.serviceUserId == "billing@demo.telvarion.net" && queue.joined;
+        });
+    };
     QPointer<Dialogs::CallCenterAgentDialog> agent;
-    QTRY_VERIFY((agent = shownWindow<Dialogs::CallCenterAgentDialog>()));
-    auto* billing = agent->findChild<QComboBox*>("membership_billing@demo.telvarion.net");
-    QVERIFY(billing && billing->currentText() == "Out");
-    QVERIFY(User::activate(agent));
-    QTest::mouseClick(billing, Qt::LeftButton);
-    QTRY_VERIFY(billing->view()->isVisible());
-    // The open list has the keys: up to "In", Return takes it.
-    QTest::keyClick(billing->view(), Qt::Key_Up);
-    QTest::keyClick(billing->view(), Qt::Key_Return);
-    QTRY_COMPARE(billing->currentText(), QString("In"));
-    QTest::mouseClick(agent->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save), Qt::LeftButton);
-    QTRY_VERIFY(!agent);
-    const auto queues = service().servicesOf(DemoUser).agent->queues;
-    QVERIFY(std::any_of(queues.cbegin(), queues.cend(), [](const auto& queue) {
-        return queue.serviceUserId == "billing@demo.telvarion.net" && queue.joined;
-    }));
+    QComboBox* billing = nullptr;
+    for (const QDialogButtonBox::StandardButton button : {QDialogButtonBox::Cancel, QDialogButtonBox::Save}) {
+        QVERIFY(User::click(main, "optionsButton"));
+        QVERIFY(User::choose({"Queues"}));
+        QTRY_VERIFY((agent = shownWindow<Dialogs::CallCenterAgentDialog>()));
+        billing = agent->findChild<QComboBox*>("membership_billing@demo.telvarion.net");
+        QVERIFY(billing && billing->currentText() == "Out");
+        QVERIFY(User::activate(agent));
+        QTest::mouseClick(billing, Qt::LeftButton);
+        QTRY_VERIFY(billing->view()->isVisible());
+        // The open list has the keys: up to "In", Return takes it.
+        QTest::keyClick(billing->view(), Qt::Key_Up);
+        QTest::keyClick(billing->view(), Qt::Key_Return);
+        QTRY_COMPARE(billing->currentText(), QString("In"));
+        QTest::mouseClick(agent->findChild<QDialogButtonBox*>()->button(button), Qt::LeftButton);
+        QTRY_VERIFY(!agent);
+        QCOMPARE(billingJoined(), button == QDialogButtonBox::Save);
+    }
 
     // "Configure" under the availability of the own presence's menu: silent alerts for the
     // first state, saved with OK.
@@ -816,11 +868,16 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QTRY_VERIFY(!rules);
     QCOMPARE(service().servicesOf(DemoUser).presenceRules->first().action, 2);
 
-    // The XMPP console comes with Ctrl+Shift+X and goes with Ctrl+Shift+W.
+    // The XMPP console comes with Ctrl+Shift+X and goes with Ctrl+Shift+W; asked for again
+    // while it is open, it stays the one console.
     QVERIFY(User::activate(main));
     QVERIFY(User::press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier));
     QPointer<QML::XmppDebugConsole> console;
     QTRY_VERIFY((console = shownWindow<QML::XmppDebugConsole>()));
+    QVERIFY(User::activate(main));
+    QVERIFY(User::press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier));
+    QCoreApplication::processEvents();
+    QCOMPARE(TestSupport::shownWindows<QML::XmppDebugConsole>().size(), 1);
     QVERIFY(User::activate(console));
     QVERIFY(User::press(Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier));
     QTRY_VERIFY(!console);
@@ -1454,6 +1511,30 @@ void JourneyTest::entersARoomFromTheRoomsList()
     }
     QVERIFY(control.injectRoomAccess("leadership@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::None));
     QVERIFY(control.injectRoomAccess("sales-weekly@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::Member));
+
+    // A room with a password asks for it, titled with the room's address even while the main
+    // window stays on top. Return on the empty field does nothing; the password enters.
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"Always on Top"}));
+    QTRY_VERIFY(main->isVisible());
+    QVERIFY(User::activate(main));
+    QVERIFY(User::rightClick(main, "room_Leadership"));
+    QVERIFY(User::choose({"Join Room"}));
+    QPointer<Widgets::Conference::XmppPasswordDialog> prompt;
+    QTRY_VERIFY((prompt = shownWindow<Widgets::Conference::XmppPasswordDialog>()));
+    QCOMPARE(prompt->windowTitle(), QString("leadership@conference.demo.telvarion.net"));
+    QVERIFY(User::activate(prompt));
+    QVERIFY(User::press(Qt::Key_Return));
+    QVERIFY(prompt && prompt->isVisible());
+    QVERIFY(User::type("Board-2024"));
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_VERIFY(!prompt);
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()) && room->windowTitle().contains("Leadership"));
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"Always on Top"}));
+    QTRY_VERIFY(main->isVisible());
     QVERIFY(User::click(main, "contactsViewButton"));
 }
 
@@ -1501,6 +1582,9 @@ void JourneyTest::usesTheMainWindowsMenus()
     QVERIFY(User::rightClick(main, "roomsViewButton"));
     QVERIFY(User::choose({"Copy My Room Invitation"}));
     QTRY_VERIFY(QGuiApplication::clipboard()->text().contains("Join Alice Carter's room"));
+    const QString invitation = QGuiApplication::clipboard()->text();
+    QVERIFY2(invitation.contains("\r\n\r\nOthers:\r\nCollaboration Session") && invitation.contains("\r\n\r\nAudio Only: "),
+             qPrintable(invitation));
 
     // A call's row mutes and holds it with its own buttons.
     QVERIFY(User::activate(main));

@@ -182,7 +182,10 @@ void SoundsHandler::ringerChanged()
 bool SoundsHandler::chooseCustomFile(QComboBox* combo, QStringList& files)
 {
     int fileIndex = itemFileIndex(combo, CustomItem);
-    const QString folder = fileIndex < 0 ? QDir::homePath() : QFileInfo(itemFile(combo, CustomItem)).absolutePath();
+    // Item 1's folder, when it is one on the disk: the chooser cannot open the theme's
+    // resources, and would start at the top of the machine instead of the user's home.
+    const QString current = itemFile(combo, CustomItem);
+    const QString folder = isCustomFile(current) ? QFileInfo(current).absolutePath() : QDir::homePath();
     const QString chosen = QFileDialog::getOpenFileName(combo, tr("Open Sound File"), folder, tr("Sound files (*.wav)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return false;

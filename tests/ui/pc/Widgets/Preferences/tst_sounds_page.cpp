@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -190,10 +191,11 @@ void SoundsPageTest::fileOfTheUsersTakesTheFirstSignalsPlace()
     PreferencesWidget* page = signedIn.open(PreferencesWidget::AudioTab);
     auto* ringer = signedIn.find<QComboBox>("ringSignalSelect");
 
-    // The chooser opens where the first ring signal is; cancelled, the chosen one stays.
+    // The theme's signals are no files on the disk: the chooser opens at home. Cancelled, the
+    // chosen signal stays.
     chooserFolder.clear();
     selectOther(ringer, QString());
-    QTRY_COMPARE(chooserFolder, QString(":/sounds"));
+    QTRY_COMPARE(chooserFolder, QDir::homePath());
     QTRY_COMPARE(ringer->currentText(), QString("Standard ring signal"));
 
     selectOther(ringer, m_MySignal);
