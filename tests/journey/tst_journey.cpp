@@ -10,6 +10,7 @@
 #include "Dialogs/team_telephony_close_dialog.h"
 #include "Widgets/Custom/video_call.h"
 #include "Widgets/Notifications/notification.h"
+#include "Widgets/Conference/xmpp_password_dialog.h"
 #include "Widgets/group_name_input.h"
 #include "common/constants.h"
 #include "libqml/components/Xmpp/xmpp_debug_console.h"
@@ -1481,6 +1482,30 @@ void JourneyTest::entersARoomFromTheRoomsList()
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
 
+    // Leadership asks for its password: a wrong one is asked again, the right one enters.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::rightClick(main, "room_Leadership"));
+    QVERIFY(User::choose({"Join Room"}));
+    const struct
+    {
+        const char* asks;
+        const char* typed;
+    } attempts[] = {{"A password is required to enter this room", "board"}, {"Incorrect password", "Board-2024"}};
+    for (const auto& attempt : attempts) {
+        QPointer<Widgets::Conference::XmppPasswordDialog> prompt;
+        QTRY_VERIFY((prompt = shownWindow<Widgets::Conference::XmppPasswordDialog>()));
+        QCOMPARE(prompt->findChild<QLabel*>("errorLabel")->text(), QString(attempt.asks));
+        QVERIFY(User::activate(prompt));
+        QVERIFY(User::type(attempt.typed));
+        QVERIFY(User::press(Qt::Key_Return));
+        QTRY_VERIFY(!prompt);
+    }
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QVERIFY(!shownWindow<Widgets::Conference::XmppPasswordDialog>());
+    QTRY_VERIFY(room->windowTitle().contains("Leadership"));
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+
     // Owners turn the user away: Dev bans her from Leadership, Eun-ji takes her membership of
     // the members-only Sales Weekly; entering either says why, and no window opens.
     Kivo::Simulation::Control control(service());
@@ -1567,6 +1592,28 @@ void JourneyTest::usesTheMainWindowsMenus()
     QVERIFY(User::choose({"Move First"}));
     QTRY_COMPARE(groupNames().first(), QString("Projects"));
     QCOMPARE(service().groupRecords().first().name, QString("Projects"));
+
+    // "Show Profile Photos" off: the contacts' photos give way to their initials, and the
+    // choice is kept; on again, they come back.
+    QTRY_VERIFY(User::item(main, "contact_Bob Lindqvist/avatarPhoto"));
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"Sort Contacts", "Show Profile Photos"}));
+    QTRY_VERIFY(!User::item(main, "contact_Bob Lindqvist/avatarPhoto"));
+    QCOMPARE(TestSupport::userSetting(Constants::SettingsKey::ContactListShowProfilePhotos), QVariant(false));
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"Sort Contacts", "Show Profile Photos"}));
+    QTRY_VERIFY(User::item(main, "contact_Bob Lindqvist/avatarPhoto"));
+
+    // The bottom bar's loudspeaker mutes the sound; a click on its bar sets the volume there
+    // and takes the mute off.
+    Kivo::MediaEngine::IMediaHandlerAudio* audio = m_App.session()->callController()->GetMediaHandlerAudio();
+    QVERIFY(!audio->getOutputMute());
+    QVERIFY(User::click(main, "volumeSpeaker"));
+    QTRY_VERIFY(audio->getOutputMute());
+    QTRY_VERIFY(User::item(main, "speakerIcon")->property("source").toString().endsWith("footer_speaker_off"));
+    QVERIFY(User::click(main, "volumeBar"));
+    QTRY_VERIFY(!audio->getOutputMute());
+    QTRY_COMPARE(audio->getOutputVolume(), 50);
 
     // The history button's menu marks everything new as seen; the view stays.
     QTRY_VERIFY(main->timeline()->newCommsCount() > 0);
