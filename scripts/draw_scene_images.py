@@ -3,7 +3,7 @@
 orange, at 1x and 2x: the call-settings window's edit pen, the communications window's
 footer icons (the conversation's actions, the participants pane, mute and loudspeaker), the
 Team Telephony window's line states and answer button, the main window's add and "more"
-buttons, the history's call directions and voice-mail kinds, the contact card's buttons,
+buttons, the conversation pop-ups' ignore cross and chat marks, the history's call directions and voice-mail kinds, the contact card's buttons,
 the add-ins list's expander, and the call's dial pad: its keys' figures and its display line.
 
 Pure Python, with the theme's PNG writer; writes beside the scenes under resources/windows/.
@@ -152,6 +152,12 @@ def handset(angle=0.0):
             turned(line(10.4, 2.6, 14.2, 4.6, 4.0))]
 
 
+def chat_bubble():
+    """A speech bubble with three dots: a chat."""
+    return [rect(1, 2, 15, 11, 2.5), polygon((4, 10), (4, 14.5), (8.5, 10)),
+            cut(circle(5, 6.5, 1.1)), cut(circle(8, 6.5, 1.1)), cut(circle(11, 6.5, 1.1))]
+
+
 def icons():
     """The footer's icons by name: the shapes and their colour."""
     person = [circle(8, 5, 3.0), rect(2.5, 9.5, 13.5, 15, 3.5)]
@@ -160,8 +166,7 @@ def icons():
     speaker = [rect(1.5, 5.5, 5, 10.5), polygon((4, 5.5), (8.5, 2), (8.5, 14), (4, 10.5))]
     return {
         # The conversation's actions.
-        "footer_chat": (BRAND, [rect(1, 2, 15, 11, 2.5), polygon((4, 10), (4, 14.5), (8.5, 10)),
-                                cut(circle(5, 6.5, 1.1)), cut(circle(8, 6.5, 1.1)), cut(circle(11, 6.5, 1.1))]),
+        "footer_chat": (BRAND, chat_bubble()),
         "footer_call": (BRAND, handset(0)),
         "footer_hangup": (DECLINE, handset(45)),
         "footer_phone": (BRAND, [rect(1, 6, 15, 14.5, 2), cut(rect(3, 8, 7, 12.5, 0.5)),
@@ -273,8 +278,14 @@ def list_icons():
                                                        line(5, 8, 11, 8, 1.6), line(8, 5, 8, 11, 1.6)]),
         ("../components", "tree_collapse"): (DARK_TEXT, [rect(1.5, 1.5, 14.5, 14.5, 2), cut(rect(3, 3, 13, 13, 1)),
                                                          line(5, 8, 11, 8, 1.6)]),
-        # Clearing the search field and putting a pop-up aside.
+        # Clearing the search field and putting a pop-up aside; the pop-ups of a conversation
+        # ignore it with the same cross.
         ("", "close_mark"): (MEDIUM_TEXT, [line(3.5, 3.5, 12.5, 12.5, 1.8), line(12.5, 3.5, 3.5, 12.5, 1.8)]),
+        ("Notifications", "reply_ignore"): (MEDIUM_TEXT, [line(3.5, 3.5, 12.5, 12.5, 1.8),
+                                                          line(12.5, 3.5, 3.5, 12.5, 1.8)]),
+        # A conversation's pop-ups: the call's chat button and the chat's mark.
+        ("MainWindow", "chat"): (BRAND, chat_bubble()),
+        ("MainWindow", "chat_normal"): (BRAND, chat_bubble()),
         # A foldable section's header: open, and folded.
         ("", "section_open"): (MEDIUM_TEXT, [polygon((3, 5.5), (13, 5.5), (8, 11.5))]),
         ("", "section_folded"): (MEDIUM_TEXT, [polygon((5.5, 3), (11.5, 8), (5.5, 13))]),

@@ -65,7 +65,7 @@ CommunicationNotification {
             width: 16
             height: 16
             sourceSize: Qt.size(16, 16)
-            source: "qrc:/windows/CommunicationsWindow/footer_chat"
+            source: "qrc:/windows/MainWindow/chat.png"
         }
         MouseArea {
             id: chatMouse

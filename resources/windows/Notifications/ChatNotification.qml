@@ -46,12 +46,13 @@ CommunicationNotification {
     }
 
     Image {
+        objectName: "chatMark"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 8
         width: 16
         height: 16
         sourceSize: Qt.size(16, 16)
-        source: "qrc:/windows/CommunicationsWindow/footer_chat"
+        source: "qrc:/windows/MainWindow/chat_normal.png"
     }
 }

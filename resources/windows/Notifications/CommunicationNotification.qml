@@ -117,11 +117,12 @@ Rectangle {
         color: ignoreMouse.containsMouse ? qomxStyle.colors["lightDivider"] : "transparent"
 
         Image {
+            objectName: "ignoreImage"
             anchors.centerIn: parent
             width: 12
             height: 12
             sourceSize { width: 12; height: 12 }
-            source: "qrc:/windows/close_mark.png"
+            source: "qrc:/windows/Notifications/reply_ignore.png"
         }
 
         MouseArea {

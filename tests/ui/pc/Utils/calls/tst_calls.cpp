@@ -910,6 +910,10 @@ private slots:
         popup.loadSource();
         QVERIFY(popup.rootObject());
         QVERIFY(SceneItems::named(popup.rootObject(), shownItem));
+        // The theme's pictures are there: the ignore cross, and a chat's mark.
+        QCOMPARE(SceneItems::named(popup.rootObject(), "ignoreImage")->property("status").toInt(), 1); // Image.Ready
+        if (const QQuickItem* mark = SceneItems::named(popup.rootObject(), "chatMark"))
+            QCOMPARE(mark->property("status").toInt(), 1);
         if (type == QML::CommunicationNotification::FiletransferNotification)
             QCOMPARE(SceneItems::named(popup.rootObject(), "message")->property("text").toString(),
                      QString("Incoming file transfer"));
