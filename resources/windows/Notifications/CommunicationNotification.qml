@@ -53,8 +53,12 @@ Rectangle {
         width: frame.contactPresence !== null || picture.source != "" ? 80 : 0
         height: 80
         visible: width > 0
-        // Round as everywhere else; the avatar rounds a photo off with this colour.
+        // Round as everywhere else; the avatar rounds a photo off with this colour. A thin
+        // line sets it off from the pop-up.
         color: frame.color
+        radius: frame.contactPresence !== null ? width / 2 : 0
+        border.width: 1
+        border.color: qomxStyle.colors["mediumDivider"]
 
         Avatar {
             objectName: "presenceAvatar"
