@@ -14,7 +14,9 @@ Rectangle {
     property QtObject call: session ? session.call : null
     property QtObject share: session ? session.webcollab : null
     property QtObject widget: rootWindow.notificationswidget
-    readonly property bool answerShown: call !== null && call.callState === Call.WaitingForUs
+    // Any call ringing at the user: one behind another call, and one that joined this
+    // conversation while its window was open, which has no pop-up to answer it in.
+    readonly property bool answerShown: call !== null && call.waitingForAnswer
     readonly property bool shareShown: !answerShown && ((share !== null && (share.state === 4 || share.mismatchedTags === true))
                                                         || (session !== null && session.shareInvitationOrphan))
     readonly property bool notificationShown: answerShown || shareShown
@@ -49,6 +51,9 @@ Rectangle {
         buttonWidth: 120
         onShowTooltip: answerTip.showToolTip(text)
         onHideTooltip: answerTip.hideToolTip()
+        // The window stops the ringing and shows what an answer opens, as for the pop-up's.
+        onCallNotificationAccepted: rootWindow.callNotificationAccepted()
+        onCallNotificationIgnored: rootWindow.callNotificationIgnored()
     }
     ToolTip { id: answerTip }
 

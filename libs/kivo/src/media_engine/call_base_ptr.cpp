@@ -140,6 +140,11 @@ bool CallBasePtr::isInProgress() const
         || m_State == HoldPending;
 }
 
+bool CallBasePtr::isWaitingForAnswer() const
+{
+    return (m_State == Incoming || m_State == WaitingForUs) && !m_AnswerSent;
+}
+
 QString CallBasePtr::getDisplayName() const
 {
     return m_DisplayName.isEmpty() ? m_Remote : m_DisplayName;
@@ -327,16 +332,29 @@ void CallBasePtr::abandon()
     setState(NotInACall);
 }
 
+void CallBasePtr::answerSent()
+{
+    if (m_AnswerSent)
+        return;
+    const bool waited = isWaitingForAnswer();
+    m_AnswerSent = true;
+    if (waited)
+        emit waitingForAnswerChanged();
+}
+
 void CallBasePtr::setState(CallState state)
 {
     if (state == m_State)
         return;
     const VideoState videoBefore = getVideoState();
+    const bool waitedBefore = isWaitingForAnswer();
     m_State = state;
     KIVO_LOG(LevelInfo) << "Call " << m_CallId << " state " << int(state);
     emit callStateChanged(this, state);
     if (getVideoState() != videoBefore)
         emit videoStateChanged(this, state);
+    if (isWaitingForAnswer() != waitedBefore)
+        emit waitingForAnswerChanged();
     emit changed();
     if (isInProgress() && !m_Opened) {
         m_Opened = true;

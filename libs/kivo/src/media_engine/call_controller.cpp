@@ -116,7 +116,8 @@ Call CallControllerBase::track(int callId, const QString& remote, bool video, bo
 
 void CallControllerBase::answer(CallBasePtr* call, bool video)
 {
-    if (!call || (call->getCallState() != CallBasePtr::Incoming && call->getCallState() != CallBasePtr::WaitingForUs))
+    // An answer already on its way is not sent twice.
+    if (!call || !call->isWaitingForAnswer())
         return;
     if (video && !videoAvailable())
         video = false;
@@ -132,10 +133,11 @@ void CallControllerBase::answer(CallBasePtr* call, bool video)
 
 void CallControllerBase::confirmed(CallBasePtr* call)
 {
-    if (!call || (call->getCallState() != CallBasePtr::Incoming && call->getCallState() != CallBasePtr::WaitingForUs))
+    if (!call || !call->isWaitingForAnswer())
         return;
     holdOthers(call);
-    Simulation::Service::shared().answerCall(call->getCallId());
+    if (Simulation::Service::shared().answerCall(call->getCallId()))
+        call->answerSent();
 }
 
 void CallControllerBase::holdOthers(const CallBasePtr* call)

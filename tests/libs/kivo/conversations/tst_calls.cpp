@@ -281,8 +281,18 @@ void CallsTest::secondCallAsksBeforeTheFirstIsHeld()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().at(1).value<Kivo::MediaEngine::Call>(), first->getCallRef());
     QCOMPARE(second->getCall()->getCallState(), CallBasePtr::WaitingForUs);
+    QVERIFY(second->getCall()->isWaitingForAnswer());
+    // Confirmed, the answer is on its way: the call rings on until the service connects it,
+    // but waits for no answer, and a second one is neither asked about nor sent.
+    QSignalSpy waiting(second->getCall(), &CallBasePtr::waitingForAnswerChanged);
     second->getCall()->cbCallConfirmed();
+    QCOMPARE(second->getCall()->getCallState(), CallBasePtr::WaitingForUs);
+    QVERIFY(!second->getCall()->isWaitingForAnswer());
+    QCOMPARE(waiting.count(), 1);
+    second->getCall()->accept();
+    QCOMPARE(asked.size(), 1);
     QTRY_COMPARE(second->getCall()->getCallState(), CallBasePtr::InCall);
+    QCOMPARE(waiting.count(), 1);
     QCOMPARE(first->getCall()->getCallState(), CallBasePtr::OnHold);
 }
 

@@ -32,6 +32,7 @@ class CallBasePtr : public QObject, public Tesk::Core::RefCountable
     Q_PROPERTY(bool incoming READ isIncoming CONSTANT)
     Q_PROPERTY(bool videoCall READ isVideoCall NOTIFY changed)
     Q_PROPERTY(bool updatingVideo READ isUpdatingVideo NOTIFY changed)
+    Q_PROPERTY(bool waitingForAnswer READ isWaitingForAnswer NOTIFY waitingForAnswerChanged)
     Q_PROPERTY(bool conferenceCall READ isConferenceCall NOTIFY changed)
     Q_PROPERTY(bool executiveCall READ isExecutiveCall CONSTANT)
     Q_PROPERTY(QString executiveName READ getExecutiveName NOTIFY changed)
@@ -125,6 +126,9 @@ public:
     bool isVideoCall() const { return m_Video; }
     // The far end offers to add video; answering takes it or refuses it.
     bool isUpdatingVideo() const { return m_VideoRequested; }
+    // Rings at the user, who has not answered it yet: once the answer is on its way to the
+    // service the call asks for none, though it rings until the service connects it.
+    bool isWaitingForAnswer() const;
     bool isConferenceCall() const { return m_Parties.size() > 1; }
     bool isExecutiveCall() const { return !m_Executive.isEmpty(); }
     bool isSessionLost() const { return m_SessionLost; }
@@ -181,6 +185,8 @@ public:
     void update(const Simulation::Call& call);
     // The call controller's decision on a call the service has not run yet.
     void abandon();
+    // The call controller sent the user's answer to the service.
+    void answerSent();
 
 public slots:
     // Answers a ringing call, with video when it is a video call or offers video.
@@ -226,6 +232,7 @@ signals:
     void videoRequested();
     void transferFailed(int code);
     void parked(const QString& orbit);
+    void waitingForAnswerChanged();
     // Any property QML shows changed.
     void changed();
 
@@ -254,6 +261,7 @@ private:
     bool m_HoldRequested = false;
     bool m_Opened = false;
     bool m_ServiceKnows = false;
+    bool m_AnswerSent = false;
     int m_Recording = NotRecording;
     QString m_Tones;
     CallState m_State;

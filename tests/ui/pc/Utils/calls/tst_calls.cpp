@@ -1,4 +1,5 @@
 #include "Dialogs/message_window.h"
+#include "Utils/Actions/communications_window_menu_actions.h"
 #include "Utils/ContactNotification/contact_online_player.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/sounds_player.h"
@@ -12,6 +13,7 @@
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
 #include "libqml/components/notifications/communication_notification.h"
+#include "libqml/components/notifications/notifications_widget.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
 #include "support/shown_windows.h"
@@ -356,11 +358,15 @@ private slots:
         QTRY_VERIFY(ringsWith(Ring));
         QML::CommunicationsWindow* window = nullptr;
         QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
+        QSignalSpy barShown(window->notifications(), &QML::NotificationsWidget::resizeWindow);
         QVERIFY(clickInPopup(popup, video ? "answerVideoButton" : "answerAudioButton"));
         QTRY_VERIFY(popups().isEmpty());
         QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
         QVERIFY(!ringsWith(Ring));
         QCOMPARE(window->isVisible(), windowShown);
+        // The window shown by the answer never asks for the answer again.
+        QCoreApplication::processEvents();
+        QCOMPARE(barShown.count(), 0);
         // A video call shows its surfaces, the own picture drawn by the camera's preview.
         if (video) {
             QTRY_VERIFY(window->videoWidget()->isVisibleTo(window));
@@ -405,6 +411,87 @@ private slots:
         QVERIFY(Control(service()).injectIncomingCall(Chiara));
         QTRY_VERIFY(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound));
         QVERIFY(!ringsWith(Ring));
+    }
+
+    void callJoiningAChatRingsInItsWindow_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QString>("chatWindow");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("audio, window shown, answered") << false << "shown" << "answerAudioButton";
+        QTest::newRow("video, window shown, answered with video") << true << "shown" << "answerVideoButton";
+        QTest::newRow("audio, window minimised, answered") << false << "minimised" << "answerAudioButton";
+        QTest::newRow("video, window behind its chat pop-up, answered without video")
+            << true << "hidden" << "answerAudioButton";
+        QTest::newRow("audio, window shown, declined") << false << "shown" << "declineButton";
+    }
+
+    // A call from a colleague whose chat has a window rings in that window, which comes to the
+    // front with the call's answer row in its bar (no pop-up beside it); the row answers or
+    // declines, and declining leaves the chat.
+    void callJoiningAChatRingsInItsWindow()
+    {
+        QFETCH(bool, video);
+        QFETCH(QString, chatWindow);
+        QFETCH(QString, button);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        if (chatWindow == "hidden")
+            QVERIFY(Control(service()).injectChatMessage(Bob, "Got a minute?"));
+        else
+            sessions()->createChat(QStringList{Bob});
+        QTRY_COMPARE(created.count(), 1);
+        QPointer<CommunicationSession> conversation = created.first().first().value<CommunicationSession*>();
+        // Whatever fails, the next test finds no conversation with Bob.
+        const auto closeConversation = qScopeGuard([&conversation] {
+            if (conversation)
+                conversation->close();
+            QTRY_VERIFY(!conversation || !conversation->chatActive());
+        });
+        QPointer<QML::CommunicationsWindow> window;
+        QTRY_VERIFY((window = manager()->getWindow(conversation)));
+        if (chatWindow == "hidden") {
+            QTRY_COMPARE(popups().size(), 1);
+            QVERIFY(!window->isVisible());
+        } else {
+            QTRY_VERIFY(window->isVisible());
+            if (chatWindow == "minimised") {
+                window->showMinimized();
+                QTRY_VERIFY(window->isMinimized());
+            }
+        }
+
+        QVERIFY(Control(service()).injectIncomingCall(Bob, video));
+        QTRY_VERIFY(conversation->getCall());
+        QTRY_VERIFY(window->isVisible() && !window->isMinimized());
+        QTRY_VERIFY(ringsWith(Ring));
+        QVERIFY(popups().isEmpty());
+        QML::NotificationsWidget* bar = window->notifications();
+        QTRY_VERIFY2(bar->isVisible(), "the window's bar shows the ringing call");
+        QCOMPARE(bar->height(), int(QML::NotificationsWidget::AnswerHeight));
+        QQuickItem* answers = SceneItems::named(bar->rootObject(), "barAnswerButtons");
+        QVERIFY(answers && answers->isVisible());
+        QTRY_COMPARE(SceneItems::named(answers, "answerVideoButton")->isVisible(), video);
+        QVERIFY(SceneItems::named(answers, "answerAudioButton")->isVisible());
+        QVERIFY(SceneItems::named(answers, "declineButton")->isVisible());
+
+        SceneItems::click(bar, SceneItems::named(answers, button));
+        QTRY_VERIFY(!ringsWith(Ring));
+        // Once answered or declined, the call asks for nothing more: the row goes at once.
+        QVERIFY(!answers->isVisible());
+        QTRY_VERIFY(!bar->isVisible());
+        if (button == "declineButton") {
+            QTRY_VERIFY(session()->callController()->getCalls().isEmpty());
+            QVERIFY(window && window->isVisible());
+            QVERIFY(conversation && conversation->chatActive());
+        } else {
+            QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+            QCOMPARE(conversation->getCall()->isVideoCall(), button == "answerVideoButton");
+            // The call's buttons, here and in the main window's row, follow the answered call.
+            using MenuActions = Utils::Actions::CommunicationsWindowMenuActions;
+            const MenuActions* actions = manager()->getMenuActions(conversation);
+            QTRY_VERIFY(actions->action(MenuActions::ActionMuteMic)->isEnabled());
+            QVERIFY(actions->action(MenuActions::ActionHoldCall)->isEnabled());
+        }
     }
 
     void placedCallRingsBackUntilAnswered()

@@ -32,6 +32,7 @@ NotificationsWidget::NotificationsWidget(Kivo::Controllers::CommunicationSession
                                                 Kivo::MediaEngine::CallBasePtr::CallState)),
                         this, SLOT(checkIfNeedsToBeVisible()));
         CHECKED_CONNECT(m_Session, SIGNAL(callChanged()), this, SLOT(checkIfNeedsToBeVisible()));
+        watchCall();
         CHECKED_CONNECT(m_Session, SIGNAL(hasAssociatedFirstCallChanged()), this, SLOT(checkIfNeedsToBeVisible()));
         // The share's state decides whether a join waits for the user's answer.
         if (Kivo::Webcollab::WebcollabBase* share = m_Session->getWebCollab())
@@ -111,6 +112,23 @@ void NotificationsWidget::watchShare(Kivo::Webcollab::WebcollabBase* share)
         CHECKED_CONNECT(share, SIGNAL(mismatchChanged()), this, SLOT(checkIfNeedsToBeVisible()));
 }
 
+void NotificationsWidget::watchCall()
+{
+    Kivo::MediaEngine::CallBasePtr* call = m_Session ? m_Session->getCall() : nullptr;
+    if (!call || call == m_Call)
+        return;
+    m_Call = call;
+    // An answer leaves the call ringing until the service connects it: the answer row goes
+    // at once, not after the service's round trip.
+    CHECKED_CONNECT(call, SIGNAL(waitingForAnswerChanged()), this, SLOT(checkIfNeedsToBeVisible()));
+}
+
+bool NotificationsWidget::callWaitsForAnswer() const
+{
+    const Kivo::MediaEngine::CallBasePtr* call = m_Session ? m_Session->getCall() : nullptr;
+    return call && call->isWaitingForAnswer();
+}
+
 bool NotificationsWidget::shareMismatched() const
 {
     const Kivo::Webcollab::WebcollabBase* share = m_Session ? m_Session->getWebCollab() : nullptr;
@@ -127,7 +145,7 @@ int NotificationsWidget::wantedHeight() const
         return ShareProblemHeight;
     if (shareMismatched())
         return ShareProblemHeight;
-    if (callState() == Kivo::MediaEngine::CallBasePtr::WaitingForUs)
+    if (callWaitsForAnswer())
         return AnswerHeight;
     if (m_TransferButton)
         return AnswerHeight;
@@ -152,13 +170,16 @@ bool NotificationsWidget::isUrgent() const
     const Kivo::Webcollab::WebcollabBase* share = m_Session->getWebCollab();
     if (share && (share->getState() == ShareConfirmingJoin || shareMismatched()))
         return true;
-    return callState() == Kivo::MediaEngine::CallBasePtr::WaitingForUs || m_Session->getShareInvitationOrphan();
+    // Any call that rings at the user, not only one waiting behind another: a call that joins
+    // a conversation on screen rings in its window, with no pop-up to answer it in.
+    return callWaitsForAnswer() || m_Session->getShareInvitationOrphan();
 }
 
 void NotificationsWidget::checkIfNeedsToBeVisible()
 {
     if (!m_Session)
         return;
+    watchCall();
     updateTransferButton();
     if (!m_Session->getCall() || callState() == Kivo::MediaEngine::CallBasePtr::NotInACall)
         closeContactList();

@@ -8,7 +8,7 @@
 
 namespace QML {
 
-// The strip of a communications window that asks for the user's attention: a second call
+// The strip of a communications window that asks for the user's attention: a ringing call
 // to answer, a share to confirm, and the panels that transfer or park the call or bring
 // people in.
 class NotificationsWidget : public View
@@ -60,13 +60,17 @@ signals:
     void resizeWindow();
 
 private:
+    // Follows the conversation's call, which comes and goes with the bar in place.
+    void watchCall();
     void updateTransferButton();
     bool isUrgent() const;
     int callState() const;
+    bool callWaitsForAnswer() const;
     bool shareMismatched() const;
 
     QPointer<Kivo::Controllers::CommunicationSession> m_Session;
     QPointer<Kivo::Webcollab::WebcollabBase> m_Share;
+    QPointer<Kivo::MediaEngine::CallBasePtr> m_Call;
     bool m_AddParticipants = false;
     bool m_Transfer = false;
     bool m_Park = false;
