@@ -469,6 +469,7 @@ private slots:
     void opensAChatFromItsPopupAtItsNewestMessage();
     void seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu();
     void isToldWhatTheServiceRefusedInTheSettings();
+    void answersAColleaguesCallInTheirChatOnScreen();
     // Last before leaving: every later text would be German until it switches back.
     void switchesTheLanguageAndEveryWindowFollows();
     void opensTheTeamPortalOfTheWebButton();
@@ -2716,6 +2717,69 @@ void JourneyTest::isToldWhatTheServiceRefusedInTheSettings()
     QVERIFY(!ok->isEnabled());
     QTest::mouseClick(rules->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!rules || !rules->isVisible());
+}
+
+void JourneyTest::answersAColleaguesCallInTheirChatOnScreen()
+{
+    QPointer<QML::CommunicationsWindow> chat = chatFromContactMenu("Bob Lindqvist");
+    QVERIFY(chat);
+    QML::MainWindow* main = shownMainWindow();
+    Kivo::Simulation::Control control(service());
+    Kivo::MediaEngine::IMediaHandlerAudio* audio = m_App.session()->callController()->GetMediaHandlerAudio();
+    const auto ringing = [audio] { return audio->playingSounds().contains(":/sounds/ring_chime.wav"); };
+    const auto usable = [main](const char* button) {
+        const QQuickItem* item = User::item(main, button);
+        return item && item->property("usable").toBool();
+    };
+    constexpr const char* Bob = "bob@demo.telvarion.net";
+
+    // Bob calls while his chat is on screen: the chat's window rings, its bar offering the
+    // answer, and no pop-up comes beside it. The call's row in the main window waits too.
+    QVERIFY(control.injectIncomingCall(Bob));
+    QTRY_VERIFY(User::paneItem(chat, "barAnswerButtons"));
+    QTRY_VERIFY(ringing());
+    QVERIFY(!popup());
+    QTRY_VERIFY(User::item(main, "holdButton"));
+    QVERIFY(!usable("muteButton") && !usable("holdButton") && !usable("parkButton"));
+    screenshot(chat, "call_in_open_chat");
+
+    // Audio takes the call: the ringing and the answer row go, the chat stays beside the call,
+    // and the row's buttons work the call.
+    QVERIFY(User::clickInPane(chat, "answerAudioButton"));
+    Kivo::MediaEngine::Call call;
+    QTRY_VERIFY((call = chat->session()->getCallRef()) && call->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall);
+    QTRY_VERIFY(!ringing());
+    QTRY_VERIFY(!User::paneItem(chat, "barAnswerButtons"));
+    QVERIFY(chat->findChild<QWidget*>("ChatWidget")->isVisible());
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(activeListSettled(main));
+    QTRY_VERIFY(usable("muteButton") && usable("holdButton") && usable("parkButton"));
+    QVERIFY(User::click(main, "holdButton"));
+    QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::OnHold);
+    QVERIFY(User::click(main, "holdButton"));
+    QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
+
+    // The row's hang-up ends the call, not the chat.
+    QVERIFY(User::click(main, "hangUpButton"));
+    QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
+    QVERIFY(chat && chat->isVisible() && chat->session()->chatActive());
+
+    // With the chat hidden from its Options, Bob calls with video: the window comes back
+    // ringing, offering video, and Decline turns the call down; the chat stays.
+    QVERIFY(User::clickInPane(chat, "optionsButton"));
+    QVERIFY(User::choose({"Hide Window"}));
+    QTRY_VERIFY(!chat->isVisible());
+    QVERIFY(control.injectIncomingCall(Bob, true));
+    QTRY_VERIFY(chat->isVisible());
+    QTRY_VERIFY(User::paneItem(chat, "answerVideoButton"));
+    QVERIFY(!popup());
+    QVERIFY(User::clickInPane(chat, "declineButton"));
+    QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
+    QTRY_VERIFY(!ringing());
+    QTRY_VERIFY(!User::paneItem(chat, "barAnswerButtons"));
+    QVERIFY(chat->isVisible() && chat->session()->chatActive());
+    QVERIFY(User::closeFromFrame(chat));
+    QTRY_VERIFY(!chat);
 }
 
 void JourneyTest::switchesTheLanguageAndEveryWindowFollows()

@@ -209,7 +209,12 @@ Item {
                         onExited: pane.hideTooltip()
                         onClicked: {
                             pane.hideTooltip()
-                            row.session.close()
+                            // A call's row ends (or declines) the call and leaves its chat
+                            // going; any other row ends the conversation.
+                            if (row.call)
+                                row.call.close()
+                            else
+                                row.session.close()
                         }
                     }
                 }

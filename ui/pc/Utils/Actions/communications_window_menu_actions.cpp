@@ -147,7 +147,6 @@ void CommunicationsWindowMenuActions::createActions()
         addAction(ActionShowOwnVideo, SLOT(toggleShowOwnVideo()));
     }
     if (QObject* notifications = windowObject("notificationswidget")) {
-        const auto* calls = qobject_cast<const Kivo::Actions::Provider*>(windowObject("actionsProvider"));
         const Kivo::Actions::Helper groups(config());
         if (groups.isEnabledForGroup(Kivo::Actions::Action::Call, true, false) ||
             groups.isEnabledForGroup(Kivo::Actions::Action::CallFromPhone, true, false))
@@ -162,11 +161,7 @@ void CommunicationsWindowMenuActions::createActions()
             CHECKED_CONNECT(transferNew, SIGNAL(triggered()), notifications, SLOT(transferCallTriggered()));
             connectToWindow(transferNew, SLOT(showAndActivate()));
         }
-        const Kivo::Actions::Action* park = calls ? calls->getActionById(Kivo::Actions::Action::CallPark) : nullptr;
-        if (park && park->isEnabled()) {
-            QAction* parkEntry = addAction(ActionCallPark, SLOT(showAndActivate()));
-            CHECKED_CONNECT(parkEntry, SIGNAL(triggered()), notifications, SLOT(callParkTriggered()));
-        }
+        addParkAction(notifications);
     }
     const int recordMode = m_Session ? m_Session->getCallRecordMode() : 0;
     if (configItem(RecordingEnabled) && recordMode >= 3 && recordMode <= 5) {
@@ -207,6 +202,21 @@ void CommunicationsWindowMenuActions::createActions()
     onTop->setChecked(false);
     connect(onTop, &QAction::triggered, onTop, &QAction::toggle);
     onTop->setChecked(m_Window && (m_Window->windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void CommunicationsWindowMenuActions::addParkAction(QObject* notifications)
+{
+    const auto* calls = qobject_cast<const Kivo::Actions::Provider*>(windowObject("actionsProvider"));
+    m_ParkOffer = calls ? calls->getActionById(Kivo::Actions::Action::CallPark) : nullptr;
+    if (!m_ParkOffer)
+        return;
+    QAction* park = addAction(ActionCallPark, SLOT(showAndActivate()));
+    CHECKED_CONNECT(park, SIGNAL(triggered()), notifications, SLOT(callParkTriggered()));
+    // The engine offers parking only while a call is in progress: a window made before (a
+    // chat that a call joined, a call that rang first) shows the entry once it does.
+    park->setVisible(m_ParkOffer->isEnabled());
+    connect(m_ParkOffer, &Kivo::Actions::Action::enabledChanged, this,
+            &CommunicationsWindowMenuActions::refreshCallSpecificActions);
 }
 
 QString CommunicationsWindowMenuActions::recordingText() const
@@ -350,8 +360,11 @@ void CommunicationsWindowMenuActions::refreshCallSpecificActions()
         refreshText(ActionTransferCall);
         setEnabled(ActionTransferCall, transferable);
         setEnabled(ActionTransferCallNew, transferable);
+        const bool parkOffered = m_ParkOffer && m_ParkOffer->isEnabled();
+        if (QAction* park = action(ActionCallPark))
+            park->setVisible(parkOffered);
         refreshText(ActionCallPark);
-        setEnabled(ActionCallPark, progress);
+        setEnabled(ActionCallPark, progress && parkOffered);
         const bool invitable = progress && m_Session->isAllowedToInvite() && !m_Session->isMyRoomSession();
         refreshText(ActionAddParticipants);
         setEnabled(ActionAddParticipants, invitable);

@@ -16,6 +16,9 @@ class QMenu;
 class QWidget;
 
 namespace Kivo {
+namespace Actions {
+class Action;
+}
 namespace Configuration {
 class Config;
 }
@@ -103,6 +106,7 @@ public slots:
 private:
     void createActions();
     QAction* addAction(int id, const char* windowSlot = nullptr);
+    void addParkAction(QObject* notifications);
     void createContactActions();
     void fillSessionMenu(QMenu* menu, Kivo::Controllers::CommunicationSession* session, int kind);
     QList<QAction*> createExecutiveMenu(QObject* holder, Kivo::Controllers::CommunicationSession* session);
@@ -120,6 +124,8 @@ private:
     QMap<int, QAction*> m_Actions;
     QPointer<Kivo::Controllers::CommunicationSession> m_Session;
     Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> m_Contacts;
+    // The engine's park action of the conversation: enabled while the engine offers parking.
+    QPointer<Kivo::Actions::Action> m_ParkOffer;
 };
 
 } // namespace Actions

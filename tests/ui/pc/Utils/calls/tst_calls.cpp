@@ -486,11 +486,15 @@ private slots:
         } else {
             QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
             QCOMPARE(conversation->getCall()->isVideoCall(), button == "answerVideoButton");
-            // The call's buttons, here and in the main window's row, follow the answered call.
+            // The call's buttons, here and in the main window's row, follow the answered call;
+            // parking, which the engine offers only now, among them.
             using MenuActions = Utils::Actions::CommunicationsWindowMenuActions;
             const MenuActions* actions = manager()->getMenuActions(conversation);
             QTRY_VERIFY(actions->action(MenuActions::ActionMuteMic)->isEnabled());
             QVERIFY(actions->action(MenuActions::ActionHoldCall)->isEnabled());
+            const QAction* park = actions->action(MenuActions::ActionCallPark);
+            QVERIFY(park);
+            QTRY_VERIFY(park->isEnabled() && park->isVisible());
         }
     }
 
