@@ -1,6 +1,7 @@
 #include "journey/user.h"
 
 #include "Dialogs/call_center_agent_dialog.h"
+#include "Dialogs/delete_room_dialog.h"
 #include "Dialogs/supplementary_services.h"
 #include "Widgets/Conference/xmpp_password_dialog.h"
 #include "Dialogs/location_publish.h"
@@ -1537,6 +1538,33 @@ void JourneyTest::entersARoomFromTheRoomsList()
     }
     QVERIFY(control.injectRoomAccess("leadership@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::None));
     QVERIFY(control.injectRoomAccess("sales-weekly@conference.demo.telvarion.net", Kivo::Simulation::RoomRole::Member));
+
+    // Only its owner edits or deletes a room: Sales Weekly is Eun-ji's. Deleting asks first.
+    const auto refusedBox = [](const QString& title, const QString& text) {
+        Dialogs::MessageWindow* message = nullptr;
+        QTRY_VERIFY((message = shownMessage()));
+        QCOMPARE(message->windowTitle(), title);
+        QCOMPARE(message->findChild<QLabel*>("messageText")->text(), text);
+        QVERIFY(User::activate(message));
+        QTest::mouseClick(message->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!shownMessage());
+    };
+    QVERIFY(User::activate(main));
+    QVERIFY(User::rightClick(main, "room_Sales Weekly"));
+    QVERIFY(User::choose({"Edit Room"}));
+    refusedBox("Error Editing Room", "You are not the owner of this room. Only the owner can edit the room.");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(User::activate(main));
+    QVERIFY(User::rightClick(main, "room_Sales Weekly"));
+    QVERIFY(User::choose({"Delete Room"}));
+    QPointer<Dialogs::DeleteRoomDialog> deletion;
+    QTRY_VERIFY((deletion = shownWindow<Dialogs::DeleteRoomDialog>()));
+    QVERIFY(User::activate(deletion));
+    QTest::mouseClick(deletion->findChild<QPushButton*>("yesButton"), Qt::LeftButton);
+    refusedBox("Error Deleting Room", "You are not the owner of this room. Only the owner can delete the room.");
+    if (QTest::currentTestFailed())
+        return;
 
     // A room with a password asks for it, titled with the room's address even while the main
     // window stays on top. Return on the empty field does nothing; the password enters.
