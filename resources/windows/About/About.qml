@@ -122,7 +122,13 @@ Window {
                       + "Used under the BSD 2-Clause License.\n\n"
                       + "Libgcrypt\n"
                       + "Copyright (C) Free Software Foundation, Inc. and g10 Code GmbH.\n"
-                      + "Used under the GNU Lesser General Public License version 2.1 or later."
+                      + "Used under the GNU Lesser General Public License version 2.1 or later.\n\n"
+                      + "ICU (International Components for Unicode)\n"
+                      + "Copyright (C) Unicode, Inc. and others.\n"
+                      + "Used under the Unicode License.\n\n"
+                      + "libxcb\n"
+                      + "Copyright (C) Bart Massey, Jamey Sharp and the XCB contributors.\n"
+                      + "Used under the X11 (MIT) License."
             }
         }
 

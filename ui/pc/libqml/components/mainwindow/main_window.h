@@ -179,7 +179,6 @@ public:
     Kivo::Actions::Action::Id defaultAction() const { return m_DefaultAction; }
     bool isTeamTelephonyShown() const { return m_TeamTelephonyShown; }
     QObject* ownContact() const;
-    int getTimelineFilterFlag() const { return m_TimelineFilterType; }
     bool isSearching() const;
     bool isXmppConnected() const;
     bool isXmppError() const;
@@ -267,6 +266,8 @@ public:
     virtual void screenResized(int width, int height);
 
 public slots:
+    // The history's filter type shown (0 chat, 1 calls, 2 voice mail).
+    int getTimelineFilterFlag() const { return m_TimelineFilterType; }
     void preferencesChanged();
     void createBlfWindow();
     void myRoomReady();

@@ -103,7 +103,7 @@ void MainWindow::searchTextChangedDelayed()
     } else if (directory) {
         source = m_DirectoryGroups;
     } else {
-        LOG_WARNING << "Activeview error: " << m_ActiveView;
+        LOG_ERROR << "Activeview error: " << m_ActiveView;
     }
     setContactListSource(source);
 }

@@ -130,7 +130,9 @@ void AboutTest::showsTheIconAndANoticeForEveryLinkedWork()
                                                {"libQt5WebKit", "Qt WebKit"},
                                                {"libqxmpp", "QXmpp"},
                                                {"libqt5keychain", "QtKeychain"},
-                                               {"libgcrypt", "Libgcrypt"}};
+                                               {"libgcrypt", "Libgcrypt"},
+                                               {"libicuuc", "ICU (International Components for Unicode)"},
+                                               {"libxcb.so", "libxcb"}};
     const QString notices = about.view()->rootObject()->findChild<QQuickItem*>("noticesText")->property("text").toString();
     int linked = 0;
     for (const auto& work : works) {
@@ -139,7 +141,7 @@ void AboutTest::showsTheIconAndANoticeForEveryLinkedWork()
         ++linked;
         QVERIFY2(notices.contains(work.second), qPrintable(work.second));
     }
-    QVERIFY(linked >= 4);
+    QVERIFY(linked >= 6);
 }
 
 QTEST_MAIN(AboutTest)

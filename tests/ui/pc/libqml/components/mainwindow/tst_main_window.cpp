@@ -8,6 +8,7 @@
 #include "Utils/contact_selection_handler.h"
 #include "Utils/windowmanager.h"
 #include "common/constants.h"
+#include "common/logging.h"
 #include "Utils/main_window_services.h"
 #include "Utils/preferences_watcher.h"
 #include "Utils/blf_call_alert_handler.h"
@@ -108,6 +109,7 @@ private slots:
     void typingSearchesOncePerPause();
     void searchTextIsTextNotAPattern_data();
     void searchTextIsTextNotAPattern();
+    void searchOutsideTheContactViewsIsAnError();
     void doubleClickOnAContactCalls();
     void ctrlKeepsTheContactSelection();
     void dialpadViewRules();
@@ -478,6 +480,18 @@ void MainWindowTest::searchTextIsTextNotAPattern()
     window->searchTextChanged(QString());
 }
 
+void MainWindowTest::searchOutsideTheContactViewsIsAnError()
+{
+    QML::MainWindow* window = main();
+    window->activeViewChanged("webButtonView");
+    window->searchTextChanged("Bob");
+    window->searchTextChangedDelayed();
+    QVERIFY(logs().contains("Activeview error: webButtonView", Common::Logging::Error));
+    QVERIFY(window->isSearching());
+    window->searchTextChanged(QString());
+    QVERIFY(click("contactsViewButton"));
+}
+
 void MainWindowTest::doubleClickOnAContactCalls()
 {
     QML::MainWindow* window = main();
@@ -749,6 +763,10 @@ void MainWindowTest::historyFilterRules()
     window->showHistoryOf(2);
     QCOMPARE(timeline->lastCallLogsVisitedTime(), visited);
     QCOMPARE(fetches.count(), 2);
+    // The filter shown is also asked of the window as a slot.
+    int shown = -1;
+    QVERIFY(QMetaObject::invokeMethod(window, "getTimelineFilterFlag", Q_RETURN_ARG(int, shown)));
+    QCOMPARE(shown, 2);
 }
 
 void MainWindowTest::deleteKeyDeletesOnlyVoiceMails()
