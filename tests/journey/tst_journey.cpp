@@ -1190,6 +1190,17 @@ void JourneyTest::findsCallsAndJoinsContactsInTheMainWindow()
     QVERIFY(clickButton(shownMessage(), "Cancel"));
     QTRY_VERIFY(!shownMessage());
 
+    // Two contacts chosen with Control and dragged together join the call without a question.
+    QVERIFY(User::click(main, "contact_Dev Patel"));
+    QVERIFY(User::click(main, "contact_Bob Lindqvist", Qt::ControlModifier));
+    QVERIFY(User::drag(main, "contact_Dev Patel", "activeComm0"));
+    const auto parties = [] {
+        const QList<Kivo::Simulation::Call> calls = service().calls();
+        return calls.size() == 1 ? calls.first().parties.size() : -1;
+    };
+    QTRY_COMPARE(parties(), 3);
+    QVERIFY(!shownMessage());
+
     // The history, then the dial pad with the call going on, then the call ends.
     QVERIFY(User::click(main, "historyViewButton"));
     QTRY_VERIFY(User::item(main, "historyEntry0"));

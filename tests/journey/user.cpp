@@ -131,7 +131,7 @@ bool User::activate(QWidget* window)
     return QApplication::activeWindow() == window->window();
 }
 
-bool User::click(QML::Window* window, const QString& name)
+bool User::click(QML::Window* window, const QString& name, Qt::KeyboardModifiers modifiers)
 {
     QPoint centre;
     if (!centreOf(window, name, &centre))
@@ -142,7 +142,7 @@ bool User::click(QML::Window* window, const QString& name)
         receiver = view;
     const QPoint position = receiver->mapFrom(view, centre);
     QTest::mouseMove(receiver, position);
-    QTest::mouseClick(receiver, Qt::LeftButton, Qt::NoModifier, position);
+    QTest::mouseClick(receiver, Qt::LeftButton, modifiers, position);
     return true;
 }
 

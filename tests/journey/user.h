@@ -42,8 +42,10 @@ public:
     // Brings the window to the front and makes it the active one, as a click on it would.
     static bool activate(QWidget* window);
     // A left click on the middle of the named item, as drawn; a widget shown over the scene
-    // there (a combo box) receives it, as it would from the mouse.
-    static bool click(QML::Window* window, const QString& name);
+    // there (a combo box) receives it, as it would from the mouse; keys such as Control may
+    // be held while clicking.
+    static bool click(QML::Window* window, const QString& name,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks the named field until it holds the keyboard, as a person clicks again when the
     // first click went to a window that was still coming forward.
     static bool clickToType(QML::Window* window, const QString& name);

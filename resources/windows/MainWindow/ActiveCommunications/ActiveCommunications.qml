@@ -325,6 +325,8 @@ Item {
 
             MouseArea {
                 id: rowArea
+                // The row was chosen already when the button went down.
+                property bool pressedSelected: false
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: buttons.left }
                 hoverEnabled: true
                 preventStealing: true
@@ -332,7 +334,11 @@ Item {
                 drag.target: dragProxy
                 drag.threshold: 8
                 onPressed: {
-                    activeSelectionHandler.select(index, mouse.modifiers)
+                    // A press on a chosen row keeps the others chosen with it (they are dragged
+                    // together, or a menu acts on them); the click decides once let go.
+                    rowArea.pressedSelected = model.selected
+                    if (!rowArea.pressedSelected)
+                        activeSelectionHandler.select(index, mouse.button === Qt.RightButton ? 0 : mouse.modifiers)
                     focusHelper.activeCommsItemSelected()
                     row.forceActiveFocus()
                     row.dragText = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
@@ -347,6 +353,8 @@ Item {
                 onClicked: {
                     if (mouse.button === Qt.RightButton)
                         menuHandler.showActiveCommsPopupMenu()
+                    else if (rowArea.pressedSelected)
+                        activeSelectionHandler.select(index, mouse.modifiers)
                 }
                 onDoubleClicked: rootWindow.triggerDefaultAction()
             }

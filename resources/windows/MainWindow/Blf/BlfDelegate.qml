@@ -12,6 +12,8 @@ Rectangle {
     readonly property int lineState: rowContact ? rowContact.blfState : 0
     readonly property bool ringing: lineState === Contact.BlfIncomingCall
     readonly property bool canPickUp: rootWindow.allowPickup && ringing
+    // The row was chosen already when the button went down.
+    property bool pressedSelected: false
     readonly property string stateWord: lineState === Contact.BlfAvailable ? qsTr("Available")
                                        : lineState === Contact.BlfIncomingCall ? qsTr("Ringing")
                                        : lineState === Contact.BlfOutgoingCall || lineState === Contact.BlfBusy ? qsTr("Busy")
@@ -86,10 +88,16 @@ Rectangle {
         onPressed: {
             // The keys go to the list once the user clicked into it.
             row.ListView.view.forceActiveFocus()
-            blfSelectionHandler.select(index, modifiers)
+            // A press on a chosen row keeps the others chosen with it: they are dragged
+            // together. The click decides once the button is let go.
+            row.pressedSelected = model.selected
+            if (!row.pressedSelected)
+                blfSelectionHandler.select(index, button === Qt.RightButton ? 0 : modifiers)
             dragArea.data = blfSelectionHandler.selectionAsString()
         }
         onClicked: {
+            if (button === Qt.LeftButton && row.pressedSelected)
+                blfSelectionHandler.select(index, modifiers)
             if (button === Qt.RightButton && blfSelectionHandler.selection.length === 1 && rootWindow.menuHandler
                     && typeof rootWindow.menuHandler.showBlfContactMenu === "function")
                 rootWindow.menuHandler.showBlfContactMenu(row.rowContact)

@@ -160,6 +160,8 @@ Item {
 
                 MouseArea {
                     id: area
+                    // The row was chosen already when the button went down.
+                    property bool pressedSelected: false
                     anchors.fill: parent
                     hoverEnabled: true
                     preventStealing: true
@@ -181,7 +183,11 @@ Item {
                                 selectionHandler.select(index, 0)
                             return
                         }
-                        selectionHandler.select(index, mouse.modifiers)
+                        // A press on a chosen row keeps the others chosen with it: they are
+                        // dragged together. The click decides once the pointer is let go.
+                        area.pressedSelected = model.selected
+                        if (!area.pressedSelected)
+                            selectionHandler.select(index, mouse.modifiers)
                         dragProxy.text = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
                                                                                     selectionHandler.selectionAsString())
                     }
@@ -194,6 +200,8 @@ Item {
                     onClicked: {
                         if (mouse.button === Qt.RightButton)
                             menuHandler.showPopupMenu()
+                        else if (area.pressedSelected)
+                            selectionHandler.select(index, mouse.modifiers)
                     }
                     onDoubleClicked: {
                         if (mouse.button !== Qt.LeftButton)

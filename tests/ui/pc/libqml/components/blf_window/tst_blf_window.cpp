@@ -2,6 +2,7 @@
 // off), it goes beside the main window on any screen, grows with the team, comes forward
 // when a line rings, and its rows pick calls up and take calls dropped on them.
 #include "libqml/components/blf_window/blf_window.h"
+#include "Utils/blf_selection_handler.h"
 #include "Dialogs/message_window.h"
 #include "Dialogs/team_telephony_close_dialog.h"
 #include "Providers/factory.h"
@@ -109,6 +110,7 @@ private slots:
     void ringingLineBringsTheWindow();
     void rowPicksTheRingingCallUp();
     void callDroppedOnARowAsksToTransfer();
+    void pressOnAChosenRowDragsEveryChosenRow();
 };
 
 void BlfWindowTest::initTestCase()
@@ -355,6 +357,35 @@ void BlfWindowTest::callDroppedOnARowAsksToTransfer()
     delete BlfFixture::shownMessage();
     data.setText("4,1");
     QVERIFY(!dragOver(view, at, data));
+}
+
+void BlfWindowTest::pressOnAChosenRowDragsEveryChosenRow()
+{
+    TestSupport::Environment env;
+    Team team;
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(team.monitored(), team.session.get());
+    QQuickWidget* view = window->view();
+    const auto centreOf = [view](const QString& name) {
+        QQuickItem* row = SceneItems::named(view->rootObject(), name);
+        return row && SceneItems::waitUntilClickable(view, row)
+                   ? row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint()
+                   : QPoint(-1, -1);
+    };
+    const QPoint bob = centreOf("blfRow1");
+    const QPoint cleo = centreOf("blfRow2");
+    QVERIFY(bob.x() >= 0 && cleo.x() >= 0);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, bob);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, cleo);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+
+    // The press that begins a drag keeps both, and the drag carries both.
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, bob);
+    const QObject* area = SceneItems::named(SceneItems::named(view->rootObject(), "blfRow1"), "blfRowArea");
+    QVERIFY(area);
+    QCOMPARE(area->property("data").toByteArray(), QByteArray("1,2"));
+    // Let go without a drag, it was a click: the row alone stays chosen.
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, bob);
+    QCOMPARE(window->findChild<Utils::BlfSelectionHandler*>()->selectionAsString(), QString("1"));
 }
 
 QTEST_MAIN(BlfWindowTest)
