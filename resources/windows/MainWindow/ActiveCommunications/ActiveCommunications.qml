@@ -18,6 +18,12 @@ Item {
     signal showTooltip(string text, Item item)
     signal hideTooltip()
 
+    // The ids a drag carries: a row of this window names them itself, a drag from another
+    // window (the Team Telephony window's members) brings them as its text.
+    function draggedIds(event) {
+        return event.source && event.source.text !== undefined ? event.source.text : event.text
+    }
+
     height: total === 0 ? 0 : Math.min(maximumHeight, headerHeight + shown * rowHeight + 1)
     clip: true
     visible: height > 0
@@ -366,14 +372,14 @@ Item {
                 keys: ["application/qomx.contact", "application/qomx.activecomm.contact"]
                 onEntered: {
                     var contacts = selectionHandler.selection.length > 0 || drag.keys.indexOf("application/qomx.contact") >= 0
-                    accepted = activeCommsDragDropHandler.checkDropAllowed(row.session, drag.source.text, contacts)
+                    accepted = activeCommsDragDropHandler.checkDropAllowed(row.session, pane.draggedIds(drag), contacts)
                     drag.accepted = accepted
                 }
                 onDropped: {
                     var contacts = selectionHandler.selection.length > 0 || drop.keys.indexOf("application/qomx.contact") >= 0
                     if (!accepted)
                         return
-                    activeCommsDragDropHandler.handleDropOnActiveComm(row.session, drop.source.text, contacts)
+                    activeCommsDragDropHandler.handleDropOnActiveComm(row.session, pane.draggedIds(drop), contacts)
                     pane.dropped()
                 }
             }

@@ -253,7 +253,9 @@ Rectangle {
                     anchors.fill: parent
                     enabled: button.type === 1 && !pane.projectRooms && button.usable
                     keys: ["application/qomx.contact"]
-                    onDropped: rootWindow.startMyRoom(drop.source.text)
+                    // From the contact list, or a team member from the Team Telephony window.
+                    onDropped: rootWindow.startMyRoom(drop.source && drop.source.text !== undefined ? drop.source.text
+                                                                                                      : drop.text)
                 }
             }
         }

@@ -70,6 +70,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -129,6 +130,7 @@ private slots:
     void minimumSizeFollowsTheConfiguration();
     void closingHides();
     void dropRules();
+    void teamMemberFromAnotherWindowDroppedOnACall();
     void geometryRestore_data();
     void geometryRestore();
     void voiceMailFailuresAreReported();
@@ -982,6 +984,38 @@ void MainWindowTest::dropRules()
         local.openQuestion()->close();
     }
     endConversations();
+}
+
+void MainWindowTest::teamMemberFromAnotherWindowDroppedOnACall()
+{
+    QML::MainWindow* window = main();
+    CommunicationSession* chiara = call("Chiara Rossi");
+    QVERIFY(chiara);
+    QQuickWidget* view = window->view();
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(chiara)) && SceneItems::waitUntilClickable(view, row));
+    const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+
+    // What the Team Telephony window drags: the member's contact id, in a drag of its own.
+    QMimeData data;
+    const QByteArray devId = QByteArray::number(contactNamed("Dev Patel")->getId());
+    data.setData("application/qomx.contact", devId);
+    data.setText(QString::fromLatin1(devId));
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drop);
+    const auto asked = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<Dialogs::MessageWindow*>(widget) && widget->isVisible() && widget->windowTitle() == "Conference")
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(asked());
 }
 
 void MainWindowTest::geometryRestore_data()
