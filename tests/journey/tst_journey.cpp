@@ -1272,6 +1272,33 @@ void JourneyTest::picksUpATeamMembersCallFromTheTeamTelephonyWindow()
         QVERIFY(control.injectRemoteHangUp(call.id));
     QTRY_VERIFY(service().calls().isEmpty());
 
+    // A call of the main window dragged onto a team member is transferred to the member once
+    // the question is answered. The user has put the windows side by side.
+    main->move(area.topLeft());
+    team->move(main->frameGeometry().right() + 1, area.top());
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(User::doubleClick(main, "contact_Dev Patel"));
+    QTRY_COMPARE(placed.count(), 1);
+    const auto up = [] {
+        const QList<Kivo::Simulation::Call> calls = service().calls();
+        return calls.size() == 1 && calls.first().state == Kivo::Simulation::CallState::Active;
+    };
+    QTRY_VERIFY(up());
+    QTRY_VERIFY(activeListSettled(main));
+    QString chiaraRow;
+    QTRY_VERIFY(!(chiaraRow = blfRowOf(team, "Chiara Rossi")).isEmpty());
+    QSignalSpy updated(&service(), &Kivo::Simulation::Service::callUpdated);
+    QVERIFY(User::dragTo(main, "activeComm0", team, chiaraRow));
+    QTRY_VERIFY(shownMessage());
+    QCOMPARE(shownMessage()->windowTitle(), QString("Transfer"));
+    QVERIFY(clickButton(shownMessage(), "Transfer"));
+    QTRY_VERIFY(std::any_of(updated.begin(), updated.end(), [](const QList<QVariant>& update) {
+        return update.first().value<Kivo::Simulation::Call>().endReason == Kivo::Simulation::CallEnd::Transferred;
+    }));
+    QTRY_VERIFY(service().calls().isEmpty());
+
     // Closing asks first; "Yes" with the box cleared hides the window and never asks again.
     QVERIFY(User::closeFromFrame(team));
     QPointer<Dialogs::TeamTelephonyCloseDialog> ask;

@@ -214,6 +214,28 @@ bool User::drag(QML::Window* window, const QString& from, const QString& to)
     return true;
 }
 
+bool User::dragTo(QML::Window* window, const QString& from, QML::Window* other, const QString& to)
+{
+    QPoint end;
+    QPoint start;
+    if (!centreOf(other, to, &end) || !centreOf(window, from, &start))
+        return false;
+    QWidget* view = window->view();
+    // Where the target lies, seen from the window the drag begins in.
+    end = view->mapFromGlobal(other->view()->mapToGlobal(end));
+    QTest::mouseMove(view, start);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    constexpr int Steps = 10;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = start + (end - start) * step / Steps;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
+    return true;
+}
+
 bool User::choose(const QStringList& entries)
 {
     for (const QString& entry : entries) {

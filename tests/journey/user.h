@@ -56,6 +56,9 @@ public:
     static bool hover(QML::Window* window, const QString& name);
     // Presses on one item, moves the mouse in steps as a hand would, and lets go on the other.
     static bool drag(QML::Window* window, const QString& from, const QString& to);
+    // The same from an item of one window onto an item of another: the pointer leaves the
+    // first window with the button held, as the window system reports it to that window.
+    static bool dragTo(QML::Window* window, const QString& from, QML::Window* other, const QString& to);
     // Picks the entries of the open pop-up menu by their texts, a submenu's title first and
     // then the entry in it.
     static bool choose(const QStringList& entries);

@@ -17,6 +17,22 @@ Item {
     signal dropped()
     signal showTooltip(string text, Item item)
     signal hideTooltip()
+    // A drag of the chosen conversations is at (x, y) of the scene, and ended.
+    signal dragging(var names, real x, real y)
+    signal dragEnded()
+
+    // The names of what a drag carries: the contacts chosen and the parties of the
+    // conversations chosen, each once.
+    function draggedNames() {
+        var names = []
+        var contacts = selectionHandler.selection.concat(activeSelectionHandler.selectionAsContacts())
+        for (var i = 0; i < contacts.length; ++i) {
+            var name = contacts[i] && contacts[i].displayName ? qmlHelper.isolated(contacts[i].displayName) : ""
+            if (name.length > 0 && names.indexOf(name) < 0)
+                names.push(name)
+        }
+        return names
+    }
 
     // The ids a drag carries: a row of this window names them itself, a drag from another
     // window (the Team Telephony window's members) brings them as its text.
@@ -333,6 +349,7 @@ Item {
                 id: rowArea
                 // The row was chosen already when the button went down.
                 property bool pressedSelected: false
+                property var draggedNames: []
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: buttons.left }
                 hoverEnabled: true
                 preventStealing: true
@@ -349,12 +366,31 @@ Item {
                     row.forceActiveFocus()
                     row.dragText = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
                                                                               selectionHandler.selectionAsString())
+                    rowArea.draggedNames = pane.draggedNames()
+                }
+                // Out of this window the drag goes on to the window under the pointer (a call
+                // onto a member of the Team Telephony window).
+                onPositionChanged: {
+                    if (!drag.active)
+                        return
+                    var inScene = mapToItem(null, mouse.x, mouse.y)
+                    pane.dragging(rowArea.draggedNames, inScene.x, inScene.y)
+                    var at = mapToGlobal(mouse.x, mouse.y)
+                    dropRelay.move(at.x, at.y, "application/qomx.activecomm.contact", row.dragText)
                 }
                 onReleased: {
-                    if (drag.active)
-                        dragProxy.Drag.drop()
+                    pane.dragEnded()
+                    if (drag.active) {
+                        var at = mapToGlobal(mouse.x, mouse.y)
+                        if (!dropRelay.drop(at.x, at.y, "application/qomx.activecomm.contact", row.dragText))
+                            dragProxy.Drag.drop()
+                    }
                     dragProxy.x = 0
                     dragProxy.y = 0
+                }
+                onCanceled: {
+                    pane.dragEnded()
+                    dropRelay.leave()
                 }
                 onClicked: {
                     if (mouse.button === Qt.RightButton)

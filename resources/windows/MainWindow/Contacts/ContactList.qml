@@ -10,6 +10,22 @@ Item {
 
     signal showTooltip(string text, Item item)
     signal hideTooltip()
+    // A drag of the chosen contacts is at (x, y) of the scene, and ended.
+    signal dragging(var names, real x, real y)
+    signal dragEnded()
+
+    // The names of what a drag carries: the contacts chosen and the parties of the
+    // conversations chosen, each once.
+    function draggedNames() {
+        var names = []
+        var contacts = selectionHandler.selection.concat(activeSelectionHandler.selectionAsContacts())
+        for (var i = 0; i < contacts.length; ++i) {
+            var name = contacts[i] && contacts[i].displayName ? qmlHelper.isolated(contacts[i].displayName) : ""
+            if (name.length > 0 && names.indexOf(name) < 0)
+                names.push(name)
+        }
+        return names
+    }
 
     readonly property bool empty: !contactModel.hasItems && !rootWindow.hasGroups && (!favoriteModel || favoriteModel.count === 0)
                                   && !rootWindow.searching
@@ -162,6 +178,7 @@ Item {
                     id: area
                     // The row was chosen already when the button went down.
                     property bool pressedSelected: false
+                    property var draggedNames: []
                     anchors.fill: parent
                     hoverEnabled: true
                     preventStealing: true
@@ -190,12 +207,31 @@ Item {
                             selectionHandler.select(index, mouse.modifiers)
                         dragProxy.text = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
                                                                                     selectionHandler.selectionAsString())
+                        area.draggedNames = pane.draggedNames()
+                    }
+                    // Out of this window the drag goes on to the window under the pointer (a
+                    // contact onto a conversation's window or a team member).
+                    onPositionChanged: {
+                        if (!drag.active)
+                            return
+                        var inScene = mapToItem(null, mouse.x, mouse.y)
+                        pane.dragging(area.draggedNames, inScene.x, inScene.y)
+                        var at = mapToGlobal(mouse.x, mouse.y)
+                        dropRelay.move(at.x, at.y, "application/qomx.contact", dragProxy.text)
                     }
                     onReleased: {
-                        if (drag.active)
-                            dragProxy.Drag.drop()
+                        pane.dragEnded()
+                        if (drag.active) {
+                            var at = mapToGlobal(mouse.x, mouse.y)
+                            if (!dropRelay.drop(at.x, at.y, "application/qomx.contact", dragProxy.text))
+                                dragProxy.Drag.drop()
+                        }
                         dragProxy.x = 0
                         dragProxy.y = 0
+                    }
+                    onCanceled: {
+                        pane.dragEnded()
+                        dropRelay.leave()
                     }
                     onClicked: {
                         if (mouse.button === Qt.RightButton)

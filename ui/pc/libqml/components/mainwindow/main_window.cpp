@@ -14,6 +14,7 @@
 #include "Utils/badge_handler.h"
 #include "Utils/communication_session_ui_helper.h"
 #include "Utils/communications_window_manager.h"
+#include "Utils/drop_relay.h"
 #include "Utils/contact_selection_handler.h"
 #include "Utils/call_settings_toolbar_helper.h"
 #include "Utils/chat_room_actions.h"
@@ -595,6 +596,8 @@ bool MainWindow::activate()
                                     QVariant::fromValue<QObject*>(m_Factory ? m_Factory->mediaVolumeHelper() : nullptr));
         context->setContextProperty("guestHelper", QVariant::fromValue<QObject*>(comms ? comms->guestHelper() : nullptr));
         context->setContextProperty("activeCommsDragDropHandler", m_DragDropHandler);
+        // The lists' drags go on to the program's other windows (a call onto a team member).
+        context->setContextProperty("dropRelay", new Utils::DropRelay(this, this));
         context->setContextProperty(Constants::ContextProperty::MenuHandler, QVariant::fromValue<QObject*>(m_MenuHandler));
         context->setContextProperty("callSettingsToolbarHelper", m_CallSettingsToolbar);
         context->setContextProperty(Constants::ContextProperty::PresenceHelper,

@@ -3,6 +3,7 @@
 // operations, the frame, and drops on a conversation.
 #include "Dialogs/message_window.h"
 #include "Utils/active_comms_drag_drop_handler.h"
+#include "Utils/bidi_text.h"
 #include "Providers/menu_action_provider.h"
 #include "Utils/active_selection_handler.h"
 #include "Utils/contact_selection_handler.h"
@@ -131,6 +132,7 @@ private slots:
     void closingHides();
     void dropRules();
     void teamMemberFromAnotherWindowDroppedOnACall();
+    void dragShowsTheContactsItCarries();
     void geometryRestore_data();
     void geometryRestore();
     void voiceMailFailuresAreReported();
@@ -1016,6 +1018,32 @@ void MainWindowTest::teamMemberFromAnotherWindowDroppedOnACall()
         return false;
     };
     QTRY_VERIFY(asked());
+}
+
+void MainWindowTest::dragShowsTheContactsItCarries()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    selectContacts({"Bob Lindqvist", "Dev Patel"});
+    QQuickWidget* view = window->view();
+    const QQuickItem* bob = SceneItems::waitForClickable(
+        view, [view] { return SceneItems::shownNamed(view->rootObject(), "contact_Bob Lindqvist"); });
+    QVERIFY(bob);
+    const QPoint start = bob->mapToScene(QPointF(bob->width() / 2, bob->height() / 2)).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = start + QPoint(0, 8 * step);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    QQuickItem* shown = SceneItems::named(view->rootObject(), "draggedContacts");
+    QTRY_VERIFY(shown && shown->isVisible());
+    QStringList names;
+    for (int line = 0; const QQuickItem* name = SceneItems::named(shown, QString("draggedName%1").arg(line)); ++line)
+        names << Utils::BidiText::withoutDirectionalControls(name->property("text").toString());
+    QCOMPARE(names, (QStringList{"Bob Lindqvist", "Dev Patel"}));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 40));
+    QTRY_VERIFY(!shown->isVisible());
 }
 
 void MainWindowTest::geometryRestore_data()
