@@ -5,10 +5,14 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpacerItem>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace Dialogs {
@@ -52,9 +56,45 @@ QLineEdit {
 }
 QLineEdit:focus { border-color: %%colors:activeBackground%%; }
 QLineEdit:disabled, QLineEdit:read-only { background: %%colors:lightBackground%%; color: %%colors:mediumText%%; }
+QComboBox {
+    background: %%colors:inputFieldBackground%%; color: %%colors:darkText%%;
+    border: 1px solid %%colors:mediumDivider%%; border-radius: 3px; padding: 3px 6px;
+}
+QComboBox:hover, QComboBox:focus { border-color: %%colors:activeBackground%%; }
+QComboBox:disabled { background: %%colors:lightBackground%%; color: %%colors:mediumText%%; }
+QComboBox::drop-down { border: none; width: 20px; }
+QComboBox::down-arrow { image: url(:/windows/LoginWindow/combo_arrow.png); }
+QComboBox QAbstractItemView {
+    background: %%colors:inputFieldBackground%%; color: %%colors:darkText%%;
+    border: 1px solid %%colors:mediumDivider%%; outline: none;
+    selection-background-color: %%colors:lightActiveBackground%%; selection-color: %%colors:darkText%%;
+}
+QComboBox QAbstractItemView::item { min-height: 22px; padding-left: 6px; border: none; }
+QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {
+    background: %%colors:lightActiveBackground%%; color: %%colors:darkText%%;
+}
 QListWidget { border: 1px solid %%colors:mediumDivider%%; border-radius: 3px; color: %%colors:darkText%%; }
 QListWidget::item:selected { background: %%colors:lightActiveBackground%%; color: %%colors:darkText%%; }
 )";
+
+void themeFields(QWidget* content)
+{
+    // A style sheet draws a field's hint ("Username") in its text colour, as dark as a value
+    // typed in: each field keeps the theme's hint colour in its own palette, which the sheet
+    // then leaves alone.
+    const QML::Style* style = QML::Style::instance();
+    if (!style)
+        return;
+    const QColor hint = style->color(QStringLiteral("inputFieldPlaceholder"));
+    for (QLineEdit* field : content->findChildren<QLineEdit*>()) {
+        QPalette colours = field->palette();
+        colours.setColor(QPalette::PlaceholderText, hint);
+        field->setPalette(colours);
+    }
+    // The plain style draws a list's entries as a menu's, past the sheet's item rules.
+    for (QComboBox* list : content->findChildren<QComboBox*>())
+        list->setItemDelegate(new QStyledItemDelegate(list));
+}
 
 } // namespace
 
@@ -68,6 +108,8 @@ SettingsEditor::SettingsEditor(QWidget* parent, bool alwaysOnTop)
     setObjectName("settingsEditorWindow");
 
     auto* buttons = new QHBoxLayout(m_ButtonsWidget);
+    // Flush with the page's edges, as the page's own frame is.
+    buttons->setContentsMargins(0, 9, 0, 9);
     buttons->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     buttons->addWidget(m_OkButton);
     // Drawn as the window's main answer; a settings window has no Return default.
@@ -103,6 +145,7 @@ void SettingsEditor::setCentralWidget(QWidget* content, int)
     CHECKED_CONNECT(content, SIGNAL(qualityDetectionEnabled()), this, SLOT(cbQualityDetectionEnabled()));
     PopupWindow::setCentralWidget(content, 0);
     contentsLayout()->addWidget(m_ButtonsWidget);
+    themeFields(content);
 }
 
 void SettingsEditor::cbQualityDetectionEnabled()

@@ -11,7 +11,10 @@ namespace Widgets {
 ProtocolsWidget::ProtocolsWidget(QWidget* parent)
     : QGroupBox(parent)
 {
-    new QVBoxLayout(this);
+    // The margins and spacing of every other group of the page: its fields line up with theirs.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
 }
 
 void ProtocolsWidget::addCredentialWidget(CredentialWidget* editor)

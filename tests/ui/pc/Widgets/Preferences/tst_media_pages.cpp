@@ -216,8 +216,9 @@ void MediaPagesTest::automaticGainControl()
     PreferencesWidget* page = signedIn.open(PreferencesWidget::AudioTab);
     auto* box = signedIn.find<QCheckBox>("automaticGainControl");
     QCOMPARE(box->isChecked(), checked);
+    // On the box itself: the row is as wide as the page, its text ends well before.
     for (int i = 0; i < clicks; ++i)
-        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
     emit page->saveSettings();
     QCOMPARE(processingSetting(Key::AudioProcessingAgcMode).toString(), saved.toString());
 }

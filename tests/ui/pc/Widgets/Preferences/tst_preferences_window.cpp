@@ -9,12 +9,16 @@
 #include "support/user_settings.h"
 
 #include <Kivo/ApiProvider/ConnectorData.h>
+#include <Kivo/Utils/Credentials/CredentialsManager.h>
 #include <Kivo/Settings.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -99,6 +103,60 @@ QStringList tabNames(const QTabWidget* tabs)
     return names;
 }
 
+// The signed-in account's own credentials, nothing stored for its services: the page offers
+// the directory's and the web collaboration's, empty.
+void storeSignIn(Kivo::Utils::Credentials::CredentialsManager& store)
+{
+    Kivo::Utils::Credentials::UserCredentials alice("alice@demo.telvarion.net");
+    alice.setData(0, Kivo::Utils::Credentials::CredentialsData("alice@demo.telvarion.net"));
+    store.updateCredentials(alice);
+    store.setLastLoginUsername("alice@demo.telvarion.net");
+}
+
+// The controls a group shows, each with its place on the group's page.
+QList<QPair<QWidget*, QRect>> shownControls(const QGroupBox* group, const QWidget* page)
+{
+    QList<QPair<QWidget*, QRect>> controls;
+    for (QWidget* control : group->findChildren<QWidget*>()) {
+        const bool leaf = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)
+                          || qobject_cast<QLineEdit*>(control) || qobject_cast<QLabel*>(control)
+                          || qobject_cast<QListWidget*>(control);
+        if (leaf && control->isVisibleTo(page))
+            controls.append({control, QRect(control->mapTo(page, QPoint()), control->size())});
+    }
+    return controls;
+}
+
+// The gaps between check boxes and radio buttons that follow each other in a group's own
+// column, nothing between them; "name→name" for each.
+QMap<QString, int> rowGaps(const QGroupBox* group)
+{
+    QMap<QString, int> gaps;
+    const auto checkable = [](QLayoutItem* item) -> QWidget* {
+        QWidget* widget = item ? item->widget() : nullptr;
+        return (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) && !widget->isHidden()
+                   ? widget
+                   : nullptr;
+    };
+    QList<QLayoutItem*> column;
+    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            column << grid->itemAtPosition(row, 0);
+    } else if (auto* box = qobject_cast<QBoxLayout*>(group->layout())) {
+        if (box->direction() == QBoxLayout::TopToBottom) {
+            for (int i = 0; i < box->count(); ++i)
+                column << box->itemAt(i);
+        }
+    }
+    for (int i = 1; i < column.size(); ++i) {
+        QWidget* above = checkable(column.at(i - 1));
+        QWidget* below = checkable(column.at(i));
+        if (above && below)
+            gaps.insert(above->objectName() + "→" + below->objectName(), below->y() - above->geometry().bottom() - 1);
+    }
+    return gaps;
+}
+
 } // namespace
 
 class PreferencesWindowTest : public QObject
@@ -124,6 +182,8 @@ private slots:
     void teamTelephonyOnlyWithWatchedLines();
     void proxySettings_data();
     void proxySettings();
+    void groupsLineUp();
+    void fieldsInTheThemesColours();
 };
 
 void PreferencesWindowTest::initTestCase()
@@ -455,6 +515,103 @@ void PreferencesWindowTest::proxySettings()
         QCOMPARE(field->text(), values.at(i));
         QCOMPARE(field->isEnabled(), fieldsEnabled);
     }
+}
+
+// On every page the groups' controls start at one left edge, and the rows of check boxes
+// and radio buttons follow each other at one distance; the window's buttons line up with the pages.
+void PreferencesWindowTest::groupsLineUp()
+{
+    TestSupport::Environment env;
+    Kivo::Utils::Credentials::CredentialsManager store;
+    storeSignIn(store);
+    SignedInPage signedIn({{SignedInPage::OutlookContactSearch, true}, {SignedInPage::OutlookCalendar, true}}, &store);
+    signedIn.watchLines({"bob@demo.telvarion.net"});
+    std::unique_ptr<PreferencesWindow> window(
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* tabs = window->findChild<QTabWidget*>("preferencesTabs");
+    QMap<int, QStringList> leftEdges;
+    QMap<int, QStringList> gaps;
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QWidget* page = tabs->currentWidget();
+        QTRY_VERIFY(page->isVisible());
+        QCoreApplication::processEvents();
+        for (const QGroupBox* group : page->findChildren<QGroupBox*>()) {
+            const QList<QPair<QWidget*, QRect>> controls = shownControls(group, page);
+            if (!group->isVisibleTo(page) || controls.isEmpty())
+                continue;
+            int left = controls.first().second.left();
+            for (const auto& control : controls)
+                left = qMin(left, control.second.left());
+            leftEdges[left] << group->objectName();
+            const QMap<QString, int> groupGaps = rowGaps(group);
+            for (auto it = groupGaps.cbegin(); it != groupGaps.cend(); ++it)
+                gaps[it.value()] << it.key();
+        }
+    }
+    const auto described = [](const QMap<int, QStringList>& found) {
+        QStringList parts;
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            parts << QString("%1: %2").arg(it.key()).arg(it.value().join(", "));
+        return parts.join("; ");
+    };
+    QVERIFY2(leftEdges.size() == 1, qPrintable("left edges " + described(leftEdges)));
+    QVERIFY2(gaps.size() == 1, qPrintable("gaps " + described(gaps)));
+    // The window's buttons end where the pages end (with their scroll bar on a small screen).
+    const QWidget* cancel = barButton(window.get(), "Cancel");
+    const QWidget* pages = window->findChild<QWidget*>("scrollArea");
+    QCOMPARE(cancel->mapTo(window.get(), QPoint(cancel->width(), 0)).x(),
+             pages->mapTo(window.get(), QPoint(pages->width(), 0)).x());
+}
+
+// The drop-down lists are filled as the text fields are, not in the plain style's grey, and
+// mark their entries in the theme's colours; an empty field's hint is lighter than a value.
+void PreferencesWindowTest::fieldsInTheThemesColours()
+{
+    TestSupport::Environment env;
+    Kivo::Utils::Credentials::CredentialsManager store;
+    storeSignIn(store);
+    SignedInPage signedIn({}, &store);
+    std::unique_ptr<PreferencesWindow> window(
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* tabs = window->findChild<QTabWidget*>("preferencesTabs");
+    const QML::Style* style = QML::Style::instance();
+
+    auto* list = window->findChild<QComboBox*>("languageSelect");
+    QTRY_VERIFY(list->isVisible());
+    const QImage drawnList = list->grab().toImage();
+    for (const QPoint& at : {QPoint(drawnList.width() / 2, 3), QPoint(drawnList.width() / 2, drawnList.height() - 4)})
+        QCOMPARE(drawnList.pixelColor(at), style->color("inputFieldBackground"));
+    // Open, a list marks its current entry in the theme's light orange.
+    tabs->setCurrentWidget(window->findChild<QWidget*>("audioTab"));
+    list = window->findChild<QComboBox*>("ringSignalSelect");
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(list->count() > 1);
+    list->showPopup();
+    QAbstractItemView* entries = list->view();
+    QTRY_VERIFY(entries->isVisible());
+    const QRect current = entries->visualRect(entries->model()->index(list->currentIndex(), 0));
+    QCOMPARE(entries->viewport()->grab().toImage().pixelColor(current.right() - 4, current.center().y()),
+             style->color("lightActiveBackground"));
+    list->hidePopup();
+
+    tabs->setCurrentWidget(window->findChild<QWidget*>("credentialsTab"));
+    auto* directory = window->findChild<QWidget*>("ldap");
+    QVERIFY(directory);
+    auto* name = directory->findChild<QLineEdit*>("username");
+    QTRY_VERIFY(name->isVisible());
+    QVERIFY(name->text().isEmpty() && !name->placeholderText().isEmpty());
+    const QImage drawnName = name->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < drawnName.height(); ++y) {
+        for (int x = 4; x < drawnName.width() / 2; ++x)
+            darkest = qMin(darkest, qGray(drawnName.pixel(x, y)));
+    }
+    QCOMPARE(darkest, qGray(style->color("inputFieldPlaceholder").rgb()));
 }
 
 QTEST_MAIN(PreferencesWindowTest)
