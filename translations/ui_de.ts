@@ -2185,7 +2185,7 @@ Möchten Sie das Fenster wirklich schließen?</translation>
     </message>
     <message>
         <source>Voice Mail</source>
-        <translation>Sprachnachrichten</translation>
+        <translation>Voicemail</translation>
     </message>
 </context>
 <context>
@@ -2418,7 +2418,7 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     </message>
     <message>
         <source>Voice Mail</source>
-        <translation>Sprachnachrichten</translation>
+        <translation>Voicemail</translation>
     </message>
     <message>
         <source>Chats</source>

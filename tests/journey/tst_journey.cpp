@@ -2873,6 +2873,24 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     QVERIFY(User::click(main, "historyViewButton"));
     QVERIFY(User::click(main, "historyTab2"));
     QTRY_VERIFY(User::item(main, "historyEntry0"));
+    // Each tab's name, and what is new in it, lies whole inside the tab.
+    for (const QString tab : {"historyTab0", "historyTab1", "historyTab2"}) {
+        QQuickItem* box = User::item(main, tab);
+        QVERIFY2(box, qPrintable(tab));
+        const QRectF inside(0, 0, box->width(), box->height());
+        QQuickItem* title = User::item(main, QString(tab).replace("Tab", "TabTitle"));
+        QVERIFY2(title, qPrintable(tab));
+        // The badge only while something is new.
+        for (QQuickItem* part : {title, User::item(main, QString(tab).replace("Tab", "TabBadge"))}) {
+            if (!part)
+                continue;
+            const QRectF at = part->mapRectToItem(box, QRectF(0, 0, part->width(), part->height()));
+            QVERIFY2(inside.contains(at) && !part->property("truncated").toBool(),
+                     qPrintable(QString("%1 %2 at %3,%4 %5x%6 in a tab %7 wide")
+                                    .arg(part->objectName(), part->property("text").toString())
+                                    .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(box->width())));
+        }
+    }
     const QRegularExpression germanDate("^\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}$");
     QStringList times;
     for (int index = 0; User::item(main, QString("historyTime%1").arg(index)); ++index)

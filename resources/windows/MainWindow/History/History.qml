@@ -63,9 +63,16 @@ Item {
                               : (tabArea.containsMouse ? qomxStyle.colors["historyTabHover"] : qomxStyle.colors["historyTab"])
                 Text {
                     id: tabTitle
+                    objectName: "historyTabTitle" + model.filterType
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: badge.visible ? -badge.width / 2 : 0
+                    anchors.horizontalCenterOffset: badge.visible ? -(badge.width + badge.anchors.leftMargin) / 2 : 0
+                    // A long name (another language's) takes a smaller size before it is cut short.
+                    width: Math.min(implicitWidth, tab.width - 8 - (badge.visible ? badge.width + badge.anchors.leftMargin : 0))
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 10
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
                     text: pane.tabTitle(model.filterType)
                     color: active ? qomxStyle.colors["historyTabActive"] : qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily
