@@ -2567,6 +2567,21 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     screenshot(main, "main_voicemail_unreachable");
     QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ServerLink));
     QTRY_VERIFY(!User::item(main, "errorInfo"));
+
+    // The whole network gone: while the session reconnects one warning says so, and its
+    // "More" tells what that takes away; the warning goes when the network is back.
+    QVERIFY(simulate("lose network").startsWith("ok: "));
+    QTRY_COMPARE(User::text(main, "errorRow0/errorTitle"), QString("Network connection lost"));
+    QTRY_VERIFY(!service().isLinkUp(Kivo::Simulation::Service::CallsLink));
+    QCOMPARE(User::text(main, "errorRow0/errorTitle"), QString("Network connection lost"));
+    QVERIFY(!User::item(main, "errorRow1"));
+    QVERIFY(User::click(main, "errorRow0/moreLink"));
+    QTRY_VERIFY(shownMessage());
+    QCOMPARE(shownMessage()->windowTitle(), QString("Network connection lost"));
+    QVERIFY(clickButton(shownMessage(), "OK"));
+    QTRY_VERIFY(!shownMessage());
+    QVERIFY(simulate("restore network").startsWith("ok: "));
+    QTRY_VERIFY(!User::item(main, "errorInfo"));
     QVERIFY(User::click(main, "contactsViewButton"));
 }
 

@@ -33,6 +33,9 @@ void SessionManagerBase::followLinks()
                 sub->fail();
         }
     });
+    // Without the network the session tries to reconnect until it is back.
+    connect(&Simulation::Service::shared(), &Simulation::Service::networkChanged, this,
+            [this](bool up) { emit reconnectionStateChanged(this, !up); });
     // Appearing offline is the user's own choice: the chat connection goes with it and comes
     // back with any other availability. Queued, so that whoever reads the offline mode when the
     // connection changes reads the new one.

@@ -440,9 +440,15 @@ Commands::Answer Commands::signInDelay(const Words& words)
 Commands::Answer Commands::connection(const Words& words, bool lost)
 {
     static const QStringList links{QStringLiteral("calls"), QStringLiteral("chat"), QStringLiteral("server")};
+    if (choice(words.at(0), {QStringLiteral("network")}) == 0) {
+        if (!(lost ? m_Control.injectNetworkLost() : m_Control.injectNetworkRestored()))
+            return refused();
+        return done(lost ? QStringLiteral("the network is gone; the session reconnects")
+                         : QStringLiteral("the network is back, and every connection that went with it"));
+    }
     const int link = choice(words.at(0), links);
     if (link < 0)
-        return failed(QStringLiteral("the connection is calls, chat or server"));
+        return failed(QStringLiteral("the connection is calls, chat, server or network"));
     if (!(lost ? m_Control.injectLinkLost(link) : m_Control.injectLinkRestored(link)))
         return refused();
     return done(QStringLiteral("the %1 connection is %2").arg(links.at(link), lost ? "lost" : "back"));

@@ -2,6 +2,8 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
+#include <utility>
+
 namespace Kivo {
 namespace Simulation {
 
@@ -34,6 +36,22 @@ QString Control::injectVoiceMail(const QString& from, VoiceMailKind kind, int se
     return mail.id;
 }
 
+void Control::setLinkUp(Service& service, int link, bool up)
+{
+    if (up)
+        service.m_DownLinks.remove(link);
+    else
+        service.m_DownLinks.insert(link);
+    emit service.linkChanged(link, up);
+    // The calls keep their media but lose their signalling.
+    if (link != Service::CallsLink)
+        return;
+    for (Call& call : service.m_Calls) {
+        call.sessionLost = !up;
+        emit service.callUpdated(call);
+    }
+}
+
 bool Control::injectLinkLost(int link)
 {
     if (!m_Service.isSignedIn())
@@ -41,19 +59,7 @@ bool Control::injectLinkLost(int link)
     if (link < 0 || link >= Service::LinkCount || !m_Service.isLinkUp(link))
         return refuse("lost connection", "there is no such connection up");
     Service* service = &m_Service;
-    m_Service.post(
-        [service, link] {
-            service->m_DownLinks.insert(link);
-            emit service->linkChanged(link, false);
-            // The calls keep their media but lose their signalling.
-            if (link != 0)
-                return;
-            for (Call& call : service->m_Calls) {
-                call.sessionLost = true;
-                emit service->callUpdated(call);
-            }
-        },
-        true);
+    m_Service.post([service, link] { setLinkUp(*service, link, false); }, true);
     return true;
 }
 
@@ -61,18 +67,52 @@ bool Control::injectLinkRestored(int link)
 {
     if (!m_Service.isSignedIn())
         return refuse("restored connection", "nobody is signed in");
+    if (!m_Service.isNetworkUp())
+        return refuse("restored connection", "the network is gone: restore the network");
     if (link < 0 || link >= Service::LinkCount || m_Service.isLinkUp(link))
         return refuse("restored connection", "there is no such connection down");
     Service* service = &m_Service;
+    m_Service.post([service, link] { setLinkUp(*service, link, true); }, true);
+    return true;
+}
+
+bool Control::injectNetworkLost()
+{
+    if (!m_Service.isSignedIn())
+        return refuse("lost network", "nobody is signed in");
+    if (!m_Service.isNetworkUp())
+        return refuse("lost network", "the network is gone already");
+    Service* service = &m_Service;
     m_Service.post(
-        [service, link] {
-            service->m_DownLinks.remove(link);
-            emit service->linkChanged(link, true);
-            if (link != 0)
-                return;
-            for (Call& call : service->m_Calls) {
-                call.sessionLost = false;
-                emit service->callUpdated(call);
+        [service] {
+            service->m_NetworkDown = true;
+            emit service->networkChanged(false);
+            for (int link = 0; link < Service::LinkCount; ++link) {
+                if (!service->isLinkUp(link))
+                    continue;
+                service->m_LinksDownWithNetwork.insert(link);
+                setLinkUp(*service, link, false);
+            }
+        },
+        true);
+    return true;
+}
+
+bool Control::injectNetworkRestored()
+{
+    if (!m_Service.isSignedIn())
+        return refuse("restored network", "nobody is signed in");
+    if (m_Service.isNetworkUp())
+        return refuse("restored network", "the network is there");
+    Service* service = &m_Service;
+    m_Service.post(
+        [service] {
+            service->m_NetworkDown = false;
+            emit service->networkChanged(true);
+            const QSet<int> links = std::exchange(service->m_LinksDownWithNetwork, {});
+            for (int link = 0; link < Service::LinkCount; ++link) {
+                if (links.contains(link))
+                    setLinkUp(*service, link, true);
             }
         },
         true);

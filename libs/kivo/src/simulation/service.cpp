@@ -77,6 +77,8 @@ bool Service::load(const QByteArray& json, QString* error)
     m_Shares.clear();
     m_BlfLines.clear();
     m_DownLinks.clear();
+    m_NetworkDown = false;
+    m_LinksDownWithNetwork.clear();
     contactsReordered();
     m_Colleagues->load(json);
 
@@ -344,6 +346,8 @@ void Service::endSession(const QString& reason)
     m_Calls.clear();
     m_Shares.clear();
     m_DownLinks.clear();
+    m_NetworkDown = false;
+    m_LinksDownWithNetwork.clear();
     m_SignedIn.reset();
     contactsReordered();
     KIVO_LOG(LevelInfo) << "Simulated service: signed out" << (reason.isEmpty() ? QString() : ": " + reason);

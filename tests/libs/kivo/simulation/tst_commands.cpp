@@ -116,7 +116,7 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("call control's reason for a setting") << "fail rules calls" << "usage: fail";
     QTest::newRow("delay that is no number") << "signin-delay soon" << "whole number of seconds";
     QTest::newRow("delay out of range") << "signin-delay 3600" << "whole number of seconds";
-    QTest::newRow("unknown connection") << "lose wifi" << "calls, chat or server";
+    QTest::newRow("unknown connection") << "lose wifi" << "calls, chat, server or network";
     QTest::newRow("connection not lost") << "restore chat" << "no such connection down";
     QTest::newRow("guest outside My Room") << "guest Ada Moss" << "the user is not in My Room";
     QTest::newRow("negative file size") << "file bob notes.txt -5" << "number of bytes";
@@ -251,6 +251,24 @@ void TestCommands::eventsReachTheService()
     QTRY_COMPARE(links.count(), 2);
     QCOMPARE(links.at(0), (QVariantList{int(Service::ChatLink), false}));
     QCOMPARE(links.at(1), (QVariantList{int(Service::ChatLink), true}));
+
+    // The whole network takes every connection up along, and brings back only those.
+    QVERIFY(run("lose server").ok);
+    QTRY_COMPARE(links.count(), 3);
+    QSignalSpy network(m_Service.get(), &Service::networkChanged);
+    QVERIFY(run("lose network").ok);
+    QTRY_COMPARE(links.count(), 5);
+    QVERIFY(!run("lose network").ok);
+    QCOMPARE(network.count(), 1);
+    QCOMPARE(network.first().first().toBool(), false);
+    QVERIFY(!m_Service->isLinkUp(Service::CallsLink) && !m_Service->isLinkUp(Service::ChatLink));
+    QVERIFY(!run("restore chat").ok);
+    QVERIFY(run("restore network").ok);
+    QTRY_COMPARE(network.count(), 2);
+    QTRY_COMPARE(links.count(), 7);
+    QVERIFY(m_Service->isLinkUp(Service::CallsLink) && m_Service->isLinkUp(Service::ChatLink));
+    QVERIFY(!m_Service->isLinkUp(Service::ServerLink));
+    QVERIFY(run("restore server").ok);
 }
 
 // A call for one of the executives the user assists carries the executive; a request to

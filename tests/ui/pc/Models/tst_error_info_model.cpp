@@ -93,6 +93,7 @@ private slots:
     void lostConnectionIsNamed_data();
     void lostConnectionIsNamed();
     void brokenConnectionIsUnavailableWhileItReconnects();
+    void lostNetworkIsNamedWhileTheSessionReconnects();
     void conversationLimit();
     void existingWarningIsNeverReplaced();
     void moreShowsOneWindowAndOpensPreferencesOnce();
@@ -376,6 +377,30 @@ void ErrorInfoModelTest::brokenConnectionIsUnavailableWhileItReconnects()
     calls.start();
     QVERIFY(!calls.isReconnecting());
     QVERIFY(available());
+}
+
+void ErrorInfoModelTest::lostNetworkIsNamedWhileTheSessionReconnects()
+{
+    TestSupport::Environment env;
+    SignedInSession signedIn({});
+    signedIn.session()->setState(Kivo::Sessions::SessionManagerBase::SignedIn);
+    ErrorInfoModel model(signedIn.session(), nullptr);
+    signedIn.session()->startSubSessions(0);
+    QTRY_VERIFY(signedIn.session()->subSessions().last()->getState() == Kivo::Sessions::SubSession::Connected);
+    Kivo::Simulation::Control control(signedIn.service());
+    QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ChatLink));
+    QTRY_COMPARE(titles(model), QStringList{"Chat unavailable"});
+
+    // The one warning while the session reconnects names the network, not each connection.
+    QVERIFY(control.injectNetworkLost());
+    QTRY_COMPARE(titles(model), QStringList{"Network connection lost"});
+    QTRY_VERIFY(!signedIn.service().isLinkUp(Kivo::Simulation::Service::CallsLink));
+    QCOMPARE(titles(model), QStringList{"Network connection lost"});
+    QCOMPARE(model.index(0).data(Qt::StatusTipRole).toString(),
+             QString("All network based features are unavailable. Please check your network connection."));
+    // Back, with the connections that went with it; the chat stays lost.
+    QVERIFY(control.injectNetworkRestored());
+    QTRY_COMPARE(titles(model), QStringList{"Chat unavailable"});
 }
 
 void ErrorInfoModelTest::conversationLimit()

@@ -105,6 +105,10 @@ public:
     // `link` is one of Service::Link.
     bool injectLinkLost(int link);
     bool injectLinkRestored(int link);
+    // The whole network goes, with every connection up, while the session reconnects; and
+    // comes back with them.
+    bool injectNetworkLost();
+    bool injectNetworkRestored();
     // The server's account and the network around the client (service_credentials.cpp):
     // the days until the user's password expires (below 0 when it has, within
     // MaxPasswordDays either way), told by the server at once; and a proxy of the
@@ -146,6 +150,8 @@ private:
     bool ringingOutgoing(int callId, const char* event) const;
     // The peer takes or declines a file the user offered.
     bool answerOwnOffer(int transferId, bool accepted);
+    // One connection of the session goes down or comes back, with the calls' signalling.
+    static void setLinkUp(Service& service, int link, bool up);
 
     Service& m_Service;
     mutable QString m_LastRefusal;

@@ -273,6 +273,9 @@ public:
         LinkCount
     };
     bool isLinkUp(int link) const { return !m_DownLinks.contains(link); }
+    // The network around the client: while it is gone, every connection is, and the session
+    // tries to reconnect.
+    bool isNetworkUp() const { return !m_NetworkDown; }
 
     // A user's password of the server interface (service_credentials.cpp), at first the
     // sign-in password and kept apart from it: the days until it expires arrive as
@@ -380,6 +383,9 @@ signals:
     void voiceMailMediaReady(const QString& id, const QByteArray& media);
     // A connection of the session went down or came back (0 calls, 1 chat, 2 server).
     void linkChanged(int link, bool up);
+    // The network went away (the session reconnects until it is back) or came back; told
+    // before the connections it takes along.
+    void networkChanged(bool up);
     // Answers about the user's settings on the REST interface (service_settings.cpp).
     void supplementaryServicesReceived(int requestId, const QList<Kivo::Simulation::SupplementaryServiceRecord>& services);
     void supplementaryServiceChanged(int requestId, const Kivo::Simulation::SupplementaryServiceRecord& service);
@@ -472,6 +478,9 @@ private:
     QString ownAddress() const;
     QHash<int, ConversationBook> m_ConversationBooks;
     QSet<int> m_DownLinks;
+    bool m_NetworkDown = false;
+    // The connections that went with the network, which come back with it.
+    QSet<int> m_LinksDownWithNetwork;
     // The far end answers the user's calls and takes offered files by itself.
     bool m_AutoAnswer = true;
     QHash<QString, Call> m_Parked;
