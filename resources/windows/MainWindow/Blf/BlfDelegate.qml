@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import Torvex 1.0
 import Marlowane 1.0
+import "../../../components"
 
 // One monitored team member: the line's state as an icon and a word, blinking while the
 // line rings, with a button that picks the ringing call up. Calls from the active
@@ -65,14 +66,14 @@ Rectangle {
                     model: blfSelectionHandler.selection
                     Row {
                         spacing: 4
-                        Image {
-                            // Not kept in Qt's image cache: an icon that follows a state, or a row that
-                            // goes, left the old one there, and its expiry woke the idle program later.
-                            cache: false
+                        // The member's picture, cropped square.
+                        Avatar {
+                            objectName: "dragAvatar"
                             width: 16
                             height: 16
-                            fillMode: Image.PreserveAspectCrop
-                            source: qmlHelper.getBlfIcon(modelData.blfState)
+                            round: false
+                            name: modelData.uiName
+                            presence: modelData.presence
                         }
                         Text {
                             text: qmlHelper.isolated(modelData.uiName)

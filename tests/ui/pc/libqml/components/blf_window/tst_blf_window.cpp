@@ -20,9 +20,12 @@
 #include <Kivo/MediaEngine/CallBasePtr.h>
 #include <Kivo/Models/Roles.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMimeData>
+#include <QQmlComponent>
 #include <QPointer>
 #include <QPushButton>
 #include <QResource>
@@ -383,6 +386,18 @@ void BlfWindowTest::pressOnAChosenRowDragsEveryChosenRow()
     const QObject* area = SceneItems::named(SceneItems::named(view->rootObject(), "blfRow1"), "blfRowArea");
     QVERIFY(area);
     QCOMPARE(area->property("data").toByteArray(), QByteArray("1,2"));
+    // The drag shows each of them with the picture and the name.
+    auto* delegate = area->property("delegate").value<QQmlComponent*>();
+    QVERIFY(delegate);
+    std::unique_ptr<QObject> shown(delegate->create(delegate->creationContext()));
+    QVERIFY(qobject_cast<QQuickItem*>(shown.get()));
+    const std::function<int(const QQuickItem*)> avatars = [&avatars](const QQuickItem* item) {
+        int count = item->objectName() == "dragAvatar" ? 1 : 0;
+        for (const QQuickItem* child : item->childItems())
+            count += avatars(child);
+        return count;
+    };
+    QCOMPARE(avatars(qobject_cast<QQuickItem*>(shown.get())), 2);
     // Let go without a drag, it was a click: the row alone stays chosen.
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, bob);
     QCOMPARE(window->findChild<Utils::BlfSelectionHandler*>()->selectionAsString(), QString("1"));
