@@ -2582,6 +2582,12 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QTRY_VERIFY(!shownMessage());
     QVERIFY(simulate("restore network").startsWith("ok: "));
     QTRY_VERIFY(!User::item(main, "errorInfo"));
+
+    // The server's contact list is of another version: the list is read only while it is.
+    QVERIFY(simulate("contacts read-only").startsWith("ok: "));
+    QTRY_COMPARE(User::text(main, "errorRow0/errorTitle"), QString("Contact list version mismatch"));
+    QVERIFY(simulate("contacts writable").startsWith("ok: "));
+    QTRY_VERIFY(!User::item(main, "errorInfo"));
     QVERIFY(User::click(main, "contactsViewButton"));
 }
 

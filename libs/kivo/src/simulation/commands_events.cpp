@@ -454,6 +454,17 @@ Commands::Answer Commands::connection(const Words& words, bool lost)
     return done(QStringLiteral("the %1 connection is %2").arg(links.at(link), lost ? "lost" : "back"));
 }
 
+Commands::Answer Commands::contactListAccess(const Words& words)
+{
+    const int access = choice(words.at(0), {QStringLiteral("read-only"), QStringLiteral("writable")});
+    if (access < 0)
+        return failed(QStringLiteral("usage: contacts read-only|writable"));
+    if (!m_Service.isSignedIn())
+        return failed(QStringLiteral("nobody is signed in to the client"));
+    m_Service.setContactListReadOnly(access == 0);
+    return done(access == 0 ? QStringLiteral("the contact list is read only") : QStringLiteral("the contact list is writable"));
+}
+
 Commands::Answer Commands::divert(const Words& words)
 {
     QString problem;

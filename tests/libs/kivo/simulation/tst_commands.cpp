@@ -269,6 +269,15 @@ void TestCommands::eventsReachTheService()
     QVERIFY(m_Service->isLinkUp(Service::CallsLink) && m_Service->isLinkUp(Service::ChatLink));
     QVERIFY(!m_Service->isLinkUp(Service::ServerLink));
     QVERIFY(run("restore server").ok);
+
+    // The contact list's version mismatch makes it read only, until it is writable again.
+    QSignalSpy readOnly(m_Service.get(), &Service::contactListReadOnlyChanged);
+    QVERIFY(run("contacts read-only").ok);
+    QTRY_VERIFY(m_Service->isContactListReadOnly());
+    QVERIFY(!run("contacts locked").ok);
+    QVERIFY(run("contacts writable").ok);
+    QTRY_COMPARE(readOnly.count(), 2);
+    QVERIFY(!m_Service->isContactListReadOnly());
 }
 
 // A call for one of the executives the user assists carries the executive; a request to
@@ -493,8 +502,8 @@ void TestCommands::helpListsTheCommands()
     const Commands::Answer all = run("help");
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
-                                "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "divert", "audio-fail",
-                                "share"}) {
+                                "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
+                                "audio-fail", "share"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),
                  qPrintable(name));

@@ -66,6 +66,7 @@ private:
     Answer connectionLost(const Words& words);
     Answer connectionRestored(const Words& words);
     Answer divert(const Words& words);
+    Answer contactListAccess(const Words& words);
     Answer audioFailure(const Words& words);
     Answer share(const Words& words);
     Answer calls(const Words& words) const;
