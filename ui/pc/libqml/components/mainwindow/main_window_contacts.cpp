@@ -114,11 +114,14 @@ void MainWindow::removeContactsTriggered()
     QList<QPointer<Kivo::Contacts::IContact>> named;
     for (Kivo::Contacts::IContact* contact : contacts)
         named.append(contact);
-    const int answer = Dialogs::MessageWindow::question(tr("Confirm Deletion"), text, true, alwaysOnTop(),
-                                                        QDialogButtonBox::Yes | QDialogButtonBox::No, nullptr,
-                                                        QDialogButtonBox::No);
-    if (answer != 1 || !m_Contacts)
-        return;
+    // The user may have switched the question off in the preferences.
+    if (Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::ConfirmRemoveContact, true).toBool()) {
+        const int answer = Dialogs::MessageWindow::question(tr("Confirm Deletion"), text, true, alwaysOnTop(),
+                                                            QDialogButtonBox::Yes | QDialogButtonBox::No, nullptr,
+                                                            QDialogButtonBox::No);
+        if (answer != 1 || !m_Contacts)
+            return;
+    }
     for (const QPointer<Kivo::Contacts::IContact>& contact : named) {
         if (contact)
             m_Contacts->removeContact(contact);

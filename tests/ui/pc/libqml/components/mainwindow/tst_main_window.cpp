@@ -881,6 +881,15 @@ void MainWindowTest::removingTakesOnlyTheNamedContacts()
     // Nothing selected: no question.
     window->removeContactsTriggered();
     QVERIFY(!shownMessage());
+
+    // With the confirmation switched off in the preferences the contact goes without one.
+    Kivo::Settings(Kivo::Settings::UserSettings).setValue(SettingsKey::ConfirmRemoveContact, false);
+    const auto restore = qScopeGuard(
+        [] { Kivo::Settings(Kivo::Settings::UserSettings).setValue(SettingsKey::ConfirmRemoveContact, true); });
+    selectContacts({"Eun-ji Park"});
+    window->triggerDeleteAction(Qt::Key_Delete);
+    QVERIFY(!shownMessage());
+    QTRY_VERIFY(!contactNamed("Eun-ji Park"));
 }
 
 void MainWindowTest::addContactForAnExistingContact()
