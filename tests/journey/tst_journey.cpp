@@ -349,7 +349,9 @@ protected:
             });
             name = row ? row->objectName() : QString();
             return !name.isEmpty();
-        }));
+        }, 15000));
+        if (name.isEmpty())
+            qWarning() << "No history row shows the entry" << entryId;
         return name;
     }
 
