@@ -9,9 +9,12 @@ delivered meanwhile (goal: none) and how often every thread of the process woke,
 library made it (goal: none; idle_thread_wakeups names each thread that did, with its wake-ups
 and CPU ms). With --burst CALLS, CALLS incoming calls then arrive at once:
 the longest stall of the client's event loop (goal: at most 200 ms), the most threads, and how
-many calls still ring (the rest are declined as busy).
+many calls still ring (the rest are declined as busy); then every caller still ringing hangs up
+at once: the longest stall until their pop-ups are gone (goal: at most 200 ms) and the GUI
+thread's CPU time for it. With --flood MESSAGES, that many chat messages arrive at once from a
+colleague who had not written before: the longest stall (goal: at most 200 ms).
 
-    bench/incoming_call.py [--build build] [--runs 1] [--platforms offscreen] [--idle 60] [--burst 200]
+    bench/incoming_call.py [--build build] [--runs 1] [--platforms offscreen] [--idle 60] [--burst 200] [--flood 2000]
 """
 import subprocess
 import sys
@@ -21,10 +24,10 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from startup import cli, measure, returning_user  # noqa: E402
 
 
-def runner(idle, burst):
+def runner(idle, burst, flood):
     def one_run(program: Path, root: Path, env: dict, arguments=()) -> tuple:
         _, run_env = returning_user(root, env)
-        result = subprocess.run([str(program), str(idle), str(burst), *arguments], env=run_env, capture_output=True,
+        result = subprocess.run([str(program), str(idle), str(burst), str(flood), *arguments], env=run_env, capture_output=True,
                                 timeout=idle + 300)
         if result.returncode != 0:
             raise RuntimeError(f"incoming_call_bench ended with {result.returncode}: "
@@ -39,13 +42,14 @@ def bench(build: Path, runs: int, platform: str, args):
     program = build / "bench" / "incoming_call_bench"
     if not program.exists():
         sys.exit(f"no bench program at {program}: build the target incoming_call_bench first")
-    times, _ = measure(build, runs, platform, "incoming_call_bench", runner(args.idle, args.burst), extra_files=[program])
+    times, _ = measure(build, runs, platform, "incoming_call_bench", runner(args.idle, args.burst, args.flood), extra_files=[program])
     print(f"{platform}: incoming call to pop-up, median of 20 per run: {', '.join(f'{t:.1f} ms' for t in times)}")
 
 
 def add_arguments(parser):
     parser.add_argument("--idle", type=int, default=60, help="seconds the signed-in client is left alone")
     parser.add_argument("--burst", type=int, default=0, help="incoming calls at once after the idle part")
+    parser.add_argument("--flood", type=int, default=0, help="chat messages at once from one colleague at the end")
 
 
 if __name__ == "__main__":

@@ -1,28 +1,44 @@
 // Times incoming calls and idles: signs in the demo user on the simulated service, then
 //   - 20 times, an incoming call: from the service handing the call to the engine to its
 //     pop-up being shown (the call is declined before the next one);
-//   - then the signed-in client left alone for 60 s (the first argument changes it): the CPU
-//     time it used, the timer events delivered meanwhile, and how often each thread of the
-//     process woke (whichever library made it);
-//   - then, when a second argument BURST is given, BURST incoming calls from the service at
-//     once: the longest stall of the event loop until every call rang or was declined and
-//     two seconds passed, the most threads meanwhile, and how many calls ring.
-// Prints "popup_median_ms=<ms> popup_max_ms=<ms> idle_cpu_percent=<%> idle_timer_events=<n>
-// idle_timer_receivers=<classes> idle_wakeups=<n> idle_wakeups_per_minute=<n>
-// idle_thread_wakeups=<threads>" (the classes of the objects the idle timers woke, or "-";
-// each thread that woke as name:wake-ups:CPU ms, or "-")
-// and, for a burst, "burst_calls=<n> burst_longest_stall_ms=<ms> burst_ms=<ms> burst_max_threads=<n>
-// burst_ringing=<n> burst_popups=<n>".
+//   - then the signed-in client left alone for IDLE seconds (first argument, 60 by default):
+//     the CPU time it used, the timer events delivered meanwhile, and how often each thread of
+//     the process woke (whichever library made it);
+//   - then, with a second argument BURST, BURST incoming calls from the service at once, and
+//     then every caller that still rings hanging up at once;
+//   - then, with a third argument FLOOD, FLOOD chat messages at once from a colleague who had
+//     not written before, and FLOOD more once the user accepted the chat and its window shows.
+// For each of the last three: the longest stall of the event loop, on the wall clock and in
+// CPU time of the GUI thread (which a busy machine does not stretch), from the start until the
+// loop has been calm (no stall over 20 ms) for two seconds, and the time and GUI-thread CPU
+// until the last stall ended. Prints
+//   popup_median_ms= popup_max_ms= idle_cpu_percent= idle_timer_events= idle_timer_receivers=
+//     idle_wakeups= idle_wakeups_per_minute= idle_thread_wakeups=  (the classes of the objects
+//     the idle timers woke, or "-"; each thread that woke as name:wake-ups:CPU ms, or "-")
+//   burst_calls= burst_longest_stall_ms= burst_longest_stall_cpu_ms= burst_ms= burst_max_threads=
+//     burst_ringing= burst_popups= burst_windows=  (calls still ringing, their pop-ups, windows made)
+//   hangup_calls= hangup_longest_stall_ms= hangup_longest_stall_cpu_ms= hangup_ms= hangup_cpu_ms=
+//     hangup_popups_left= hangup_windows_left=
+//   flood_messages= flood_longest_stall_ms= flood_longest_stall_cpu_ms= flood_ms= flood_cpu_ms=
+//     flood_received=  (messages in the conversation's model), and the same for flood_shown:
+//     the chat's pop-up accepted, FLOOD more messages into its shown window.
 // bench/incoming_call.py runs it from a copy of the program folder on a clean data folder.
 #include "application.h"
+#include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/loginwindow/login_window.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/components/notifications/communication_notification.h"
 #include "libqml/utils/style.h"
+#include "Utils/communications_window_manager.h"
+#include "cpu_clock.h"
 #include "peak_memory.h"
 #include "thread_activity.h"
 
+#include <Kivo/Controllers/ChatInterface.h>
+#include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
+#include <Kivo/Models/ChatModel.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -84,6 +100,160 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
     return true;
 }
 
+
+// The top-level windows of a class: shown, and made at all.
+template <class Window>
+int shown()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<Window*>(widget) && widget->isVisible();
+    return count;
+}
+
+template <class Window>
+int alive()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<Window*>(widget) != nullptr;
+    return count;
+}
+
+// The event loop watched while `start` sets something off, until it has been calm (no stall
+// over 20 ms) for two seconds: the longest stall on the wall clock and in GUI-thread CPU time
+// (what a busy machine does not stretch), when the last stall ended, the GUI thread's CPU time
+// until then, and the most threads.
+struct Stall
+{
+    double longestMs = 0;
+    double longestCpuMs = 0;
+    qint64 busyMs = 0;
+    double cpuMs = 0;
+    long maxThreads = 0;
+};
+
+Stall watchStall(const std::function<void()>& start)
+{
+    Stall stall;
+    const double cpuStart = StepClock::threadCpuNs() / 1e6;
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    StepClock sinceTick;
+    stall.busyMs = 500;
+    QEventLoop calm;
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double late = sinceTick.wallMs() - 5;
+        stall.longestMs = std::max(stall.longestMs, late);
+        stall.longestCpuMs = std::max(stall.longestCpuMs, sinceTick.cpuMs());
+        if (late > 20) {
+            stall.busyMs = clock.elapsed();
+            stall.cpuMs = StepClock::threadCpuNs() / 1e6 - cpuStart;
+        }
+        sinceTick.restart();
+        // Read now and then: the file is slow to read, and the bench must not be its own stall.
+        if (++ticks % 10 == 0)
+            stall.maxThreads = std::max(stall.maxThreads, statusKib("Threads"));
+        if (clock.elapsed() - stall.busyMs >= 2000 || clock.elapsed() > 120000)
+            calm.quit();
+    });
+    tick.start();
+    calm.exec();
+    return stall;
+}
+
+// BURST calls at once, then every caller that still rings hangs up at once.
+void callBurst(Kivo::Simulation::Control& control, Kivo::Simulation::Service& service, int burst)
+{
+    // A burst: every call handed over at once, the event loop's longest stall meanwhile.
+    const Stall arrival = watchStall([&] {
+        for (int i = 0; i < burst; ++i) {
+            if (!control.injectIncomingCall(QStringLiteral("+1555%1").arg(1000 + i, 4, 10, QChar('0'))))
+                std::fprintf(stderr, "burst call %d: the service refused it\n", i + 1);
+        }
+    });
+    const auto ringing = [&service] {
+        QList<int> ids;
+        for (const Kivo::Simulation::Call& call : service.calls()) {
+            if (call.state == Kivo::Simulation::CallState::Ringing)
+                ids << call.id;
+        }
+        return ids;
+    };
+    const QList<int> rang = ringing();
+    std::printf("burst_calls=%d burst_longest_stall_ms=%.0f burst_longest_stall_cpu_ms=%.0f burst_ms=%lld "
+                "burst_max_threads=%ld burst_ringing=%d burst_popups=%d burst_windows=%d\n",
+                burst, arrival.longestMs, arrival.longestCpuMs, arrival.busyMs, arrival.maxThreads, int(rang.size()),
+                shown<QML::CommunicationNotification>(), alive<QML::CommunicationsWindow>());
+    std::fflush(stdout);
+
+    // Every caller that still rings hangs up at once.
+    const Stall hangUp = watchStall([&] {
+        for (int id : rang)
+            control.injectRemoteHangUp(id);
+    });
+    std::printf("hangup_calls=%d hangup_longest_stall_ms=%.0f hangup_longest_stall_cpu_ms=%.0f hangup_ms=%lld "
+                "hangup_cpu_ms=%.0f hangup_popups_left=%d hangup_windows_left=%d\n",
+                int(rang.size()), hangUp.longestMs, hangUp.longestCpuMs, hangUp.busyMs, hangUp.cpuMs,
+                shown<QML::CommunicationNotification>(), alive<QML::CommunicationsWindow>());
+}
+
+// FLOOD chat messages at once from a colleague who has not written before (the chat's pop-up
+// shows, its window waits unseen); then the pop-up is accepted and, with the window shown,
+// FLOOD more at once: each time the longest stall until every one is in the conversation.
+void chatFlood(Application& app, Kivo::Simulation::Control& control, int flood)
+{
+    const QString from = QStringLiteral("eunji@demo.telvarion.net");
+    Kivo::Controllers::CommunicationSession* conversation = nullptr;
+    const auto received = [&] {
+        for (Kivo::Controllers::CommunicationSession* session : app.session()->commsSessionController()->commsList()) {
+            if (const Kivo::Controllers::ChatInterface* chat = session ? session->getChat() : nullptr) {
+                conversation = session;
+                return chat->getChatModel()->count();
+            }
+        }
+        return 0;
+    };
+    const auto report = [&](const char* name, const Stall& stall) {
+        std::printf("%s_messages=%d %s_longest_stall_ms=%.0f %s_longest_stall_cpu_ms=%.0f %s_ms=%lld %s_cpu_ms=%.0f "
+                    "%s_received=%d\n",
+                    name, flood, name, stall.longestMs, name, stall.longestCpuMs, name, stall.busyMs, name, stall.cpuMs,
+                    name, received());
+        std::fflush(stdout);
+    };
+    const auto pour = [&] {
+        for (int i = 0; i < flood; ++i)
+            control.injectChatMessage(from, QStringLiteral("Message %1 of the flood").arg(i + 1));
+    };
+    report("flood", watchStall(pour));
+
+    QML::CommunicationNotification* popup = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* shownPopup = qobject_cast<QML::CommunicationNotification*>(widget); shownPopup && shownPopup->isVisible())
+            popup = shownPopup;
+    }
+    if (!popup || !conversation) {
+        std::fprintf(stderr, "the flood showed no chat pop-up\n");
+        return;
+    }
+    QMetaObject::invokeMethod(popup, "chatNotificationAccepted");
+    const auto window = [&app, conversation] {
+        QML::CommunicationsWindow* shownWindow = app.communicationsWindowManager()->getWindow(conversation);
+        return shownWindow && shownWindow->isVisible() ? shownWindow : nullptr;
+    };
+    if (!waitFor([&] { return window() != nullptr; })) {
+        std::fprintf(stderr, "the accepted chat showed no window\n");
+        return;
+    }
+    // Its page loaded and drawn.
+    waitFor([] { return false; }, 2000);
+    report("flood_shown", watchStall(pour));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +265,7 @@ int main(int argc, char** argv)
         return 1;
     const int idleSeconds = QCoreApplication::arguments().value(1, "60").toInt();
     const int burst = QCoreApplication::arguments().value(2, "0").toInt();
+    const int flood = QCoreApplication::arguments().value(3, "0").toInt();
     QML::LoginWindow* login = app.loginWindow();
     if (!login)
         return 1;
@@ -152,60 +323,19 @@ int main(int argc, char** argv)
     // The main thread's one wait for the quit timer is the bench's own.
     qint64 wakeUps = 0;
     const QString wokenThreads = ThreadActivity::woken(threadsBefore, ThreadActivity::read(), 1, &wakeUps);
-    // The quit timer itself is the last event counted.
-    watch.timerReceivers.removeLast();
+    // The quit timer itself is the last event counted (none without idling: it is posted then).
+    if (idleSeconds > 0 && !watch.timerReceivers.isEmpty())
+        watch.timerReceivers.removeLast();
     std::printf("popup_median_ms=%.1f popup_max_ms=%.1f idle_cpu_percent=%.2f idle_timer_events=%d "
                 "idle_timer_receivers=%s idle_wakeups=%lld idle_wakeups_per_minute=%.1f idle_thread_wakeups=%s\n",
                 median, sorted.back(), cpuPercent, int(watch.timerReceivers.size()),
                 watch.timerReceivers.isEmpty() ? "-" : qPrintable(watch.timerReceivers.join(',')), wakeUps,
                 wakeUps * 60.0 / qMax(1, idleSeconds), qPrintable(wokenThreads));
     std::fflush(stdout);
-    if (burst <= 0)
-        return 0;
-
-    // A burst: every call handed over at once, the event loop's longest stall meanwhile.
-    int popups = 0;
-    watch.popupMs.clear();
     QObject::disconnect(&service, &Kivo::Simulation::Service::incomingCall, &watch, nullptr);
-    QElapsedTimer burstClock;
-    burstClock.start();
-    for (int i = 0; i < burst; ++i) {
-        if (!control.injectIncomingCall(QStringLiteral("+1555%1").arg(1000 + i, 4, 10, QChar('0')))) {
-            std::fprintf(stderr, "burst call %d: the service refused it\n", i + 1);
-            return 3;
-        }
-    }
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    double longestStall = 0;
-    long maxThreads = 0;
-    qint64 busyUntil = 500;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double stall = sinceTick.nsecsElapsed() / 1e6 - 5;
-        longestStall = std::max(longestStall, stall);
-        if (stall > 20)
-            busyUntil = burstClock.elapsed();
-        sinceTick.restart();
-        maxThreads = std::max(maxThreads, statusKib("Threads"));
-    });
-    tick.start();
-    const auto ringing = [&service] {
-        int count = 0;
-        for (const Kivo::Simulation::Call& call : service.calls())
-            count += call.state == Kivo::Simulation::CallState::Ringing;
-        return count;
-    };
-    // Until the client has been calm (no stall over 20 ms) for two seconds: the burst's end is
-    // the end of its last stall.
-    while (burstClock.elapsed() - busyUntil < 2000 && burstClock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    tick.stop();
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        popups += qobject_cast<QML::CommunicationNotification*>(widget) && widget->isVisible();
-    std::printf("burst_calls=%d burst_longest_stall_ms=%.0f burst_ms=%lld burst_max_threads=%ld burst_ringing=%d "
-                "burst_popups=%d\n",
-                burst, longestStall, busyUntil, maxThreads, ringing(), popups);
+    if (burst > 0)
+        callBurst(control, service, burst);
+    if (flood > 0)
+        chatFlood(app, control, flood);
     return 0;
 }

@@ -119,6 +119,14 @@ CommunicationsWindowManager::getMenuActions(Kivo::Controllers::CommunicationSess
     return m_MenuActions.value(session);
 }
 
+Actions::CommunicationsWindowMenuActions*
+CommunicationsWindowManager::madeMenuActions(Kivo::Controllers::CommunicationSession* session) const
+{
+    if (const QML::CommunicationsWindow* window = getWindow(session))
+        return window->getMenuActions();
+    return m_MenuActions.value(session);
+}
+
 void CommunicationsWindowManager::setMenuActions(Kivo::Controllers::CommunicationSession* session,
                                                  Actions::CommunicationsWindowMenuActions* actions)
 {
@@ -281,9 +289,17 @@ void CommunicationsWindowManager::deferWindow(CommunicationSession* session)
     const bool alone = m_Deferred.isEmpty();
     m_Deferred.insert(session);
     connect(session, &QObject::destroyed, this, [this, session] { m_Deferred.remove(session); });
+    const QPointer<CommunicationSession> guarded(session);
+    if (Kivo::MediaEngine::CallBasePtr* call = session->getCall()) {
+        // Answered elsewhere (the desk phone, an add-in): the window comes with the talk.
+        connect(call, &Kivo::MediaEngine::CallBasePtr::callStateChanged, this,
+                [this, guarded](Kivo::MediaEngine::CallBasePtr*, Kivo::MediaEngine::CallBasePtr::CallState state) {
+                    if (guarded && state == Kivo::MediaEngine::CallBasePtr::InCall)
+                        windowFor(guarded);
+                });
+    }
     if (!alone)
         return;
-    const QPointer<CommunicationSession> guarded(session);
     const auto build = [this, guarded] {
         if (guarded)
             windowFor(guarded);
@@ -329,6 +345,12 @@ void CommunicationsWindowManager::sessionStateChanged(CommunicationSession* sess
 {
     const auto newlySet = [previous, current](unsigned int flag) { return !(previous & flag) && (current & flag); };
     const auto newlyCleared = [previous, current](unsigned int flag) { return (previous & flag) && !(current & flag); };
+    // A ringing call's window still waiting to be made is not made for a conversation that
+    // ended: a burst of callers hanging up would build every window only to close it.
+    if (current == CommunicationSession::Empty && !getWindow(session)) {
+        m_Deferred.remove(session);
+        return;
+    }
     QML::CommunicationsWindow* window = windowFor(session);
     if (!window)
         return;

@@ -86,6 +86,8 @@ public:
     bool isAnyWindowAlwaysOnTop() const;
     // The menu actions of the window that shows `session`; null when no window shows it.
     Actions::CommunicationsWindowMenuActions* getMenuActions(Kivo::Controllers::CommunicationSession* session);
+    // The same without making a window still to come: for what merely shows the actions.
+    Actions::CommunicationsWindowMenuActions* madeMenuActions(Kivo::Controllers::CommunicationSession* session) const;
     // A window announces its menu actions for its conversation; they are forgotten when
     // either goes.
     void setMenuActions(Kivo::Controllers::CommunicationSession* session,

@@ -4,6 +4,8 @@
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 
+#include <utility>
+
 namespace Kivo {
 namespace Models {
 
@@ -114,6 +116,7 @@ void ActiveCommsModel::remove(CommunicationSession* session)
     if (row < 0)
         return;
     disconnect(session, nullptr, this, nullptr);
+    m_Changed.remove(session);
     beginRemoveRows(QModelIndex(), row, row);
     m_Sessions.removeAt(row);
     m_Activity.remove(session);
@@ -132,9 +135,32 @@ void ActiveCommsModel::touch(CommunicationSession* session)
 
 void ActiveCommsModel::refresh(CommunicationSession* session)
 {
+    // A flood of changes (two thousand chat messages at once) redraws each row once a turn:
+    // the first change shows at once, the rest together when the turn ends.
+    if (m_RefreshedThisTurn) {
+        m_Changed.insert(session);
+        return;
+    }
+    m_RefreshedThisTurn = true;
+    QMetaObject::invokeMethod(this, &ActiveCommsModel::flushRefresh, Qt::QueuedConnection);
     const int row = m_Sessions.indexOf(session);
     if (row >= 0)
         emit dataChanged(index(row), index(row));
+    const bool call = hasCall();
+    if (call != m_HadCall) {
+        m_HadCall = call;
+        emit hasCallChanged();
+    }
+}
+
+void ActiveCommsModel::flushRefresh()
+{
+    m_RefreshedThisTurn = false;
+    const QSet<const CommunicationSession*> changed = std::exchange(m_Changed, {});
+    for (int row = 0; row < m_Sessions.size(); ++row) {
+        if (changed.contains(m_Sessions.at(row)))
+            emit dataChanged(index(row), index(row));
+    }
     const bool call = hasCall();
     if (call != m_HadCall) {
         m_HadCall = call;

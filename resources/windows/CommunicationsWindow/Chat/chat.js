@@ -96,10 +96,16 @@ function olderNodes() {
     return null;
 }
 
-// Moves the oldest elements beyond maxShown onto the shelf.
+// Moves the oldest elements beyond maxShown onto the shelf. The count is taken once: the
+// view counts the children anew each time it is asked, and many items placed together
+// would cost it their number squared.
 function shelve(list) {
-    while (list.childElementCount > maxShown)
+    var extra = list.childElementCount - maxShown;
+    while (extra > 0 && list.firstChild) {
+        if (list.firstChild.nodeType == Node.ELEMENT_NODE)
+            --extra;
         shelf.appendChild(list.firstChild);
+    }
 }
 
 // The bridge's latest fragment goes after the last one, or first when prepend is true.

@@ -275,9 +275,14 @@ Item {
                 visible: model.hasCall
                 anchors { right: parent.right; rightMargin: 6; bottom: parent.bottom; bottomMargin: 2 }
                 spacing: 4
-                // The actions belong to the conversation's window, which comes with its call.
+                // The actions belong to the conversation's window. A ringing call's window may
+                // still be to come (it is made when the user answers), so they are looked up
+                // again as the call's state changes.
                 readonly property var window: row.call ? row.session : null
-                function actionOf(id) { return callButtons.window ? menuHandler.getCommsWindowAction(callButtons.window, id) : null }
+                function actionOf(id) {
+                    return callButtons.window && model.callState >= 0 ? menuHandler.getCommsWindowAction(callButtons.window, id)
+                                                                      : null
+                }
 
                 CallButton {
                     objectName: "muteButton"

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 namespace Kivo {
 namespace Controllers {
@@ -54,6 +55,7 @@ private:
     void add(Controllers::CommunicationSession* session);
     void remove(Controllers::CommunicationSession* session);
     void refresh(Controllers::CommunicationSession* session);
+    void flushRefresh();
     void touch(Controllers::CommunicationSession* session);
 
     QPointer<Controllers::CommsSessionController> m_Controller;
@@ -62,6 +64,9 @@ private:
     QHash<const Controllers::CommunicationSession*, qint64> m_Activity;
     qint64 m_Clock = 0;
     bool m_HadCall = false;
+    // Rows changed again within one turn of the event loop, announced together at its end.
+    QSet<const Controllers::CommunicationSession*> m_Changed;
+    bool m_RefreshedThisTurn = false;
 };
 
 } // namespace Models

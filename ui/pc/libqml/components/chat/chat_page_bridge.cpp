@@ -59,6 +59,8 @@ void ChatPageBridge::setModel(Models::Chat::MessageModel* model)
 
 void ChatPageBridge::loadPage()
 {
+    // The page made anew holds every item the model has.
+    m_Appended.clear();
     if (!m_View || !m_Model)
         return;
     // The page is the program's own: the view lets it load, and nothing else.
@@ -85,24 +87,50 @@ void ChatPageBridge::run(const QString& function, const QVariantList& arguments)
 
 void ChatPageBridge::addMessage(const QVariant& html, const QVariant& prepend)
 {
+    if (!prepend.toBool()) {
+        // The first of a turn goes on at once; placing the rest one by one, with the page
+        // laid out and scrolled after each, would hold the program for as long as they come.
+        if (m_AppendedThisTurn) {
+            m_Appended.append(html.toString());
+            return;
+        }
+        m_AppendedThisTurn = true;
+        QMetaObject::invokeMethod(this, &ChatPageBridge::flushAppended, Qt::QueuedConnection);
+    } else {
+        flushAppended();
+    }
     m_LastMessage = html.toString();
     run(QStringLiteral("addMessage"), {prepend.toBool()});
 }
 
+void ChatPageBridge::flushAppended()
+{
+    m_AppendedThisTurn = false;
+    if (m_Appended.isEmpty())
+        return;
+    m_LastMessage = m_Appended.join(QLatin1Char('\n'));
+    m_Appended.clear();
+    run(QStringLiteral("addMessage"), {false});
+}
+
 void ChatPageBridge::contactNameChanged(const QVariant& id, const QVariant& name)
 {
+    // What the update is about is on the page first.
+    flushAppended();
     m_LastMessage = name.toString();
     run(QStringLiteral("changeName"), {id.toString()});
 }
 
 void ChatPageBridge::ftStateChanged(const QVariant& id, const QVariant& html)
 {
+    flushAppended();
     m_LastMessage = html.toString();
     run(QStringLiteral("updateFt"), {id.toString()});
 }
 
 void ChatPageBridge::ftProgressChanged(const QVariant& id, const QVariant& percent, const QVariant& transferred)
 {
+    flushAppended();
     run(QStringLiteral("setFtProgress"), {id.toString(), percent.toInt(), transferred.toString()});
 }
 

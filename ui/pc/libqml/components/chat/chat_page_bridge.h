@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QQuickItem;
@@ -57,10 +58,15 @@ private slots:
 private:
     void loadPage();
     void run(const QString& function, const QVariantList& arguments);
+    void flushAppended();
 
     QPointer<QQuickItem> m_View;
     QPointer<Models::Chat::MessageModel> m_Model;
     QString m_LastMessage;
+    // Fragments for the bottom that came after the first of this turn of the event loop: a
+    // flood of messages goes onto the page in one piece when the turn ends.
+    QStringList m_Appended;
+    bool m_AppendedThisTurn = false;
 };
 
 } // namespace QML
