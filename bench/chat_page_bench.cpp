@@ -2,7 +2,9 @@
 // generator's first conversation opened in a chat window (the whole history asked for, the
 // page built with its newest items and loaded by the chat pane's web view), then 1,000 more
 // messages arriving one by one, each rendered and placed into the shown page, which follows
-// them, then one message of a million characters in one word. For each size:
+// them, then one message of a million characters in one word, then the user pasting a million
+// characters of text into the message field and pressing Enter, and pasting a message half as
+// long again as the service takes and pressing Enter. For each size:
 //
 //   chat_page_bench [messages...]        (default: 10000 50000; each size in a process of its own)
 //
@@ -13,7 +15,10 @@
 // after the open and at the end (the rest waits for the user to scroll up), and
 // kib_per_message what the process grew by while opening, per message (the chat model's
 // copy of each message included). "rebuild_ms" is the same page rebuilt once more from the
-// loaded messages. Times are in CPU time of the GUI thread, a busy machine's figures; the
+// loaded messages. "paste_ms" and "enter_ms" are the keys Control+V and Enter until the pane
+// is drawn again, "paste_taken" the characters the field then holds, "enter_too_long_ms" the
+// Enter on the message too long to send, and "too_long_kept" whether it stayed in the field
+// unsent (goal: yes, each key at most 200 ms). Times are in CPU time of the GUI thread, a busy machine's figures; the
 // wall clock's follow in brackets. The service answers at once (latency 0).
 #include "libqml/register_qml_types.h"
 #include "libqml/components/communications_window/communications_window.h"
@@ -33,6 +38,8 @@
 #include "time_until.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -45,6 +52,8 @@ namespace {
 
 constexpr int Appended = 1000;
 constexpr int Sample = 100;
+constexpr int Pasted = 1000000;
+
 
 // Runs `start`, then the event loop until `done`; the GUI thread's CPU milliseconds, and
 // the wall clock's in `wall`.
@@ -123,10 +132,64 @@ int measure(int messages)
                    && script("document.body.scrollHeight").toInt() > 0;
         },
         &hugeWall);
+
+    // The user pastes a million characters of text into the message field, then presses Enter;
+    // then empties the field, pastes a message a half longer than the service takes, and
+    // presses Enter: it must be refused and stay.
+    QQuickItem* input = pane->rootObject()->findChild<QQuickItem*>("messageInput");
+    input->forceActiveFocus();
+    const auto inputLength = [input] { return input->property("length").toInt(); };
+    const auto press = [pane](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(pane, &down);
+        QCoreApplication::sendEvent(pane, &up);
+    };
+    const auto words = [](int length) {
+        QString text;
+        for (int i = 0; text.size() < length; ++i)
+            text += QStringLiteral("word%1 ").arg(i % 1000);
+        text.truncate(length);
+        return text;
+    };
+    // Each key, and then the pane laid out and drawn as the user sees it.
+    const auto keyDrawn = [&](int key, Qt::KeyboardModifiers modifiers, double* wall) {
+        return cpuUntil(
+            [&] {
+                press(key, modifiers);
+                pane->grabFramebuffer();
+            },
+            [] { return true; }, wall);
+    };
+    QGuiApplication::clipboard()->setText(words(Pasted));
+    double pasteWall = 0;
+    const double pasteMs = keyDrawn(Qt::Key_V, Qt::ControlModifier, &pasteWall);
+    const int pasteTaken = inputLength();
+    double enterWall = 0;
+    const double enterMs = keyDrawn(Qt::Key_Return, Qt::NoModifier, &enterWall);
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        timeUntil([] {}, [&clock] { return clock.elapsed() > 500; });
+    };
+    settle();
+    input->setProperty("text", QString());
+    const int tooLong = Kivo::Simulation::Service::MaxChatMessageLength * 3 / 2;
+    QGuiApplication::clipboard()->setText(words(tooLong));
+    press(Qt::Key_V, Qt::ControlModifier);
+    const int sentBefore = model->count();
+    double enterLongWall = 0;
+    const double enterLongMs = keyDrawn(Qt::Key_Return, Qt::NoModifier, &enterLongWall);
+    settle();
+    const bool kept = inputLength() == tooLong && model->count() == sentBefore;
+
     std::printf("messages=%d open_ms=%.1f rebuild_ms=%.1f first_append_ms=%.3f last_append_ms=%.3f huge_ms=%.1f "
-                "page_items=%d/%d kib_per_message=%.2f rss_kib=%ld (wall: open_ms=%.1f huge_ms=%.1f)\n",
-                messages, openMs, rebuildMs, mean(0), mean(Appended - Sample), hugeMs, opened, shownItems(),
-                double(after - before) / messages, peakResidentKib(), openWall, hugeWall);
+                "paste_ms=%.1f paste_taken=%d enter_ms=%.1f enter_too_long_ms=%.1f too_long_kept=%s "
+                "page_items=%d/%d kib_per_message=%.2f rss_kib=%ld (wall: open_ms=%.1f huge_ms=%.1f paste_ms=%.1f "
+                "enter_ms=%.1f enter_too_long_ms=%.1f)\n",
+                messages, openMs, rebuildMs, mean(0), mean(Appended - Sample), hugeMs, pasteMs, pasteTaken, enterMs,
+                enterLongMs, kept ? "yes" : "no", opened, shownItems(), double(after - before) / messages,
+                peakResidentKib(), openWall, hugeWall, pasteWall, enterWall, enterLongWall);
     std::fflush(stdout);
     return 0;
 }

@@ -17,6 +17,12 @@ void TextFieldActionsHandler::setSelectedText(const QString& text)
     emit selectedTextChanged();
 }
 
+int TextFieldActionsHandler::clipboardLength() const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text().size() : 0;
+}
+
 QList<QAction*> TextFieldActionsHandler::createMenu(QObject* parent, bool isPassword)
 {
     QList<QAction*> actions;

@@ -23,6 +23,8 @@ public:
 
     // The entries in menu order, children of `parent`; a password field never gives its text away.
     QList<QAction*> createMenu(QObject* parent, bool isPassword);
+    // How many characters a paste would bring, before the field is asked to take them.
+    Q_INVOKABLE int clipboardLength() const;
 
 signals:
     void copy();

@@ -225,6 +225,11 @@ void XmppChat::sendMessage(const QString& text)
     m_Accepted = true;
 }
 
+int XmppChat::sendLimit() const
+{
+    return Simulation::Service::MaxChatMessageLength;
+}
+
 void XmppChat::setTyping(bool typing)
 {
     // The far end of the simulation does not watch the user type; nothing goes out.

@@ -12,9 +12,6 @@ namespace {
 
 using Tesk::Core::Logging::LevelWarning;
 
-// Longer texts are refused, as an XMPP server limits its stanzas.
-constexpr int MaxMessageLength = 10000;
-
 } // namespace
 
 void Service::storeMessage(ChatMessageRecord message)
@@ -40,7 +37,7 @@ qint64 Service::sendChatMessage(const QString& conversation, const QString& text
 {
     if (!sessionOpen("chat message"))
         return 0;
-    if (conversation.trimmed().isEmpty() || text.trimmed().isEmpty() || text.size() > MaxMessageLength) {
+    if (conversation.trimmed().isEmpty() || text.trimmed().isEmpty() || text.size() > MaxChatMessageLength) {
         KIVO_LOG(LevelWarning) << "Simulated service: a chat message without a peer, empty or too long refused";
         return 0;
     }

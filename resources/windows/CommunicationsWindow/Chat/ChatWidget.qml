@@ -28,12 +28,34 @@ Rectangle {
     // The user asks for the settings (the offline notice's link): the window opens them.
     signal preferenceActivated()
 
+    // Why the last message or paste was not taken; it goes once the text is short enough.
+    property string refusal: ""
+
+    function count(number) { return Number(number).toLocaleString(Qt.locale(), "f", 0) }
     function send() {
-        var text = input.text
-        if (text.length === 0)
+        if (input.length === 0)
             return
-        rootWindow.sendMessage(text)
+        // Refused here, before anything goes out, and kept for the user to shorten.
+        var limit = rootWindow.sendLimit()
+        if (limit > 0 && input.length > limit) {
+            refusal = qsTr("This message is too long to send: it has %1 characters, and a message can have at most %2. Shorten it or send it in parts.")
+                      .arg(count(input.length)).arg(count(limit))
+            return
+        }
+        rootWindow.sendMessage(input.text)
         input.text = ""
+    }
+    // The field takes a paste of up to twice what a message may hold, enough to shorten one a
+    // little too long: laying out a longer text would hold the program for seconds.
+    function paste() {
+        var limit = rootWindow.sendLimit()
+        var pasted = rootWindow.textFieldActionsHandler.clipboardLength()
+        if (limit > 0 && input.length - (input.selectionEnd - input.selectionStart) + pasted > 2 * limit) {
+            refusal = qsTr("The text is too long to paste: it has %1 characters, and a message can have at most %2. Paste a shorter part.")
+                      .arg(count(pasted)).arg(count(limit))
+            return
+        }
+        input.paste()
     }
     // An emoticon's code goes in where the caret is, with a blank before it where a word ends.
     function insertSmiley(code) {
@@ -130,6 +152,19 @@ Rectangle {
                 onClicked: pane.preferenceActivated()
             }
         }
+        Text {
+            objectName: "refusalNotice"
+            visible: text.length > 0
+            width: parent.width
+            wrapMode: Text.WordWrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            color: qomxStyle.colors.declineButton
+            font.family: qomxStyle.fontFamily
+            font.pixelSize: 11
+            text: pane.refusal
+        }
         // The last error of the conversation's desktop share.
         Text {
             objectName: "shareError"
@@ -209,11 +244,13 @@ Rectangle {
                 font.family: qomxStyle.fontFamily
                 font.pixelSize: 13
                 onTextChanged: {
-                    if (pane.maxLength > 0 && text.length > pane.maxLength) {
+                    if (pane.maxLength > 0 && length > pane.maxLength) {
                         text = text.substring(0, pane.maxLength)
-                        cursorPosition = text.length
+                        cursorPosition = length
                     }
-                    rootWindow.setTyping(text.length > 0)
+                    if (pane.refusal.length > 0 && length <= rootWindow.sendLimit())
+                        pane.refusal = ""
+                    rootWindow.setTyping(length > 0)
                 }
                 onCursorRectangleChanged: {
                     if (cursorRectangle.y + cursorRectangle.height > inputFlick.contentY + inputFlick.height)
@@ -222,6 +259,11 @@ Rectangle {
                         inputFlick.contentY = cursorRectangle.y
                 }
                 Keys.onPressed: {
+                    if (event.matches(StandardKey.Paste)) {
+                        event.accepted = true
+                        pane.paste()
+                        return
+                    }
                     if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                             && !(event.modifiers & Qt.ShiftModifier)) {
                         event.accepted = true
@@ -245,7 +287,7 @@ Rectangle {
             target: rootWindow.textFieldActionsHandler
             function onCut() { input.cut() }
             function onCopy() { input.copy() }
-            function onPaste() { input.paste() }
+            function onPaste() { pane.paste() }
             function onSelectAll() { input.selectAll() }
         }
     }
@@ -257,7 +299,7 @@ Rectangle {
         width: 70
         height: 56
         text: qsTr("Send")
-        enabled: input.text.length > 0
+        enabled: input.length > 0
         onClicked: {
             pane.send()
             input.forceActiveFocus()

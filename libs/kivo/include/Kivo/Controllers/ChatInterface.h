@@ -70,6 +70,8 @@ public:
     // Whether the conversation is in front of the user; messages arriving while it is count
     // as read.
     virtual void setVisibleToUser(bool visible) = 0;
+    // The most characters the service takes in one message; 0 when it sets no limit.
+    virtual int sendLimit() const = 0;
 
 public slots:
     virtual void sendMessage(const QString& text) = 0;

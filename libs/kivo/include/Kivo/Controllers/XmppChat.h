@@ -51,6 +51,7 @@ public:
     bool isOutgoing() const override { return m_Outgoing; }
     bool isAccepted() const override { return m_Accepted; }
     void setVisibleToUser(bool visible) override;
+    int sendLimit() const override;
 
     // The people in the room, the user included, in the order they came.
     QList<Occupant> occupants() const { return m_Occupants; }

@@ -40,6 +40,9 @@ class Service : public QObject
 
 public:
     static constexpr int DefaultLatency = 100;
+    // The most characters one chat message may hold; longer ones are refused, as an XMPP
+    // server limits its stanzas.
+    static constexpr int MaxChatMessageLength = 10000;
 
     explicit Service(QObject* parent = nullptr);
 

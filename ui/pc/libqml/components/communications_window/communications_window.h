@@ -203,8 +203,11 @@ public:
     Models::Chat::MessageModel* messageModel() const;
     // The chat pane's page: the message model's fragments go through it to the page.
     ChatPageBridge* chatPageBridge() const { return m_ChatPageBridge; }
-    // The chat pane's input: what the user types goes to the conversation's chat.
+    // The chat pane's input: what the user types goes to the conversation's chat; a text
+    // longer than the service takes is not sent (the pane says so and keeps it).
     Q_INVOKABLE void sendMessage(const QString& text);
+    // The most characters one message may hold; 0 when the service sets no limit.
+    Q_INVOKABLE int sendLimit() const;
     Q_INVOKABLE void setTyping(bool typing);
     // The history selector: the engine's message ages.
     Q_INVOKABLE void showHistory(int age);

@@ -464,8 +464,19 @@ void CommunicationsWindow::sendMessage(const QString& text)
     ChatInterface* chat = this->chat();
     if (!chat || text.trimmed().isEmpty())
         return;
+    if (chat->sendLimit() > 0 && text.size() > chat->sendLimit()) {
+        LOG_WARNING << "A message of " << text.size() << " characters not sent: the service takes "
+                    << chat->sendLimit();
+        return;
+    }
     chat->setTyping(false);
     chat->sendMessage(text);
+}
+
+int CommunicationsWindow::sendLimit() const
+{
+    const ChatInterface* chat = this->chat();
+    return chat ? chat->sendLimit() : 0;
 }
 
 void CommunicationsWindow::setTyping(bool typing)

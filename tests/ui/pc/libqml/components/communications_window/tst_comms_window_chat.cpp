@@ -1,5 +1,6 @@
 // The chat pane of the communications window as the user works it: emoticons, Send File,
-// the input's menu, Send, and the notices of an unreachable chat service and a failed share.
+// the input's menu, Send, a message too long to send, and the notices of an unreachable chat
+// service and a failed share.
 #include "../../qml_test_setup.h"
 #include "../../scene_items.h"
 #include "comms_window_fixture.h"
@@ -7,6 +8,7 @@
 #include "support/shown_windows.h"
 
 #include <Kivo/Controllers/ChatInterface.h>
+#include <Kivo/Models/ChatModel.h>
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -17,6 +19,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -191,6 +194,56 @@ private slots:
         QTRY_VERIFY(send->isEnabled());
         QTest::keyClick(chat.view, Qt::Key_Backspace);
         QTRY_VERIFY(!send->isEnabled());
+    }
+
+    // A message longer than the service takes is refused before it goes out: the pane says
+    // so and keeps it, for Enter and Send alike. A paste that would make the text more than
+    // twice that long is refused as well, and what was there stays. Short enough again, the
+    // notice goes and the message is sent.
+    void tooLongMessagesAreRefusedAndKept()
+    {
+        ShownChat chat;
+        QVERIFY(chat.ready());
+        const int limit = Kivo::Simulation::Service::MaxChatMessageLength;
+        QCOMPARE(chat.window->sendLimit(), limit);
+        QQuickItem* notice = chat.item("refusalNotice");
+        QVERIFY(notice && !notice->isVisible());
+        const auto paste = [&chat](const QString& text) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(chat.view, Qt::Key_V, Qt::ControlModifier);
+        };
+        const QString tooLong = QString("This message is too long to send: it has %1 characters, and a message can have "
+                                        "at most %2. Shorten it or send it in parts.")
+                                    .arg(QLocale().toString(limit + 1), QLocale().toString(limit));
+        QVERIFY(chat.type("x"));
+        paste(QString(limit, 'a'));
+        QTRY_COMPARE(chat.input().size(), limit + 1);
+
+        const Kivo::Models::ChatModel* messages = chat.session->getChat()->getChatModel();
+        const int before = messages->count();
+        QTest::keyClick(chat.view, Qt::Key_Return);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->property("text").toString(), tooLong);
+        QCOMPARE(chat.input().size(), limit + 1);
+        QVERIFY(chat.click("sendButton"));
+        QCOMPARE(chat.input().size(), limit + 1);
+        QVERIFY(TestSupport::shownWindows<QMessageBox>().isEmpty());
+
+        paste(QString(limit, 'b'));
+        QCOMPARE(notice->property("text").toString(),
+                 QString("The text is too long to paste: it has %1 characters, and a message can have at most %2. "
+                         "Paste a shorter part.")
+                     .arg(QLocale().toString(limit), QLocale().toString(limit)));
+        QCOMPARE(chat.input(), "x" + QString(limit, 'a'));
+
+        QVERIFY(SceneItems::takeKeyboard(chat.window, chat.view));
+        chat.item("messageInput")->forceActiveFocus();
+        QTest::keyClick(chat.view, Qt::Key_Backspace);
+        QTRY_VERIFY(!notice->isVisible());
+        QTest::keyClick(chat.view, Qt::Key_Return);
+        QTRY_COMPARE(chat.input(), QString());
+        QTRY_COMPARE(messages->count(), before + 1);
+        QCOMPARE(messages->messages().last().getBody().size(), limit);
     }
 
     // Without the chat service the pane says so and leads to the settings; back online the
