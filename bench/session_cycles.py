@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Memory over many sessions.
+"""Memory over many sessions, or over one long session.
 
 Runs the built bench program bench/session_cycles_bench of the build once per platform on a
 clean data folder: it signs in and out CYCLES times on the simulated service and prints the
 resident memory after five warm-up cycles and after the last, and the growth per cycle.
+With --long ROUNDS it stays signed in instead: each round a call the user answers and the
+caller ends, and three chat messages read in their window, which the user closes; it prints
+the growth of the resident memory and of the program's allocations per call and per message
+from the end of the warm-up rounds to the last (goal: at most 0.5 KiB each over 1,000).
 
     bench/session_cycles.py [--build build] [--cycles 100] [--platforms offscreen,xvfb]
+    bench/session_cycles.py [--build build] --long 1000 [--warmup 100] [--platforms offscreen]
 """
 import argparse
 import os
@@ -18,7 +23,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from startup import copy_program, start_xvfb  # noqa: E402
 
 
-def run(build: Path, cycles: int, platform: str):
+def run(build: Path, arguments: list, platform: str):
     bench_program = build / "bench" / "session_cycles_bench"
     if not bench_program.exists():
         sys.exit(f"no bench program at {bench_program}: build the target session_cycles_bench first")
@@ -44,7 +49,7 @@ def run(build: Path, cycles: int, platform: str):
             env.update(TELVARION_DATA_PATH=str(data), TELVARION_REGISTRY_FILE=str(root / "registry.ini"),
                        TMPDIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"),
                        TELVARION_API_SOCKET=str(root / "api"))
-            result = subprocess.run([str(target), str(cycles)], env=env, capture_output=True, timeout=900)
+            result = subprocess.run([str(target), *arguments], env=env, capture_output=True, timeout=3600)
             if result.returncode != 0:
                 sys.exit(f"session_cycles_bench ended with {result.returncode}: {result.stderr.decode(errors='replace')}")
             print(f"{platform:9s} {result.stdout.decode().strip()}")
@@ -59,7 +64,10 @@ if __name__ == "__main__":
     parser.add_argument("--build", type=Path,
                         default=Path(os.environ.get("TELVARION_BUILD_DIR", Path(__file__).resolve().parent.parent / "build")))
     parser.add_argument("--cycles", type=int, default=100)
+    parser.add_argument("--long", type=int, default=0, help="rounds of calls and chats in one session")
+    parser.add_argument("--warmup", type=int, default=100, help="rounds before the long session is measured")
     parser.add_argument("--platforms", default="offscreen,xvfb")
     args = parser.parse_args()
+    arguments = ["--long", str(args.long), str(args.warmup)] if args.long else [str(args.cycles)]
     for platform in args.platforms.split(","):
-        run(args.build, args.cycles, platform)
+        run(args.build, arguments, platform)

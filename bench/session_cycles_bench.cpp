@@ -1,29 +1,175 @@
-// Signs in and out through the application CYCLES times (default 100) on the simulated
-// service and prints the resident memory after a few warm-up cycles and after the last:
-//   cycles=100 warmup=5 rss_warm_kib=<kib> rss_end_kib=<kib> growth_per_cycle_kib=<kib>
+// Memory of the client over time, on the simulated service, in one of two ways:
+//
+//   session_cycles_bench [CYCLES=100]
+//     signs in and out through the application CYCLES times and prints the resident memory
+//     after a few warm-up cycles and after the last:
+//       cycles=100 warmup=5 rss_warm_kib=<kib> rss_end_kib=<kib> growth_per_cycle_kib=<kib>
+//
+//   session_cycles_bench --long ROUNDS [WARMUP=100]
+//     one long session: each round an incoming call that the user answers and the caller
+//     ends, then three chat messages from a colleague whose pop-up the user accepts, reading
+//     them in the chat's window, which the user then closes. After WARMUP rounds and after
+//     ROUNDS more: the resident memory (the allocator's free pages handed back first) and what
+//     the program's allocations hold, and their growth per call and per chat message:
+//       rounds=<n> warmup=<n> calls=<n> messages=<n> rss_warm_kib= rss_end_kib= heap_warm_kib=
+//       heap_end_kib= rss_per_call_kib= rss_per_message_kib= heap_per_call_kib=
+//       heap_per_message_kib= windows_left=<communications windows alive at the end>
+//     (each growth is the whole growth charged to the calls, or to the messages).
 // bench/session_cycles.py runs it on a clean data folder.
 #include "application.h"
+#include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/loginwindow/login_window.h"
 #include "libqml/components/mainwindow/main_window.h"
+#include "libqml/components/notifications/communication_notification.h"
 #include "libqml/utils/style.h"
 #include "peak_memory.h"
 
 #include <Kivo/Client.h>
+#include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/MediaEngine/CallControllerBase.h>
+#include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Simulation/Control.h>
+#include <Kivo/Simulation/Service.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 
 namespace {
 
 constexpr int WarmUpCycles = 5;
+constexpr int MessagesPerRound = 3;
 
 long residentKib()
 {
     // What the allocator keeps but no longer uses is not the program's growth.
     malloc_trim(0);
     return statusKib("VmRSS");
+}
+
+long liveHeapKib()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return long((heap.uordblks + heap.hblkhd) / 1024);
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Lets the closed windows go and the scenes' collection run.
+void settle(int milliseconds = 300)
+{
+    QElapsedTimer clock;
+    clock.start();
+    waitFor([&clock, milliseconds] { return clock.elapsed() >= milliseconds; }, milliseconds + 1000);
+}
+
+template <class Window>
+QList<Window*> shownWindows()
+{
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            found << window;
+    }
+    return found;
+}
+
+int aliveWindows()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<QML::CommunicationsWindow*>(widget) != nullptr;
+    return count;
+}
+
+// One round of the long session; false (with the reason on stderr) when a step did not happen.
+bool round(Application& app, Kivo::Simulation::Control& control, int number)
+{
+    Kivo::MediaEngine::CallControllerBase* calls = app.session()->callController();
+    const int callId = control.injectIncomingCall("bob@demo.telvarion.net");
+    if (!callId || !waitFor([calls] { return !calls->getCalls().isEmpty(); })
+        || !waitFor([] { return !shownWindows<QML::CommunicationNotification>().isEmpty(); })) {
+        std::fprintf(stderr, "round %d: the call did not ring\n", number);
+        return false;
+    }
+    calls->getCalls().first()->accept();
+    if (!waitFor([calls] {
+            return !calls->getCalls().isEmpty()
+                   && calls->getCalls().first()->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall;
+        })) {
+        std::fprintf(stderr, "round %d: the call was not answered\n", number);
+        return false;
+    }
+    control.injectRemoteHangUp(callId);
+    Kivo::Controllers::CommsSessionController* sessions = app.session()->commsSessionController();
+    if (!waitFor([calls, sessions] { return calls->getCalls().isEmpty() && sessions->commsList().isEmpty(); })) {
+        std::fprintf(stderr, "round %d: the call did not end\n", number);
+        return false;
+    }
+
+    for (int i = 0; i < MessagesPerRound; ++i)
+        control.injectChatMessage("chiara@demo.telvarion.net", QStringLiteral("Round %1, message %2").arg(number).arg(i));
+    QML::CommunicationNotification* popup = nullptr;
+    if (!waitFor([&popup] { return (popup = shownWindows<QML::CommunicationNotification>().value(0)); })) {
+        std::fprintf(stderr, "round %d: no chat pop-up\n", number);
+        return false;
+    }
+    QMetaObject::invokeMethod(popup, "chatNotificationAccepted");
+    QML::CommunicationsWindow* window = nullptr;
+    if (!waitFor([&window] { return (window = shownWindows<QML::CommunicationsWindow>().value(0)); })) {
+        std::fprintf(stderr, "round %d: the chat's window did not show\n", number);
+        return false;
+    }
+    settle(50);
+    window->close();
+    if (!waitFor([sessions] { return sessions->commsList().isEmpty(); })) {
+        std::fprintf(stderr, "round %d: the closed chat stayed\n", number);
+        return false;
+    }
+    return true;
+}
+
+int longSession(Application& app, int rounds, int warmUp)
+{
+    Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+    for (int i = 0; i < warmUp; ++i) {
+        if (!round(app, control, i))
+            return 3;
+    }
+    settle(1000);
+    const long rssWarm = residentKib();
+    const long heapWarm = liveHeapKib();
+    for (int i = 0; i < rounds; ++i) {
+        if (!round(app, control, warmUp + i))
+            return 3;
+    }
+    settle(1000);
+    const long rssEnd = residentKib();
+    const long heapEnd = liveHeapKib();
+    const int messages = rounds * MessagesPerRound;
+    std::printf("rounds=%d warmup=%d calls=%d messages=%d rss_warm_kib=%ld rss_end_kib=%ld heap_warm_kib=%ld "
+                "heap_end_kib=%ld rss_per_call_kib=%.2f rss_per_message_kib=%.2f heap_per_call_kib=%.2f "
+                "heap_per_message_kib=%.2f windows_left=%d\n",
+                rounds, warmUp, rounds, messages, rssWarm, rssEnd, heapWarm, heapEnd, double(rssEnd - rssWarm) / rounds,
+                double(rssEnd - rssWarm) / messages, double(heapEnd - heapWarm) / rounds,
+                double(heapEnd - heapWarm) / messages, aliveWindows());
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -35,7 +181,9 @@ int main(int argc, char** argv)
     new QML::Style(&app);
     if (!app.initialize())
         return 1;
-    const int cycles = qMax(WarmUpCycles + 1, QCoreApplication::arguments().value(1, "100").toInt());
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool longMode = arguments.value(1) == QLatin1String("--long");
+    const int cycles = qMax(WarmUpCycles + 1, arguments.value(1, "100").toInt());
 
     int done = 0;
     long warm = 0;
@@ -45,28 +193,37 @@ int main(int argc, char** argv)
         login->setPassword("Demo-1234");
         login->onSigninClicked();
     };
-    QObject::connect(app.client(), &Kivo::Client::sessionOpened, &app, [&app] {
-        QTimer::singleShot(0, &app, [&app] { app.mainWindow()->signOut(); });
-    });
-    QObject::connect(app.client(), &Kivo::Client::sessionClosed, &app, [&] {
-        ++done;
-        // Measured once the closed session's windows are gone, on the next turns of the loop.
-        QTimer::singleShot(50, &app, [&] {
-            if (done == WarmUpCycles)
-                warm = residentKib();
-            if (done < cycles) {
-                signIn();
-                return;
-            }
-            const long end = residentKib();
-            std::printf("cycles=%d warmup=%d rss_warm_kib=%ld rss_end_kib=%ld growth_per_cycle_kib=%.1f\n", cycles,
-                        WarmUpCycles, warm, end, double(end - warm) / (cycles - WarmUpCycles));
-            std::fflush(stdout);
-            QCoreApplication::quit();
+    if (longMode) {
+        QObject::connect(app.client(), &Kivo::Client::sessionOpened, &app, [&app, &arguments] {
+            QTimer::singleShot(500, &app, [&app, &arguments] {
+                QCoreApplication::exit(longSession(app, qMax(1, arguments.value(2, "1000").toInt()),
+                                                   qMax(1, arguments.value(3, "100").toInt())));
+            });
         });
-    });
+    } else {
+        QObject::connect(app.client(), &Kivo::Client::sessionOpened, &app, [&app] {
+            QTimer::singleShot(0, &app, [&app] { app.mainWindow()->signOut(); });
+        });
+        QObject::connect(app.client(), &Kivo::Client::sessionClosed, &app, [&] {
+            ++done;
+            // Measured once the closed session's windows are gone, on the next turns of the loop.
+            QTimer::singleShot(50, &app, [&] {
+                if (done == WarmUpCycles)
+                    warm = residentKib();
+                if (done < cycles) {
+                    signIn();
+                    return;
+                }
+                const long end = residentKib();
+                std::printf("cycles=%d warmup=%d rss_warm_kib=%ld rss_end_kib=%ld growth_per_cycle_kib=%.1f\n", cycles,
+                            WarmUpCycles, warm, end, double(end - warm) / (cycles - WarmUpCycles));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        });
+    }
     QTimer::singleShot(0, &app, signIn);
-    QTimer::singleShot(600000, &app, [] {
+    QTimer::singleShot(longMode ? 3600000 : 600000, &app, [] {
         std::fprintf(stderr, "the cycles did not finish\n");
         QCoreApplication::exit(2);
     });

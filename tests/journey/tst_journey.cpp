@@ -473,6 +473,7 @@ private slots:
     void seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu();
     void isToldWhatTheServiceRefusedInTheSettings();
     void answersAColleaguesCallInTheirChatOnScreen();
+    void pastesAMessageTooLongToSendAndShortensIt();
     // Last before leaving: every later text would be German until it switches back.
     void switchesTheLanguageAndEveryWindowFollows();
     void opensTheTeamPortalOfTheWebButton();
@@ -2867,6 +2868,39 @@ void JourneyTest::answersAColleaguesCallInTheirChatOnScreen()
     QTRY_VERIFY(!ringing());
     QTRY_VERIFY(!User::paneItem(chat, "barAnswerButtons"));
     QVERIFY(chat->isVisible() && chat->session()->chatActive());
+    QVERIFY(User::closeFromFrame(chat));
+    QTRY_VERIFY(!chat);
+}
+
+void JourneyTest::pastesAMessageTooLongToSendAndShortensIt()
+{
+    QPointer<QML::CommunicationsWindow> chat = chatFromContactMenu("Chiara Rossi");
+    QVERIFY(chat);
+    QTRY_VERIFY(User::paneItem(chat, "messageInput"));
+    const int limit = Kivo::Simulation::Service::MaxChatMessageLength;
+    const auto typed = [&chat] { return User::paneItem(chat, "messageInput")->property("length").toInt(); };
+
+    // A log far too long for a message is not taken: the pane says so, the field stays as it was.
+    QVERIFY(User::clickInPane(chat, "messageInput"));
+    QApplication::clipboard()->setText(QString("log line\n").repeated(100000));
+    QVERIFY(User::press(Qt::Key_V, Qt::ControlModifier));
+    QTRY_VERIFY(User::paneText(chat, "refusalNotice").startsWith("The text is too long to paste"));
+    QCOMPARE(typed(), 0);
+
+    // A message a little too long is taken, but Enter does not send it: the pane says why and
+    // the text stays, until the user has shortened it enough.
+    QApplication::clipboard()->setText(QString("a").repeated(limit + 5));
+    QVERIFY(User::press(Qt::Key_V, Qt::ControlModifier));
+    QTRY_COMPARE(typed(), limit + 5);
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_VERIFY(User::paneText(chat, "refusalNotice").startsWith("This message is too long to send"));
+    QCOMPARE(typed(), limit + 5);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(User::press(Qt::Key_Backspace));
+    QTRY_VERIFY(User::paneText(chat, "refusalNotice").isEmpty());
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_COMPARE(typed(), 0);
+    QTRY_VERIFY(chatPageText(chat).contains(QString("a").repeated(100)));
     QVERIFY(User::closeFromFrame(chat));
     QTRY_VERIFY(!chat);
 }
