@@ -31,6 +31,7 @@
 #include "libqml/utils/style.h"
 #include "Utils/communications_window_manager.h"
 #include "cpu_clock.h"
+#include "disclosure_answer.h"
 #include "peak_memory.h"
 #include "thread_activity.h"
 
@@ -263,6 +264,7 @@ int main(int argc, char** argv)
     new QML::Style(&app);
     if (!app.initialize())
         return 1;
+    DisclosureAnswer disclosure;
     const int idleSeconds = QCoreApplication::arguments().value(1, "60").toInt();
     const int burst = QCoreApplication::arguments().value(2, "0").toInt();
     const int flood = QCoreApplication::arguments().value(3, "0").toInt();

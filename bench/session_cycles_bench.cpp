@@ -22,6 +22,7 @@
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/components/notifications/communication_notification.h"
 #include "libqml/utils/style.h"
+#include "disclosure_answer.h"
 #include "peak_memory.h"
 
 #include <Kivo/Client.h>
@@ -181,6 +182,7 @@ int main(int argc, char** argv)
     new QML::Style(&app);
     if (!app.initialize())
         return 1;
+    DisclosureAnswer disclosure;
     const QStringList arguments = QCoreApplication::arguments();
     const bool longMode = arguments.value(1) == QLatin1String("--long");
     const int cycles = qMax(WarmUpCycles + 1, arguments.value(1, "100").toInt());

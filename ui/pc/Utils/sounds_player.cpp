@@ -82,11 +82,6 @@ SettingsBoolPlayer::SettingsBoolPlayer(const QString& settingsKey, const QString
 
 void SettingsBoolPlayer::play()
 {
-    // Messages that arrive together sound once.
-    if (m_PlayedThisTurn)
-        return;
-    m_PlayedThisTurn = true;
-    QMetaObject::invokeMethod(this, [this] { m_PlayedThisTurn = false; }, Qt::QueuedConnection);
     Kivo::Settings settings(Kivo::Settings::UserSettings);
     if (settings.value(m_SettingsKey, true).toBool())
         TemporaryFilePlayer::play();

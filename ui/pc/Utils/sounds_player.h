@@ -57,7 +57,6 @@ public slots:
 
 private:
     QString m_SettingsKey;
-    bool m_PlayedThisTurn = false;
 };
 
 // The incoming-call ringer: the chosen ring signal, else the list's default one (then stored

@@ -436,6 +436,7 @@ private:
     QString m_ZynError;
     bool m_AlwaysOnTop;
     bool m_PendingAlert = false;
+    bool m_AlertedThisTurn = false;
     View* m_CallWidget = nullptr;
     View* m_ChatWidget = nullptr;
     View* m_Footer = nullptr;

@@ -276,9 +276,14 @@ void CommunicationsWindow::incomingMessage()
 
 void CommunicationsWindow::alertUser()
 {
+    m_PendingAlert = true;
+    // Messages that arrive together (a flood of thousands) sound and flash once.
+    if (m_AlertedThisTurn)
+        return;
+    m_AlertedThisTurn = true;
+    QMetaObject::invokeMethod(this, [this] { m_AlertedThisTurn = false; }, Qt::QueuedConnection);
     emit playIncomingMessageSound();
     QApplication::alert(this, 0);
-    m_PendingAlert = true;
 }
 
 void CommunicationsWindow::markMessagesRead()
