@@ -7,7 +7,7 @@ Rectangle {
     property bool active: false
 
     anchors.fill: parent
-    color: "#000000"
+    color: qomxStyle.colors["blackBackground"]
     opacity: active ? 0.35 : 0
     visible: opacity > 0
 

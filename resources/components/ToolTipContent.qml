@@ -3,14 +3,16 @@ import QtQuick 2.15
 Rectangle {
     width: label.paintedWidth + 10
     height: label.paintedHeight + 4
-    color: Qt.rgba(0.1, 0.1, 0.1, 0.8)
+    color: qomxStyle.colors["darkBackground"]
+    opacity: 0.92
 
     Text {
         id: label
         anchors.centerIn: parent
         text: rootView.text
         textFormat: Text.PlainText
+        font.family: qomxStyle.fontFamily
         font.pixelSize: 11
-        color: "white"
+        color: qomxStyle.colors["whiteText"]
     }
 }

@@ -23,11 +23,11 @@ Item {
 
     function presenceColor(state) {
         if (state === 7 || state === 8 || state === 9 || state === 10)
-            return "#3aa757"
+            return qomxStyle.colors["presenceAvailable"]
         if (state >= 4 && state <= 6)
-            return "#f2a900"
+            return qomxStyle.colors["presenceAway"]
         if (state >= 11)
-            return "#d93025"
+            return qomxStyle.colors["presenceBusy"]
         return qomxStyle.colors["lightText"]
     }
 

@@ -209,13 +209,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 18; height: 18; radius: 9
                     color: qomxStyle.colors["infoBadgeActive"]
-                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: "white"; font.pixelSize: 9; font.bold: true }
+                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: qomxStyle.colors["infoBadgeActiveText"]; font.family: qomxStyle.fontFamily; font.pixelSize: 9; font.bold: true }
                 }
                 Rectangle {
                     objectName: "hangUpButton"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 22; height: 22; radius: 11
-                    color: hangArea.containsMouse ? "#e0443e" : qomxStyle.colors["declineButton"]
+                    color: hangArea.containsMouse ? qomxStyle.colors["declineHoverButton"] : qomxStyle.colors["declineButton"]
                     Image {
                         cache: false
                         anchors.centerIn: parent

@@ -9,11 +9,11 @@ Rectangle {
     // The engine's presence values grouped as the user tells them apart.
     function colourOf(value) {
         if (value === 7 || value === 10 || value === 8 || value === 9)
-            return "#4cb050"
+            return qomxStyle.colors["presenceAvailable"]
         if (value >= 4 && value <= 6)
-            return "#f5a623"
+            return qomxStyle.colors["presenceAway"]
         if (value === 11 || (value >= 12 && value <= 19))
-            return "#d0312d"
+            return qomxStyle.colors["presenceBusy"]
         return qomxStyle.colors["lightText"]
     }
 

@@ -113,6 +113,11 @@ const DefaultColor DefaultColors[] = {
     {"#F78F1E", "activeIndicator"},
     {"#E2E2E2", "darkDivider"},
     {"#757575", "group1_color_normal"},
+    // The presence colours of the theme's presence icons, for the dots and texts drawn in scenes.
+    {"#3baa35", "presenceAvailable"},
+    {"#f2a900", "presenceAway"},
+    {"#d9342b", "presenceBusy"},
+    {"#e0443e", "declineHoverButton"},
 };
 
 } // namespace

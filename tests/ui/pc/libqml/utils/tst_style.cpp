@@ -2,7 +2,9 @@
 #include "libqml/utils/style.h"
 #include "support/test_environment.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -45,6 +47,7 @@ private slots:
     void randomizeAll();
     void replaceCss_data();
     void replaceCss();
+    void scenesTakeTheirColoursFromTheTable();
 };
 
 void StyleTest::defaults()
@@ -55,7 +58,7 @@ void StyleTest::defaults()
         QML::Style style;
         QCOMPARE(QML::Style::instance(), &style);
         const QStringList names = style.colorNames();
-        QCOMPARE(names.size(), 89);
+        QCOMPARE(names.size(), 93);
         QStringList sorted = names;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(names, sorted);
@@ -189,7 +192,7 @@ void StyleTest::exportCsv()
     QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
     const QStringList lines =
         QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 90 + (withFont ? 1 : 0));
+    QCOMPARE(lines.size(), 94 + (withFont ? 1 : 0));
 
     QStringList keys;
     for (const QString& line : lines)
@@ -345,6 +348,37 @@ void StyleTest::replaceCss()
     QCOMPARE(css, expected);
     if (!logged.isEmpty())
         QVERIFY(env.logs().contains(logged, Common::Logging::Debug));
+}
+
+// A scene's colours are the table's names, so that a theme or the user's colours reach
+// every window. The style editor keeps its own (it must stay legible whatever the table
+// holds), and the chat service's debug console its fixed traffic colours.
+void StyleTest::scenesTakeTheirColoursFromTheTable()
+{
+    Q_INIT_RESOURCE(telvarion_ui);
+    // A colour written out: "#rrggbb", Qt.rgba(...) and the like, or a colour's name (a shade of
+    // a table colour, Qt.lighter(...), follows the table).
+    const QRegularExpression literal(QStringLiteral("\"#[0-9A-Fa-f]{3,8}\"|Qt\\.(rgba|rgb|hsla|hsva)\\("
+                                                    "|[cC]olor\\s*:\\s*\"(?!transparent\")[A-Za-z]+\""));
+    const QStringList exempt = {QStringLiteral(":/windows/StyleView.qml"),
+                                QStringLiteral(":/windows/XmppDebugConsole/XmppDebugConsole.qml")};
+    QStringList found;
+    int scenes = 0;
+    QDirIterator files(QStringLiteral(":/"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        ++scenes;
+        if (exempt.contains(path))
+            continue;
+        const QStringList lines = QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'));
+        for (int line = 0; line < lines.size(); ++line) {
+            const QRegularExpressionMatch match = literal.match(lines.at(line));
+            if (match.hasMatch())
+                found << QStringLiteral("%1:%2: %3").arg(path).arg(line + 1).arg(match.captured());
+        }
+    }
+    QVERIFY2(scenes > 50, qPrintable(QString::number(scenes)));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(StyleTest)
