@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -48,6 +49,7 @@ private slots:
     void replaceCss_data();
     void replaceCss();
     void scenesTakeTheirColoursFromTheTable();
+    void sceneImagesComeAtTwiceTheSize();
 };
 
 void StyleTest::defaults()
@@ -379,6 +381,31 @@ void StyleTest::scenesTakeTheirColoursFromTheTable()
     }
     QVERIFY2(scenes > 50, qPrintable(QString::number(scenes)));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+// Each picture of the scenes has its twice-as-large one beside it, of twice its size, for a
+// screen at a scale of 2. The chat page's progress stroke is the page's, which sizes it itself.
+void StyleTest::sceneImagesComeAtTwiceTheSize()
+{
+    Q_INIT_RESOURCE(telvarion_ui);
+    const QString pageImage = QStringLiteral(":/windows/CommunicationsWindow/Chat/progressbar_stroke.png");
+    QStringList missing;
+    int images = 0;
+    QDirIterator files(QStringLiteral(":/"), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const bool scenes = path.startsWith(QLatin1String(":/windows/")) || path.startsWith(QLatin1String(":/components/"))
+                            || path.startsWith(QLatin1String(":/controls/"));
+        if (!scenes || path.endsWith(QLatin1String("@2x.png")) || path == pageImage)
+            continue;
+        ++images;
+        const QString twice = path.left(path.size() - 4) + QStringLiteral("@2x.png");
+        const QSize size = QImage(path).size();
+        if (QImage(twice).size() != 2 * size)
+            missing << QStringLiteral("%1 (%2x%3)").arg(twice).arg(size.width()).arg(size.height());
+    }
+    QVERIFY2(images > 30, qPrintable(QString::number(images)));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(StyleTest)
