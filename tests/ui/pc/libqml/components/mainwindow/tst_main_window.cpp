@@ -124,6 +124,7 @@ private slots:
     void historyFilterRules();
     void deleteKeyDeletesOnlyVoiceMails();
     void historyRowsDrawTheirKindAsIcons();
+    void aCallerKnownByNumberIsPicturedAsAPerson();
     void removingTakesOnlyTheNamedContacts();
     void addContactForAnExistingContact();
     void alwaysOnTopTwiceIsUnchanged();
@@ -857,6 +858,35 @@ void MainWindowTest::historyRowsDrawTheirKindAsIcons()
     // The demo's history has calls both ways, missed ones and voice mails.
     for (const char* file : {"history_incoming.png", "history_outgoing.png", "history_missed.png", "vm_audio.png"})
         QVERIFY2(seen.contains(file), qPrintable(QStringList(seen.values()).join(", ")));
+    QVERIFY(click("contactsViewButton"));
+}
+
+// A row's picture without a photo: the first letter of a name, a figure of a person for a
+// number, never the number's "+".
+void MainWindowTest::aCallerKnownByNumberIsPicturedAsAPerson()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab1"));
+    QTRY_VERIFY(item("historyEntry0") && item("historyEntry0")->isVisible());
+    QStringList seen;
+    for (int index = 0; QQuickItem* row = SceneItems::named(window->view()->rootObject(),
+                                                              QString("historyEntry%1").arg(index)); ++index) {
+        QQuickItem* avatar = SceneItems::named(row, "historyAvatar");
+        QVERIFY(avatar);
+        if (avatar->property("showsPhoto").toBool())
+            continue;
+        const QString name = avatar->property("name").toString();
+        QQuickItem* initial = SceneItems::named(avatar, "avatarInitial");
+        QQuickItem* person = SceneItems::named(avatar, "avatarPerson");
+        QVERIFY(initial && person);
+        const bool number = name.startsWith('+');
+        QVERIFY2(person->isVisible() == number && initial->isVisible() == !number, qPrintable(name));
+        if (!number)
+            QCOMPARE(initial->property("text").toString(), name.left(1).toUpper());
+        seen << (number ? "number" : "name");
+    }
+    QVERIFY2(seen.contains("number") && seen.contains("name"), qPrintable(seen.join(", ")));
     QVERIFY(click("contactsViewButton"));
 }
 
