@@ -8,6 +8,17 @@ Window {
 
     readonly property bool editing: rootWindow.addMode || rootWindow.editMode
     readonly property var contact: rootWindow.contact
+    // The fields' names share one column, wide enough for the longest shown (in any language),
+    // up to two fifths of the card.
+    readonly property real labelWidth: {
+        var widest = 104
+        for (var i = 0; i < fields.count; ++i) {
+            var field = fields.itemAt(i)
+            if (field && field.visible)
+                widest = Math.max(widest, Math.ceil(field.labelImplicitWidth))
+        }
+        return Math.min(widest, Math.round(width * 0.4))
+    }
 
     width: 360
     height: 520
@@ -111,6 +122,7 @@ Window {
 
                 delegate: ContactCardField {
                     width: fieldColumn.width
+                    labelWidth: card.labelWidth
                     onTabPressed: card.moveFocus(index, 1)
                     onBacktabPressed: card.moveFocus(index, -1)
                 }

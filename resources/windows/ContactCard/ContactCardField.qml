@@ -16,6 +16,9 @@ Item {
     // Leaving one of these in add mode looks the contact up in the directory.
     readonly property bool syncField: model.fieldType === 11 || model.fieldType === 3 || model.fieldType === 4
                                       || (isImAddress && rootWindow.xmppEnabled)
+    // The names' column, as wide as the card's longest name needs.
+    property real labelWidth: 104
+    readonly property real labelImplicitWidth: label.implicitWidth
 
     signal tabPressed()
     signal backtabPressed()
@@ -31,11 +34,12 @@ Item {
 
     Text {
         id: label
+        objectName: "fieldName" + model.fieldType
         textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 14
         anchors.bottom: parent.bottom
-        width: 104
+        width: row.labelWidth
         height: 26
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

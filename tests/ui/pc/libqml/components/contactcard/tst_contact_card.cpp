@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 using Dialogs::MessageWindow;
@@ -107,6 +109,8 @@ private slots:
     void conferenceCardAsksForDialInDetails_data();
     void conferenceCardAsksForDialInDetails();
     void cardShowsTheConfiguredFields();
+    void everyFieldNameIsWhole_data();
+    void everyFieldNameIsWhole();
     void footerButtonsTriggerTheContactsActions();
     void addingGoesThroughTheAddContactAction();
     void deletionAsksWithTheNameCut_data();
@@ -608,6 +612,48 @@ void ContactCardTest::cardShowsTheConfiguredFields()
 
     QVERIFY(qobject_cast<Models::RingerModel*>(
         card->view()->rootContext()->contextProperty("ringerModel").value<QObject*>()));
+}
+
+// Editing, every field the configuration shows has its name whole beside it, the longest
+// ("Collaboration Room", German's "Durchwahl geschäftlich") too.
+void ContactCardTest::everyFieldNameIsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("longName");
+    QTest::newRow("English") << QString() << "Collaboration Room";
+    QTest::newRow("German") << "de" << QString::fromUtf8("Durchwahl geschäftlich");
+}
+
+void ContactCardTest::everyFieldNameIsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, longName);
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    // The collaboration room as well, which three items show together.
+    m_Config = cardConfig({{41, true}, {295, true}, {296, true}});
+    QPointer<ContactCard> card = openCard(m_Contacts->getContact(2));
+    QVERIFY(card);
+    card->setEditMode(true);
+    QQuickItem* root = card->view()->rootObject();
+    QStringList names;
+    QTRY_VERIFY(SceneItems::named(root, "fieldName0") && SceneItems::named(root, "fieldName0")->isVisible());
+    for (int type = 0; type < 64; ++type) {
+        QQuickItem* name = SceneItems::named(root, QString("fieldName%1").arg(type));
+        QQuickItem* field = SceneItems::named(root, QString("field%1").arg(type));
+        if (!name || !name->parentItem()->isVisible())
+            continue;
+        QVERIFY(field);
+        names << name->property("text").toString();
+        QVERIFY2(!name->property("truncated").toBool(), qPrintable(names.last()));
+        QVERIFY2(name->mapToScene(QPointF(name->width(), 0)).x() < field->mapToScene(QPointF()).x(), qPrintable(names.last()));
+        QVERIFY2(field->mapToScene(QPointF(field->width(), 0)).x() <= root->width(), qPrintable(names.last()));
+    }
+    QVERIFY2(names.contains(longName), qPrintable(names.join(", ")));
 }
 
 void ContactCardTest::recordTriggered(ContactCard* card)
