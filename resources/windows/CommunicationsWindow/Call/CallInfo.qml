@@ -94,7 +94,10 @@ Item {
     readonly property string shortLine: stateText() + (talking ? " " + durationText(elapsed) : "")
                                         + rootView.languageChangeProperty
     readonly property string fullLine: {
-        var tip = rootWindow.commsSessionUiHelper && info.session
+        // The helper names a call or a share; until the call is the session's (while it
+        // rings) it would give the chat's last message instead.
+        var named = info.session && (info.session.callActive || info.session.webCollabActive)
+        var tip = rootWindow.commsSessionUiHelper && named
                 ? rootWindow.commsSessionUiHelper.getCommunicationStatusTip(info.session) : ""
         return (tip.length > 0 ? tip + ": " : "") + shortLine
     }

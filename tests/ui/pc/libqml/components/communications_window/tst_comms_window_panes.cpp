@@ -12,11 +12,13 @@
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
 
+#include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Controllers/SecurityClassificationController.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
+#include <Kivo/Models/ChatModel.h>
 
 #include <QApplication>
 #include <QMenu>
@@ -252,6 +254,22 @@ private slots:
         QVERIFY(click(pane, "holdButton"));
         QTRY_COMPARE(call->getCallState(), CallBasePtr::InCall);
         QTRY_COMPARE(holdButton(), QString("Hold"));
+    }
+
+    // A call that rings in a chat's window: the footer names the call, never with the
+    // chat's last message.
+    void footerNamesACallRingingInAChat()
+    {
+        Conversation conversation(Conversation::Chat);
+        QVERIFY(conversation.isReady());
+        QML::View* footer = conversation.pane("Footer.qml");
+        QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "Slides are up"));
+        QTRY_COMPARE(conversation.session->getChat()->getChatModel()->getLastMessage(), QString("Slides are up"));
+        QVERIFY(ConversationFixture::control().injectIncomingCall(ConversationFixture::Bob) > 0);
+        QTRY_VERIFY(conversation.session->getCall());
+        QTRY_VERIFY(shown(footer, "footerCallInfo"));
+        const QString line = shown(footer, "footerCallInfo")->property("text").toString();
+        QVERIFY2(line.contains("Incoming call") && !line.contains("Slides"), qPrintable(line));
     }
 
     // The footer's dial pad button shows the dial pad and hides it again; mute turns the
