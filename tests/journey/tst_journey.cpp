@@ -1546,6 +1546,10 @@ void JourneyTest::entersARoomFromTheRoomsList()
     QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
     QVERIFY(!shownWindow<Widgets::Conference::XmppPasswordDialog>());
     QTRY_VERIFY(room->windowTitle().contains("Leadership"));
+    // The room's name, which came only once the password let her in, names its row among
+    // the active communications too.
+    QVERIFY(User::activate(main));
+    QTRY_COMPARE(User::text(main, "activeComm0/activeCommTitle"), QString("Leadership"));
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
 

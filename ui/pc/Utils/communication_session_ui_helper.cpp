@@ -1,6 +1,7 @@
 #include "Utils/communication_session_ui_helper.h"
 
 #include "Utils/bidi_text.h"
+#include "Utils/communication_session_texts.h"
 
 #include <Kivo/Actions/Enabler.h>
 #include <Kivo/Contacts/Contacts.h>
@@ -10,6 +11,8 @@
 #include <Kivo/Models/ChatModel.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
 #include <Kivo/Webcollab/WebcollabControllerBase.h>
+
+#include <QQmlEngine>
 
 namespace Utils {
 
@@ -150,6 +153,24 @@ QString CommunicationSessionUiHelper::getCallStateText(int callState) const
     default:
         return tr("Disconnected");
     }
+}
+
+QObject* CommunicationSessionUiHelper::sessionTexts(QObject* object)
+{
+    auto* session = qobject_cast<CommunicationSession*>(object);
+    if (!session)
+        return nullptr;
+    if (CommunicationSessionTexts* texts = m_Texts.value(session))
+        return texts;
+    auto* texts = new CommunicationSessionTexts(*this, session, this);
+    // The helper keeps it, not the scene that asked.
+    QQmlEngine::setObjectOwnership(texts, QQmlEngine::CppOwnership);
+    m_Texts.insert(session, texts);
+    connect(session, &QObject::destroyed, this, [this, session] {
+        if (CommunicationSessionTexts* gone = m_Texts.take(session))
+            gone->deleteLater();
+    });
+    return texts;
 }
 
 } // namespace Utils

@@ -3,6 +3,7 @@
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Utils/SharedPointer.h>
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +18,8 @@ class CommunicationSession;
 } // namespace Kivo
 
 namespace Utils {
+
+class CommunicationSessionTexts;
 
 // The short texts the user interface shows for a conversation: its title (whose room, which
 // party, a parked or pulled call), its one-line status and the text of a call state.
@@ -36,6 +39,10 @@ public:
     Q_INVOKABLE QString getFormCommunicationTitle(QObject* session) const;
     Q_INVOKABLE QString getCommunicationStatusTip(QObject* session) const;
     Q_INVOKABLE QString getCallStateText(int callState) const;
+    // The title and status line of the conversation as properties that announce their
+    // changes, for a scene to bind to; one object per conversation, kept until it ends.
+    // Null for anything but a conversation.
+    Q_INVOKABLE QObject* sessionTexts(QObject* session);
 
 private:
     QString groupTitle(const Kivo::Controllers::CommunicationSession& session) const;
@@ -43,6 +50,7 @@ private:
 
     Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> m_Contacts;
     QPointer<Kivo::Actions::CallServicesEnabler> m_CallServicesEnabler;
+    QHash<const QObject*, CommunicationSessionTexts*> m_Texts;
 };
 
 } // namespace Utils

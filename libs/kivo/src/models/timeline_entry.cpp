@@ -65,7 +65,12 @@ void TimelineEntry::setContact(Contacts::IContact* contact)
 {
     if (contact == m_Contact || (!contact && m_Contact && m_Contact->parent() == this))
         return;
+    if (m_Contact)
+        disconnect(m_Contact, &Contacts::IContact::displayNameChanged, this, &TimelineEntry::changed);
     m_Contact = contact;
+    // The row is named after the contact: a contact renamed renames it.
+    if (contact)
+        connect(contact, &Contacts::IContact::displayNameChanged, this, &TimelineEntry::changed);
     emit changed();
 }
 

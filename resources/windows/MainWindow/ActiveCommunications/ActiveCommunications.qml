@@ -106,6 +106,9 @@ Item {
             id: row
 
             readonly property var session: model.activecomm
+            // Title and status line, told again as the conversation changes (a room's name
+            // that comes after its password, a party renamed, a share that starts).
+            readonly property QtObject texts: rootWindow.commsSessionUiHelper.sessionTexts(row.session)
             readonly property var call: model.call
             readonly property bool talking: row.call !== null && row.call !== undefined && model.callState === 3
             readonly property bool held: model.callState === 7 || model.callState === 9
@@ -132,7 +135,7 @@ Item {
             // state, else what the conversation is about.
             function secondLine() {
                 if (!model.hasCall)
-                    return rootWindow.commsSessionUiHelper.getCommunicationStatusTip(row.session)
+                    return row.texts ? row.texts.statusTip : ""
                 var line = row.timed ? qmlHelper.formatHistoryEntryDurationinMsecs(row.elapsed * 1000)
                                      : rootWindow.commsSessionUiHelper.getCallStateText(model.callState)
                 return row.call && row.call.executiveCall ? qsTr("%1 (%2)").arg(line).arg(row.call.executiveName) : line
@@ -170,7 +173,7 @@ Item {
                     textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
-                    text: rootWindow.commsSessionUiHelper.getFormCommunicationTitle(row.session)
+                    text: row.texts ? row.texts.title : ""
                     color: qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 12

@@ -234,6 +234,7 @@ Item {
             Column {
                 anchors { left: direction.right; leftMargin: 6; right: time.left; rightMargin: 6; top: parent.top; topMargin: 4 }
                 Text {
+                    objectName: "historyName"
                     textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight

@@ -3,6 +3,7 @@
 #include "support/test_environment.h"
 #include "Utils/active_selection_handler.h"
 #include "Utils/badge_handler.h"
+#include "Utils/communication_session_texts.h"
 #include "Utils/communication_session_ui_helper.h"
 #include "Utils/delayed_add_participant.h"
 
@@ -55,6 +56,7 @@ private slots:
     void titlesOfMyRooms();
     void serviceCodesShowTheirPurpose();
     void statusLines();
+    void textsAnnounceOnlyTheirChanges();
     void delayedParticipants();
     void delayedParticipantsOutliveTheirConversation();
     void activeSelection();
@@ -213,6 +215,32 @@ void SessionHelpersTest::statusLines()
     QVERIFY(chat);
     chat->getChat()->sendMessage(QStringLiteral("See  you\n at  ten"));
     QTRY_COMPARE(helper.getCommunicationStatusTip(chat), QStringLiteral("See you at ten"));
+}
+
+// The texts a scene binds to: one object per conversation, which tells a change of the
+// status line without one of the title, and goes with its conversation.
+void SessionHelpersTest::textsAnnounceOnlyTheirChanges()
+{
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Utils::CommunicationSessionUiHelper helper(signedIn.session()->contactsManager(), nullptr);
+    QVERIFY(!helper.sessionTexts(nullptr));
+    QVERIFY(!helper.sessionTexts(&helper));
+    QPointer<CommunicationSession> chat = newSession(signedIn, [&] { signedIn.comms()->createChat({Chiara}); });
+    QVERIFY(chat);
+    QPointer<QObject> texts = helper.sessionTexts(chat);
+    QVERIFY(texts);
+    QCOMPARE(helper.sessionTexts(chat), texts.data());
+    QCOMPARE(texts->property("title").toString(), helper.getCommunicationTitle(chat));
+    QSignalSpy title(texts, SIGNAL(titleChanged()));
+    QSignalSpy tip(texts, SIGNAL(statusTipChanged()));
+    chat->getChat()->sendMessage(QStringLiteral("At ten"));
+    QTRY_COMPARE(texts->property("statusTip").toString(), QStringLiteral("At ten"));
+    QCOMPARE(tip.count(), 1);
+    QCOMPARE(title.count(), 0);
+    chat->close();
+    QTRY_VERIFY(!chat);
+    QTRY_VERIFY(!texts);
 }
 
 void SessionHelpersTest::delayedParticipants()

@@ -58,6 +58,7 @@
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
+#include <Kivo/Webcollab/WebcollabBase.h>
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +155,8 @@ private slots:
     void activeRowShowsTheRunningTime_data();
     void activeRowShowsTheRunningTime();
     void activeRowMarksRecordingAndTakesPastedTones();
+    void rowsFollowWhatTheyName_data();
+    void rowsFollowWhatTheyName();
     void callButtonsNameThemselvesOnHover();
     void voiceMailPlaysFromItsMenuAndTellsWhyNot();
     void doubleClickOnAMissedCallCallsBack_data();
@@ -1946,6 +1949,97 @@ void MainWindowTest::activeRowMarksRecordingAndTakesPastedTones()
     QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(window->view(), Qt::Key_7);
     QTRY_COMPARE(bob->getCall()->getTones(), QString("5550199,*42#7"));
+}
+
+namespace {
+
+// What happens to a conversation after its row is there.
+enum class Later
+{
+    RoomNameArrives,
+    PartyRenamed,
+    ShareWatched
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Later)
+
+void MainWindowTest::rowsFollowWhatTheyName_data()
+{
+    QTest::addColumn<Later>("later");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("follows");
+    QTest::newRow("a room entered with its password") << Later::RoomNameArrives << "activeCommTitle" << "Leadership";
+    QTest::newRow("the party renamed") << Later::PartyRenamed << "activeCommTitle" << "Robert Lindqvist";
+    QTest::newRow("the party renamed, in the history") << Later::PartyRenamed << "historyName" << "Robert Lindqvist";
+    QTest::newRow("a share watched") << Later::ShareWatched << "activeCommState" << "Viewing Share";
+}
+
+// A row's texts follow its conversation and party after the row is made: the name of a room
+// that arrives once the password let the user in, a party renamed in the contact list, a
+// share that the user starts to watch.
+void MainWindowTest::rowsFollowWhatTheyName()
+{
+    QFETCH(Later, later);
+    QFETCH(QString, shown);
+    QFETCH(QString, follows);
+    main();
+    Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+    Kivo::Contacts::IContact* bob = contactNamed("Bob Lindqvist");
+    QVERIFY(bob);
+    const QString bobAddress = bob->getAddress();
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    if (later == Later::RoomNameArrives)
+        QVERIFY(m_App.session()->xmppChatController()->joinRoom("leadership@conference.demo.telvarion.net",
+                                                                "Board-2024"));
+    else
+        QVERIFY(control.injectChatMessage(bobAddress, "Are you there?"));
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(session)));
+
+    // The history shows Bob's rows, the active list the conversation.
+    const auto text = [this, &shown, bob, &row]() -> QString {
+        QQuickItem* root = main()->view()->rootObject();
+        QQuickItem* at = shown != "historyName" ? row : SceneItems::find(root, [bob](const QQuickItem* item) {
+            const auto* entry = qobject_cast<Kivo::Models::TimelineEntry*>(item->property("entry").value<QObject*>());
+            return item->objectName().startsWith("historyEntry") && item->isVisible() && entry
+                   && entry->getContact() == bob;
+        });
+        QQuickItem* text = at ? SceneItems::named(at, shown) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    };
+    if (shown == "historyName") {
+        // The chats, where Bob's message just came.
+        QVERIFY(click("historyViewButton"));
+        QVERIFY(click("historyTab0"));
+        QTRY_COMPARE(text(), QString("Bob Lindqvist"));
+    }
+    const auto views = qScopeGuard([this] { click("contactsViewButton"); });
+    const auto name = qScopeGuard([bob] {
+        if (bob->getDisplayName() != "Bob Lindqvist")
+            bob->setProperty(Kivo::Contacts::Properties::DisplayName, "Bob Lindqvist");
+        if (!QTest::qWaitFor([bob] { return bob->getDisplayName() == "Bob Lindqvist"; }))
+            qWarning() << "Bob keeps the name" << bob->getDisplayName();
+    });
+    switch (later) {
+    case Later::RoomNameArrives:
+        break;
+    case Later::PartyRenamed:
+        QTRY_COMPARE(text(), QString("Bob Lindqvist"));
+        bob->setProperty(Kivo::Contacts::Properties::DisplayName, "Robert Lindqvist");
+        break;
+    case Later::ShareWatched:
+        QTRY_COMPARE(text(), QString("Are you there?"));
+        QVERIFY(control.injectShareStarted(bobAddress) > 0);
+        QTRY_VERIFY(session->getWebCollab());
+        session->getWebCollab()->acceptParticipantSession();
+        break;
+    }
+    QTRY_COMPARE(text(), follows);
 }
 
 void MainWindowTest::callButtonsNameThemselvesOnHover()
