@@ -1,6 +1,7 @@
 #include "Dialogs/location_publish.h"
 
 #include "Utils/string_helper.h"
+#include "Utils/themed_style_sheet.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
 #include "common/logging.h"
@@ -168,7 +169,12 @@ LocationPublish::LocationPublish(QWidget* parent)
     : Widgets::Window(parent, false, true)
     , m_Form(std::make_unique<Ui::LocationPublishDialog>())
 {
+    // The service dialogs' look: white, the brand's button for publishing, a grey one for
+    // publishing nothing.
+    setStyleSheet(Utils::themedStyleSheet(Utils::ServiceDialogStyleSheet));
     m_Form->setupUi(this);
+    m_Form->clearLocationButton->setProperty("secondary", true);
+    Utils::applyFieldHints(this);
     setTitle(windowTitle());
     setCanMaximize(false);
     setResizable(false);

@@ -1,14 +1,13 @@
 #include "Dialogs/settings_editor.h"
 
+#include "Utils/themed_style_sheet.h"
 #include "common/connect_check.h"
 #include "libqml/utils/style.h"
 
 #include <QCloseEvent>
-#include <QEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpacerItem>
@@ -79,18 +78,7 @@ QListWidget::item:selected { background: %%colors:lightActiveBackground%%; color
 
 void themeFields(QWidget* content)
 {
-    // A style sheet draws a field's hint ("Username") in its text colour, as dark as a value
-    // typed in: each field keeps the theme's hint colour in its own palette, which the sheet
-    // then leaves alone.
-    const QML::Style* style = QML::Style::instance();
-    if (!style)
-        return;
-    const QColor hint = style->color(QStringLiteral("inputFieldPlaceholder"));
-    for (QLineEdit* field : content->findChildren<QLineEdit*>()) {
-        QPalette colours = field->palette();
-        colours.setColor(QPalette::PlaceholderText, hint);
-        field->setPalette(colours);
-    }
+    Utils::applyFieldHints(content);
     // The plain style draws a list's entries as a menu's, past the sheet's item rules.
     for (QComboBox* list : content->findChildren<QComboBox*>())
         list->setItemDelegate(new QStyledItemDelegate(list));

@@ -6,10 +6,49 @@
 #include <Kivo/Settings.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
 
 namespace Utils {
+
+namespace {
+
+// Puts the hint colour back whenever a style sheet gives a field its colours anew (the window
+// that changes its flags, a new sheet, another language): the sheet starts from the palette
+// it kept before, without it.
+class FieldHintKeeper : public QObject
+{
+public:
+    FieldHintKeeper(const QColor& hint, QObject* parent)
+        : QObject(parent)
+        , m_Hint(hint)
+    {
+    }
+
+    void apply(QWidget* field) const
+    {
+        if (field->palette().color(QPalette::PlaceholderText) == m_Hint)
+            return;
+        QPalette colours = field->palette();
+        colours.setColor(QPalette::PlaceholderText, m_Hint);
+        field->setPalette(colours);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+            apply(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QColor m_Hint;
+};
+
+} // namespace
 
 QString themedStyleSheet(const char* key)
 {
@@ -21,6 +60,19 @@ QString themedStyleSheet(const char* key)
         return QString();
     }
     return css;
+}
+
+void applyFieldHints(QWidget* root)
+{
+    const QML::Style* style = QML::Style::instance();
+    const QColor hint = style ? style->color(QStringLiteral("inputFieldPlaceholder")) : QColor();
+    if (!root || !hint.isValid())
+        return;
+    auto* keeper = new FieldHintKeeper(hint, root);
+    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        field->installEventFilter(keeper);
+        keeper->apply(field);
+    }
 }
 
 void applyWidgetLook()

@@ -1,5 +1,6 @@
 #include "Dialogs/location_publish.h"
 #include "common/constants.h"
+#include "libqml/utils/style.h"
 
 #include "support/test_environment.h"
 #include "support/user_settings.h"
@@ -99,6 +100,7 @@ private slots:
     void noLocationSendsAnEmptyRefusal();
     void closingOnlyHides();
     void languageChangeKeepsTheDialogsTexts();
+    void drawnAsTheOtherServiceDialogs();
 };
 
 void TestLocationPublish::initTestCase()
@@ -436,6 +438,34 @@ void TestLocationPublish::languageChangeKeepsTheDialogsTexts()
     QCOMPARE(form.locationToPublish->text(), QString("Location to be published: Helsinki, FINLAND  "));
     QCOMPARE(form.autoLocation->text(), QString("Use automatic location: Helsinki, FINLAND  "));
     QCOMPARE(form.timeComboBox->itemText(0), QString("No Time"));
+}
+
+// White as the other service dialogs, not the plain style's grey: the brand's button
+// publishes, a grey one publishes nothing; the place's hint is a hint's grey.
+void TestLocationPublish::drawnAsTheOtherServiceDialogs()
+{
+    TestSupport::Environment environment;
+    QML::Style style;
+    Form form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.dialog.get()));
+    const QImage window = form.dialog->grab().toImage();
+    QCOMPARE(window.pixelColor(3, window.height() - 3), style.color("whiteBackground"));
+    const auto face = [](QWidget* button) {
+        const QImage drawn = button->grab().toImage();
+        return drawn.pixelColor(drawn.width() / 2, 4);
+    };
+    QCOMPARE(face(form.setLocationButton), style.color("defaultButton"));
+    QCOMPARE(face(form.clearLocationButton), style.color("listSecondLineText"));
+    // The empty place's hint is lighter than a value typed in.
+    QVERIFY(form.regionEdit->text().isEmpty());
+    const QImage field = form.regionEdit->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < field.height(); ++y) {
+        for (int x = 4; x < field.width() / 2; ++x)
+            darkest = qMin(darkest, qGray(field.pixel(x, y)));
+    }
+    QCOMPARE(darkest, qGray(style.color("inputFieldPlaceholder").rgb()));
 }
 
 QTEST_MAIN(TestLocationPublish)
