@@ -14,9 +14,13 @@ Rectangle {
     readonly property bool talking: call !== null && (call.callState === Call.InCall || call.callState === Call.OnHold
                                                       || call.callState === Call.RemoteHold || call.callState === Call.BothHold)
     readonly property var volume: typeof mediaVolumeHelper !== "undefined" ? mediaVolumeHelper : null
-    // Below this width the buttons keep their symbols only.
+    // Below this width the buttons keep their symbols only; so they do where their labels
+    // (longer in some languages) would run into each other.
     readonly property int compactWidth: 560
     property bool compact: false
+    // The width the buttons took with their labels, found when they last had to give them up.
+    property real labelledWidth: 0
+    readonly property bool crowded: !compact && toolbar.x + toolbar.width + 10 > controls.x
 
     // When the dial pad was open, the click on its button first activates this window, which
     // hides the pad: that click closes it and must not open it again.
@@ -31,8 +35,16 @@ Rectangle {
 
     // The window calls this whenever it is resized.
     function parentResized() {
-        compact = width < compactWidth
+        compact = width < Math.max(compactWidth, labelledWidth)
     }
+    function giveUpLabels() {
+        if (!crowded)
+            return
+        labelledWidth = width + (toolbar.x + toolbar.width + 10 - controls.x) + 1
+        compact = true
+    }
+    // After the layout that found them crowded, not within it.
+    onCrowdedChanged: if (crowded) Qt.callLater(giveUpLabels)
     // The left pane holds the participants and the share's controls. In a one-to-one
     // conversation without a share it is only there while the user asks for it.
     function toggleSharePanel() {
@@ -47,6 +59,15 @@ Rectangle {
     color: qomxStyle.colors["bottomBarBackground"]
 
     onWidthChanged: parentResized()
+
+    // Other words, other widths: the labels are tried again.
+    Connections {
+        target: rootView
+        function onLanguageChanged() {
+            footer.labelledWidth = 0
+            footer.parentResized()
+        }
+    }
 
     Connections {
         target: rootWindow
@@ -77,6 +98,7 @@ Rectangle {
 
     Row {
         id: controls
+        objectName: "footerControls"
         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
         spacing: footer.compact ? 2 : 4
 

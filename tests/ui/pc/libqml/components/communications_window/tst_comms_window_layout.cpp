@@ -5,6 +5,7 @@
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
+#include "ui/pc/libqml/scene_items.h"
 
 #include <Kivo/Controllers/SecurityClassificationController.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
@@ -17,7 +18,11 @@
 #include <QQmlEngine>
 #include <QPointer>
 #include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -334,6 +339,56 @@ private slots:
 
         window->resize(QSize(700, 450));
         QTRY_COMPARE(window->minimumSize(), QSize(240 + 1 + 480, 275 + 35));
+    }
+
+    // However wide the window and however long the language's words, the footer's buttons on
+    // the left and on the right never run into each other: they give up their labels first.
+    void footerButtonsNeverOverlap_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char* language : {"", "de"}) {
+            for (int width : {600, 680, 760, 1000})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(*language ? language : "en").arg(width)))
+                    << QString(language) << width;
+        }
+    }
+
+    void footerButtonsNeverOverlap()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        TestSupport::Environment env;
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        // With the conversation's actions, as the window manager's windows have them.
+        Conversation conversation(Conversation::AudioCall, false, true);
+        QVERIFY(conversation.isReady());
+        QVERIFY(conversation.showWindow());
+        conversation.window->resize(width, conversation.window->height());
+        auto* footer = conversation.window->findChild<QQuickWidget*>("Footer");
+        QVERIFY(footer);
+        QTRY_COMPARE(footer->width(), width);
+        QQuickItem* root = footer->rootObject();
+        const auto clash = [root]() -> QString {
+            QQuickItem* toolbar = SceneItems::named(root, "toolbar");
+            QQuickItem* controls = SceneItems::named(root, "footerControls");
+            if (!toolbar || !controls || toolbar->width() <= 0 || controls->width() <= 0)
+                return QStringLiteral("no buttons");
+            const qreal end = toolbar->mapToScene(QPointF(toolbar->width(), 0)).x();
+            const qreal start = controls->mapToScene(QPointF()).x();
+            return end <= start && start >= 0 && controls->mapToScene(QPointF(controls->width(), 0)).x() <= root->width()
+                       ? QString()
+                       : QStringLiteral("buttons end at %1, the others start at %2 in %3").arg(end).arg(start).arg(root->width());
+        };
+        QTRY_COMPARE(clash(), QString());
+        // Where there is room, the call's buttons keep their labels.
+        if (width >= 1000)
+            QVERIFY(!root->property("compact").toBool());
     }
 
     // Ending a share while full screen leaves full screen when no video call remains.
