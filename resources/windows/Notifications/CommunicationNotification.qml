@@ -29,10 +29,10 @@ Rectangle {
     border.width: 2
     border.color: qomxStyle.colors["lightDivider"]
 
+    // A group's or a room's picture; a caller's comes from their presence, and a guest is the
+    // figure of a person, round as every other picture of a person.
     function avatarSource() {
-        if (guest)
-            return "qrc:/presence/avatar.png"
-        if (!session || !session.group)
+        if (guest || !session || !session.group)
             return ""
         return session.ownMyRoomSession ? "qrc:/presence/avatar_myroom.png" : "qrc:/presence/avatar_group.png"
     }
@@ -50,13 +50,14 @@ Rectangle {
         objectName: "avatar"
         x: 10
         anchors.verticalCenter: parent.verticalCenter
-        width: frame.contactPresence !== null || picture.source != "" ? 80 : 0
+        readonly property bool person: frame.contactPresence !== null || frame.guest
+        width: person || picture.source != "" ? 80 : 0
         height: 80
         visible: width > 0
         // Round as everywhere else; the avatar rounds a photo off with this colour. A thin
         // line sets it off from the pop-up.
         color: frame.color
-        radius: frame.contactPresence !== null ? width / 2 : 0
+        radius: person ? width / 2 : 0
         border.width: 1
         border.color: qomxStyle.colors["mediumDivider"]
 
@@ -64,17 +65,17 @@ Rectangle {
             objectName: "presenceAvatar"
             anchors.fill: parent
             anchors.margins: 1
-            visible: frame.contactPresence !== null
+            visible: avatar.person
             round: true
             presence: frame.contactPresence
-            name: frame.sessionContact ? frame.sessionContact.displayName : ""
+            name: frame.sessionContact && !frame.guest ? frame.sessionContact.displayName : ""
         }
         Image {
             id: picture
             objectName: "avatarPicture"
             anchors.fill: parent
             anchors.margins: 1
-            visible: frame.contactPresence === null
+            visible: !avatar.person
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: 80
             sourceSize.height: 80

@@ -26,8 +26,10 @@ CommunicationNotification {
               + rootView.languageChangeProperty
     }
 
+    // The answer buttons of the call pop-up, as wide and placed as there.
     Row {
-        x: popup.textLeft
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.horizontalCenterOffset: popup.textLeft / 2
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
         spacing: 10
@@ -38,35 +40,23 @@ CommunicationNotification {
                 { name: "declineGuestButton", label: qsTr("Decline"), colour: "declineButton", accept: false }
             ]
 
-            Rectangle {
+            AnswerButton {
                 objectName: modelData.name
                 visible: !modelData.accept || popup.nameAcceptable
-                width: 70
+                width: 100
                 height: 30
-                radius: 5
-                color: qomxStyle.colors[modelData.colour]
-
-                Text {
-                    textFormat: Text.PlainText
-                    anchors.centerIn: parent
-                    text: modelData.label + rootView.languageChangeProperty
-                    color: qomxStyle.colors["whiteText"]
-                    font.family: qomxStyle.fontFamily
-                    font.pixelSize: 14
-                }
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: {
-                        var jid = popup.guestContact ? popup.guestContact.address : ""
-                        if (popup.session) {
-                            if (modelData.accept)
-                                popup.session.handleNewGuestRequestAccepted(jid)
-                            else
-                                popup.session.handleNewGuestRequestRejected(jid)
-                        }
-                        rootView.close()
+                textLabel: true
+                face: qomxStyle.colors[modelData.colour]
+                label: modelData.label + rootView.languageChangeProperty
+                onClicked: {
+                    var jid = popup.guestContact ? popup.guestContact.address : ""
+                    if (popup.session) {
+                        if (modelData.accept)
+                            popup.session.handleNewGuestRequestAccepted(jid)
+                        else
+                            popup.session.handleNewGuestRequestRejected(jid)
                     }
+                    rootView.close()
                 }
             }
         }

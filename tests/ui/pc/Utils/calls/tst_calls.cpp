@@ -1067,6 +1067,20 @@ private slots:
         QCOMPARE(SceneItems::named(popup.rootObject(), "guestText")->property("text").toString(), text);
         QCOMPARE(SceneItems::named(popup.rootObject(), "acceptGuestButton")->isVisible(), acceptOffered);
         QVERIFY(SceneItems::named(popup.rootObject(), "declineGuestButton")->isVisible());
+        // Pictured as the figure of a person, round as every person's picture.
+        QQuickItem* picture = SceneItems::named(popup.rootObject(), "presenceAvatar");
+        QVERIFY(picture && picture->isVisible() && picture->property("radius").toReal() > 0);
+        QVERIFY(SceneItems::named(picture, "avatarPerson")->isVisible());
+        // Its buttons hold their names with room to spare, as the call pop-up's do.
+        for (const char* name : {"acceptGuestButton", "declineGuestButton"}) {
+            QQuickItem* button = SceneItems::named(popup.rootObject(), name);
+            if (!button->isVisible())
+                continue;
+            QQuickItem* label = SceneItems::find(button, [](const QQuickItem* item) {
+                return item->inherits("QQuickText") && item->isVisible();
+            });
+            QVERIFY2(label && label->implicitWidth() + 16 <= button->width(), name);
+        }
     }
 };
 
