@@ -5,10 +5,11 @@
 //     after a few warm-up cycles and after the last:
 //       cycles=100 warmup=5 rss_warm_kib=<kib> rss_end_kib=<kib> growth_per_cycle_kib=<kib>
 //
-//   session_cycles_bench --long ROUNDS [WARMUP=100]
+//   session_cycles_bench --long ROUNDS [WARMUP=100] [both|calls|chats]
 //     one long session: each round an incoming call that the user answers and the caller
 //     ends, then three chat messages from a colleague whose pop-up the user accepts, reading
-//     them in the chat's window, which the user then closes. After WARMUP rounds and after
+//     them in the chat's window, which the user then closes (only the call, or only the chat,
+//     when the third argument says so). After WARMUP rounds and after
 //     ROUNDS more: the resident memory (the allocator's free pages handed back first) and what
 //     the program's allocations hold, and their growth per call and per chat message:
 //       rounds=<n> warmup=<n> calls=<n> messages=<n> rss_warm_kib= rss_end_kib= heap_warm_kib=
@@ -98,10 +99,18 @@ int aliveWindows()
     return count;
 }
 
+enum Steps
+{
+    CallStep = 1,
+    ChatStep = 2
+};
+
 // One round of the long session; false (with the reason on stderr) when a step did not happen.
-bool round(Application& app, Kivo::Simulation::Control& control, int number)
+bool round(Application& app, Kivo::Simulation::Control& control, int number, int steps)
 {
     Kivo::MediaEngine::CallControllerBase* calls = app.session()->callController();
+    Kivo::Controllers::CommsSessionController* sessions = app.session()->commsSessionController();
+    if (steps & CallStep) {
     const int callId = control.injectIncomingCall("bob@demo.telvarion.net");
     if (!callId || !waitFor([calls] { return !calls->getCalls().isEmpty(); })
         || !waitFor([] { return !shownWindows<QML::CommunicationNotification>().isEmpty(); })) {
@@ -117,11 +126,13 @@ bool round(Application& app, Kivo::Simulation::Control& control, int number)
         return false;
     }
     control.injectRemoteHangUp(callId);
-    Kivo::Controllers::CommsSessionController* sessions = app.session()->commsSessionController();
     if (!waitFor([calls, sessions] { return calls->getCalls().isEmpty() && sessions->commsList().isEmpty(); })) {
         std::fprintf(stderr, "round %d: the call did not end\n", number);
         return false;
     }
+    }
+    if (!(steps & ChatStep))
+        return true;
 
     for (int i = 0; i < MessagesPerRound; ++i)
         control.injectChatMessage("chiara@demo.telvarion.net", QStringLiteral("Round %1, message %2").arg(number).arg(i));
@@ -145,30 +156,32 @@ bool round(Application& app, Kivo::Simulation::Control& control, int number)
     return true;
 }
 
-int longSession(Application& app, int rounds, int warmUp)
+int longSession(Application& app, int rounds, int warmUp, int steps)
 {
     Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
     for (int i = 0; i < warmUp; ++i) {
-        if (!round(app, control, i))
+        if (!round(app, control, i, steps))
             return 3;
     }
     settle(1000);
     const long rssWarm = residentKib();
     const long heapWarm = liveHeapKib();
     for (int i = 0; i < rounds; ++i) {
-        if (!round(app, control, warmUp + i))
+        if (!round(app, control, warmUp + i, steps))
             return 3;
     }
     settle(1000);
     const long rssEnd = residentKib();
     const long heapEnd = liveHeapKib();
-    const int messages = rounds * MessagesPerRound;
+    const int callsMade = steps & CallStep ? rounds : 0;
+    const int messages = steps & ChatStep ? rounds * MessagesPerRound : 0;
+    const auto per = [](long kib, int count) { return count > 0 ? double(kib) / count : 0.0; };
     std::printf("rounds=%d warmup=%d calls=%d messages=%d rss_warm_kib=%ld rss_end_kib=%ld heap_warm_kib=%ld "
                 "heap_end_kib=%ld rss_per_call_kib=%.2f rss_per_message_kib=%.2f heap_per_call_kib=%.2f "
                 "heap_per_message_kib=%.2f windows_left=%d\n",
-                rounds, warmUp, rounds, messages, rssWarm, rssEnd, heapWarm, heapEnd, double(rssEnd - rssWarm) / rounds,
-                double(rssEnd - rssWarm) / messages, double(heapEnd - heapWarm) / rounds,
-                double(heapEnd - heapWarm) / messages, aliveWindows());
+                rounds, warmUp, callsMade, messages, rssWarm, rssEnd, heapWarm, heapEnd, per(rssEnd - rssWarm, callsMade),
+                per(rssEnd - rssWarm, messages), per(heapEnd - heapWarm, callsMade), per(heapEnd - heapWarm, messages),
+                aliveWindows());
     std::fflush(stdout);
     return 0;
 }
@@ -198,8 +211,10 @@ int main(int argc, char** argv)
     if (longMode) {
         QObject::connect(app.client(), &Kivo::Client::sessionOpened, &app, [&app, &arguments] {
             QTimer::singleShot(500, &app, [&app, &arguments] {
+                const QString kind = arguments.value(4, "both");
+                const int steps = kind == "calls" ? CallStep : kind == "chats" ? ChatStep : CallStep | ChatStep;
                 QCoreApplication::exit(longSession(app, qMax(1, arguments.value(2, "1000").toInt()),
-                                                   qMax(1, arguments.value(3, "100").toInt())));
+                                                   qMax(1, arguments.value(3, "100").toInt()), steps));
             });
         });
     } else {

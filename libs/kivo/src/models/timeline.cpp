@@ -214,17 +214,22 @@ void Timeline::wire(TimelineEntry* entry)
         recount();
     });
     connect(entry, &TimelineEntry::changed, this, [this, entry] { entryChanged(entry); });
-    connect(entry, &TimelineEntry::voiceMailRead, this, [this, entry] {
-        if (m_History)
-            m_History->setVoiceMailRead(entry->getEntryId(), true);
-    });
-    connect(entry, &TimelineEntry::voiceMailUnRead, this, [this, entry] {
-        if (m_History)
-            m_History->setVoiceMailRead(entry->getEntryId(), false);
-    });
-    connect(entry, &TimelineEntry::dismissUnreadMessages, this, [entry] {
-        Simulation::Service::shared().markConversationRead(entry->getRemoteAddress());
-    });
+    // Only what an entry of its kind can ask for: a long session's history holds a call entry
+    // for every call, and each connection is kept as long as the entry.
+    if (entry->getType() == TimelineEntry::VoiceMail) {
+        connect(entry, &TimelineEntry::voiceMailRead, this, [this, entry] {
+            if (m_History)
+                m_History->setVoiceMailRead(entry->getEntryId(), true);
+        });
+        connect(entry, &TimelineEntry::voiceMailUnRead, this, [this, entry] {
+            if (m_History)
+                m_History->setVoiceMailRead(entry->getEntryId(), false);
+        });
+    } else if (entry->getType() == TimelineEntry::ChatEntry) {
+        connect(entry, &TimelineEntry::dismissUnreadMessages, this, [entry] {
+            Simulation::Service::shared().markConversationRead(entry->getRemoteAddress());
+        });
+    }
 }
 
 void Timeline::insert(TimelineEntry* entry)
