@@ -7,10 +7,11 @@ resident memory after five warm-up cycles and after the last, and the growth per
 With --long ROUNDS it stays signed in instead: each round a call the user answers and the
 caller ends, and three chat messages read in their window, which the user closes; it prints
 the growth of the resident memory and of the program's allocations per call and per message
-from the end of the warm-up rounds to the last (goal: at most 0.5 KiB each over 1,000).
+from the end of the warm-up rounds to the last (goal: at most 0.5 KiB each over 1,000); --only
+measures the calls or the chats alone.
 
     bench/session_cycles.py [--build build] [--cycles 100] [--platforms offscreen,xvfb]
-    bench/session_cycles.py [--build build] --long 1000 [--warmup 100] [--platforms offscreen]
+    bench/session_cycles.py [--build build] --long 1000 [--warmup 100] [--only calls|chats] [--platforms offscreen]
 """
 import argparse
 import os
@@ -66,8 +67,9 @@ if __name__ == "__main__":
     parser.add_argument("--cycles", type=int, default=100)
     parser.add_argument("--long", type=int, default=0, help="rounds of calls and chats in one session")
     parser.add_argument("--warmup", type=int, default=100, help="rounds before the long session is measured")
+    parser.add_argument("--only", choices=["calls", "chats"], help="rounds of only the call, or only the chat")
     parser.add_argument("--platforms", default="offscreen,xvfb")
     args = parser.parse_args()
-    arguments = ["--long", str(args.long), str(args.warmup)] if args.long else [str(args.cycles)]
+    arguments = ["--long", str(args.long), str(args.warmup), args.only or "both"] if args.long else [str(args.cycles)]
     for platform in args.platforms.split(","):
         run(args.build, arguments, platform)
