@@ -138,6 +138,8 @@ void XmppChatController::connectService()
                     Databases::Comms::Conversation entry;
                     entry.conversation = summary.conversation;
                     entry.room = summary.room;
+                    if (const auto room = Simulation::Service::shared().room(summary.conversation))
+                        entry.title = room->name;
                     entry.lastSender = summary.last.from;
                     entry.lastText = summary.last.text;
                     entry.lastTime = summary.last.time;
@@ -244,7 +246,9 @@ void XmppChatController::onMessageStored(const Simulation::ChatMessageRecord& me
     if (Databases::Comms* comms = commsDb()) {
         Databases::Comms::Conversation entry;
         entry.conversation = message.conversation;
-        entry.room = Simulation::Service::shared().room(message.conversation).has_value();
+        const auto room = Simulation::Service::shared().room(message.conversation);
+        entry.room = room.has_value();
+        entry.title = room ? room->name : QString();
         entry.lastSender = message.from;
         entry.lastText = message.text;
         entry.lastTime = message.time;

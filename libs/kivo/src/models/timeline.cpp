@@ -418,6 +418,7 @@ static TimelineEntry* makeChatEntry(const Databases::Comms::Conversation& conver
     data.subType = conversation.room ? TimelineEntry::GroupChat : TimelineEntry::Chat;
     data.time = conversation.lastTime.toLocalTime();
     data.remote = conversation.conversation;
+    data.title = conversation.title;
     data.message = conversation.lastText;
     data.direction = conversation.lastSender.compare(own, Qt::CaseInsensitive) == 0 ? TimelineEntry::Outgoing
                                                                                    : TimelineEntry::Incoming;

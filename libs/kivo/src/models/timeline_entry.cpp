@@ -45,6 +45,8 @@ QString TimelineEntry::getDisplayName() const
 {
     if (m_Contact && !m_Contact->getDisplayName().isEmpty())
         return m_Contact->getDisplayName();
+    if (!m_Data.title.isEmpty())
+        return m_Data.title;
     return m_Data.remote.contains('@') ? m_Data.remote.section('@', 0, 0) : m_Data.remote;
 }
 

@@ -45,6 +45,7 @@ private slots:
     void faxIsSavedAsDocument();
     void voiceMailIsOfferedUnderItsCallersPlainName();
     void newVoiceMailAndChatAppear();
+    void aRoomsConversationIsNamedAfterTheRoom();
     void serverInterfaceDownFailsItsRequests();
 
 private:
@@ -260,6 +261,17 @@ void TimelineTest::newVoiceMailAndChatAppear()
     QCOMPARE(m_Timeline->missedChatCount(), 2);
     emit entryAt(*m_Timeline, 0)->dismissUnreadMessages();
     QTRY_COMPARE(m_Timeline->missedChatCount(), 1);
+}
+
+// A room's row carries the room's name ("Design"), not the first part of its address.
+void TimelineTest::aRoomsConversationIsNamedAfterTheRoom()
+{
+    makeTimeline();
+    QVERIFY(control().injectRoomMessage(Design, Bob, "New icons are in."));
+    TimelineEntry* room = nullptr;
+    QTRY_VERIFY((room = entryAt(*m_Timeline, 0)) && room->getMessage() == "New icons are in.");
+    QCOMPARE(room->getSubType(), int(TimelineEntry::GroupChat));
+    QCOMPARE(room->getDisplayName(), QString("Design"));
 }
 
 void TimelineTest::serverInterfaceDownFailsItsRequests()

@@ -22,6 +22,8 @@ public:
         // The peer's or the room's address.
         QString conversation;
         bool room = false;
+        // A room's name as the service gives it; empty for a person.
+        QString title;
         QString lastSender;
         QString lastText;
         QDateTime lastTime;

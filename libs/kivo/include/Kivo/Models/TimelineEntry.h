@@ -53,6 +53,8 @@ public:
         QDateTime time;
         // The party's address, or the room's for a group chat.
         QString remote;
+        // A room's name, which names its row; empty for a person.
+        QString title;
         int durationSeconds = 0;
         QString message;
         qint64 fileSize = 0;
