@@ -76,6 +76,8 @@ TeamTelephonyCloseDialog::TeamTelephonyCloseDialog(bool alwaysOnTop, QWidget* pa
 {
     setStyleSheet(Utils::themedStyleSheet(Utils::ServiceDialogStyleSheet));
     m_Form->setupUi(this);
+    // Grey, as every answer that declines.
+    m_Form->noButton->setProperty("secondary", true);
     setCanMaximize(false);
     setResizable(false);
     retranslate();

@@ -192,6 +192,13 @@ void BlfWindowTest::confirmationOutcomes()
     QPointer<Dialogs::TeamTelephonyCloseDialog> dialog = window->closeDialog();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QString("Warning"));
+    // The brand's button closes, a grey one keeps the window, as in every other question.
+    const auto face = [&dialog](const char* name) {
+        const QImage drawn = dialog->findChild<QPushButton*>(name)->grab().toImage();
+        return drawn.pixelColor(drawn.width() / 2, 4);
+    };
+    QCOMPARE(face("yesButton"), QML::Style::instance()->color("defaultButton"));
+    QCOMPARE(face("noButton"), QML::Style::instance()->color("listSecondLineText"));
     auto* box = dialog->findChild<QCheckBox*>("alwaysAskCheckBox");
     QVERIFY(box->isChecked());
     if (!keepAsking)
