@@ -195,23 +195,7 @@ bool User::hover(QML::Window* window, const QString& name)
 
 bool User::drag(QML::Window* window, const QString& from, const QString& to)
 {
-    QPoint start;
-    QPoint end;
-    if (!centreOf(window, from, &start) || !centreOf(window, to, &end))
-        return false;
-    QWidget* view = window->view();
-    QTest::mouseMove(view, start);
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
-    constexpr int Steps = 10;
-    for (int step = 1; step <= Steps; ++step) {
-        const QPoint at = start + (end - start) * step / Steps;
-        // A move with the button held, as the window system reports a drag.
-        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
-        QTest::qWait(15);
-    }
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
-    return true;
+    return dragTo(window, from, window, to);
 }
 
 bool User::dragTo(QML::Window* window, const QString& from, QML::Window* other, const QString& to)
@@ -228,6 +212,7 @@ bool User::dragTo(QML::Window* window, const QString& from, QML::Window* other, 
     constexpr int Steps = 10;
     for (int step = 1; step <= Steps; ++step) {
         const QPoint at = start + (end - start) * step / Steps;
+        // A move with the button held, as the window system reports a drag.
         QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
         QTest::qWait(15);

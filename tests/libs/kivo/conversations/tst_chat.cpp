@@ -92,7 +92,21 @@ private slots:
 
 private:
     XmppChatController* chats(const SignedIn& signedIn) const { return signedIn.session()->xmppChatController(); }
+    Kivo::Models::ChatModel* openChiarasChat(const SignedIn& signedIn, Kivo::Databases::Comms& comms) const;
 };
+
+// Chiara's chat, opened as the program opens it: the account's conversations come into the
+// communications database first.
+Kivo::Models::ChatModel* ChatTest::openChiarasChat(const SignedIn& signedIn, Kivo::Databases::Comms& comms) const
+{
+    chats(signedIn)->setCommsDb(&comms);
+    if (!QTest::qWaitFor([&comms] { return comms.contains(Chiara); }))
+        return nullptr;
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Chiara});
+    CommunicationSession* session = nextSession(created);
+    return session ? session->getChat()->getChatModel() : nullptr;
+}
 
 void ChatTest::chatGoesBothWays()
 {
@@ -143,13 +157,9 @@ void ChatTest::historyGroupsMessagesBySender()
 {
     SignedIn signedIn;
     QVERIFY(signedIn.isReady());
-    // The conversations of the account come into the communications database first.
     Kivo::Databases::Comms comms;
-    chats(signedIn)->setCommsDb(&comms);
-    QTRY_VERIFY(comms.contains(Chiara));
-    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
-    signedIn.comms()->createChat({Chiara});
-    Kivo::Models::ChatModel* model = nextSession(created)->getChat()->getChatModel();
+    Kivo::Models::ChatModel* model = openChiarasChat(signedIn, comms);
+    QVERIFY(model);
     QCOMPARE(model->getUnreadCount(), 1);
     QSignalSpy reset(model, &Kivo::Models::ChatModel::modelReset);
     model->getMessagesFrom(Kivo::Models::ChatModel::All);
@@ -196,9 +206,9 @@ void ChatTest::aMessageTheHistoryHoldsIsShownOnce()
     QFETCH(int, added);
     SignedIn signedIn;
     QVERIFY(signedIn.isReady());
-    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
-    signedIn.comms()->createChat({Chiara});
-    Kivo::Models::ChatModel* model = nextSession(created)->getChat()->getChatModel();
+    Kivo::Databases::Comms comms;
+    Kivo::Models::ChatModel* model = openChiarasChat(signedIn, comms);
+    QVERIFY(model);
     QSignalSpy reset(model, &Kivo::Models::ChatModel::modelReset);
     model->getMessagesFrom(Kivo::Models::ChatModel::All);
     QTRY_COMPARE(reset.size(), 1);
@@ -221,11 +231,8 @@ void ChatTest::messagesReadStayReadForTheService()
     SignedIn signedIn;
     QVERIFY(signedIn.isReady());
     Kivo::Databases::Comms comms;
-    chats(signedIn)->setCommsDb(&comms);
-    QTRY_VERIFY(comms.contains(Chiara));
-    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
-    signedIn.comms()->createChat({Chiara});
-    Kivo::Models::ChatModel* model = nextSession(created)->getChat()->getChatModel();
+    Kivo::Models::ChatModel* model = openChiarasChat(signedIn, comms);
+    QVERIFY(model);
     QCOMPARE(model->getUnreadCount(), 1);
     model->setMessagesRead(false);
     QCOMPARE(model->getUnreadCount(), 0);
