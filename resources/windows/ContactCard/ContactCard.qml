@@ -134,6 +134,7 @@ Window {
                 leftPadding: 14
                 topPadding: 14
                 visible: !card.editing && !rootWindow.fieldValues.hasText
+                textFormat: Text.PlainText
                 text: qsTr("No details known.") + rootWindow.languageChangeProperty
                 color: qomxStyle.colors["lightText"]
                 font.family: qomxStyle.fontFamily

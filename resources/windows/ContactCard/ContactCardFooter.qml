@@ -68,6 +68,7 @@ Rectangle {
         anchors.leftMargin: 14
         anchors.verticalCenter: buttonRow.verticalCenter
         visible: rootWindow.busy
+        textFormat: Text.PlainText
         text: qsTr("Waiting for the server...") + rootWindow.languageChangeProperty
         color: qomxStyle.colors["listSecondLineText"]
         font.family: qomxStyle.fontFamily

@@ -18,6 +18,7 @@ Rectangle {
         color: qomxStyle.colors["lightBackground"]
         Text {
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+            textFormat: Text.PlainText
             text: qsTr("Participants") + rootWindow.languageChangeProperty
             color: qomxStyle.colors["listSecondLineText"]
             font.family: qomxStyle.fontFamily
