@@ -45,6 +45,12 @@ QString CommunicationSessionTexts::statusTip() const
 
 void CommunicationSessionTexts::refresh()
 {
+    // A flood of messages asks again and again within one turn of the event loop.
+    m_Refresh.request();
+}
+
+void CommunicationSessionTexts::refreshNow()
+{
     follow();
     const QString title = this->title();
     if (title != m_Title) {

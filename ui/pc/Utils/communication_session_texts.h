@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Kivo/Utils/OncePerTurn.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +43,7 @@ signals:
 
 private:
     void refresh();
+    void refreshNow();
     // Listens to the contact, chat, messages, call and share the conversation has now.
     void follow();
 
@@ -50,6 +53,7 @@ private:
     // The texts last announced: only a change is announced.
     QString m_Title;
     QString m_StatusTip;
+    Kivo::Utils::OncePerTurn m_Refresh{this, [this] { refreshNow(); }};
 };
 
 } // namespace Utils

@@ -121,7 +121,7 @@ void XmppChat::addMessage(const Simulation::ChatMessageRecord& message)
     if (!m_VisibleToUser) {
         m_Pending = message.text;
         m_PendingTime = message.time;
-        emit pendingMessageChanged();
+        m_PendingAnnounce.request();
     }
     setTypist(message.from, false);
 }

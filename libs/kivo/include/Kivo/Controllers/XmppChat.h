@@ -2,6 +2,7 @@
 
 #include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Data/CommsSessionParticipant.h>
+#include <Kivo/Utils/OncePerTurn.h>
 
 #include <QHash>
 #include <QList>
@@ -105,6 +106,8 @@ private:
     QString m_Owner;
     QString m_Pending;
     QDateTime m_PendingTime;
+    // What shows the newest message (a pop-up) follows a flood once per turn.
+    Utils::OncePerTurn m_PendingAnnounce{this, [this] { emit pendingMessageChanged(); }};
     QString m_LastSender;
     QStringList m_Typers;
     QList<Occupant> m_Occupants;
