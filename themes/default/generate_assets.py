@@ -99,7 +99,9 @@ def smoothed(pixel_at, size, factor=4):
 
 
 def ico(sizes):
-    images = [png(s, s, icon_pixel(s)) for s in sizes]
+    # The large ones smoothed: the About window shows the window icon at 112 pixels, and
+    # twice that on a screen at a scale of 2.
+    images = [png(s, s, smoothed(icon_pixel, s) if s >= 48 else icon_pixel(s)) for s in sizes]
     header = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     entries = b""
@@ -150,8 +152,8 @@ def main():
     (HERE / "presence").mkdir(parents=True, exist_ok=True)
     for name, people in (("avatar", 1), ("avatar_group", 3), ("avatar_myroom", 2)):
         (HERE / "presence" / (name + ".png")).write_bytes(png(80, 80, avatar_pixel(80, people)))
-    (HERE / "app_icon.ico").write_bytes(ico([16, 32, 48]))
-    (HERE / "images" / "app_icon.png").write_bytes(png(64, 64, icon_pixel(64)))
+    (HERE / "app_icon.ico").write_bytes(ico([16, 32, 48, 128, 256]))
+    (HERE / "images" / "app_icon.png").write_bytes(png(64, 64, smoothed(icon_pixel, 64)))
     for size in DESKTOP_ICON_SIZES:
         folder = DESKTOP_ICONS / f"{size}x{size}" / "apps"
         folder.mkdir(parents=True, exist_ok=True)

@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QQuickItem>
+#include <QResource>
 #include <QtTest>
 
 class AboutTest : public QObject
@@ -26,6 +28,7 @@ private slots:
     void yearOfCompilerDate();
     void languageChangeRenamesTheWindow();
     void showsTheIconAndANoticeForEveryLinkedWork();
+    void theThemesIconIsDrawnLargeEnough();
 };
 
 void AboutTest::initTestCase()
@@ -142,6 +145,20 @@ void AboutTest::showsTheIconAndANoticeForEveryLinkedWork()
         QVERIFY2(notices.contains(work.second), qPrintable(work.second));
     }
     QVERIFY(linked >= 6);
+}
+
+// The window shows the program's icon 112 pixels wide: the theme's icon holds a picture at least
+// twice that, so that it is made smaller, never larger, also on a screen at a scale of 2.
+void AboutTest::theThemesIconIsDrawnLargeEnough()
+{
+    QVERIFY(QResource::registerResource(QStringLiteral(TEST_THEME_RESOURCES)));
+    QImageReader reader(QStringLiteral(":/app_icon.ico"));
+    int largest = 0;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        largest = qMax(largest, reader.read().width());
+    }
+    QVERIFY2(largest >= 2 * 112, qPrintable(QString::number(largest)));
 }
 
 QTEST_MAIN(AboutTest)
