@@ -40,7 +40,8 @@ Item {
         anchors.leftMargin: 14
         anchors.bottom: parent.bottom
         width: row.labelWidth
-        height: 26
+        // On one line with the field's text.
+        height: input.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         text: model.fieldName

@@ -614,7 +614,7 @@ void ContactCardTest::cardShowsTheConfiguredFields()
         card->view()->rootContext()->contextProperty("ringerModel").value<QObject*>()));
 }
 
-// Editing, every field the configuration shows has its name whole beside it, the longest
+// Editing, every field the configuration shows has its name whole on its line, the longest
 // ("Collaboration Room", German's "Durchwahl geschäftlich") too.
 void ContactCardTest::everyFieldNameIsWhole_data()
 {
@@ -652,6 +652,8 @@ void ContactCardTest::everyFieldNameIsWhole()
         QVERIFY2(!name->property("truncated").toBool(), qPrintable(names.last()));
         QVERIFY2(name->mapToScene(QPointF(name->width(), 0)).x() < field->mapToScene(QPointF()).x(), qPrintable(names.last()));
         QVERIFY2(field->mapToScene(QPointF(field->width(), 0)).x() <= root->width(), qPrintable(names.last()));
+        // Name and text on one line.
+        QCOMPARE(name->mapToScene(QPointF(0, name->height() / 2)).y(), field->mapToScene(QPointF(0, field->height() / 2)).y());
     }
     QVERIFY2(names.contains(longName), qPrintable(names.join(", ")));
 }
