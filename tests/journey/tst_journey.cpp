@@ -2525,17 +2525,25 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QTRY_VERIFY(!User::item(main, "bannerCover"));
     screenshot(main, "main_banner");
 
-    // A call for Chiara, whom the user assists, answered from its pop-up: its row in the main
-    // window counts the time the call is up, with whom the call is for, and its buttons say
-    // what they do.
+    // A call for Chiara, whom the user assists, from a caller known only by number, answered
+    // from its pop-up: its row in the main window names the caller once, then counts the time
+    // the call is up, with whom the call is for, and its buttons say what they do; the call's
+    // window says who calls for whom.
     QVERIFY(simulate("call-for chiara +15550166").startsWith("ok: "));
     QTRY_VERIFY(popup());
+    QTRY_COMPARE(User::text(main, "activeCommTitle"), QString("+15550166"));
+    QCOMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QPointer<QML::CommunicationsWindow> window;
+    QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_COMPARE(window->windowTitle(), QString("+15550166 is calling for Chiara Rossi"));
+    QTRY_COMPARE(User::paneText(window, "callerName"), QString("+15550166"));
     QVERIFY(User::activate(main));
     QTRY_VERIFY(User::item(main, "activeComm0"));
     QTRY_VERIFY(activeListSettled(main));
     const QRegularExpression time("^\\d\\d:\\d\\d \\(Chiara Rossi\\)$");
     QTRY_VERIFY(time.match(User::text(main, "activeCommState")).hasMatch());
+    QCOMPARE(User::text(main, "activeCommTitle"), QString("+15550166"));
     const QString started = User::text(main, "activeCommState");
     QTRY_VERIFY_WITH_TIMEOUT(User::text(main, "activeCommState") != started, 5000);
     QVERIFY2(time.match(User::text(main, "activeCommState")).hasMatch(), qPrintable(User::text(main, "activeCommState")));
@@ -3075,12 +3083,19 @@ void JourneyTest::callsForAnExecutiveAndHandsAnExecutivesCallOn()
     QVERIFY(User::choose({"Alice Carter"}));
     QTRY_COMPARE(User::text(main, "executiveCallName"), QString("Alice Carter"));
 
-    // Bob calls for Dev: the pop-up says for whom; the user takes the call and hands it to
-    // Chiara, Dev's fellow executive, with the transfer button of the call's row.
+    // Bob calls for Dev: the pop-up says for whom, the call's row names Bob and, once he is
+    // answered, the time the call is up with Dev's name; the user hands the call to Chiara,
+    // Dev's fellow executive, with the transfer button of the call's row.
     QVERIFY(simulate("call-for dev bob").startsWith("ok: Bob Lindqvist calls for Dev Patel"));
     QTRY_VERIFY(popup());
+    QTRY_COMPARE(User::text(main, "activeCommTitle"), QString("Bob Lindqvist"));
+    QCOMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QTRY_VERIFY(service().calls().size() == 1 && service().calls().first().state == Kivo::Simulation::CallState::Active);
+    const QRegularExpression forDev("^\\d\\d:\\d\\d \\(Dev Patel\\)$");
+    QTRY_VERIFY2(forDev.match(User::text(main, "activeCommState")).hasMatch(),
+                 qPrintable(User::text(main, "activeCommState")));
+    QCOMPARE(User::text(main, "activeCommTitle"), QString("Bob Lindqvist"));
     const int callId = service().calls().first().id;
     QVERIFY(User::activate(main));
     // The call's row stands where it is drawn once the list has grown to hold it.

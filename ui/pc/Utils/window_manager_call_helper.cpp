@@ -569,27 +569,28 @@ QString WindowManagerCallHelper::executiveName(CallBasePtr* call, const QString&
     const Kivo::Contacts::IContact* executive = executiveUri ? lookUp(executiveUri->toString(false)) : nullptr;
     if (!call->isIncoming() || !handler || !executive)
         return nameSoFar;
-    const QString callerUser = userPart(m_UriParser.parseUri(call->getRemoteAddress()));
-    const bool numberHidden = handler->getNumberMode(executive->getId()) == QLatin1String("Executive");
+    const QString callerUser = userPart(call->getRemoteUri());
+    // A caller known by number alone is named by it already: it is not said twice.
+    const bool numberHidden = handler->getNumberMode(executive->getId()) == QLatin1String("Executive")
+                              || callerUser == nameSoFar;
     if (handler->getNameMode(executive->getId()) == QLatin1String("Originator")) {
-        const QString number = numberHidden ? QString() : QStringLiteral("(%1)").arg(callerUser);
-        // A hidden number leaves no double blank between the name and the rest.
-        return tr("%1 %2 is calling for %3")
-            .arg(BidiText::isolated(nameSoFar), number, BidiText::isolated(executive->getDisplayName()))
-            .simplified();
+        const QString name = BidiText::isolated(nameSoFar);
+        const QString boss = BidiText::isolated(executive->getDisplayName());
+        if (numberHidden)
+            return StringHelper::withoutPlaceholder(tr("%1 %2 is calling for %3"), 2).arg(name, boss);
+        const QString number = QStringLiteral("(%1)").arg(BidiText::isolated(callerUser));
+        return tr("%1 %2 is calling for %3").arg(name, number, boss);
     }
-    return numberHidden ? nameSoFar : BidiText::isolated(nameSoFar) + QStringLiteral(" (%1)").arg(callerUser);
+    return numberHidden ? nameSoFar
+                        : BidiText::isolated(nameSoFar) + QStringLiteral(" (%1)").arg(BidiText::isolated(callerUser));
 }
 
 QString WindowManagerCallHelper::getDisplayName(CallBasePtr* call, bool* replaced) const
 {
     QString name;
     if (call && call->isExecutiveCall()) {
-        // The engine's remote address carries the name this helper set last time: the
-        // caller's own name comes from the contact list, else from the address.
-        const Tesk::Sip::UriPtr remote = m_UriParser.parseUri(call->getRemoteAddress());
-        const Kivo::Contacts::IContact* caller = remote ? lookUp(remote->toString(false)) : nullptr;
-        name = caller ? caller->getDisplayName() : userPart(remote);
+        if (const Tesk::Sip::UriPtr remote = call->getRemoteUri())
+            name = (remote->DisplayName().isNull() ? remote->Username() : remote->DisplayName()).toQString();
         name = executiveName(call, name);
     }
     if (name.isEmpty() && call) {

@@ -252,8 +252,9 @@ void CommsSessionController::onCall(const MediaEngine::Call& call, bool incoming
         if (Contacts::IContact* executive = contactOf(call->getExecutiveAddress()))
             call->setExecutiveName(executive->getDisplayName());
     }
-    if (contact && call->getDisplayName() == call->getRemoteAddress() && !contact->getDisplayName().isEmpty())
-        call->setDisplayName(contact->getDisplayName());
+    // The service presents a caller of its own by name, as the far end's name.
+    if (contact && !contact->isTemporary() && !contact->getDisplayName().isEmpty())
+        call->setRemoteName(contact->getDisplayName());
     // The far end handing the call on is a transfer into this conversation.
     connect(call.get(), &MediaEngine::CallBasePtr::changed, session, [this, session, call = call.get()] {
         if (call->getRemoteAddress().isEmpty() || call->isConferenceCall() || !session->getContact()
@@ -266,6 +267,7 @@ void CommsSessionController::onCall(const MediaEngine::Call& call, bool incoming
         }
         if (party && party != session->getContact()) {
             session->setContact(party);
+            call->setRemoteName(party->getDisplayName());
             emit callTransferred(session);
         }
     });

@@ -37,7 +37,8 @@ Tesk::Sip::UriPtr uriOf(const QString& address, const QString& displayName = QSt
         return nullptr;
     QString text = isPhoneNumber(bare) ? QStringLiteral("tel:") + QString(bare).remove(' ').remove('-').remove('(').remove(')')
                                        : (bare.contains(':') ? bare : QStringLiteral("sip:") + bare);
-    if (!displayName.isEmpty()) {
+    // An address that names its party already keeps that name.
+    if (!displayName.isEmpty() && !bare.contains('<')) {
         QString quoted = displayName;
         quoted.remove('"').remove('\\');
         text = QStringLiteral("\"%1\" <%2>").arg(quoted, text);
@@ -147,7 +148,9 @@ bool CallBasePtr::isWaitingForAnswer() const
 
 QString CallBasePtr::getDisplayName() const
 {
-    return m_DisplayName.isEmpty() ? m_Remote : m_DisplayName;
+    if (!m_DisplayName.isEmpty())
+        return m_DisplayName;
+    return m_RemoteName.isEmpty() ? m_Remote : m_RemoteName;
 }
 
 void CallBasePtr::setDisplayName(const QString& name)
@@ -155,6 +158,14 @@ void CallBasePtr::setDisplayName(const QString& name)
     if (name == m_DisplayName)
         return;
     m_DisplayName = name;
+    emit changed();
+}
+
+void CallBasePtr::setRemoteName(const QString& name)
+{
+    if (name == m_RemoteName)
+        return;
+    m_RemoteName = name;
     emit changed();
 }
 
@@ -173,7 +184,7 @@ QString CallBasePtr::getPhoneNumber() const
 
 Tesk::Sip::UriPtr CallBasePtr::getRemoteUri() const
 {
-    return uriOf(isConferenceCall() ? m_Parties.first() : m_Remote, m_DisplayName);
+    return uriOf(isConferenceCall() ? m_Parties.first() : m_Remote, m_RemoteName);
 }
 
 Tesk::Sip::UriPtr CallBasePtr::getTransferringUri() const
@@ -219,6 +230,7 @@ void CallBasePtr::update(const Simulation::Call& call)
         // The far end handed the call on: the name shown belongs to somebody else now.
         m_Remote = call.remote;
         m_DisplayName.clear();
+        m_RemoteName.clear();
         propertiesChanged = true;
     }
     if (call.transferredBy != m_TransferredBy || call.parties != m_Parties || call.executive != m_Executive) {

@@ -20,6 +20,9 @@ Rectangle {
     readonly property string name: {
         var title = rootWindow.commsSessionUiHelper && session
                 ? rootWindow.commsSessionUiHelper.getFormCommunicationTitle(session) : ""
+        // A call taken for an executive names its caller; the window's title tells for whom.
+        if (call && call.executiveCall && call.incoming && title.length > 0)
+            return title
         if (contact && contact.displayName)
             return contact.displayName
         if (title.length > 0)

@@ -131,14 +131,17 @@ Item {
             function refreshElapsed() {
                 elapsed = row.timed ? Math.max(0, Math.floor((Date.now() - row.call.startTime.getTime()) / 1000)) : 0
             }
-            // The second line: a call's running time (with the executive it is for) or its
+            // The second line: a call's running time (with the executive it is for), else its
             // state, else what the conversation is about.
             function secondLine() {
                 if (!model.hasCall)
                     return row.texts ? row.texts.statusTip : ""
-                var line = row.timed ? qmlHelper.formatHistoryEntryDurationinMsecs(row.elapsed * 1000)
-                                     : rootWindow.commsSessionUiHelper.getCallStateText(model.callState)
-                return row.call && row.call.executiveCall ? qsTr("%1 (%2)").arg(line).arg(row.call.executiveName) : line
+                if (!row.timed)
+                    return rootWindow.commsSessionUiHelper.getCallStateText(model.callState)
+                var time = qmlHelper.formatHistoryEntryDurationinMsecs(row.elapsed * 1000)
+                if (!row.call.executiveCall)
+                    return time
+                return qsTr("%1 (%2)").arg(time).arg(qmlHelper.isolated(row.call.executiveName))
             }
             onTimedChanged: refreshElapsed()
             Timer {

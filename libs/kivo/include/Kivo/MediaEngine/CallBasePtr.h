@@ -142,8 +142,12 @@ public:
     // In progress: talking or on hold at either end.
     bool isInProgress() const;
 
+    // The name the call shows: the one the program gave it, else the far end's, else the address.
     QString getDisplayName() const;
     void setDisplayName(const QString& name);
+    // The name the far end goes by as the service presents it with its address (the remote
+    // URI's display name); the name the program shows for the call leaves it as it is.
+    void setRemoteName(const QString& name);
     QString getRemoteAddress() const { return m_Remote; }
     // The remote party's number when the address is one, else empty.
     QString getPhoneNumber() const;
@@ -247,6 +251,7 @@ private:
     int m_CallId;
     QString m_Remote;
     QString m_DisplayName;
+    QString m_RemoteName;
     QString m_TransferredBy;
     QString m_Executive;
     QString m_ExecutiveName;

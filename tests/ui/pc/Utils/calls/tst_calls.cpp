@@ -595,22 +595,27 @@ private slots:
 
     void executiveCallNamesTheExecutiveWithoutADoubleBlank_data()
     {
+        QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("numberMode");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("number shown") << "Originator"
-                                      << "zoe (zoe) is calling for Dev Patel";
-        QTest::newRow("number hidden") << "Executive"
-                                       << "zoe is calling for Dev Patel";
+        QTest::newRow("number shown") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Originator"
+                                      << "Zoe Park (zoe) is calling for Dev Patel";
+        QTest::newRow("number hidden") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Executive"
+                                       << "Zoe Park is calling for Dev Patel";
+        // Named by the address alone, the caller is not named twice.
+        QTest::newRow("no name but the address") << "zoe@elsewhere.example" << "Originator"
+                                                 << "zoe is calling for Dev Patel";
     }
 
     void executiveCallNamesTheExecutiveWithoutADoubleBlank()
     {
+        QFETCH(QString, from);
         QFETCH(QString, numberMode);
         QFETCH(QString, shown);
         Kivo::Controllers::ExecutiveHandler* executives = session()->getExecutiveHandler();
         QVERIFY(executives);
         executives->setModes(3, "Originator", numberMode);
-        QVERIFY(incomingCall("zoe@elsewhere.example", false, "dev@demo.telvarion.net"));
+        QVERIFY(incomingCall(from, false, "dev@demo.telvarion.net"));
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
     }
 

@@ -183,13 +183,13 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
 
     const CallBasePtr* call = m_Session->getCall();
     const bool executive = call && call->isExecutiveCall();
-    QString name = contact->getDisplayName();
+    QString caller = contact->getDisplayName();
     if (executive && call->isIncoming()) {
         const Tesk::Sip::UriPtr remote = call->getRemoteUri();
         if (remote)
-            name = (remote->DisplayName().isEmpty() ? remote->Username() : remote->DisplayName()).toQString();
+            caller = (remote->DisplayName().isEmpty() ? remote->Username() : remote->DisplayName()).toQString();
     }
-    name = Utils::BidiText::isolated(name);
+    const QString name = Utils::BidiText::isolated(caller);
 
     QString title = name;
     const Utils::PresenceHelper* presenceHelper = m_Factory ? m_Factory->presenceHelper() : nullptr;
@@ -207,20 +207,28 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
             if (const Kivo::Contacts::IContact* boss = executives->getExecutiveCallContact())
                 title = tr("%1 on behalf of %2").arg(title, Utils::BidiText::isolated(boss->getDisplayName()));
         } else if (const Tesk::Sip::UriPtr address = call->getExecutiveUri()) {
+            // The list knows its contacts by user and host; a number has no host.
             const QString user = address->Username().toQString();
+            const QString host = address->Host().toQString();
             const auto contacts = m_SessionManager->contactsManager();
-            const Kivo::Contacts::IContact* boss = contacts ? contacts->findByAddress(user) : nullptr;
+            const Kivo::Contacts::IContact* boss =
+                contacts ? contacts->findByAddress(host.isEmpty() ? user : user + QLatin1Char('@') + host) : nullptr;
             if (boss) {
-                const QString caller = remoteUserName(call);
-                const bool showNumber = executives->getNumberMode(boss->getId()) != QLatin1String("Executive");
-                if (executives->getNameMode(boss->getId()) == QLatin1String("Originator"))
-                    title = tr("%1 %2 is calling for %3")
-                                .arg(title,
-                                     showNumber ? QStringLiteral("(%1)").arg(Utils::BidiText::isolated(caller))
-                                                : QString(),
-                                     Utils::BidiText::isolated(boss->getDisplayName()));
-                else if (showNumber)
-                    title += QStringLiteral(" (%1)").arg(Utils::BidiText::isolated(caller));
+                const QString callerUser = remoteUserName(call);
+                // A caller known by number alone is named by it already: it is not said twice.
+                const bool showNumber =
+                    executives->getNumberMode(boss->getId()) != QLatin1String("Executive") && callerUser != caller;
+                const QString number = QStringLiteral("(%1)").arg(Utils::BidiText::isolated(callerUser));
+                const QString executiveName = Utils::BidiText::isolated(boss->getDisplayName());
+                if (executives->getNameMode(boss->getId()) != QLatin1String("Originator")) {
+                    if (showNumber)
+                        title += QLatin1Char(' ') + number;
+                } else if (showNumber) {
+                    title = tr("%1 %2 is calling for %3").arg(title, number, executiveName);
+                } else {
+                    title = Utils::StringHelper::withoutPlaceholder(tr("%1 %2 is calling for %3"), 2)
+                                .arg(title, executiveName);
+                }
             }
         }
     }

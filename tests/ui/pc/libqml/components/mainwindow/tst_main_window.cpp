@@ -4,6 +4,7 @@
 #include "Dialogs/message_window.h"
 #include "Utils/active_comms_drag_drop_handler.h"
 #include "Utils/bidi_text.h"
+#include "Utils/communications_window_manager.h"
 #include "Providers/menu_action_provider.h"
 #include "Utils/active_selection_handler.h"
 #include "Utils/contact_selection_handler.h"
@@ -22,6 +23,7 @@
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
 #include "Widgets/group_name_input.h"
 #include "libqml/components/callsettings/call_settings.h"
+#include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
 #include "libqml/utils/style.h"
@@ -40,6 +42,7 @@
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
+#include <Kivo/Controllers/ExecutiveHandler.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
@@ -154,6 +157,8 @@ private slots:
     void webBannerShowsItsPageOrOffersARefresh();
     void activeRowShowsTheRunningTime_data();
     void activeRowShowsTheRunningTime();
+    void executiveCallsNameTheCallerAndTheExecutive_data();
+    void executiveCallsNameTheCallerAndTheExecutive();
     void activeRowMarksRecordingAndTakesPastedTones();
     void rowsFollowWhatTheyName_data();
     void rowsFollowWhatTheyName();
@@ -1895,12 +1900,10 @@ void MainWindowTest::activeRowShowsTheRunningTime()
     QCOMPARE(call->isExecutiveCall(), !executive.isEmpty());
     QQuickItem* row = nullptr;
     QTRY_VERIFY((row = activeRow(session)));
-    // The executive the call is for follows what the line says.
-    const auto line = [call](const QString& text) {
-        return call->isExecutiveCall() ? QString("%1 (%2)").arg(text, call->getExecutiveName()) : text;
-    };
+    // The executive the call is for follows the running time.
+    const QString suffix = call->isExecutiveCall() ? QString(" (%1)").arg(call->getExecutiveName()) : QString();
     const auto shown = [row] { return SceneItems::named(row, "activeCommState")->property("text").toString(); };
-    QCOMPARE(shown(), line("Incoming Call"));
+    QCOMPARE(shown(), QString("Incoming Call"));
 
     // Answered, it counts the time the call is up: minutes and seconds, going on.
     call->accept();
@@ -1908,8 +1911,6 @@ void MainWindowTest::activeRowShowsTheRunningTime()
     const QRegularExpression time("^\\d\\d:\\d\\d$");
     const auto runningTime = [&] {
         const QString text = shown();
-        // What follows the time: the executive, for an executive's call.
-        const QString suffix = line(QString());
         return text.endsWith(suffix) ? text.left(text.size() - suffix.size()) : QString();
     };
     QTRY_VERIFY2(time.match(runningTime()).hasMatch(), qPrintable(shown()));
@@ -1919,8 +1920,87 @@ void MainWindowTest::activeRowShowsTheRunningTime()
 
     // Held, it tells so.
     call->hold();
-    QTRY_COMPARE(shown(), line("On Hold"));
+    QTRY_COMPARE(shown(), QString("On Hold"));
     session->close();
+}
+
+// A call for Dev, ringing and then answered: its row names the caller, then the running
+// time with Dev; its window's title (and the call's name) says who calls for whom, as Dev's
+// modes have it, never naming a caller known only by number twice.
+void MainWindowTest::executiveCallsNameTheCallerAndTheExecutive_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("nameMode");
+    QTest::addColumn<QString>("numberMode");
+    QTest::addColumn<QString>("rowTitle");
+    QTest::addColumn<QString>("windowTitle");
+    const QString bob("Bob Lindqvist");
+    const QString number("+15550177");
+    QTest::newRow("contact, name and number") << "bob@demo.telvarion.net" << "Originator" << "Originator" << bob
+                                              << "Bob Lindqvist (bob) is calling for Dev Patel";
+    QTest::newRow("contact, number hidden") << "bob@demo.telvarion.net" << "Originator" << "Executive" << bob
+                                            << "Bob Lindqvist is calling for Dev Patel";
+    QTest::newRow("contact, not named as calling") << "bob@demo.telvarion.net" << "Executive" << "Originator" << bob
+                                                   << "Bob Lindqvist (bob)";
+    QTest::newRow("contact, neither") << "bob@demo.telvarion.net" << "Executive" << "Executive" << bob << bob;
+    QTest::newRow("number, name and number") << number << "Originator" << "Originator" << number
+                                             << "+15550177 is calling for Dev Patel";
+    QTest::newRow("number, number hidden") << number << "Originator" << "Executive" << number
+                                           << "+15550177 is calling for Dev Patel";
+    QTest::newRow("number, not named as calling") << number << "Executive" << "Originator" << number << number;
+    QTest::newRow("number, neither") << number << "Executive" << "Executive" << number << number;
+}
+
+void MainWindowTest::executiveCallsNameTheCallerAndTheExecutive()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, nameMode);
+    QFETCH(QString, numberMode);
+    QFETCH(QString, rowTitle);
+    QFETCH(QString, windowTitle);
+    main();
+    Kivo::Controllers::ExecutiveHandler* executives = m_App.session()->getExecutiveHandler();
+    const Kivo::Contacts::IContact* dev = m_App.session()->contactsManager()->findByAddress("dev@demo.telvarion.net");
+    QVERIFY(executives && dev);
+    executives->setModes(dev->getId(), nameMode, numberMode);
+    const auto defaults = qScopeGuard([executives, id = dev->getId()] {
+        executives->setModes(id, "Originator", "Originator");
+    });
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    Kivo::Simulation::Control::IncomingCall incoming;
+    incoming.from = from;
+    incoming.executive = "dev@demo.telvarion.net";
+    QVERIFY(Kivo::Simulation::Control(Kivo::Simulation::Service::shared()).injectIncomingCall(incoming) != 0);
+    QTRY_COMPARE(created.count(), 1);
+    QPointer<CommunicationSession> session = created.first().first().value<CommunicationSession*>();
+    QVERIFY(session && session->getCall());
+    // The window comes once the pop-up shows.
+    QPointer<QML::CommunicationsWindow> window;
+    QTRY_VERIFY((window = m_App.communicationsWindowManager()->getWindow(session)));
+    QTRY_VERIFY(activeRow(session));
+    // Found again at each look: the list may make its rows anew as the call changes.
+    const auto line = [this, &session](const char* name) {
+        QQuickItem* row = activeRow(session);
+        QQuickItem* text = row ? SceneItems::named(row, name) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    };
+
+    // Ringing.
+    QTRY_COMPARE(line("activeCommTitle"), rowTitle);
+    QCOMPARE(line("activeCommState"), QString("Incoming Call"));
+    QTRY_COMPARE(session->getCall()->getDisplayName(), windowTitle);
+    QTRY_COMPARE(window->windowTitle(), windowTitle);
+
+    // Answered: the same names, and the time the call is up with the executive it is for.
+    session->getCall()->accept();
+    QTRY_VERIFY2(QRegularExpression("^\\d\\d:\\d\\d \\(Dev Patel\\)$").match(line("activeCommState")).hasMatch(),
+                 qPrintable(line("activeCommState")));
+    QCOMPARE(line("activeCommTitle"), rowTitle);
+    QCOMPARE(session->getCall()->getDisplayName(), windowTitle);
+    QCOMPARE(window->windowTitle(), windowTitle);
+    session->close();
+    QTRY_VERIFY(!activeRow(session));
 }
 
 void MainWindowTest::activeRowMarksRecordingAndTakesPastedTones()
