@@ -7,6 +7,9 @@ Item {
 
     property var location
     property int index: -1
+    // Where the page's columns of the check box and the edit link begin.
+    property real enabledX: 230
+    property real configureX: 310
 
     signal editClicked(int index)
 
@@ -15,7 +18,7 @@ Item {
     Text {
         textFormat: Text.PlainText
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-        width: 200
+        width: row.enabledX - 10
         elide: Text.ElideRight
         text: row.location ? (row.location.description.length > 0
                               ? row.location.phoneNumber + "  (" + row.location.description + ")"
@@ -28,7 +31,7 @@ Item {
     Checkbox {
         id: activeBox
         objectName: "locationActive"
-        x: 230
+        x: row.enabledX
         anchors.verticalCenter: parent.verticalCenter
         checked: row.location ? row.location.active : false
         onToggled: if (row.location) row.location.active = checked
@@ -36,7 +39,7 @@ Item {
 
     LinkText {
         objectName: "locationEdit"
-        x: 310
+        x: row.configureX
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: 12
         text: qsTr("Edit")

@@ -89,21 +89,46 @@ Item {
 
                 SectionTitle { text: qsTr("Locations") }
 
+                // The columns end at the page's right edge, each as wide as its heading (in
+                // any language) or its contents need; the number takes what is left.
                 Item {
+                    id: columns
+                    objectName: "locationColumns"
+                    readonly property real gap: 16
+                    readonly property real configureWidth: Math.max(configureHeading.implicitWidth, 40)
+                    readonly property real configureX: width - configureWidth
+                    readonly property real enabledX: configureX - gap - Math.max(enabledHeading.implicitWidth, 20)
                     width: parent.width
                     height: 18
-                    Repeater {
-                        model: [ { x: 0, text: qsTr("Number") }, { x: 230, text: qsTr("Enabled") },
-                                 { x: 310, text: qsTr("Configure") } ]
-                        Text {
-                            textFormat: Text.PlainText
-                            x: modelData.x
-                            text: modelData.text
-                            color: qomxStyle.colors["mediumText"]
-                            font.family: qomxStyle.fontFamily
-                            font.pixelSize: 11
-                            font.bold: true
-                        }
+                    Text {
+                        textFormat: Text.PlainText
+                        text: qsTr("Number")
+                        color: qomxStyle.colors["mediumText"]
+                        font.family: qomxStyle.fontFamily
+                        font.pixelSize: 11
+                        font.bold: true
+                    }
+                    Text {
+                        id: enabledHeading
+                        objectName: "enabledHeading"
+                        textFormat: Text.PlainText
+                        x: columns.enabledX
+                        text: qsTr("Enabled")
+                        color: qomxStyle.colors["mediumText"]
+                        font.family: qomxStyle.fontFamily
+                        font.pixelSize: 11
+                        font.bold: true
+                    }
+                    Text {
+                        id: configureHeading
+                        objectName: "configureHeading"
+                        textFormat: Text.PlainText
+                        x: columns.configureX
+                        text: qsTr("Configure")
+                        color: qomxStyle.colors["mediumText"]
+                        font.family: qomxStyle.fontFamily
+                        font.pixelSize: 11
+                        font.bold: true
                     }
                 }
 
@@ -111,6 +136,8 @@ Item {
                     model: bw_controller.locations
                     LocationItem {
                         width: content.width
+                        enabledX: columns.enabledX
+                        configureX: columns.configureX
                         location: modelData
                         index: model.index
                         onEditClicked: {

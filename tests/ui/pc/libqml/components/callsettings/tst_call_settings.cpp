@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QTranslator>
 
 using QML::CallSettings;
 using Tab = QML::CallSettingsTabDetail;
@@ -79,6 +81,8 @@ private slots:
     void saveSlotsChangeTheirOwnService();
     void signingOutClosesTheWindow();
     void allServicesOpensTheDialogOnce();
+    void anywhereColumnsHoldTheirHeadings_data();
+    void anywhereColumnsHoldTheirHeadings();
 };
 
 void CallSettingsTest::tabsFollowControllersAndServices_data()
@@ -340,6 +344,44 @@ void CallSettingsTest::allServicesOpensTheDialogOnce()
     // The dialog belongs to the window.
     window.reset();
     QVERIFY(TestSupport::shownWindows<Dialogs::SupplementaryServices>().isEmpty());
+}
+
+// The Anywhere locations' columns hold their headings whole inside the page in any language,
+// each location's check box and Edit under their own heading.
+void CallSettingsTest::anywhereColumnsHoldTheirHeadings_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("German") << "de";
+}
+
+void CallSettingsTest::anywhereColumnsHoldTheirHeadings()
+{
+    QFETCH(QString, language);
+    TestSupport::Environment env;
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    ServicesFixture::SignedIn signedIn("ada@services.example");
+    std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
+    window->openPage(static_cast<Utils::CallSettingsPage>(1));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QQuickItem* root = window->view()->rootObject();
+    QTRY_VERIFY(SceneItems::named(root, "locationActive") && SceneItems::named(root, "locationActive")->isVisible());
+    QQuickItem* columns = SceneItems::named(root, "locationColumns");
+    QVERIFY(columns);
+    const auto left = [](const QQuickItem* item) { return item->mapToScene(QPointF()).x(); };
+    const auto right = [](const QQuickItem* item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+    QQuickItem* enabled = SceneItems::named(root, "enabledHeading");
+    QQuickItem* configure = SceneItems::named(root, "configureHeading");
+    QVERIFY2(right(enabled) < left(configure), qPrintable(enabled->property("text").toString()));
+    QVERIFY2(right(configure) <= right(columns), qPrintable(configure->property("text").toString()));
+    QCOMPARE(left(SceneItems::named(root, "locationActive")), left(enabled));
+    QCOMPARE(left(SceneItems::named(root, "locationEdit")), left(configure));
 }
 
 QTEST_MAIN(CallSettingsTest)
