@@ -3408,6 +3408,351 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     </message>
 </context>
 <context>
+    <name>QML::About</name>
+    <message>
+        <source>Version: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+</context>
+<context>
+    <name>QML::BlfWindow</name>
+    <message>
+        <source>Team Telephony</source>
+        <translation>Teamtelefonie</translation>
+    </message>
+</context>
+<context>
+    <name>QML::CallSettings</name>
+    <message>
+        <source>Call Settings</source>
+        <translation>Anrufeinstellungen</translation>
+    </message>
+    <message>
+        <source>Corvantium Anywhere</source>
+        <translation>Corvantium Anywhere</translation>
+    </message>
+    <message>
+        <source>Corvantium Remote Office</source>
+        <translation>Corvantium Remote Office</translation>
+    </message>
+    <message>
+        <source>Forward Calls</source>
+        <translation>Anrufe weiterleiten</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>Hide Number</source>
+        <translation>Nummer unterdrücken</translation>
+    </message>
+    <message>
+        <source>Simultaneous Ring Personal</source>
+        <translation>Paralleles Klingeln</translation>
+    </message>
+    <message>
+        <source>Error Code:</source>
+        <translation>Fehlercode:</translation>
+    </message>
+    <message>
+        <source>Connection Refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>Host Not Found</source>
+        <translation>Host nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Timeout Error</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Operation Canceled</source>
+        <translation>Vorgang abgebrochen</translation>
+    </message>
+    <message>
+        <source>Authentication Required</source>
+        <translation>Anmeldung erforderlich</translation>
+    </message>
+    <message>
+        <source>Unknown Error %1</source>
+        <translation>Unbekannter Fehler %1</translation>
+    </message>
+</context>
+<context>
+    <name>QML::CommunicationsWindow</name>
+    <message>
+        <source>Dismiss participant failed</source>
+        <translation>Teilnehmer konnte nicht entlassen werden</translation>
+    </message>
+    <message>
+        <source>Lock conference failed</source>
+        <translation>Konferenz konnte nicht gesperrt werden</translation>
+    </message>
+    <message>
+        <source>Unlock conference failed</source>
+        <translation>Konferenz konnte nicht entsperrt werden</translation>
+    </message>
+    <message>
+        <source>Mute participant failed</source>
+        <translation>Teilnehmer konnte nicht stummgeschaltet werden</translation>
+    </message>
+    <message>
+        <source>Unmute participant failed</source>
+        <translation>Stummschaltung des Teilnehmers konnte nicht aufgehoben werden</translation>
+    </message>
+    <message>
+        <source>Warning - End Call?</source>
+        <translation>Warnung - Anruf beenden?</translation>
+    </message>
+    <message>
+        <source>File Type Not Allowed</source>
+        <translation>Dateityp nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Select File to Send...</source>
+        <translation>Datei zum Senden auswählen...</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 on behalf of %2</source>
+        <translation>%1 im Auftrag von %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is calling for %3</source>
+        <translation>%1 %2 ruft für %3 an</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Transfer Call</source>
+        <translation>Anruf weiterleiten</translation>
+    </message>
+    <message>
+        <source>Dismissed from Chat and Share</source>
+        <translation>Aus Chat und Freigabe entlassen</translation>
+    </message>
+    <message>
+        <source>You have been dismissed from chat and share by %1.</source>
+        <translation>%1 hat Sie aus Chat und Freigabe entlassen.</translation>
+    </message>
+    <message>
+        <source>Dismissed from Chat</source>
+        <translation>Aus dem Chat entlassen</translation>
+    </message>
+    <message>
+        <source>You have been dismissed from chat by %1.</source>
+        <translation>%1 hat Sie aus dem Chat entlassen.</translation>
+    </message>
+    <message>
+        <source>Dismissed from Share</source>
+        <translation>Aus der Freigabe entlassen</translation>
+    </message>
+    <message>
+        <source>You have been dismissed from share.</source>
+        <translation>Sie wurden aus der Freigabe entlassen.</translation>
+    </message>
+    <message>
+        <source>Error Sending Message</source>
+        <translation>Fehler beim Senden der Nachricht</translation>
+    </message>
+</context>
+<context>
+    <name>QML::ConnectorNotification</name>
+    <message>
+        <source>New Add-ins</source>
+        <translation>Neue Add-ins</translation>
+    </message>
+</context>
+<context>
+    <name>QML::ContactCard</name>
+    <message>
+        <source>Pending</source>
+        <translation>Ausstehend</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Away</source>
+        <translation>Abwesend</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message>
+        <source>On the desk phone</source>
+        <translation>Am Tischtelefon</translation>
+    </message>
+    <message>
+        <source>On the mobile</source>
+        <translation>Am Mobiltelefon</translation>
+    </message>
+    <message>
+        <source>In a meeting</source>
+        <translation>In einer Besprechung</translation>
+    </message>
+    <message>
+        <source>In a call</source>
+        <translation>Im Gespräch</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+    <message>
+        <source>Presence unknown</source>
+        <translation>Anwesenheit unbekannt</translation>
+    </message>
+    <message>
+        <source>Add Conference Contact</source>
+        <translation>Konferenzkontakt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Contact</source>
+        <translation>Kontakt hinzufügen</translation>
+    </message>
+    <message>
+        <source>Error Adding Contact</source>
+        <translation>Fehler beim Hinzufügen des Kontakts</translation>
+    </message>
+    <message>
+        <source>Enter a name, an address or a number.</source>
+        <translation>Geben Sie einen Namen, eine Adresse oder eine Nummer ein.</translation>
+    </message>
+    <message>
+        <source>The contact list is not available.</source>
+        <translation>Die Kontaktliste ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The contact cannot be added.</source>
+        <translation>Der Kontakt kann nicht hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Confirm Deletion</source>
+        <translation>Löschen bestätigen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove %1 from your contact list?</source>
+        <translation>Möchten Sie %1 wirklich aus Ihrer Kontaktliste entfernen?</translation>
+    </message>
+    <message>
+        <source>Match Found</source>
+        <translation>Übereinstimmung gefunden</translation>
+    </message>
+    <message>
+        <source>Import Information</source>
+        <translation>Angaben übernehmen</translation>
+    </message>
+    <message>
+        <source>Do you want to overwrite this contact&apos;s information with the information from the directory?</source>
+        <translation>Möchten Sie die Angaben dieses Kontakts mit den Angaben aus dem Verzeichnis überschreiben?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Multiple Matches Found</source>
+        <translation>Mehrere Übereinstimmungen gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>QML::EulaDialog</name>
+    <message>
+        <source>End User License Agreement</source>
+        <translation>Endbenutzer-Lizenzvertrag</translation>
+    </message>
+</context>
+<context>
+    <name>QML::LoginWindow</name>
+    <message>
+        <source>Version: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>QML::MainWindow</name>
+    <message>
+        <source>Own Contacts</source>
+        <translation>Eigene Kontakte</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Contact Already Exists</source>
+        <translation>Kontakt existiert bereits</translation>
+    </message>
+    <message>
+        <source>This person is already in your contact list under display name %1</source>
+        <translation>Diese Person ist bereits unter dem Anzeigenamen %1 in Ihrer Kontaktliste</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove %1 from your contact list?</source>
+        <translation>Möchten Sie %1 wirklich aus Ihrer Kontaktliste entfernen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove the selected contacts from your contact list?</source>
+        <translation>Möchten Sie die ausgewählten Kontakte wirklich aus Ihrer Kontaktliste entfernen?</translation>
+    </message>
+    <message>
+        <source>Confirm Deletion</source>
+        <translation>Löschen bestätigen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this message?</source>
+        <translation>Möchten Sie diese Nachricht wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete these messages?</source>
+        <translation>Möchten Sie diese Nachrichten wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>QML::PresenceRequestDialog</name>
+    <message>
+        <source>Presence Request</source>
+        <translation>Anwesenheitsanfrage</translation>
+    </message>
+</context>
+<context>
+    <name>QML::PresenceRulesWindow</name>
+    <message>
+        <source>Configure Presence</source>
+        <translation>Anwesenheit konfigurieren</translation>
+    </message>
+</context>
+<context>
     <name>QML::QmlHelper</name>
     <message>
         <source>%1 %2</source>
@@ -3462,6 +3807,13 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>Style view</source>
         <translation>Stilansicht</translation>
+    </message>
+</context>
+<context>
+    <name>QML::XmppDebugConsole</name>
+    <message>
+        <source>Debug Console</source>
+        <translation>Diagnosekonsole</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,7 @@ private slots:
     void allServicesOpensTheDialogOnce();
     void anywhereColumnsHoldTheirHeadings_data();
     void anywhereColumnsHoldTheirHeadings();
+    void titleAndTabsInGerman();
 };
 
 void CallSettingsTest::tabsFollowControllersAndServices_data()
@@ -382,6 +383,21 @@ void CallSettingsTest::anywhereColumnsHoldTheirHeadings()
     QVERIFY2(right(configure) <= right(columns), qPrintable(configure->property("text").toString()));
     QCOMPARE(left(SceneItems::named(root, "locationActive")), left(enabled));
     QCOMPARE(left(SceneItems::named(root, "locationEdit")), left(configure));
+}
+
+// In German the window's title and its tabs are German too, as its pages are.
+void CallSettingsTest::titleAndTabsInGerman()
+{
+    TestSupport::Environment env;
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_de.qm")));
+    QCoreApplication::installTranslator(&translator);
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    ServicesFixture::SignedIn signedIn("ada@services.example");
+    std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
+    QCOMPARE(window->windowTitle(), QString("Anrufeinstellungen"));
+    QVERIFY2(tabTitles(*window).contains("Anrufe weiterleiten"), qPrintable(tabTitles(*window).join(", ")));
+    QVERIFY2(!tabTitles(*window).contains("Forward Calls"), qPrintable(tabTitles(*window).join(", ")));
 }
 
 QTEST_MAIN(CallSettingsTest)
