@@ -1536,9 +1536,11 @@ void JourneyTest::entersARoomFromTheRoomsList()
     } attempts[] = {{"A password is required to enter this room", "board"}, {"Incorrect password", "Board-2024"}};
     for (const auto& attempt : attempts) {
         QPointer<Widgets::Conference::XmppPasswordDialog> prompt;
-        QTRY_VERIFY((prompt = shownWindow<Widgets::Conference::XmppPasswordDialog>()));
+        // The room's refusal crosses the service first: a busy machine takes its time.
+        QTRY_VERIFY_WITH_TIMEOUT((prompt = shownWindow<Widgets::Conference::XmppPasswordDialog>()), 15000);
         QCOMPARE(prompt->findChild<QLabel*>("errorLabel")->text(), QString(attempt.asks));
         QVERIFY(User::activate(prompt));
+        QTRY_VERIFY(prompt->findChild<QLineEdit*>("passwordEdit")->hasFocus());
         QVERIFY(User::type(attempt.typed));
         QVERIFY(User::press(Qt::Key_Return));
         QTRY_VERIFY(!prompt);
