@@ -854,8 +854,7 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
 
     // "Configure" under the availability of the own presence's menu: silent alerts for the
     // first state, saved with OK.
-    QVERIFY(User::rightClick(main, "ownPresenceFlag"));
-    QVERIFY(User::choose({"Availability", "Configure"}));
+    QVERIFY(User::chooseFromMenuOf(main, "ownPresenceFlag", {"Availability", "Configure"}));
     QPointer<QML::PresenceRulesWindow> rules;
     QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
     QQuickWidget* rulesView = rules->rulesView();
@@ -1498,8 +1497,7 @@ void JourneyTest::entersARoomFromTheRoomsList()
     QTRY_VERIFY(User::item(main, "room_Design Reviews"));
 
     // The room's menu enters it: its group chat opens in a window listing who is there.
-    QVERIFY(User::rightClick(main, "room_Design Reviews"));
-    QVERIFY(User::choose({"Join Room"}));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Design Reviews", {"Join Room"}));
     QPointer<QML::CommunicationsWindow> room;
     QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
     QTRY_VERIFY(room->session() && room->session()->isGroup());
@@ -1527,8 +1525,7 @@ void JourneyTest::entersARoomFromTheRoomsList()
 
     // Leadership asks for its password: a wrong one is asked again, the right one enters.
     QVERIFY(User::activate(main));
-    QVERIFY(User::rightClick(main, "room_Leadership"));
-    QVERIFY(User::choose({"Join Room"}));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Leadership", {"Join Room"}));
     const struct
     {
         const char* asks;
@@ -1572,8 +1569,7 @@ void JourneyTest::entersARoomFromTheRoomsList()
     for (const auto& refusal : refusals) {
         QVERIFY(User::activate(main));
         QTRY_VERIFY(User::item(main, refusal.room));
-        QVERIFY(User::rightClick(main, refusal.room));
-        QVERIFY(User::choose({"Join Room"}));
+        QVERIFY(User::chooseFromMenuOf(main, refusal.room, {"Join Room"}));
         Dialogs::MessageWindow* message = nullptr;
         QTRY_VERIFY((message = shownMessage()));
         QCOMPARE(message->windowTitle(), QString(refusal.title));
@@ -1597,14 +1593,12 @@ void JourneyTest::entersARoomFromTheRoomsList()
         QTRY_VERIFY(!shownMessage());
     };
     QVERIFY(User::activate(main));
-    QVERIFY(User::rightClick(main, "room_Sales Weekly"));
-    QVERIFY(User::choose({"Edit Room"}));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Sales Weekly", {"Edit Room"}));
     refusedBox("Error Editing Room", "You are not the owner of this room. Only the owner can edit the room.");
     if (QTest::currentTestFailed())
         return;
     QVERIFY(User::activate(main));
-    QVERIFY(User::rightClick(main, "room_Sales Weekly"));
-    QVERIFY(User::choose({"Delete Room"}));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Sales Weekly", {"Delete Room"}));
     QPointer<Dialogs::DeleteRoomDialog> deletion;
     QTRY_VERIFY((deletion = shownWindow<Dialogs::DeleteRoomDialog>()));
     QVERIFY(User::activate(deletion));
@@ -1619,8 +1613,7 @@ void JourneyTest::entersARoomFromTheRoomsList()
     QVERIFY(User::choose({"Always on Top"}));
     QTRY_VERIFY(main->isVisible());
     QVERIFY(User::activate(main));
-    QVERIFY(User::rightClick(main, "room_Leadership"));
-    QVERIFY(User::choose({"Join Room"}));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Leadership", {"Join Room"}));
     QPointer<Widgets::Conference::XmppPasswordDialog> prompt;
     QTRY_VERIFY((prompt = shownWindow<Widgets::Conference::XmppPasswordDialog>()));
     QCOMPARE(prompt->windowTitle(), QString("leadership@conference.demo.telvarion.net"));
@@ -1664,8 +1657,7 @@ void JourneyTest::usesTheMainWindowsMenus()
     QTRY_VERIFY(!dialog);
     QTRY_COMPARE(groupNames().last(), QString("Projects"));
     QTRY_VERIFY(User::item(main, "group_Projects"));
-    QVERIFY(User::rightClick(main, "group_Projects"));
-    QVERIFY(User::choose({"Move First"}));
+    QVERIFY(User::chooseFromMenuOf(main, "group_Projects", {"Move First"}));
     QTRY_COMPARE(groupNames().first(), QString("Projects"));
     QCOMPARE(service().groupRecords().first().name, QString("Projects"));
 
@@ -1693,8 +1685,7 @@ void JourneyTest::usesTheMainWindowsMenus()
 
     // The history button's menu marks everything new as seen; the view stays.
     QTRY_VERIFY(main->timeline()->newCommsCount() > 0);
-    QVERIFY(User::rightClick(main, "historyViewButton"));
-    QVERIFY(User::choose({"Mark All as Viewed"}));
+    QVERIFY(User::chooseFromMenuOf(main, "historyViewButton", {"Mark All as Viewed"}));
     QTRY_COMPARE(main->timeline()->newCommsCount(), 0);
     QTRY_VERIFY(!User::item(main, "historyBadge"));
     QCOMPARE(main->activeView(), QString("contactsView"));
@@ -1702,8 +1693,7 @@ void JourneyTest::usesTheMainWindowsMenus()
     // The rooms button's menu puts the My Room invitation on the clipboard.
     QGuiApplication::clipboard()->clear();
     QTRY_VERIFY(User::item(main, "roomsViewButton")->opacity() == 1);
-    QVERIFY(User::rightClick(main, "roomsViewButton"));
-    QVERIFY(User::choose({"Copy My Room Invitation"}));
+    QVERIFY(User::chooseFromMenuOf(main, "roomsViewButton", {"Copy My Room Invitation"}));
     QTRY_VERIFY(QGuiApplication::clipboard()->text().contains("Join Alice Carter's room"));
     const QString invitation = QGuiApplication::clipboard()->text();
     QVERIFY2(invitation.contains("\r\n\r\nOthers:\r\nCollaboration Session") && invitation.contains("\r\n\r\nAudio Only: "),
@@ -1744,12 +1734,10 @@ void JourneyTest::usesTheMainWindowsMenus()
     QVERIFY(User::press(Qt::Key_A, Qt::ControlModifier));
     // The menu offers Cut for what is selected when it opens.
     QTRY_COMPARE(User::item(main, "searchField")->property("selectedText").toString(), QString("Chiara"));
-    QVERIFY(User::rightClick(main, "searchFieldMenuArea"));
-    QVERIFY(User::choose({"Cut"}));
+    QVERIFY(User::chooseFromMenuOf(main, "searchFieldMenuArea", {"Cut"}));
     QTRY_COMPARE(User::text(main, "searchField"), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("Chiara"));
-    QVERIFY(User::rightClick(main, "searchFieldMenuArea"));
-    QVERIFY(User::choose({"Paste"}));
+    QVERIFY(User::chooseFromMenuOf(main, "searchFieldMenuArea", {"Paste"}));
     QTRY_COMPARE(User::text(main, "searchField"), QString("Chiara"));
     QVERIFY(User::click(main, "clearSearchButton"));
 }
@@ -1799,8 +1787,7 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     // the pop-up.
     QVERIFY(User::activate(main));
     QTRY_VERIFY(User::item(main, "roomsViewButton")->opacity() == 1);
-    QVERIFY(User::rightClick(main, "roomsViewButton"));
-    QVERIFY(User::choose({"Join My Room"}));
+    QVERIFY(User::chooseFromMenuOf(main, "roomsViewButton", {"Join My Room"}));
     QPointer<QML::CommunicationsWindow> myRoom;
     QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
     QVERIFY(myRoom->session()->isOwnMyRoomSession());
@@ -2222,8 +2209,7 @@ void JourneyTest::hidesAChatAndBringsItBack()
     // Options hides the window; the contact's menu brings it back, the same conversation.
     QVERIFY(hide());
     QVERIFY(User::activate(main));
-    QVERIFY(User::rightClick(main, "contact_Bob Lindqvist"));
-    QVERIFY(User::choose({"Chat"}));
+    QVERIFY(User::chooseFromMenuOf(main, "contact_Bob Lindqvist", {"Chat"}));
     QTRY_VERIFY(chat && chat->isVisible());
     QCOMPARE(TestSupport::shownWindows<QML::CommunicationsWindow>().size(), 1);
 
@@ -2628,8 +2614,7 @@ void JourneyTest::seesHostileNamesAsTheyWereTyped()
     QVERIFY(main);
     QVERIFY(User::activate(main));
     QTRY_VERIFY(User::item(main, "roomsViewButton")->opacity() == 1);
-    QVERIFY(User::rightClick(main, "roomsViewButton"));
-    QVERIFY(User::choose({"Join My Room"}));
+    QVERIFY(User::chooseFromMenuOf(main, "roomsViewButton", {"Join My Room"}));
     QPointer<QML::CommunicationsWindow> myRoom;
     QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
     QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
@@ -2790,8 +2775,7 @@ void JourneyTest::isToldWhatTheServiceRefusedInTheSettings()
     // The presence rules cannot be loaded: the window says so and offers nothing to save.
     QVERIFY(simulate("fail rules").startsWith("ok: "));
     QVERIFY(User::activate(main));
-    QVERIFY(User::rightClick(main, "ownPresenceFlag"));
-    QVERIFY(User::choose({"Availability", "Configure"}));
+    QVERIFY(User::chooseFromMenuOf(main, "ownPresenceFlag", {"Availability", "Configure"}));
     QPointer<QML::PresenceRulesWindow> rules;
     QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
     auto* status = rules->findChild<QLabel*>("statusLabel");
@@ -2805,8 +2789,7 @@ void JourneyTest::isToldWhatTheServiceRefusedInTheSettings()
     // Loaded the next time; saving is refused, and the window stays with what was chosen.
     QVERIFY(simulate("fail rules-change").startsWith("ok: "));
     QVERIFY(User::activate(main));
-    QVERIFY(User::rightClick(main, "ownPresenceFlag"));
-    QVERIFY(User::choose({"Availability", "Configure"}));
+    QVERIFY(User::chooseFromMenuOf(main, "ownPresenceFlag", {"Availability", "Configure"}));
     QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
     status = rules->findChild<QLabel*>("statusLabel");
     ok = rules->findChild<QPushButton*>("okButton");

@@ -13,9 +13,26 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace Journey {
 
 namespace {
+
+// The program under test sends Qt's warnings to its own log, or nowhere, so what the user
+// could not do is said on the test's own output, where a failed run shows it.
+class Complaint
+{
+public:
+    Complaint() = default;
+    Complaint(const Complaint&) = delete;
+    Complaint& operator=(const Complaint&) = delete;
+    ~Complaint() { std::fprintf(stderr, "User: %s\n", qPrintable(m_Text)); }
+    QDebug say() { return QDebug(&m_Text); }
+
+private:
+    QString m_Text;
+};
 
 QQuickItem* sceneRoot(const QML::Window* window)
 {
@@ -73,6 +90,30 @@ QString User::paneText(const QWidget* window, const QString& name)
 
 namespace {
 
+QMenu* openMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* shownEntry(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible() && action->text().remove('&') == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList offered(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            texts << action->text().remove('&');
+    }
+    return texts;
+}
+
 // Where the named item is drawn in the window's view, once the window is in front and the
 // item can take a gesture (shown, enabled, laid out); false and a warning when it never is.
 bool centreOf(QML::Window* window, const QString& name, QPoint* centre)
@@ -82,7 +123,7 @@ bool centreOf(QML::Window* window, const QString& name, QPoint* centre)
     const QQuickItem* target =
         SceneItems::waitForClickable(window->view(), [window, &name] { return User::item(window, name); });
     if (!target) {
-        qWarning() << "Nothing named" << name << "is shown ready for the pointer";
+        Complaint().say() << "Nothing named" << name << "is shown ready for the pointer";
         return false;
     }
     *centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
@@ -95,7 +136,7 @@ bool User::clickInPane(QWidget* window, const QString& name)
 {
     QQuickWidget* pane = nullptr;
     if (!QTest::qWaitFor([&] { return paneItem(window, name, &pane) != nullptr; })) {
-        qWarning() << "No pane shows anything named" << name << "to click";
+        Complaint().say() << "No pane shows anything named" << name << "to click";
         return false;
     }
     // Looked for again up to the click: bringing the window forward may remake the pane's rows.
@@ -158,7 +199,7 @@ bool User::clickToType(QML::Window* window, const QString& name)
         if (QTest::qWaitFor(focused, 2000))
             return true;
     }
-    qWarning() << "The field" << name << "never took the keyboard";
+    Complaint().say() << "The field" << name << "never took the keyboard";
     return false;
 }
 
@@ -225,17 +266,13 @@ bool User::choose(const QStringList& entries)
 {
     for (const QString& entry : entries) {
         QMenu* menu = nullptr;
-        if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); })) {
-            qWarning() << "No menu is open to choose" << entry;
+        if (!QTest::qWaitFor([&menu] { return (menu = openMenu()); })) {
+            Complaint().say() << "No menu is open to choose" << entry;
             return false;
         }
-        QAction* found = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isVisible() && action->text().remove('&') == entry)
-                found = action;
-        }
+        QAction* found = shownEntry(menu, entry);
         if (!found || !found->isEnabled()) {
-            qWarning() << "The menu offers no" << entry;
+            Complaint().say() << "The menu offers no" << entry << "but" << offered(menu);
             return false;
         }
         const QPoint centre = menu->actionGeometry(found).center();
@@ -243,18 +280,37 @@ bool User::choose(const QStringList& entries)
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
         QMenu* submenu = found->menu();
         if (submenu && !QTest::qWaitFor([submenu] { return QApplication::activePopupWidget() == submenu; })) {
-            qWarning() << "The submenu" << entry << "did not open";
+            Complaint().say() << "The submenu" << entry << "did not open";
             return false;
         }
     }
     return true;
 }
 
+bool User::chooseFromMenuOf(QML::Window* window, const QString& name, const QStringList& entries)
+{
+    // A right click on a list still settling can open the menu of the row that was there a
+    // moment before; a person closes that menu and clicks again.
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            QMenu* menu = nullptr;
+            if (!rightClick(window, name) || !QTest::qWaitFor([&menu] { return (menu = openMenu()); }, 2000))
+                return false;
+            if (shownEntry(menu, entries.first()))
+                return true;
+            Complaint().say() << "The menu of" << name << "offers" << offered(menu) << "and no" << entries.first();
+            menu->close();
+            return false;
+        },
+        15000);
+    return opened && choose(entries);
+}
+
 bool User::type(const QString& text)
 {
     QWidget* keyboard = QApplication::focusWidget();
     if (!keyboard) {
-        qWarning() << "No widget has the keyboard focus to type" << text;
+        Complaint().say() << "No widget has the keyboard focus to type" << text;
         return false;
     }
     QTest::keyClicks(keyboard, text);
@@ -265,7 +321,7 @@ bool User::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* keyboard = QApplication::focusWidget();
     if (!keyboard) {
-        qWarning() << "No widget has the keyboard focus to press" << key;
+        Complaint().say() << "No widget has the keyboard focus to press" << key;
         return false;
     }
     QTest::keyClick(keyboard, key, modifiers);

@@ -62,6 +62,8 @@ public:
     // Picks the entries of the open pop-up menu by their texts, a submenu's title first and
     // then the entry in it.
     static bool choose(const QStringList& entries);
+    // Right-clicks the named item until its menu offers the first entry, then picks them.
+    static bool chooseFromMenuOf(QML::Window* window, const QString& name, const QStringList& entries);
     // Keys go where the keyboard focus is, whatever the test expects.
     static bool type(const QString& text);
     static bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

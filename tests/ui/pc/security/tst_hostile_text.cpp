@@ -307,8 +307,7 @@ void HostileTextTest::groupRemovalNamesTheGroupAsText()
     QVERIFY(User::activate(main));
     const QString team = hostile("groupTeam");
     QTRY_VERIFY(User::item(main, "group_" + team));
-    QVERIFY(User::rightClick(main, "group_" + team));
-    QVERIFY(User::choose({"Remove " + Utils::BidiText::isolated(team)}));
+    QVERIFY(User::chooseFromMenuOf(main, "group_" + team, {"Remove " + Utils::BidiText::isolated(team)}));
     QPointer<Dialogs::MessageWindow> question;
     const auto confirmation = [] {
         for (Dialogs::MessageWindow* shown : TestSupport::shownWindows<Dialogs::MessageWindow>()) {
