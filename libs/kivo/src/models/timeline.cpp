@@ -207,13 +207,8 @@ int Timeline::rowOf(const TimelineEntry* entry) const
 
 void Timeline::wire(TimelineEntry* entry)
 {
-    m_ById.insert(entry->getEntryId(), entry);
     entry->setContact(contactFor(entry->getRemoteAddress()));
-    connect(entry, &TimelineEntry::newCommsChanged, this, [this, entry] {
-        entryChanged(entry);
-        recount();
-    });
-    connect(entry, &TimelineEntry::changed, this, [this, entry] { entryChanged(entry); });
+    m_ById.insert(entry->getEntryId(), entry);
     // Only what an entry of its kind can ask for: a long session's history holds a call entry
     // for every call, and each connection is kept as long as the entry.
     if (entry->getType() == TimelineEntry::VoiceMail) {
@@ -295,11 +290,37 @@ void Timeline::removeAll(int type)
     recount();
 }
 
-void Timeline::entryChanged(TimelineEntry* entry)
+void Timeline::entryChanged(TimelineEntry* entry, bool newComms)
 {
+    if (entry->getContact())
+        watchRenames(entry->getContact());
+    // An entry still being made is no row yet.
+    if (m_ById.value(entry->getEntryId()) != entry)
+        return;
     const int row = rowOf(entry);
-    if (row >= 0)
-        emit dataChanged(index(row), index(row));
+    if (row < 0)
+        return;
+    emit dataChanged(index(row), index(row));
+    if (newComms)
+        recount();
+}
+
+void Timeline::watchRenames(Contacts::IContact* contact)
+{
+    if (m_Watched.contains(contact))
+        return;
+    m_Watched.insert(contact);
+    connect(contact, &Contacts::IContact::displayNameChanged, this, [this, contact] { onContactRenamed(contact); });
+    // Another contact may later take the address this one leaves.
+    connect(contact, &QObject::destroyed, this, [this, contact] { m_Watched.remove(contact); });
+}
+
+void Timeline::onContactRenamed(const Contacts::IContact* contact)
+{
+    for (TimelineEntry* entry : qAsConst(m_Entries)) {
+        if (entry->getContact() == contact)
+            entry->contactRenamed();
+    }
 }
 
 bool Timeline::isNewCall(const TimelineEntry* entry) const

@@ -61,19 +61,27 @@ void TimelineEntry::setNewComms(bool newComms)
         return;
     m_NewComms = newComms;
     emit newCommsChanged();
+    tellTimeline(true);
 }
 
 void TimelineEntry::setContact(Contacts::IContact* contact)
 {
     if (contact == m_Contact || (!contact && m_Contact && m_Contact->parent() == this))
         return;
-    if (m_Contact)
-        disconnect(m_Contact, &Contacts::IContact::displayNameChanged, this, &TimelineEntry::changed);
     m_Contact = contact;
-    // The row is named after the contact: a contact renamed renames it.
-    if (contact)
-        connect(contact, &Contacts::IContact::displayNameChanged, this, &TimelineEntry::changed);
+    contactRenamed();
+}
+
+void TimelineEntry::contactRenamed()
+{
     emit changed();
+    tellTimeline(false);
+}
+
+void TimelineEntry::tellTimeline(bool newComms)
+{
+    if (auto* timeline = qobject_cast<Timeline*>(parent()))
+        timeline->entryChanged(this, newComms);
 }
 
 QObject* TimelineEntry::contactObject() const
@@ -102,12 +110,16 @@ void TimelineEntry::updateChat(const QString& message, const QDateTime& time, in
     m_Data.direction = Direction(direction);
     const bool unreadChanged = unread != m_Unread;
     m_Unread = unread;
-    if (changedText)
+    if (changedText) {
         emit changed();
+        tellTimeline(false);
+    }
     if ((unread > 0) != m_NewComms)
         setNewComms(unread > 0);
-    else if (unreadChanged)
+    else if (unreadChanged) {
         emit newCommsChanged();
+        tellTimeline(true);
+    }
 }
 
 void TimelineEntry::resetMissedCalls()

@@ -46,6 +46,7 @@ private slots:
     void voiceMailIsOfferedUnderItsCallersPlainName();
     void newVoiceMailAndChatAppear();
     void aRoomsConversationIsNamedAfterTheRoom();
+    void aRenamedContactRenamesItsRowsOnly();
     void serverInterfaceDownFailsItsRequests();
 
 private:
@@ -272,6 +273,22 @@ void TimelineTest::aRoomsConversationIsNamedAfterTheRoom()
     QTRY_VERIFY((room = entryAt(*m_Timeline, 0)) && room->getMessage() == "New icons are in.");
     QCOMPARE(room->getSubType(), int(TimelineEntry::GroupChat));
     QCOMPARE(room->getDisplayName(), QString("Design"));
+}
+
+void TimelineTest::aRenamedContactRenamesItsRowsOnly()
+{
+    makeTimeline();
+    Kivo::Contacts::IContact* chiara = m_Timeline->contacts()->findByAddress(Chiara);
+    QVERIFY(chiara);
+    QSignalSpy changes(m_Timeline.get(), &QAbstractItemModel::dataChanged);
+    chiara->setProperty(Kivo::Contacts::Properties::DisplayName, "Chiara Rossi-Bianchi");
+    QTRY_COMPARE(m_Timeline->index(4).data(Timeline::NameRole).toString(), QString("Chiara Rossi-Bianchi"));
+    // Her chat and her call tell their views; nobody else's row does.
+    QSet<int> rows;
+    for (const QList<QVariant>& change : qAsConst(changes))
+        rows.insert(change.first().toModelIndex().row());
+    QCOMPARE(rows, QSet<int>({1, 4}));
+    QCOMPARE(m_Timeline->index(1).data(Timeline::NameRole).toString(), QString("Chiara Rossi-Bianchi"));
 }
 
 void TimelineTest::serverInterfaceDownFailsItsRequests()

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace Kivo {
@@ -124,7 +125,11 @@ private:
     void removeEntry(TimelineEntry* entry);
     void removeAll(int type);
     void wire(TimelineEntry* entry);
-    void entryChanged(TimelineEntry* entry);
+    friend class TimelineEntry;
+    void entryChanged(TimelineEntry* entry, bool newComms);
+    // Renames reach the rows of a contact through one connection per contact.
+    void watchRenames(Contacts::IContact* contact);
+    void onContactRenamed(const Contacts::IContact* contact);
     Contacts::IContact* contactFor(const QString& address);
     void indexContacts();
     void recount();
@@ -144,6 +149,7 @@ private:
     // contact list changes.
     QHash<QString, QPointer<Contacts::IContact>> m_ContactIndex;
     bool m_ContactsIndexed = false;
+    QSet<const Contacts::IContact*> m_Watched;
     bool m_CallLogsFailed = false;
     bool m_VoiceMailsFailed = false;
     int m_MissedCalls = 0;

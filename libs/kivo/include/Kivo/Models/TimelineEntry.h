@@ -82,8 +82,10 @@ public:
     Contacts::IContact* getContact() const;
 
     void setNewComms(bool newComms);
-    // What the timeline learns later: the party's contact, a chat's latest message.
+    // What the timeline learns later: the party's contact (and that it was renamed), a chat's
+    // latest message.
     void setContact(Contacts::IContact* contact);
+    void contactRenamed();
     void updateChat(const QString& message, const QDateTime& time, int direction, int unread);
 
 public slots:
@@ -100,6 +102,9 @@ signals:
 
 private:
     QObject* contactObject() const;
+    // The row's change reaches the timeline that owns it without a connection: a long
+    // session's history holds an entry for every call, and connections are kept as long.
+    void tellTimeline(bool newComms);
 
     Data m_Data;
     QPointer<Contacts::IContact> m_Contact;
