@@ -216,6 +216,19 @@ protected:
         return qFuzzyCompare(pane->height(), full);
     }
 
+    // The conversations' list holds its one row, opened and at rest, ready for the pointer.
+    static bool openActiveListOfOne(QML::Window* main)
+    {
+        QQuickItem* active = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (active = User::item(main, "activeCommunications")) && active->property("total").toInt() == 1;
+            }))
+            return false;
+        if (!active->property("open").toBool() && !User::click(main, "activeCommsHeader"))
+            return false;
+        return QTest::qWaitFor([main] { return activeListSettled(main) && User::item(main, "activeComm0"); });
+    }
+
     // The item has the caret and the keys go to it.
     static bool hasKeyboardFocus(QML::Window* window, const QString& name)
     {
@@ -1511,12 +1524,7 @@ void JourneyTest::entersARoomFromTheRoomsList()
     QQuickItem* rooms = User::item(main, "roomList");
     QVERIFY(rooms);
     QTRY_VERIFY(rooms->property("currentIndex").toInt() >= 0);
-    QQuickItem* active = nullptr;
-    QTRY_VERIFY((active = User::item(main, "activeCommunications")) && active->property("total").toInt() == 1);
-    if (!active->property("open").toBool())
-        QVERIFY(User::click(main, "activeCommsHeader"));
-    QTRY_VERIFY(activeListSettled(main));
-    QTRY_VERIFY(User::item(main, "activeComm0"));
+    QVERIFY(openActiveListOfOne(main));
     QVERIFY(User::click(main, "activeComm0"));
     QTRY_COMPARE(rooms->property("currentIndex").toInt(), -1);
 
@@ -2216,12 +2224,7 @@ void JourneyTest::hidesAChatAndBringsItBack()
     // A double click on its row among the active conversations does too.
     QVERIFY(hide());
     QVERIFY(User::activate(main));
-    QQuickItem* active = nullptr;
-    QTRY_VERIFY((active = User::item(main, "activeCommunications")) && active->property("total").toInt() == 1);
-    if (!active->property("open").toBool())
-        QVERIFY(User::click(main, "activeCommsHeader"));
-    QTRY_VERIFY(activeListSettled(main));
-    QTRY_VERIFY(User::item(main, "activeComm0"));
+    QVERIFY(openActiveListOfOne(main));
     QVERIFY(User::doubleClick(main, "activeComm0"));
     QTRY_VERIFY(chat && chat->isVisible());
 
