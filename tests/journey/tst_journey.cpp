@@ -2632,12 +2632,13 @@ void JourneyTest::seesHostileNamesAsTheyWereTyped()
     QVERIFY(clickInPopup(popup(), "declineGuestButton"));
     QTRY_VERIFY(!popup());
 
-    // A name that turns the text after it around is held in: the pop-up's own words read on.
+    // A name that would turn the rest of it around reads as typed, without the control, and
+    // the pop-up's own words read on.
     const QChar reverse(0x202E);
     QVERIFY(simulate(QString("guest Eve%1Kcats").arg(reverse)).startsWith("ok: "));
     QTRY_VERIFY(popup());
     QCOMPARE(SceneItems::named(popup()->rootObject(), "guestText")->property("text").toString(),
-             QString("%1Eve%2Kcats%3 (guest) requests to join your room.").arg(QChar(0x2068), reverse, QChar(0x2069)));
+             QString("EveKcats (guest) requests to join your room."));
     QVERIFY(clickInPopup(popup(), "declineGuestButton"));
     QTRY_VERIFY(!popup());
 

@@ -15,7 +15,7 @@ Item {
         if (!rootWindow.xmppEnabled || !presenceData)
             return ""
         var time = presenceData.localTime()
-        var place = qmlHelper.isolated(presenceData.locationText)
+        var place = qmlHelper.isolatedText(presenceData.locationText)
         if (place.length === 0)
             return time
         return time.length > 0 ? qsTr("%1, local time %2").arg(place).arg(time) : place
@@ -115,7 +115,7 @@ Item {
             elide: Text.ElideRight
             visible: text.length > 0
             textFormat: Text.PlainText
-            text: info.contact && rootWindow.xmppEnabled ? qmlHelper.isolated(info.contact.statusText) : ""
+            text: info.contact && rootWindow.xmppEnabled ? qmlHelper.isolatedText(info.contact.statusText) : ""
             color: qomxStyle.colors["listSecondLineText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 12

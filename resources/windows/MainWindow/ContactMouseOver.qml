@@ -29,7 +29,7 @@ Rectangle {
         if (!entry)
             return ""
         if (entry.subType === 3 || entry.subType === 4)
-            return qmlHelper.isolated(entry.message)
+            return qmlHelper.isolatedText(entry.message)
         if (entry.type === 2) {
             if (entry.subType === 0)
                 return qsTr("Voice, %1").arg(qmlHelper.formatHistoryEntryDuration(entry.duration))
@@ -47,7 +47,7 @@ Rectangle {
         if (!presence || presence.locationText === undefined)
             return ""
         var time = presence.localTime()
-        var place = qmlHelper.isolated(presence.locationText)
+        var place = qmlHelper.isolatedText(presence.locationText)
         return place.length > 0 ? (time.length > 0 ? place + " " + time : place) : time
     }
     readonly property var devices: presence && presence.devices ? presence.devices : []
@@ -176,7 +176,7 @@ Rectangle {
             readonly property real oneLineWidth: Math.ceil(statusTextLine.advanceWidth)
             width: parent.width
             visible: !card.entry && text.length > 0
-            text: qmlHelper.isolated(card.statusText)
+            text: qmlHelper.isolatedText(card.statusText)
             textFormat: Text.PlainText
             TextMetrics { id: statusTextLine; font: statusTextItem.font; text: statusTextItem.text }
             wrapMode: Text.Wrap
@@ -208,7 +208,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 text: qsTr("%1: %2 (%3)").arg(qmlHelper.isolated(modelData.resource))
                       .arg(presenceHelper ? presenceHelper.availabilityText(modelData.presence) : "")
-                      .arg(qmlHelper.isolated(modelData.statusText)) + rootView.languageChangeProperty
+                      .arg(qmlHelper.isolatedText(modelData.statusText)) + rootView.languageChangeProperty
                 color: qomxStyle.colors["darkText"]
                 font.family: qomxStyle.fontFamily
                 font.pixelSize: 11

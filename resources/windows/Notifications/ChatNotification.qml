@@ -38,7 +38,7 @@ CommunicationNotification {
             if (popup.fileTransfer)
                 message = qsTr("Incoming file transfer")
             else if (popup.chat && popup.chat.reasonText !== "")
-                message = qmlHelper.isolated(popup.chat.reasonText)
+                message = qmlHelper.isolatedText(popup.chat.reasonText)
             else if (popup.session && popup.session.webcollab && popup.chat && !popup.chat.group)
                 message = qsTr("Click to open share")
             return message + rootView.languageChangeProperty

@@ -47,7 +47,17 @@ bool BidiText::isDirectionalControl(QChar c)
            || code == 0x200F || code == 0x061C;
 }
 
+bool BidiText::hasDirectionalControls(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), &BidiText::isDirectionalControl);
+}
+
 QString BidiText::isolated(const QString& text)
+{
+    return isolatedText(withoutDirectionalControls(text));
+}
+
+QString BidiText::isolatedText(const QString& text)
 {
     if (!needsIsolation(text))
         return text;
@@ -75,14 +85,17 @@ QString BidiText::isolated(const QString& text)
 
 QString BidiText::isolatedHtml(const QString& text)
 {
-    const QString isolatedText = isolated(text);
-    if (isolatedText == text)
+    const QString shown = isolated(text);
+    if (shown == text)
         return text.toHtmlEscaped();
-    return QStringLiteral("<bdi>") + isolatedText.toHtmlEscaped() + QStringLiteral("</bdi>");
+    return QStringLiteral("<bdi>") + shown.toHtmlEscaped() + QStringLiteral("</bdi>");
 }
 
 QString BidiText::withoutDirectionalControls(const QString& text)
 {
+    // Most names have none: they are handed back without a copy.
+    if (!hasDirectionalControls(text))
+        return text;
     QString out = text;
     out.truncate(int(std::remove_if(out.begin(), out.end(), &BidiText::isDirectionalControl) - out.begin()));
     return out;

@@ -124,7 +124,7 @@ QString CommunicationSessionUiHelper::getCommunicationStatusTip(QObject* object)
     if (text.isEmpty() && (state & CommunicationSession::Chat)) {
         const Kivo::Controllers::ChatInterface* chat = session->getChat();
         if (const Kivo::Models::ChatModel* model = chat ? chat->getChatModel() : nullptr) {
-            text = BidiText::isolated(model->getLastMessage().simplified());
+            text = BidiText::isolatedText(model->getLastMessage().simplified());
             // A share invitation is no message to show.
             if (Kivo::Webcollab::WebcollabControllerBase::containsShareTags(text) != 0)
                 text.clear();

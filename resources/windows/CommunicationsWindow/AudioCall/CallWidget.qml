@@ -34,7 +34,7 @@ Rectangle {
     readonly property string whereAndWhen: {
         var parts = []
         if (presence && presence.locationText.length > 0)
-            parts.push(qmlHelper.isolated(presence.locationText))
+            parts.push(qmlHelper.isolatedText(presence.locationText))
         if (localTime.length > 0)
             parts.push(localTime)
         return parts.join("  \u00B7  ")
@@ -133,7 +133,7 @@ Rectangle {
             font.pixelSize: 11
             font.italic: true
             color: qomxStyle.colors["mediumText"]
-            text: pane.presence ? qmlHelper.isolated(pane.presence.statusText) : ""
+            text: pane.presence ? qmlHelper.isolatedText(pane.presence.statusText) : ""
         }
     }
 

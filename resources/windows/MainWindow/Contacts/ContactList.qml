@@ -152,7 +152,10 @@ Item {
                         readonly property bool added: contactRow.contact !== null && contactRow.contact !== undefined
                                                       && contactRow.contact.temporary
                                                       && rootWindow.addedContacts.indexOf(contactRow.contact.identifier) >= 0
-                        text: added ? qsTr("Contact Added") : qmlHelper.isolated(model.statusText || model.number || "")
+                        // A note keeps what its writer typed; a number is a name.
+                        text: added ? qsTr("Contact Added")
+                                    : model.statusText ? qmlHelper.isolatedText(model.statusText)
+                                                       : qmlHelper.isolated(model.number || "")
                         color: added ? qomxStyle.colors["highlightText"] : qomxStyle.colors["listSecondLineText"]
                         font.family: qomxStyle.fontFamily
                         font.pixelSize: 10

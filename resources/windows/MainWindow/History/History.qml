@@ -249,7 +249,7 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     text: row.entry ? (row.entry.message.length > 0
-                                       ? qmlHelper.isolated(qmlHelper.stripWhiteSpaceChars(row.entry.message))
+                                       ? qmlHelper.isolatedText(qmlHelper.stripWhiteSpaceChars(row.entry.message))
                                        : qmlHelper.getHistoryEntrySubTypeString(row.entry.subType)) : ""
                     color: qomxStyle.colors["listSecondLineText"]
                     font.family: qomxStyle.fontFamily

@@ -129,7 +129,7 @@ Rectangle {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 readonly property string place: pane.own && pane.own.presence ? pane.own.presence.locationText : ""
-                text: place.length > 0 ? qmlHelper.isolated(place) : qsTr("Set Location")
+                text: place.length > 0 ? qmlHelper.isolatedText(place) : qsTr("Set Location")
                 color: locationArea.containsMouse && rootWindow.xmppConnected ? qomxStyle.colors["highlightText"]
                                                                             : qomxStyle.colors["mediumText"]
                 font.family: qomxStyle.fontFamily

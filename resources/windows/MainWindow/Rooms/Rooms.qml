@@ -66,7 +66,7 @@ Item {
                     width: parent.width
                     visible: text.length > 0
                     elide: Text.ElideRight
-                    text: qmlHelper.isolated(model.subject || "")
+                    text: qmlHelper.isolatedText(model.subject || "")
                     color: qomxStyle.colors["listSecondLineText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 10

@@ -45,6 +45,9 @@ class BidiTextTest : public QObject
 private slots:
     void othersTextStaysWithinItsPlace_data();
     void othersTextStaysWithinItsPlace();
+    void namesReadAsTheyAreWritten_data();
+    void namesReadAsTheyAreWritten();
+    void messagesKeepTheirControls();
     void plainLeftToRightTextIsLeftAsItIs_data();
     void plainLeftToRightTextIsLeftAsItIs();
     void fileNamesLoseTheirControls_data();
@@ -54,13 +57,65 @@ private slots:
 void BidiTextTest::othersTextStaysWithinItsPlace_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("message");
+    QList<QPair<QString, QString>> texts;
     for (const auto& control : Controls)
-        QTest::newRow(control.first) << QString("invoice%1fdp.sh 42").arg(QChar(control.second));
-    QTest::newRow("closes the isolate early") << QString("a") + QChar(0x2069) + QChar(0x202E) + "fdp.sh";
-    QTest::newRow("leaves isolates open") << QString("a") + QChar(0x2067) + QChar(0x2066) + QChar(0x202E) + "b";
-    QTest::newRow("new paragraph") << QString("a\n") + QChar(0x202E) + "b" + QChar(0x2029) + QChar(0x202E) + "c";
-    QTest::newRow("right-to-left letters") << QString::fromUtf8("שלום");
-    QTest::newRow("Arabic letters and digits") << QString::fromUtf8("سلام ١٢");
+        texts.append({control.first, QString("invoice%1fdp.sh 42").arg(QChar(control.second))});
+    texts.append({"closes the isolate early", QString("a") + QChar(0x2069) + QChar(0x202E) + "fdp.sh"});
+    texts.append({"leaves isolates open", QString("a") + QChar(0x2067) + QChar(0x2066) + QChar(0x202E) + "b"});
+    texts.append({"new paragraph", QString("a\n") + QChar(0x202E) + "b" + QChar(0x2029) + QChar(0x202E) + "c"});
+    texts.append({"right-to-left letters", QString::fromUtf8("שלום")});
+    texts.append({"Arabic letters and digits", QString::fromUtf8("سلام ١٢")});
+    for (const auto& text : qAsConst(texts)) {
+        QTest::addRow("name, %s", qPrintable(text.first)) << text.second << false;
+        QTest::addRow("message, %s", qPrintable(text.first)) << text.second << true;
+    }
+}
+
+void BidiTextTest::namesReadAsTheyAreWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reads");
+    for (const auto& control : Controls)
+        QTest::newRow(control.first) << QString("inv%1fdp.sh").arg(QChar(control.second)) << "invfdp.sh";
+    QTest::newRow("ALM") << QString("inv%1fdp.sh").arg(QChar(0x061C)) << "invfdp.sh";
+    // A name's direction is that of its first strong character: a mark there, and one after
+    // the dot, would turn the order of its words round, "exe.png" drawn as "png.exe".
+    QTest::newRow("RLMs") << QString("%1exe.%1png").arg(QChar(0x200F)) << "exe.png";
+    QTest::newRow("RLE and PDF") << QString("Chiara%1gnp.exe%2").arg(QChar(0x202B), QChar(0x202C)) << "Chiaragnp.exe";
+    QTest::newRow("RLI left open") << QString("Chiara%1gnp.exe").arg(QChar(0x2067)) << "Chiaragnp.exe";
+    QTest::newRow("several") << QString("%1in%2v%3%4fdp.sh%5")
+                                    .arg(QChar(0x2069), QChar(0x202E), QChar(0x202D), QChar(0x200F), QChar(0x2068))
+                             << "invfdp.sh";
+}
+
+void BidiTextTest::namesReadAsTheyAreWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reads);
+    // As the guest pop-up names a guest.
+    const QString before = "Guest ";
+    const QString after = " (guest) requests to join your room.";
+    const QString isolated = BidiText::isolated(name);
+    QString visible;
+    const QList<qreal> x = drawnAt(before + isolated + after, &visible);
+    QCOMPARE(visible, before + reads + after);
+    for (int i = 1; i < x.size(); ++i)
+        QVERIFY2(x.at(i) > x.at(i - 1), qPrintable(QString("\"%1\" drawn out of its order at %2").arg(visible).arg(i)));
+    // Nothing of the name's own controls is left, and without them nothing needs isolating.
+    QCOMPARE(isolated, reads);
+}
+
+void BidiTextTest::messagesKeepTheirControls()
+{
+    // What someone wrote is shown as written; a name loses its controls; right-to-left
+    // letters need none and stay in either.
+    const QString message = QString("see %1fdp.sh").arg(QChar(0x202E));
+    QCOMPARE(BidiText::isolatedText(message), QChar(0x2068) + message + QChar(0x2069));
+    QCOMPARE(BidiText::isolated(message), QString("see fdp.sh"));
+    const QString hebrew = QString::fromUtf8("שלום 12");
+    QCOMPARE(BidiText::isolated(hebrew), QChar(0x2068) + hebrew + QChar(0x2069));
+    QCOMPARE(BidiText::isolatedText(hebrew), BidiText::isolated(hebrew));
 }
 
 void BidiTextTest::othersTextStaysWithinItsPlace()
@@ -70,7 +125,9 @@ void BidiTextTest::othersTextStaysWithinItsPlace()
     // offer, a count after a name.
     const QString before = "Offered: ";
     const QString after = " 12 | Accept | Decline";
-    const QString isolated = BidiText::isolated(name);
+    // A name loses its controls, a message keeps them: either stays in its place.
+    QFETCH(bool, message);
+    const QString isolated = message ? BidiText::isolatedText(name) : BidiText::isolated(name);
     QString visible;
     const QList<qreal> x = drawnAt(before + isolated + after, &visible);
     const int nameLength = visible.size() - before.size() - after.size();

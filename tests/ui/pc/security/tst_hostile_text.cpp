@@ -10,6 +10,7 @@
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
 #include "libqml/components/mainwindow/main_window.h"
+#include "libqml/components/presencerequest/presence_request_dialog.h"
 #include "libqml/components/notifications/communication_notification.h"
 #include "support/application_test.h"
 #include "support/shown_windows.h"
@@ -17,6 +18,7 @@
 
 #include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommunicationSession.h>
+#include <Kivo/Simulation/Commands.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
@@ -72,6 +74,8 @@ private slots:
     void chatPopupShowsTheMessageAsText();
     void groupRemovalNamesTheGroupAsText();
     void guestAtTheDoorIsNamedAsText();
+    void namesReadAsWrittenMessagesAsSent_data();
+    void namesReadAsWrittenMessagesAsSent();
     void cleanupTestCase();
 
 private:
@@ -101,6 +105,21 @@ private:
             text += QChar(c);
         return text;
     }
+    // Whether a name of the account file (a contact's, a group's, a room's, the user's own) or
+    // a guest's is shown with a directional control of its own, which would reverse the rest
+    // of it: what follows its label up to the end of its isolate has none.
+    static bool nameKeepsControls(const QString& text)
+    {
+        static const QRegularExpression nameLabel(QStringLiteral("<b>(own|name\\d+|group\\w+|room\\d+|g)</b>"));
+        QRegularExpressionMatchIterator names = nameLabel.globalMatch(text);
+        while (names.hasNext()) {
+            for (int i = names.next().capturedEnd(); i < text.size() && text.at(i).unicode() != 0x2069; ++i) {
+                if (Utils::BidiText::isDirectionalControl(text.at(i)))
+                    return true;
+            }
+        }
+        return false;
+    }
     // Whether every directional control of a shown text is held in an isolate closed
     // within the text, so that none reaches the words around it.
     static bool controlsHeldIn(const QString& text)
@@ -129,9 +148,15 @@ private:
         int hostile = 0;
         QStringList asMarkup;
         QStringList notHeldIn;
+        QStringList namesWithControls;
         void shown(const QString& what, const QString& text, bool markup);
     };
     void scanScene(QQuickItem* item, const QString& where, Findings& findings) const;
+    // The text of the first shown Text item of the window's scenes that holds `shown`, the
+    // isolates around others' texts aside; empty when none does.
+    static QString shownTextWith(const QWidget* window, const QString& shown);
+    // My Room's window, joined from the rooms button's menu.
+    void joinMyRoom(QPointer<QML::CommunicationsWindow>& myRoom);
 
     QML::MainWindow* mainWindow() const
     {
@@ -327,7 +352,7 @@ void HostileTextTest::groupRemovalNamesTheGroupAsText()
     QVERIFY(User::item(main, "group_" + team));
 }
 
-void HostileTextTest::guestAtTheDoorIsNamedAsText()
+void HostileTextTest::joinMyRoom(QPointer<QML::CommunicationsWindow>& myRoom)
 {
     QML::MainWindow* main = mainWindow();
     QVERIFY(main);
@@ -335,9 +360,16 @@ void HostileTextTest::guestAtTheDoorIsNamedAsText()
     QTRY_VERIFY(User::item(main, "roomsViewButton") && User::item(main, "roomsViewButton")->opacity() == 1);
     QVERIFY(User::rightClick(main, "roomsViewButton"));
     QVERIFY(User::choose({"Join My Room"}));
-    QPointer<QML::CommunicationsWindow> myRoom;
     QTRY_VERIFY((myRoom = TestSupport::shownWindows<QML::CommunicationsWindow>().value(0)));
     QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+}
+
+void HostileTextTest::guestAtTheDoorIsNamedAsText()
+{
+    QPointer<QML::CommunicationsWindow> myRoom;
+    joinMyRoom(myRoom);
+    if (QTest::currentTestFailed())
+        return;
 
     Kivo::Simulation::Control control(service());
     QVERIFY2(!control.injectGuestRequest(hostileGuest()).isEmpty(), qPrintable(control.lastRefusal()));
@@ -357,6 +389,97 @@ void HostileTextTest::guestAtTheDoorIsNamedAsText()
     QTRY_VERIFY(!myRoom || !myRoom->isVisible());
 }
 
+void HostileTextTest::namesReadAsWrittenMessagesAsSent_data()
+{
+    // What the user sees after a command of TelvarionSimulate, or after signing in on the
+    // account file: in the window, a scene's Text holding `shown` (the isolates that set
+    // others' text apart aside). A name loses its directional controls, so that it reads as
+    // it is written ("inv<RLO>fdp.sh" as "invfdp.sh", never "invhs.pdf"); a message and a note
+    // keep theirs, held within them.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("shown");
+    const QChar override(0x202E);
+    QTest::newRow("guest") << QString("guest \"inv%1fdp.sh\"").arg(override) << "guest pop-up"
+                           << "invfdp.sh (guest) requests to join your room.";
+    QTest::newRow("presence request") << QString("ask zed@x.example.org \"Zed%1gnp.exe\"").arg(override)
+                                      << "presence request" << "Zedgnp.exe";
+    QTest::newRow("chat message") << QString("chat bob \"invoice%1fdp.sh\"").arg(override) << "chat pop-up"
+                                  << QString("invoice%1fdp.sh").arg(override);
+    QTest::newRow("note") << QString("note bob \"report%1fdp.sh\"").arg(override) << "contacts"
+                          << QString("report%1fdp.sh").arg(override);
+    using Utils::BidiText;
+    QTest::newRow("contact") << QString() << "contacts" << BidiText::withoutDirectionalControls(hostile("name2"));
+    QTest::newRow("group") << QString() << "contacts" << BidiText::withoutDirectionalControls(hostile("groupTeam"));
+    QTest::newRow("room") << QString() << "rooms" << BidiText::withoutDirectionalControls(hostile("room1"));
+    QTest::newRow("own name") << QString() << "contacts" << BidiText::withoutDirectionalControls(hostile("own"));
+}
+
+void HostileTextTest::namesReadAsWrittenMessagesAsSent()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, shown);
+    QML::MainWindow* main = mainWindow();
+    QVERIFY(main);
+    QPointer<QML::CommunicationsWindow> myRoom;
+    if (window == "guest pop-up") {
+        joinMyRoom(myRoom);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (!command.isEmpty()) {
+        const Kivo::Simulation::CommandAnswer answer = Kivo::Simulation::Commands(service()).run(command);
+        QVERIFY2(answer.ok, qPrintable(answer.text));
+    }
+
+    QPointer<QWidget> showing;
+    if (window == "guest pop-up" || window == "chat pop-up") {
+        QTRY_VERIFY((showing = TestSupport::shownWindows<QML::CommunicationNotification>().value(0)));
+    } else if (window == "presence request") {
+        QTRY_VERIFY(m_App.presenceRequestDialog() && m_App.presenceRequestDialog()->isVisible());
+        showing = m_App.presenceRequestDialog();
+    } else {
+        QVERIFY(User::activate(main));
+        QVERIFY(User::click(main, window == "rooms" ? "roomsViewButton" : "contactsViewButton"));
+        showing = main;
+    }
+    QString text;
+    QTRY_VERIFY2(!(text = shownTextWith(showing, shown)).isEmpty(), qPrintable(shown.left(60)));
+    QVERIFY2(controlsHeldIn(text), qPrintable(text));
+
+    // Put away as the user would.
+    if (auto* popup = qobject_cast<QML::CommunicationNotification*>(showing.data())) {
+        const char* answer = window == "guest pop-up" ? "declineGuestButton" : "ignoreButton";
+        SceneItems::click(popup, SceneItems::named(popup->rootObject(), answer));
+        QTRY_VERIFY(!popup || !popup->isVisible());
+    } else if (window == "presence request") {
+        QVERIFY(User::closeFromFrame(showing));
+        QTRY_VERIFY(!showing || !showing->isVisible());
+    }
+    if (myRoom) {
+        myRoom->session()->close();
+        QTRY_VERIFY(!myRoom || !myRoom->isVisible());
+    }
+    QVERIFY(User::click(main, "contactsViewButton"));
+}
+
+QString HostileTextTest::shownTextWith(const QWidget* window, const QString& shown)
+{
+    QList<QQuickWidget*> scenes = window->findChildren<QQuickWidget*>();
+    if (auto* scene = qobject_cast<QQuickWidget*>(const_cast<QWidget*>(window)))
+        scenes << scene;
+    const auto holdsShown = [&shown](const QQuickItem* item) {
+        return item->inherits("QQuickText") && SceneItems::shown(item)
+               && item->property("text").toString().remove(QChar(0x2068)).remove(QChar(0x2069)).contains(shown);
+    };
+    for (const QQuickWidget* scene : qAsConst(scenes)) {
+        if (const QQuickItem* found = SceneItems::find(scene->rootObject(), holdsShown))
+            return found->property("text").toString();
+    }
+    return QString();
+}
+
 void HostileTextTest::cleanupTestCase()
 {
     // What a rich text would have asked for arrives over the event loop.
@@ -374,6 +497,8 @@ void HostileTextTest::Findings::shown(const QString& what, const QString& text, 
         asMarkup << QStringLiteral("%1 (\"%2\")").arg(what, text.left(60));
     if (!controlsHeldIn(text))
         notHeldIn << QStringLiteral("%1 (\"%2\")").arg(what, text.left(60));
+    if (nameKeepsControls(text))
+        namesWithControls << QStringLiteral("%1 (\"%2\")").arg(what, text.left(60));
 }
 
 void HostileTextTest::scanScene(QQuickItem* item, const QString& where, Findings& findings) const
@@ -428,15 +553,20 @@ void HostileTextTest::checkShownTexts(QWidget* window)
             hostileInWindow = findings.hostile;
         all.asMarkup += findings.asMarkup;
         all.notHeldIn += findings.notHeldIn;
+        all.namesWithControls += findings.namesWithControls;
     }
     // One line each, past the program's own message handler: a long message is cut short.
     for (const QString& one : qAsConst(all.asMarkup))
         std::fprintf(stderr, "Read as markup: %s\n", qPrintable(one));
     for (const QString& one : qAsConst(all.notHeldIn))
         std::fprintf(stderr, "Directional controls reach the words around: %s\n", qPrintable(one));
+    for (const QString& one : qAsConst(all.namesWithControls))
+        std::fprintf(stderr, "A name keeps its directional controls: %s\n", qPrintable(one));
     QVERIFY2(all.asMarkup.isEmpty(), qPrintable(QString("%1 texts read as markup").arg(all.asMarkup.size())));
     QVERIFY2(all.notHeldIn.isEmpty(),
              qPrintable(QString("%1 texts let directional controls out").arg(all.notHeldIn.size())));
+    QVERIFY2(all.namesWithControls.isEmpty(),
+             qPrintable(QString("%1 names keep their directional controls").arg(all.namesWithControls.size())));
     QVERIFY2(hostileInWindow > 0, qPrintable(QString("%1 shows no hostile text").arg(window->metaObject()->className())));
     QVERIFY2(m_Requests.isEmpty(), qPrintable(m_Requests.join(", ")));
 }

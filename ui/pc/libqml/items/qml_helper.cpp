@@ -196,6 +196,11 @@ QString QmlHelper::isolated(const QString& text) const
     return Utils::BidiText::isolated(text);
 }
 
+QString QmlHelper::isolatedText(const QString& text) const
+{
+    return Utils::BidiText::isolatedText(text);
+}
+
 QString QmlHelper::getPresenceIcon(int presence, bool large, bool own) const
 {
     if (own)
