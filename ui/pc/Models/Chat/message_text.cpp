@@ -1,5 +1,7 @@
 #include "Models/Chat/message_text.h"
 
+#include "Utils/bidi_text.h"
+
 #include <Kivo/Models/Smileys.h>
 
 #include <QRegExp>
@@ -61,6 +63,26 @@ QString keyOf(int index)
     return KeyOpen + QString::number(index) + KeyClose;
 }
 
+// Whether the word (the text between blanks) around `length` characters at `start` holds a
+// directional control: made a link, it would show an address other than the one it opens.
+bool inWordWithControls(const QString& text, int start, int length)
+{
+    int from = start;
+    while (from > 0 && !text.at(from - 1).isSpace())
+        --from;
+    int to = start + length;
+    while (to < text.size() && !text.at(to).isSpace())
+        ++to;
+    return Utils::BidiText::hasDirectionalControls(text.mid(from, to - from));
+}
+
+// A link shows its address as it is written (the page sets links apart, left to right, from
+// what the text around them does).
+QString anchor(const QString& href, const QString& address)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(escapeHref(href), address.toHtmlEscaped());
+}
+
 // Replaces every web link and then every mail address of `text` by a key and returns the
 // HTML of each key: a live link, or the escaped text of a link whose scheme may not open.
 QStringList extractLinks(QString& text)
@@ -73,15 +95,20 @@ QStringList extractLinks(QString& text)
         int position = 0;
         while ((position = web.indexIn(text, position)) >= 0) {
             const QString link = web.cap(0);
+            if (inWordWithControls(text, position, link.size())) {
+                position += link.size();
+                continue;
+            }
             const QString scheme = web.cap(2).section(QLatin1Char(':'), 0, 0);
             if (scheme.isEmpty())
-                links.append(QStringLiteral("<a href=\"%1\">%2</a>").arg(escapeHref(QStringLiteral("http://") + link),
-                                                                           link.toHtmlEscaped()));
+                links.append(anchor(QStringLiteral("http://") + link, link));
             else if (isLiveScheme(scheme))
-                links.append(QStringLiteral("<a href=\"%1\">%2</a>").arg(escapeHref(link), link.toHtmlEscaped()));
+                links.append(anchor(link, link));
             else
                 links.append(link.toHtmlEscaped());
-            text.replace(link, keyOf(links.size() - 1), Qt::CaseSensitive);
+            const QString key = keyOf(links.size() - 1);
+            text.replace(position, link.size(), key);
+            position += key.size();
         }
     }
     if (!text.contains(QLatin1Char('@')))
@@ -90,11 +117,12 @@ QStringList extractLinks(QString& text)
     int position = 0;
     while (text.contains(QLatin1Char('@')) && (position = mail.indexIn(text, position)) >= 0) {
         const QString address = mail.cap(1);
-        if (address.contains(KeyOpen) || address.contains(KeyClose)) {
+        if (address.contains(KeyOpen) || address.contains(KeyClose)
+            || inWordWithControls(text, position, mail.matchedLength())) {
             position += mail.matchedLength();
             continue;
         }
-        links.append(QStringLiteral("<a href=\"mailto:%1\">%2</a>").arg(escapeHref(address), address.toHtmlEscaped()));
+        links.append(anchor(QStringLiteral("mailto:") + address, address));
         const QString key = keyOf(links.size() - 1);
         text.replace(position, mail.matchedLength(), key);
         position += key.size();

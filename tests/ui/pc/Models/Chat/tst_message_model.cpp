@@ -246,6 +246,24 @@ void MessageModelTest::bodyBecomesFragment_data()
     QTest::newRow("no emoticon inside a link")
         << ":-) http://example.com/x:-)" << true
         << QStringList{"<img class=\"smiley\"", "href=\"http://example.com/x:-\""} << QStringList{};
+    // A word with a directional control shows another address than the one it holds: it stays
+    // text, as written, and only the same address written plainly is a link.
+    const QChar override(0x202E);
+    QTest::newRow("no link from a word with a directional control")
+        << QString("see http://example.com/%1gnp.exe").arg(override) << true
+        << QStringList{QString("http://example.com/%1gnp.exe").arg(override)} << QStringList{"<a "};
+    QTest::newRow("no link after a control in the same word")
+        << QString("%1http://example.com/x and http://example.com/x").arg(override) << true
+        << QStringList{QString("%1http://example.com/x and <a href=\"http://example.com/x\">http://example.com/x</a>")
+                           .arg(override)}
+        << QStringList{QString("%1<a ").arg(override)};
+    QTest::newRow("no mail link from a word with a mark")
+        << QString("write to x%1ann@example.com").arg(QChar(0x200F)) << true
+        << QStringList{QString("x%1ann@example.com").arg(QChar(0x200F))} << QStringList{"<a "};
+    QTest::newRow("a control elsewhere leaves the link its address")
+        << QString("%1 see http://example.com/a").arg(override) << true
+        << QStringList{QString("%1 see <a href=\"http://example.com/a\">http://example.com/a</a>").arg(override)}
+        << QStringList{};
     QTest::newRow("typed key characters are neutralised")
         << QString(QChar(0xF8F0)) + "0" + QChar(0xF8F1) + " http://example.com/" << true
         << QStringList{QString(QChar::ReplacementCharacter) + "0"} << QStringList{"</a> <a"};

@@ -41,6 +41,7 @@ private slots:
     void tooLongMessageShowsCutWithANotice();
     void keepsToTheNewestItemUnlessTheUserScrolledUp();
     void namesKeepTheirDirectionToThemselves();
+    void linksShowTheirAddressAsItIsWritten();
 
 private:
     void openPage(int messages);
@@ -275,6 +276,33 @@ void ChatPageTest::namesKeepTheirDirectionToThemselves()
                      qPrintable(QString("%1: \"%2\" is drawn out of its place").arg(line, text.mid(i))));
         }
     }
+}
+
+void ChatPageTest::linksShowTheirAddressAsItIsWritten()
+{
+    // A message that turns itself around: the words are its writer's, but the link it holds
+    // reads as the address it opens, and a word with a control of its own is no link.
+    const QChar reverse(0x202E);
+    m_Page.open();
+    add(0, QString("%1see http://example.com/ab and http://example.com/%1gnp.exe").arg(reverse));
+    emit m_Page.chat()->modelReset();
+    m_Page.load();
+    QTRY_COMPARE(items(), 1);
+    QCOMPARE(run(QStringLiteral("document.querySelectorAll('.remote_content a').length")).toInt(), 1);
+    const QVariantList drawn = run(QStringLiteral(
+        "(function(link) { var t = link.firstChild, r = document.createRange(), out = [];"
+        " for (var i = 0; i < t.length; ++i) { r.setStart(t, i); r.setEnd(t, i + 1);"
+        "  out.push([t.data.charAt(i), r.getBoundingClientRect().left]); }"
+        " return out; })(document.querySelector('.remote_content a'))")).toList();
+    QString text;
+    QList<double> x;
+    for (const QVariant& character : drawn) {
+        text += character.toList().at(0).toString();
+        x << character.toList().at(1).toDouble();
+    }
+    QCOMPARE(text, QString("http://example.com/ab"));
+    for (int i = 1; i < x.size(); ++i)
+        QVERIFY2(x.at(i) > x.at(i - 1), qPrintable(QString("\"%1\" is drawn out of its order").arg(text.mid(i))));
 }
 
 QTEST_MAIN(ChatPageTest)
