@@ -600,18 +600,15 @@ void Application::showAgreement()
 void Application::setQomxLink(const QString& link)
 {
     // The same link again (a second click) leaves its question where the user sees it.
-    if (m_QomxUrlHandler && m_QomxUrlHandler->callQuestion() && m_QomxUrlHandler->link() == link) {
+    const Utils::QomxUrlHandler* asking = m_QomxUrlHandler ? m_QomxUrlHandler->asking() : nullptr;
+    if (asking && asking->link() == link) {
         LOG_INFO << "The link is here already; its question waits for an answer";
-        m_QomxUrlHandler->callQuestion()->activateWindow();
+        asking->callQuestion()->activateWindow();
         return;
     }
     auto* handler = new Utils::QomxUrlHandler(link);
-    if (handler != m_QomxUrlHandler) {
-        if (m_QomxUrlHandler)
-            handler->setReplacedCall(m_QomxUrlHandler->askedCall());
-        delete m_QomxUrlHandler;
-        m_QomxUrlHandler = handler;
-    }
+    handler->takePlaceOf(m_QomxUrlHandler);
+    m_QomxUrlHandler = handler;
     m_QomxUrlHandler->initialize(m_Session);
 }
 

@@ -444,9 +444,7 @@ void Application::cbQomxLinkClicked(const QString& link)
     Kivo::MyRoom::Controller* myRoom = m_Session->myroomController();
     if (!myRoom || !myRoom->isReady())
         return;
-    delete m_QomxUrlHandler;
-    m_QomxUrlHandler = new Utils::QomxUrlHandler(link);
-    m_QomxUrlHandler->initialize(m_Session);
+    setQomxLink(link);
 }
 
 bool Application::isAlwaysOnTop() const

@@ -41,6 +41,31 @@ QomxUrlHandler::~QomxUrlHandler()
     delete m_CallQuestion.data();
 }
 
+const QomxUrlHandler* QomxUrlHandler::asking() const
+{
+    if (m_CallQuestion)
+        return this;
+    return m_Asking && m_Asking->m_CallQuestion ? m_Asking.data() : nullptr;
+}
+
+void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
+{
+    if (!previous)
+        return;
+    QomxUrlHandler* const shown = const_cast<QomxUrlHandler*>(previous->asking());
+    if (shown) {
+        shown->stopWaiting();
+        shown->setParent(this);
+        delete m_Asking.data();
+        m_Asking = shown;
+        LOG_INFO << "The question to call " << shown->m_Call << " stays until answered or replaced";
+        // Answered or closed, the question goes, and with it what kept it.
+        connect(shown->m_CallQuestion.data(), &QObject::destroyed, shown, &QObject::deleteLater, Qt::UniqueConnection);
+    }
+    if (shown != previous)
+        delete previous;
+}
+
 bool QomxUrlHandler::isDialable(const QString& call)
 {
     // An invitation's address: the number, the room's server, then codes such as ";580231#".
@@ -172,7 +197,6 @@ void QomxUrlHandler::tryCreateSession()
         return;
     }
     LOG_INFO << "Joining the room " << m_Chat;
-    m_ReplacedCall.clear();
     emit createMyRoomSession(m_Call, m_Chat, m_WebCollab);
 }
 
@@ -191,6 +215,9 @@ QString QomxUrlHandler::roomOwnerName() const
 void QomxUrlHandler::askBeforeCalling()
 {
     delete m_CallQuestion.data();
+    // This question takes the place of the one kept, still unanswered, and names its number.
+    const QString replaced = m_Asking && m_Asking->m_CallQuestion ? m_Asking->m_Call : QString();
+    delete m_Asking.data();
     LOG_INFO << "Asking before the link's call to " << m_Call;
     // A web page can hand over any number: the user sees it, and whose room it is, before
     // anything is dialled. Cancel, or closing the box, leaves the link without effect. A
@@ -198,12 +225,11 @@ void QomxUrlHandler::askBeforeCalling()
     const QString question = tr("The link you opened calls %1 to join %2's room.\n\nDo you want to place this call?")
                                  .arg(BidiText::isolated(m_Call), BidiText::isolated(roomOwnerName()));
     Dialogs::MessageWindow* window =
-        m_ReplacedCall.isEmpty()
+        replaced.isEmpty()
             ? Dialogs::MessageWindow::showQuestion(tr("Place a Call?"), question, false, QDialogButtonBox::Cancel)
             : Dialogs::MessageWindow::showQuestion(
                   tr("Place a Different Call?"),
-                  tr("Another link took the place of the one that asked to call %1.")
-                          .arg(BidiText::isolated(m_ReplacedCall))
+                  tr("Another link took the place of the one that asked to call %1.").arg(BidiText::isolated(replaced))
                       + "\n\n" + question,
                   false, QDialogButtonBox::Cancel);
     QPushButton* call = window->addButton(tr("Call"), QDialogButtonBox::AcceptRole, false);

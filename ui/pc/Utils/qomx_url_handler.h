@@ -45,12 +45,14 @@ public:
     QString link() const { return m_Uri; }
     // The question before a call, while it waits for the user's answer.
     Dialogs::MessageWindow* callQuestion() const { return m_CallQuestion; }
-    // The number of a question to call that the user has not answered: this link's, or that of
-    // the link it replaced while its own question is still to come; empty when none.
-    QString askedCall() const { return m_CallQuestion ? m_Call : m_ReplacedCall; }
-    // This link takes the place of one whose question to call `call` the user had not answered:
-    // its own question says so, so that an answer meant for the first does not go to it unseen.
-    void setReplacedCall(const QString& call) { m_ReplacedCall = call; }
+    // The handler whose question to call shows: this one, or the one whose place it took while
+    // it has not asked its own; null when no question shows.
+    const QomxUrlHandler* asking() const;
+    // This link takes the place of `previous`, which is deleted. A question to call that the
+    // user has not answered is never taken away unseen: the handler that shows it is kept,
+    // doing nothing more, until this link asks its own question, which then names the number
+    // the first would have called; a link that only joins a room leaves it where it is.
+    void takePlaceOf(QomxUrlHandler* previous);
     // Whether `call` is a number to dial: a phone number, or a sip:, sips: or tel: address of
     // one, with the codes to key in after it, as invitations carry them.
     static bool isDialable(const QString& call);
@@ -98,8 +100,10 @@ private:
     QString m_Chat;
     QString m_WebCollab;
     QString m_ContactJid;
-    QString m_ReplacedCall;
     QPointer<Dialogs::MessageWindow> m_CallQuestion;
+    // The replaced link's handler while its question shows (a child of this one): the question
+    // this link asks takes its place and names its number.
+    QPointer<QomxUrlHandler> m_Asking;
 };
 
 } // namespace Utils

@@ -5,7 +5,9 @@
 #include "support/application_test.h"
 
 #include <Kivo/Client.h>
+#include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
 #include <QApplication>
@@ -65,6 +67,8 @@ private slots:
     void hostileLinksAreRefused();
     void invitationJoinsTheRoomThroughASecondStart();
     void aQuestionToCallIsNeverReplacedUnseen();
+    void aLinkThatDoesNotCallLeavesTheQuestionToCall_data();
+    void aLinkThatDoesNotCallLeavesTheQuestionToCall();
     void argumentsAreLoggedCutToABound();
 
 private:
@@ -207,6 +211,68 @@ void QomxLinksTest::aQuestionToCallIsNeverReplacedUnseen()
     QTRY_VERIFY(!callQuestion(QStringLiteral("Place a Different Call?")));
     QTest::qWait(3 * service().latency());
     QCOMPARE(calls.count(), 0);
+
+    // Answered, a question leaves nothing behind: the next link asks afresh.
+    handOver(firstLink);
+    QPointer<Dialogs::MessageWindow> next;
+    QTRY_VERIFY((next = callQuestion()));
+    QVERIFY(!callQuestion(QStringLiteral("Place a Different Call?")));
+    next->close();
+    QTRY_VERIFY(!next);
+}
+
+void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall_data()
+{
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<QString>("joined");
+    const QString design = QStringLiteral("design@conference.demo.telvarion.net");
+    QTest::newRow("a chat to join") << link("chat=\"" + design + '"') << design;
+    QTest::newRow("a chat, twice") << link("chat=\"" + design + "\";chat=\"" + design + '"') << design;
+    QTest::newRow("refused") << QStringLiteral("%%*!!*%%") << QString();
+    QTest::newRow("a number not to dial") << link("call=\"javascript:x\";chat=\"" + design + '"') << QString();
+}
+
+void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
+{
+    QFETCH(QString, later);
+    QFETCH(QString, joined);
+    QVERIFY(m_App.session());
+    // No call is up, so that the one the question places asks nothing more.
+    Kivo::Simulation::Control control(service());
+    for (const Kivo::Simulation::Call& up : service().calls())
+        QVERIFY(control.injectRemoteHangUp(up.id));
+    QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
+    QSignalSpy rooms(m_App.session()->commsSessionController(),
+                     &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
+    QSignalSpy calls(&service(), &Service::outgoingCall);
+    const QString number = QStringLiteral("+15551234567");
+    handOver(link("call=\"" + number + "\";jid=\"bob@demo.telvarion.net\""));
+    QPointer<Dialogs::MessageWindow> asked;
+    QTRY_VERIFY((asked = callQuestion()));
+    QVERIFY(questionText(asked).contains(number));
+
+    // The later link does what it does, and the question stays where the user sees it.
+    logs().clear();
+    handOver(later);
+    if (joined.isEmpty()) {
+        QTRY_VERIFY(logs().contains("Link refused"));
+    } else {
+        QTRY_COMPARE(rooms.count(), 1);
+        QCOMPARE(rooms.first(), QVariantList({QString(), joined, QString()}));
+    }
+    QTest::qWait(3 * service().latency());
+    QVERIFY(asked && asked->isVisible());
+    QCOMPARE(callQuestion(), asked.data());
+    QCOMPARE(calls.count(), 0);
+
+    // Answered, it places the call it named, into the room of its own link.
+    QPushButton* callButton = asked->findChild<QPushButton*>("callButton");
+    QVERIFY(callButton);
+    QTest::mouseClick(callButton, Qt::LeftButton);
+    QTRY_COMPARE(calls.count(), 1);
+    QCOMPARE(calls.first().at(1).toString(), number);
+    QCOMPARE(rooms.last(), QVariantList({number, BobRoom, QString()}));
+    QTRY_VERIFY(!asked);
 }
 
 void QomxLinksTest::argumentsAreLoggedCutToABound()
