@@ -130,17 +130,58 @@ int createBeside(const QFileInfo& target, QString& temporary)
     return -1;
 }
 
+QString asideName(const QString& path, int age)
+{
+    return path + QStringLiteral(".refused") + (age == 0 ? QString() : QLatin1Char('.') + QString::number(age));
+}
+
+bool exists(const QString& path)
+{
+    struct stat entry = {};
+    return ::lstat(native(path).constData(), &entry) == 0;
+}
+
+// Makes "<path>.refused" free for the newest file set aside: each kept one moves a place on
+// ("<path>.refused.1" ...), and the oldest beyond the bound goes, with a log line. Empty when
+// done, else why a place cannot be made free: nothing kept is ever written over.
+QString makeRoomAside(const QString& path)
+{
+    const QString oldest = asideName(path, KeptAside - 1);
+    if (exists(oldest)) {
+        // A folder set aside is taken away only when it is empty: what is in it is the user's.
+        if (::unlink(native(oldest).constData()) != 0 && (errno != EISDIR || ::rmdir(native(oldest).constData()) != 0))
+            return oldest + QStringLiteral(", the oldest kept, cannot be removed: ") + systemError(errno);
+        STORED_FILE_LOG(LevelWarning) << "Stored file " << path << ": " << oldest << ", the oldest of the "
+                                      << KeptAside << " files set aside, removed to make room";
+    }
+    for (int age = KeptAside - 2; age >= 0; --age) {
+        const QString from = asideName(path, age);
+        if (!exists(from))
+            continue;
+        const QString to = asideName(path, age + 1);
+        if (exists(to))
+            return from + QStringLiteral(" cannot be moved on: ") + to + QStringLiteral(" is there");
+        if (::rename(native(from).constData(), native(to).constData()) != 0)
+            return from + QStringLiteral(" cannot be moved on: ") + systemError(errno);
+    }
+    return QString();
+}
+
 // `why` completes "it is …" or stands after "refused: ".
 bool moveAside(const QString& path, const QString& why)
 {
-    const QString aside = path + QStringLiteral(".refused");
-    if (::rename(native(path).constData(), native(aside).constData()) == 0) {
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << why << "; moved to " << aside
-                                    << " and started afresh";
-        return true;
+    const QString aside = asideName(path, 0);
+    QString problem = makeRoomAside(path);
+    if (problem.isEmpty()) {
+        if (::rename(native(path).constData(), native(aside).constData()) == 0) {
+            STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << why << "; moved to " << aside
+                                        << " and started afresh";
+            return true;
+        }
+        problem = systemError(errno);
     }
     STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << why
-                                << ", and cannot be moved aside: " << systemError(errno);
+                                << ", and cannot be moved aside: " << problem;
     return false;
 }
 
@@ -156,8 +197,9 @@ QString largerThan(qint64 maxSize)
 
 const QString NotOfItsKind = QStringLiteral("it does not hold what such a file holds");
 
-// The contents of a file as it is read, with why it is refused when it is.
-ReadResult readFile(const QString& path, qint64 maxSize, QByteArray& contents, QString& problem)
+// The contents of a file as it is read, with why it is refused when it is; only its first
+// `headSize` bytes when that is not negative.
+ReadResult readFile(const QString& path, qint64 maxSize, QByteArray& contents, QString& problem, qint64 headSize = -1)
 {
     contents.clear();
     struct stat status = {};
@@ -184,7 +226,7 @@ ReadResult readFile(const QString& path, qint64 maxSize, QByteArray& contents, Q
         return ReadResult::Refused;
     }
     QByteArray data;
-    if (!readAtMost(file.get(), maxSize + 1, data)) {
+    if (!readAtMost(file.get(), headSize < 0 ? maxSize + 1 : qMin(headSize, maxSize + 1), data)) {
         problem = systemError(errno);
         return ReadResult::Refused;
     }
@@ -231,7 +273,8 @@ GoodFiles& goodFiles()
 
 // A regular file given by name to a reader that writes it again: over the bound, or not of
 // its kind, it is moved aside.
-bool acceptRegular(const QString& path, const struct stat& entry, qint64 maxSize, const Check& isWellFormed)
+bool acceptRegular(const QString& path, const struct stat& entry, qint64 maxSize, const Check& isWellFormed,
+                   qint64 checkedSize)
 {
     const Stamp stamp(entry);
     GoodFiles& good = goodFiles();
@@ -246,7 +289,7 @@ bool acceptRegular(const QString& path, const struct stat& entry, qint64 maxSize
     if (isWellFormed) {
         QByteArray contents;
         QString problem;
-        if (readFile(path, maxSize, contents, problem) != ReadResult::Read)
+        if (readFile(path, maxSize, contents, problem, checkedSize) != ReadResult::Read)
             return moveAside(path, problem);
         if (!isWellFormed(contents))
             return moveAside(path, NotOfItsKind);
@@ -324,7 +367,7 @@ bool write(const QString& path, const QByteArray& contents)
     return true;
 }
 
-bool makeOpenable(const QString& path, Use use, qint64 maxSize, const Check& isWellFormed)
+bool makeOpenable(const QString& path, Use use, qint64 maxSize, const Check& isWellFormed, qint64 checkedSize)
 {
     struct stat entry = {};
     if (::lstat(native(path).constData(), &entry) != 0) {
@@ -335,7 +378,7 @@ bool makeOpenable(const QString& path, Use use, qint64 maxSize, const Check& isW
     }
     if (S_ISREG(entry.st_mode)) {
         if (use == Use::ReadWrite)
-            return acceptRegular(path, entry, maxSize, isWellFormed);
+            return acceptRegular(path, entry, maxSize, isWellFormed, checkedSize);
         if (entry.st_size <= maxSize)
             return true;
         STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << largerThan(maxSize);

@@ -9,13 +9,27 @@
 namespace Kivo {
 namespace Databases {
 
+namespace {
+
+// The engine's message store is an SQLite database; the stand-in keeps its conversations in
+// memory and leaves the file empty.
+const QByteArray StoreHeader("SQLite format 3\0", 16);
+
+bool isMessageStore(const QByteArray& head)
+{
+    return head.isEmpty() || head.startsWith(StoreHeader);
+}
+
+} // namespace
+
 bool Comms::Initialize(const QString& path)
 {
     // Opened as every stored file is: never through a link, into a pipe or onto a device, and
-    // what stands in its place is set aside.
+    // what stands in its place, or is not a message store, is set aside.
     constexpr qint64 MaxFileSize = 512 * 1024 * 1024;
     QFile file(path);
-    if (!Tesk::StoredFile::makeOpenable(path, Tesk::StoredFile::Use::ReadWrite, MaxFileSize)
+    if (!Tesk::StoredFile::makeOpenable(path, Tesk::StoredFile::Use::ReadWrite, MaxFileSize, isMessageStore,
+                                        StoreHeader.size())
         || !file.open(QIODevice::ReadWrite)) {
         KIVO_LOG(Tesk::Core::Logging::LevelError) << "Cannot open the communications database " << path;
         m_Path.clear();

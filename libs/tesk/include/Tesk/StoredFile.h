@@ -14,8 +14,13 @@ namespace Tesk {
 // as it was, and nothing is ever written through a link, into a pipe or onto a device. A file
 // the program writes again that it cannot take (not a regular file, over its bound, or not of
 // its kind) is moved aside to "<file>.refused" before a new one takes its place, so that
-// nothing is lost. Every refusal and failure is logged with the file's name.
+// nothing is lost: one set aside before moves on to "<file>.refused.1" and so on, and only the
+// oldest beyond `KeptAside` goes. Every refusal and failure is logged with the file's name.
 namespace StoredFile {
+
+// How many files refused at one place are kept: "<file>.refused" (the newest) and
+// "<file>.refused.1" to "<file>.refused.4".
+constexpr int KeptAside = 5;
 
 enum class ReadResult
 {
@@ -56,8 +61,10 @@ enum class Use
 // device, a file over the bound or one that `isWellFormed` does not take) is moved aside (to
 // "<path>.refused") so that a new file can take its place; false when it is still there. A
 // file to be read only is refused the same way and left where it is. A regular file is looked
-// into again only once it changed.
-bool makeOpenable(const QString& path, Use use, qint64 maxSize, const Check& isWellFormed = {});
+// into again only once it changed; `isWellFormed` is given its first `checkedSize` bytes, or
+// the whole file when that is negative.
+bool makeOpenable(const QString& path, Use use, qint64 maxSize, const Check& isWellFormed = {},
+                  qint64 checkedSize = -1);
 
 // Tells whoever shows the user what went wrong that a stored file could not be written (a full
 // disk, a folder without rights): `failed` comes from the thread that wrote, once per failure.

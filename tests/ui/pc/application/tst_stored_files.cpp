@@ -38,6 +38,9 @@ QByteArray contentsOf(const QString& path)
 
 using TestSupport::FileSizeLimit;
 
+// The beginning of an SQLite database, as the engine's message store is one.
+const QByteArray MessageStoreHeader("SQLite format 3\0", 16);
+
 // One kind of stored file: where it lives, how the program writes a value into it (made
 // ready first, then done) and how it reads the value back.
 struct StoredKind
@@ -124,8 +127,21 @@ StoredKind configurationKind()
             }};
 }
 
+// The message store, which the program opens at sign-in and never writes through.
+StoredKind messageStoreKind()
+{
+    return {[](const QString& dataPath) { return dataPath + "/comms.db"; },
+            [](const QString&, const QString&) { return [] { return false; }; },
+            [](const QString& file) {
+                Kivo::Databases::Comms store;
+                return store.Initialize(file) ? QStringLiteral("opened") : QString();
+            }};
+}
+
 StoredKind kindNamed(const QString& name)
 {
+    if (name == "message store")
+        return messageStoreKind();
     if (name == "application settings")
         return settingsKind(Kivo::Settings::ApplicationSettings);
     if (name == "user settings")
@@ -162,6 +178,10 @@ private slots:
     void whatIsNotItsKindIsSetAsideWhole();
     void messageStoreOpensOnlyARegularFile_data();
     void messageStoreOpensOnlyARegularFile();
+    void eachFileSetAsideIsKeptUpToABound_data();
+    void eachFileSetAsideIsKeptUpToABound();
+    void messageStoreTakesOnlyAMessageStore_data();
+    void messageStoreTakesOnlyAMessageStore();
 
 private:
     std::unique_ptr<TestSupport::Environment> m_Environment;
@@ -349,10 +369,11 @@ void StoredFilesTest::messageStoreOpensOnlyARegularFile()
     QFETCH(QString, entry);
     const QString file = m_Environment->dataPath() + "/comms.db";
     const QString target = m_Environment->dataPath() + "/elsewhere";
+    const QByteArray elsewhereContents = MessageStoreHeader + "the messages of another place";
     {
         QFile elsewhere(target);
         QVERIFY(elsewhere.open(QIODevice::WriteOnly));
-        elsewhere.write("the messages of another place");
+        elsewhere.write(elsewhereContents);
     }
     if (entry == "pipe")
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
@@ -362,12 +383,85 @@ void StoredFilesTest::messageStoreOpensOnlyARegularFile()
     Kivo::Databases::Comms store;
     QVERIFY(store.Initialize(file));
     QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
-    QCOMPARE(contentsOf(target), QByteArray("the messages of another place"));
+    QCOMPARE(contentsOf(target), elsewhereContents);
     // What stood there is kept, unless it was a link to a file, whose copy is there now.
     if (entry == "link to a file")
-        QCOMPARE(contentsOf(file), QByteArray("the messages of another place"));
+        QCOMPARE(contentsOf(file), elsewhereContents);
     else
         QVERIFY(QFileInfo(file + ".refused").exists() || QFileInfo(file + ".refused").isSymLink());
+}
+
+void StoredFilesTest::eachFileSetAsideIsKeptUpToABound_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"application settings", "user settings", "credentials", "registry", "message store"})
+        QTest::newRow(kind) << QString(kind);
+}
+
+void StoredFilesTest::eachFileSetAsideIsKeptUpToABound()
+{
+    QFETCH(QString, kind);
+    const StoredKind stored = kindNamed(kind);
+    const QString file = stored.file(m_Environment->dataPath());
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const auto aside = [&file](int age) { return file + ".refused" + (age ? "." + QString::number(age) : QString()); };
+
+    // Refused seven times in a row, each time with other bytes: the newest five are kept,
+    // newest first, and each of the two oldest goes with a line in the log.
+    const int refusals = 7;
+    const int kept = 5;
+    QRandomGenerator generator(6);
+    QList<QByteArray> found;
+    for (int refusal = 0; refusal < refusals; ++refusal) {
+        QByteArray noise(300 + refusal, Qt::Uninitialized);
+        for (char& byte : noise)
+            byte = char(generator.bounded(256));
+        noise[0] = char(0xFF);
+        found.prepend(noise);
+        {
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(written.write(noise), qint64(noise.size()));
+        }
+        m_Environment->logs().clear();
+        stored.read(file);
+        QVERIFY2(m_Environment->logs().contains("refused", 4), qPrintable(QString("refusal %1").arg(refusal + 1)));
+        QCOMPARE(m_Environment->logs().contains("removed to make room", 3), refusal >= kept);
+        for (int age = 0; age < kept; ++age)
+            QCOMPARE(contentsOf(aside(age)), found.value(age));
+    }
+    QVERIFY(!QFileInfo::exists(aside(kept)));
+}
+
+void StoredFilesTest::messageStoreTakesOnlyAMessageStore_data()
+{
+    QTest::addColumn<QByteArray>("found");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("empty, as the program leaves it") << QByteArray() << true;
+    QTest::newRow("an SQLite database") << MessageStoreHeader + QByteArray(4096, '\0') << true;
+    QTest::newRow("the header alone") << MessageStoreHeader << true;
+    QTest::newRow("the header cut short") << MessageStoreHeader.left(10) << false;
+    QTest::newRow("text") << QByteArray("[settings]\nnote=a line\n") << false;
+    QTest::newRow("a zero byte") << QByteArray(1, '\0') << false;
+}
+
+void StoredFilesTest::messageStoreTakesOnlyAMessageStore()
+{
+    QFETCH(QByteArray, found);
+    QFETCH(bool, taken);
+    const QString file = m_Environment->dataPath() + "/comms.db";
+    {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        QCOMPARE(written.write(found), qint64(found.size()));
+    }
+    Kivo::Databases::Comms store;
+    QVERIFY(store.Initialize(file));
+    QCOMPARE(m_Environment->logs().contains("comms.db refused", 4), !taken);
+    QCOMPARE(QFileInfo::exists(file + ".refused"), !taken);
+    QCOMPARE(contentsOf(file), taken ? found : QByteArray());
+    if (!taken)
+        QCOMPARE(contentsOf(file + ".refused"), found);
 }
 
 int main(int argc, char** argv)
