@@ -600,7 +600,7 @@ void Application::showAgreement()
 void Application::setQomxLink(const QString& link)
 {
     // The same link again (a second click) leaves its question where the user sees it.
-    const Utils::QomxUrlHandler* asking = m_QomxUrlHandler ? m_QomxUrlHandler->asking() : nullptr;
+    Utils::QomxUrlHandler* const asking = m_QomxUrlHandler ? m_QomxUrlHandler->asking() : nullptr;
     if (asking && asking->link() == link) {
         LOG_INFO << "The link is here already; its question waits for an answer";
         asking->callQuestion()->activateWindow();

@@ -41,7 +41,7 @@ QomxUrlHandler::~QomxUrlHandler()
     delete m_CallQuestion.data();
 }
 
-const QomxUrlHandler* QomxUrlHandler::asking() const
+QomxUrlHandler* QomxUrlHandler::asking()
 {
     if (m_CallQuestion)
         return this;
@@ -52,7 +52,7 @@ void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
 {
     if (!previous)
         return;
-    QomxUrlHandler* const shown = const_cast<QomxUrlHandler*>(previous->asking());
+    QomxUrlHandler* const shown = previous->asking();
     if (shown) {
         shown->stopWaiting();
         shown->setParent(this);

@@ -47,7 +47,7 @@ public:
     Dialogs::MessageWindow* callQuestion() const { return m_CallQuestion; }
     // The handler whose question to call shows: this one, or the one whose place it took while
     // it has not asked its own; null when no question shows.
-    const QomxUrlHandler* asking() const;
+    QomxUrlHandler* asking();
     // This link takes the place of `previous`, which is deleted. A question to call that the
     // user has not answered is never taken away unseen: the handler that shows it is kept,
     // doing nothing more, until this link asks its own question, which then names the number
