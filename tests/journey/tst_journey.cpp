@@ -493,6 +493,7 @@ private slots:
     void callsForAnExecutiveAndHandsAnExecutivesCallOn();
     void aNewColleagueAsksToSeeThePresenceAfterTheNextSignIn();
     void updatesTheEmergencyAddressAndAnswersTheDisclosure();
+    void aLinkThatOnlyOpensARoomLeavesTheQuestionToCall();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3127,6 +3128,51 @@ void JourneyTest::updatesTheEmergencyAddressAndAnswersTheDisclosure()
     QTRY_COMPARE(browser.urls.size(), 2);
     QCOMPARE(browser.urls.last(), QUrl::fromLocalFile(folder + "/pages/emergency-calling.html"));
     QDesktopServices::unsetUrlHandler("file");
+}
+
+void JourneyTest::aLinkThatOnlyOpensARoomLeavesTheQuestionToCall()
+{
+    QVERIFY(shownMainWindow());
+    QSignalSpy calls(&service(), &Kivo::Simulation::Service::outgoingCall);
+    // The desktop starts the program for each clicked link, as a second start.
+    const auto open = [](const QString& items) {
+        QProcess second;
+        second.start(TEST_PROGRAM, {"--qomx:" + QString::fromLatin1(items.toLatin1().toBase64())});
+        if (!second.waitForStarted(30000))
+            return false;
+        while (second.state() == QProcess::Running)
+            QTest::qWait(20);
+        return second.exitCode() == 0;
+    };
+
+    // A link into Bob's room that would call asks first; a later one that only opens the
+    // design room's chat opens it, and the question stays.
+    const QString number = QStringLiteral("+15551234567");
+    QVERIFY(open("call=\"" + number + "\";jid=\"bob@demo.telvarion.net\""));
+    QPointer<Dialogs::MessageWindow> question;
+    QTRY_VERIFY((question = shownMessage()));
+    QCOMPARE(question->windowTitle(), QString("Place a Call?"));
+    QVERIFY(open("chat=\"design@conference.demo.telvarion.net\""));
+    QTRY_COMPARE(TestSupport::shownWindows<QML::CommunicationsWindow>().size(), 1);
+    QTest::qWait(3 * service().latency());
+    QVERIFY(question && question->isVisible());
+    QCOMPARE(calls.count(), 0);
+
+    // Answered, it places the call it named.
+    QVERIFY(User::activate(question));
+    QVERIFY(clickButton(question, "Call"));
+    QTRY_VERIFY(!question);
+    QTRY_COMPARE(calls.count(), 1);
+    QCOMPARE(calls.first().at(1).toString(), number);
+    QTRY_COMPARE(TestSupport::shownWindows<QML::CommunicationsWindow>().size(), 2);
+    QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(calls.first().at(0).toInt()));
+    QTRY_VERIFY(service().calls().isEmpty());
+    for (QPointer<QML::CommunicationsWindow> room : TestSupport::shownWindows<QML::CommunicationsWindow>()) {
+        QTRY_VERIFY(!room || (room->session() && !room->session()->getCall()));
+        if (room)
+            QVERIFY(User::closeFromFrame(room));
+        QTRY_VERIFY(!room);
+    }
 }
 
 void JourneyTest::exitsWithCtrlQ()
