@@ -43,7 +43,7 @@ CommunicationNotification {
             AnswerButton {
                 objectName: modelData.name
                 visible: !modelData.accept || popup.nameAcceptable
-                width: 100
+                width: 70
                 height: 30
                 textLabel: true
                 face: qomxStyle.colors[modelData.colour]

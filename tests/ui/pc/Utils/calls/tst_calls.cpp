@@ -1124,10 +1124,12 @@ private slots:
         QCOMPARE(SceneItems::named(popup.rootObject(), "guestText")->property("text").toString(), text);
         QCOMPARE(SceneItems::named(popup.rootObject(), "acceptGuestButton")->isVisible(), acceptOffered);
         QVERIFY(SceneItems::named(popup.rootObject(), "declineGuestButton")->isVisible());
-        // Pictured as the figure of a person, round as every person's picture.
-        QQuickItem* picture = SceneItems::named(popup.rootObject(), "presenceAvatar");
-        QVERIFY(picture && picture->isVisible() && picture->property("radius").toReal() > 0);
-        QVERIFY(SceneItems::named(picture, "avatarPerson")->isVisible());
+        // Pictured by the theme's guest picture, 80 x 80.
+        QQuickItem* picture = SceneItems::named(popup.rootObject(), "avatarPicture");
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->property("source").toUrl(), QUrl("qrc:/presence/avatar.png"));
+        QCOMPARE(SceneItems::named(popup.rootObject(), "avatar")->size(), QSizeF(80, 80));
+        QVERIFY(!SceneItems::named(popup.rootObject(), "presenceAvatar")->isVisible());
         // Its buttons hold their names with room to spare, as the call pop-up's do.
         for (const char* name : {"acceptGuestButton", "declineGuestButton"}) {
             QQuickItem* button = SceneItems::named(popup.rootObject(), name);
@@ -1137,6 +1139,7 @@ private slots:
                 return item->inherits("QQuickText") && item->isVisible();
             });
             QVERIFY2(label && label->implicitWidth() + 16 <= button->width(), name);
+            QCOMPARE(button->width(), 70.0);
         }
     }
 };
