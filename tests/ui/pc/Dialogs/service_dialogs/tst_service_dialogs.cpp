@@ -113,7 +113,7 @@ class ServiceDialogsTest : public QObject
 private slots:
     void cleanup() { closeWarnings(); }
     void rowsFollowTheServices();
-    void numberHintIsNoTranslatedText();
+    void numberHintFollowsTheLanguage();
     void secondDeliveryReplacesTheRows();
     void uncheckingDisablesTheNumber();
     void applySendsEveryService();
@@ -155,7 +155,8 @@ void ServiceDialogsTest::rowsFollowTheServices()
     QCOMPARE(services.changes.at(1), withUnknown.at(1));
 }
 
-void ServiceDialogsTest::numberHintIsNoTranslatedText()
+// The number's hint speaks the user's language, and follows a change of it.
+void ServiceDialogsTest::numberHintFollowsTheLanguage()
 {
     TestSupport::Environment env;
     TestSupport::MarkingTranslator marking("Dialogs::SupplementaryServices");
@@ -163,9 +164,10 @@ void ServiceDialogsTest::numberHintIsNoTranslatedText()
     FakeServices services;
     Dialogs::SupplementaryServices dialog(&services, false);
     emit services.supplementaryServices(SomeServices);
-    QCoreApplication::removeTranslator(&marking);
     QCOMPARE(dialog.windowTitle(), QString("~Supplementary Services"));
-    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
+    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("~Enter forwarding number"));
+    QCoreApplication::removeTranslator(&marking);
+    QTRY_COMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
 }
 
 void ServiceDialogsTest::secondDeliveryReplacesTheRows()
