@@ -239,7 +239,8 @@ void MyRoomHelperTest::withoutAMailProgramTheUserIsToldTheOtherWay()
     LinksFixture::SignedInSession fixture(AllItems);
     fixture.session->xmppSubSession()->start();
     Utils::DesktopOpener::setOpener([](const QUrl&) { return false; });
-    Utils::MyRoomHelper(fixture.session.get(), nullptr).sendInvitation();
+    Utils::MyRoomHelper helper(fixture.session.get(), nullptr);
+    helper.sendInvitation();
 
     Dialogs::MessageWindow* told = nullptr;
     QTRY_VERIFY((told = TestSupport::shownWindows<Dialogs::MessageWindow>().value(0)));
