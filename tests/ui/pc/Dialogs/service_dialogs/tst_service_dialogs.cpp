@@ -124,6 +124,7 @@ private slots:
     void agentStatesOffered();
     void agentQueues();
     void savingSendsStateReasonAndQueues();
+    void agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem();
     void cancelSendsNothing();
     void withoutHandlerTheFetchErrorShows();
 };
@@ -350,6 +351,25 @@ void ServiceDialogsTest::savingSendsStateReasonAndQueues()
     QCOMPARE(agent.unavailableCode, QString("LUN"));
     QVERIFY(!agent.queues.at(0).joined);
     QVERIFY(agent.queues.at(1).joined);
+}
+
+void ServiceDialogsTest::agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem()
+{
+    TestSupport::Environment env;
+    TestSupport::MarkingTranslator marking("Dialogs::CallCenterAgentDialog");
+    QCoreApplication::installTranslator(&marking);
+    ServicesFixture::SignedIn signedIn;
+    std::unique_ptr<Dialogs::CallCenterAgentDialog> dialog = openAgentDialog(signedIn.session.get());
+    auto* combo = dialog->findChild<QComboBox*>("acdStatusComboBox");
+    const QStringList entries = comboEntries(combo);
+    QVERIFY2(entries.contains("~Available") && entries.contains("~Unavailable: Lunch"), qPrintable(entries.join(", ")));
+    combo->setCurrentIndex(combo->findText("~Unavailable: Lunch"));
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    QTRY_VERIFY(!dialog->isVisible());
+    QCoreApplication::removeTranslator(&marking);
+    const auto agent = *Kivo::Simulation::Service::shared().servicesOf("ada@services.example").agent;
+    QCOMPARE(agent.state, 2);
+    QCOMPARE(agent.unavailableCode, QString("LUN"));
 }
 
 void ServiceDialogsTest::cancelSendsNothing()
