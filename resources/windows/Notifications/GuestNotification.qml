@@ -43,7 +43,7 @@ CommunicationNotification {
             AnswerButton {
                 objectName: modelData.name
                 visible: !modelData.accept || popup.nameAcceptable
-                width: 70
+                width: 100
                 height: 30
                 textLabel: true
                 face: qomxStyle.colors[modelData.colour]

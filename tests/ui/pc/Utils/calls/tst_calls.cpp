@@ -1139,7 +1139,6 @@ private slots:
                 return item->inherits("QQuickText") && item->isVisible();
             });
             QVERIFY2(label && label->implicitWidth() + 16 <= button->width(), name);
-            QCOMPARE(button->width(), 70.0);
         }
     }
 };
