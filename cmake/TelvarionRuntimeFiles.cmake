@@ -68,16 +68,25 @@ foreach(_tv_ts ${_tv_ts_files})
   list(APPEND _tv_outputs ${_tv_qm})
   install(FILES ${_tv_qm} DESTINATION ${TELVARION_INSTALL_DIR}/translations)
 endforeach()
+# qt_<lang>.qm only names the catalogs of Qt's modules (qtbase_<lang>.qm and others), which
+# load from beside it: without them it loads nothing, and stock buttons and shortcut names
+# ("Ctrl+Q") stay English. Debian ships them in qttranslations5-l10n.
 foreach(_tv_lang de fr it es ja zh_CN ko)
-  set(_tv_qt_qm /usr/share/qt5/translations/qt_${_tv_lang}.qm)
-  if(EXISTS ${_tv_qt_qm})
-    add_custom_command(OUTPUT ${TELVARION_PROGRAM_DIR}/translations/qt_${_tv_lang}.qm
-      COMMAND ${CMAKE_COMMAND} -E copy ${_tv_qt_qm} ${TELVARION_PROGRAM_DIR}/translations/qt_${_tv_lang}.qm
+  if(NOT EXISTS /usr/share/qt5/translations/qt_${_tv_lang}.qm)
+    continue()
+  endif()
+  foreach(_tv_catalog qt qtbase qtmultimedia qtscript qtxmlpatterns)
+    set(_tv_qt_qm /usr/share/qt5/translations/${_tv_catalog}_${_tv_lang}.qm)
+    if(NOT EXISTS ${_tv_qt_qm})
+      continue()
+    endif()
+    add_custom_command(OUTPUT ${TELVARION_PROGRAM_DIR}/translations/${_tv_catalog}_${_tv_lang}.qm
+      COMMAND ${CMAKE_COMMAND} -E copy ${_tv_qt_qm} ${TELVARION_PROGRAM_DIR}/translations/${_tv_catalog}_${_tv_lang}.qm
       DEPENDS ${_tv_qt_qm}
       VERBATIM)
-    list(APPEND _tv_outputs ${TELVARION_PROGRAM_DIR}/translations/qt_${_tv_lang}.qm)
+    list(APPEND _tv_outputs ${TELVARION_PROGRAM_DIR}/translations/${_tv_catalog}_${_tv_lang}.qm)
     install(FILES ${_tv_qt_qm} DESTINATION ${TELVARION_INSTALL_DIR}/translations)
-  endif()
+  endforeach()
 endforeach()
 
 add_custom_target(telvarion_runtime_files ALL DEPENDS ${_tv_outputs})

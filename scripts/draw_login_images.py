@@ -75,7 +75,8 @@ def draw(path, size, scale, commands, background="none"):
 
 
 def banner(scale):
-    """The band along the top: the brand's gradient with two soft discs, the bubble, the name."""
+    """The band along the top: the brand's gradient with two soft discs, the bubble, the name.
+    The line below the name is the scene's own text, in the user's language."""
     white = (255, 255, 255)
     gradient = ["-define", "gradient:angle=135",
                 "gradient:%s-%s" % (rgb(BRAND), rgb(BRAND_LIGHT))]
@@ -87,7 +88,6 @@ def banner(scale):
         ("polygon", rgb(white), [(33, 57), (45, 57), (30.5, 69.5)]),
     ] + dots + [
         ("text", rgb(white), font("bold"), 28, 76, 51, "Telvarion"),
-        ("text", rgb(white, 0.88), font("regular"), 14, 77, 68, "Unified communications"),
     ], background=gradient)
 
 

@@ -236,6 +236,14 @@
         <extracomment>%1 is HTTP or HTTPS</extracomment>
         <translation>Beim %1-Verbindungstest wurde ein gesicherter %1-Proxy erkannt. Fragen Sie Ihren Systemadministrator nach gültigen Zugangsdaten für das Netzwerk. Ohne Zugangsdaten sind einige Funktionen der Anwendung möglicherweise nicht verfügbar.</translation>
     </message>
+    <message>
+        <source>Logging</source>
+        <translation>Protokollierung</translation>
+    </message>
+    <message>
+        <source>Update Emergency Address</source>
+        <translation>Notfalladresse aktualisieren</translation>
+    </message>
 </context>
 <context>
     <name>BlfDelegate</name>
@@ -1286,6 +1294,14 @@
         <source>You are offline: messages cannot be sent until the chat service is reached again.</source>
         <translation>Sie sind offline: Nachrichten können erst gesendet werden, wenn der Chatdienst wieder erreichbar ist.</translation>
     </message>
+    <message>
+        <source>This message is too long to send: it has %1 characters, and a message can have at most %2. Shorten it or send it in parts.</source>
+        <translation>Diese Nachricht ist zu lang zum Senden: Sie hat %1 Zeichen, eine Nachricht darf höchstens %2 haben. Kürzen Sie sie oder senden Sie sie in Teilen.</translation>
+    </message>
+    <message>
+        <source>The text is too long to paste: it has %1 characters, and a message can have at most %2. Paste a shorter part.</source>
+        <translation>Der Text ist zu lang zum Einfügen: Er hat %1 Zeichen, eine Nachricht darf höchstens %2 haben. Fügen Sie einen kürzeren Teil ein.</translation>
+    </message>
 </context>
 <context>
     <name>ChatroomPassword</name>
@@ -1925,6 +1941,26 @@
     <message>
         <source>Error: There was an error saving your changes. Please try again later or contact your system administrator</source>
         <translation>Fehler: Ihre Änderungen konnten nicht gespeichert werden. Bitte versuchen Sie es später erneut oder wenden Sie sich an Ihren Systemadministrator</translation>
+    </message>
+    <message>
+        <source>Sign-In</source>
+        <translation>Angemeldet</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Wrap-Up</source>
+        <translation>Nachbearbeitung</translation>
+    </message>
+    <message>
+        <source>Sign-Out</source>
+        <translation>Abgemeldet</translation>
     </message>
 </context>
 <context>
@@ -2625,6 +2661,10 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Unified communications</source>
+        <translation>Einheitliche Kommunikation</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2671,6 +2711,10 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>Are you sure you want to delete these messages?</source>
         <translation>Möchten Sie diese Nachrichten wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
     </message>
 </context>
 <context>
@@ -3401,6 +3445,13 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     </message>
 </context>
 <context>
+    <name>QDeclarativeWebPage</name>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
+    </message>
+</context>
+<context>
     <name>QDeclarativeWebView2</name>
     <message>
         <source>Refresh</source>
@@ -3698,6 +3749,10 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Forgot Password?</source>
+        <translation>Kennwort vergessen?</translation>
+    </message>
 </context>
 <context>
     <name>QML::MainWindow</name>
@@ -3736,6 +3791,10 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>Are you sure you want to delete these messages?</source>
         <translation>Möchten Sie diese Nachrichten wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
     </message>
 </context>
 <context>
@@ -4053,7 +4112,7 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     </message>
     <message>
         <source>The people you call do not see your number.</source>
-        <translation>Wen Sie anrufen, sieht Ihre Nummer nicht.</translation>
+        <translation>Angerufene sehen Ihre Nummer nicht.</translation>
     </message>
     <message>
         <source>Enable to hide number</source>
@@ -4757,6 +4816,33 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     </message>
 </context>
 <context>
+    <name>Utils::DesktopOpener</name>
+    <message>
+        <source>No e-mail program is set up to write the message. You can write to this address yourself:
+%1</source>
+        <translation>Es ist kein E-Mail-Programm eingerichtet, das die Nachricht schreiben kann. Sie können selbst an diese Adresse schreiben:
+%1</translation>
+    </message>
+    <message>
+        <source>No file manager is set up to show the folder. You can open it yourself:
+%1</source>
+        <translation>Es ist kein Dateimanager eingerichtet, der den Ordner zeigen kann. Sie können ihn selbst öffnen:
+%1</translation>
+    </message>
+    <message>
+        <source>No program is set up to open the file. You can open it yourself:
+%1</source>
+        <translation>Es ist kein Programm eingerichtet, das die Datei öffnen kann. Sie können sie selbst öffnen:
+%1</translation>
+    </message>
+    <message>
+        <source>No web browser is installed to show the page. You can open it yourself:
+%1</source>
+        <translation>Es ist kein Webbrowser installiert, der die Seite zeigen kann. Sie können sie selbst öffnen:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>Utils::ExternalServiceVerification</name>
     <message>
         <source>Address Verification</source>
@@ -4773,6 +4859,10 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>After your address has been updated you will be able to proceed.</source>
         <translation>Nachdem Ihre Adresse aktualisiert wurde, können Sie fortfahren.</translation>
+    </message>
+    <message>
+        <source>Update Emergency Address</source>
+        <translation>Notfalladresse aktualisieren</translation>
     </message>
 </context>
 <context>
@@ -4961,6 +5051,14 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <source>Moderator PIN: %1</source>
         <translation>Moderator-PIN: %1</translation>
     </message>
+    <message>
+        <source>Email My Room Invitation</source>
+        <translation>Einladung in meinen Raum mailen</translation>
+    </message>
+    <message>
+        <source>No e-mail program is set up to write the invitation. Choose &quot;Copy My Room Invitation&quot; and paste the invitation into a message yourself.</source>
+        <translation>Es ist kein E-Mail-Programm eingerichtet, das die Einladung schreiben kann. Wählen Sie „Einladung in meinen Raum kopieren“ und fügen Sie die Einladung selbst in eine Nachricht ein.</translation>
+    </message>
 </context>
 <context>
     <name>Utils::PresenceHelper</name>
@@ -5096,6 +5194,25 @@ Möchten Sie diesen Anruf tätigen?</translation>
     <message>
         <source>Unknown error while obtaining contacts from Outlook</source>
         <translation>Unbekannter Fehler beim Abrufen der Kontakte aus Outlook</translation>
+    </message>
+</context>
+<context>
+    <name>Utils::Sounds::RingSignal</name>
+    <message>
+        <source>Standard ring signal</source>
+        <translation>Standard-Klingelton</translation>
+    </message>
+    <message>
+        <source>Chime</source>
+        <translation>Glocke</translation>
+    </message>
+    <message>
+        <source>Pulse</source>
+        <translation>Puls</translation>
+    </message>
+    <message>
+        <source>Team alert</source>
+        <translation>Teamsignal</translation>
     </message>
 </context>
 <context>
@@ -5388,6 +5505,10 @@ Möchten Sie diesen Anruf tätigen?</translation>
     <message>
         <source>Web Link</source>
         <translation>Weblink</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,7 @@
 #include "libqml/components/presencerequest/presence_request_dialog.h"
 #include "Providers/factory.h"
 #include "Utils/communications_window_manager.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/windowmanager.h"
 #include "Providers/menu_action_provider.h"
 #include "libqml/items/viewsharezyn.h"
@@ -494,6 +495,8 @@ private slots:
     void aNewColleagueAsksToSeeThePresenceAfterTheNextSignIn();
     void updatesTheEmergencyAddressAndAnswersTheDisclosure();
     void aLinkThatOnlyOpensARoomLeavesTheQuestionToCall();
+    void answersTwoCallsThatRingWhileConfirmCallAsks();
+    void isToldWhatToOpenWithoutABrowser();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3173,6 +3176,99 @@ void JourneyTest::aLinkThatOnlyOpensARoomLeavesTheQuestionToCall()
             QVERIFY(User::closeFromFrame(room));
         QTRY_VERIFY(!room);
     }
+}
+
+void JourneyTest::answersTwoCallsThatRingWhileConfirmCallAsks()
+{
+    QVERIFY(shownMainWindow());
+    const auto popupFrom = [](const QString& name) -> QML::CommunicationNotification* {
+        for (QML::CommunicationNotification* shown : TestSupport::shownWindows<QML::CommunicationNotification>()) {
+            const QQuickItem* header = SceneItems::named(shown->rootObject(), "header");
+            if (header && header->property("text").toString() == name)
+                return shown;
+        }
+        return nullptr;
+    };
+    // The service's side of the call with the contact: answered, held by the user, or neither.
+    const auto call = [](const QString& address) {
+        for (const Kivo::Simulation::Call& found : service().calls()) {
+            if (found.remote.compare(address, Qt::CaseInsensitive) == 0)
+                return found;
+        }
+        return Kivo::Simulation::Call();
+    };
+    const auto talking = [&call](const QString& address) {
+        return call(address).state == Kivo::Simulation::CallState::Active && !call(address).heldByUser;
+    };
+    const auto confirmCall = [] {
+        Dialogs::MessageWindow* box = shownMessage();
+        return box && box->windowTitle() == "Confirm Call" ? box : nullptr;
+    };
+    const QString bob = "bob@demo.telvarion.net";
+    const QString chiara = "chiara@demo.telvarion.net";
+    const QString dev = "dev@demo.telvarion.net";
+
+    // Bob's call is answered; then Chiara and Dev call.
+    QVERIFY(simulate("call bob").startsWith("ok: "));
+    QTRY_VERIFY(popupFrom("Bob Lindqvist"));
+    QVERIFY(clickInPopup(popupFrom("Bob Lindqvist"), "answerAudioButton"));
+    QTRY_VERIFY(talking(bob));
+    QVERIFY(simulate("call chiara").startsWith("ok: "));
+    QVERIFY(simulate("call dev").startsWith("ok: "));
+    QTRY_VERIFY(popupFrom("Chiara Rossi") && popupFrom("Dev Patel"));
+
+    // Answering Chiara asks before Bob is held; answering Dev meanwhile turns the question to
+    // him, and Chiara rings again with her pop-up.
+    QVERIFY(clickInPopup(popupFrom("Chiara Rossi"), "answerAudioButton"));
+    QTRY_VERIFY(confirmCall());
+    QTRY_VERIFY(!popupFrom("Chiara Rossi"));
+    QPointer<Dialogs::MessageWindow> aboutChiara = confirmCall();
+    QVERIFY(clickInPopup(popupFrom("Dev Patel"), "answerAudioButton"));
+    QTRY_VERIFY(!aboutChiara);
+    QTRY_VERIFY(popupFrom("Chiara Rossi"));
+    QTRY_VERIFY(confirmCall());
+    screenshot(confirmCall(), "confirm_call_second_call");
+    QVERIFY(clickButton(confirmCall(), "Yes"));
+    QTRY_VERIFY(talking(dev));
+    QTRY_VERIFY(call(bob).heldByUser);
+
+    // Chiara's pop-up answers her in turn.
+    QVERIFY(clickInPopup(popupFrom("Chiara Rossi"), "answerAudioButton"));
+    QTRY_VERIFY(confirmCall());
+    QVERIFY(clickButton(confirmCall(), "Yes"));
+    QTRY_VERIFY(talking(chiara));
+    QTRY_VERIFY(call(dev).heldByUser);
+
+    for (const char* caller : {"bob", "chiara", "dev"})
+        QVERIFY(simulate(QString("hangup ") + caller).startsWith("ok: "));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(TestSupport::shownWindows<QML::CommunicationsWindow>().isEmpty());
+}
+
+void JourneyTest::isToldWhatToOpenWithoutABrowser()
+{
+    // A desktop with nothing to open a page with.
+    QList<QUrl> tried;
+    Utils::DesktopOpener::setOpener([&tried](const QUrl& url) {
+        tried << url;
+        return false;
+    });
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"Update Emergency Address"}));
+    const QString page = QCoreApplication::applicationDirPath() + "/pages/emergency-address.html";
+    QTRY_COMPARE(tried, QList<QUrl>({QUrl::fromLocalFile(page)}));
+    Utils::DesktopOpener::setOpener({});
+    QPointer<Dialogs::MessageWindow> told;
+    QTRY_VERIFY((told = shownMessage()));
+    QCOMPARE(told->windowTitle(), QString("Update Emergency Address"));
+    const QString text = told->findChild<QLabel*>("messageText")->text();
+    QVERIFY2(text.endsWith("\n" + QDir::toNativeSeparators(page)), qPrintable(text));
+    screenshot(told, "no_browser_emergency_address");
+    QVERIFY(clickButton(told, "OK"));
+    QTRY_VERIFY(!told);
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -11,6 +11,7 @@
 #include "Providers/factory.h"
 #include "Providers/menu_action_provider.h"
 #include "Utils/communications_window_manager.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/external_service_verification.h"
 #include "Utils/file_utils.h"
 #include "Utils/help_interface.h"
@@ -715,9 +716,7 @@ void Application::setupBreakpad()
 
 void Application::openLogFolder()
 {
-    const QString address = "file:///" + Kivo::Utils::Path::writableDataPath() + "/logs";
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        LOG_ERROR << "Failed to open url " << address;
+    Utils::DesktopOpener::open(QUrl::fromLocalFile(Kivo::Utils::Path::writableDataPath() + "/logs"), tr("Logging"));
 }
 
 void Application::deleteLogFiles()
@@ -756,12 +755,14 @@ void Application::cbActionAddContact()
 
 void Application::cbActionHelp()
 {
-    // The login window's link names its window; F1 asks the window in front, or the one the
-    // user sees when none is (a desktop without a window manager activates none).
+    // The login window's link names its window; F1 asks the window in front, which has no help
+    // of its own when it is no help window. A desktop without a window manager activates no
+    // window at all: there F1 asks the window the user sees.
     auto* window = qobject_cast<Utils::HelpInterface*>(sender());
-    if (!window)
-        window = qobject_cast<Utils::HelpInterface*>(QApplication::activeWindow());
-    if (!window) {
+    QWidget* active = QApplication::activeWindow();
+    if (!window && active) {
+        window = qobject_cast<Utils::HelpInterface*>(active);
+    } else if (!window) {
         if (QML::MainWindow* main = mainWindow(); main && main->isVisible())
             window = main;
         else if (m_LoginWindow && m_LoginWindow->isVisible())
@@ -810,7 +811,7 @@ void Application::cbActionUpdateEmergencyAddress()
     const QString address = configuration->value(420).toString();
     LOG_INFO << "Opening address in default browser: " << address;
     // An address without a scheme is a page shipped with the program.
-    QDesktopServices::openUrl(Kivo::Utils::Path::programPage(address));
+    Utils::DesktopOpener::open(Kivo::Utils::Path::programPage(address), tr("Update Emergency Address"));
 }
 
 void Application::cbUpdateEmergencyAddressFailed()
@@ -929,7 +930,8 @@ void Application::onShowDisclaimerDialog()
         return;
     }
     if (configuration)
-        QDesktopServices::openUrl(Kivo::Utils::Path::programPage(configuration->value(398).toString()));
+        Utils::DesktopOpener::open(Kivo::Utils::Path::programPage(configuration->value(398).toString()),
+                                   tr("E911 Disclosure"));
     if (mode == "exit")
         QCoreApplication::quit();
     else

@@ -29,10 +29,11 @@ Rectangle {
     border.width: 2
     border.color: qomxStyle.colors["lightDivider"]
 
-    // A group's or a room's picture; a caller's comes from their presence, and a guest is the
-    // figure of a person, round as every other picture of a person.
+    // The theme's picture of a guest, a group or a room; a caller's comes from their presence.
     function avatarSource() {
-        if (guest || !session || !session.group)
+        if (guest)
+            return "qrc:/presence/avatar.png"
+        if (!session || !session.group)
             return ""
         return session.ownMyRoomSession ? "qrc:/presence/avatar_myroom.png" : "qrc:/presence/avatar_group.png"
     }
@@ -50,7 +51,7 @@ Rectangle {
         objectName: "avatar"
         x: 10
         anchors.verticalCenter: parent.verticalCenter
-        readonly property bool person: frame.contactPresence !== null || frame.guest
+        readonly property bool person: frame.contactPresence !== null
         width: person || picture.source != "" ? 80 : 0
         height: 80
         visible: width > 0

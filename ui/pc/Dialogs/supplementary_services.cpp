@@ -150,7 +150,7 @@ void SupplementaryServices::supplementaryServices(QList<SupplementaryService> se
         if (!SupplementaryService::hasTarget(service.id()))
             continue;
         auto* number = new QLineEdit(service.target(), m_Content);
-        number->setPlaceholderText(QStringLiteral("Enter forwarding number"));
+        number->setPlaceholderText(tr("Enter forwarding number"));
         number->setProperty(ServiceIdProperty, int(service.id()));
         number->setEnabled(service.active());
         grid->addWidget(number, row++, 0);
@@ -250,10 +250,13 @@ void SupplementaryServices::retranslate()
     setTitle(tr("Supplementary Services"));
     QGridLayout* grid = m_Form->supplementaryServicesLayout;
     for (int index = 0; index < grid->count(); ++index) {
-        auto* check = qobject_cast<QCheckBox*>(grid->itemAt(index)->widget());
+        QWidget* widget = grid->itemAt(index)->widget();
+        auto* check = qobject_cast<QCheckBox*>(widget);
         const int id = serviceIdOf(check);
         if (check && id != -1)
             check->setText(Utils::StringHelper::supplementaryServiceName(id));
+        if (auto* number = qobject_cast<QLineEdit*>(widget))
+            number->setPlaceholderText(tr("Enter forwarding number"));
     }
 }
 

@@ -25,7 +25,8 @@ QMenu* MenuActionProviderWin::createMenus(QWidget*)
     if (!sort->actions().isEmpty())
         menu->addMenu(sort);
 
-    for (int id : {CallSettings, Queues, TestCall, Preferences, UpdateEmergencyAddress}) {
+    // Queues and Test Call are the main window's, in its options menu.
+    for (int id : {CallSettings, Preferences, UpdateEmergencyAddress}) {
         if (QAction* found = action(id))
             menu->addAction(found);
     }

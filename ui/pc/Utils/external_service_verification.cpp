@@ -1,6 +1,7 @@
 #include "Utils/external_service_verification.h"
 
 #include "Dialogs/message_window.h"
+#include "Utils/desktop_opener.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
 #include "common/logging.h"
@@ -9,7 +10,6 @@
 #include <Kivo/Utils/SystemInfo.h>
 
 #include <QAuthenticator>
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
@@ -168,7 +168,7 @@ void ExternalServiceVerification::finished()
         // The address carries the credentials from here on: it is never logged again.
         page.setUserName(m_UserName);
         page.setPassword(m_Password);
-        if (!QDesktopServices::openUrl(page))
+        if (!DesktopOpener::open(page, tr("Update Emergency Address")))
             LOG_ERROR << "Cannot open the verification page in the browser";
         waitForStatus();
         break;

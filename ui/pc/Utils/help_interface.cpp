@@ -1,28 +1,16 @@
 #include "Utils/help_interface.h"
 
-#include "Dialogs/message_window.h"
+#include "Utils/desktop_opener.h"
 #include "common/constants.h"
 #include "common/logging.h"
 
 #include <Kivo/Settings.h>
 #include <Kivo/Utils/Path.h>
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace Utils {
-
-namespace {
-
-HelpInterface::Opener& installedOpener()
-{
-    static HelpInterface::Opener opener;
-    return opener;
-}
-
-} // namespace
 
 HelpInterface::HelpInterface(QWidget* parent)
     : QWidget(parent)
@@ -62,26 +50,9 @@ bool HelpInterface::openHelp(const QString& context)
         return false;
     }
     LOG_INFO << "Opening help " << url.toString();
-    return openOrTell(url);
-}
-
-void HelpInterface::setOpener(Opener opener)
-{
-    installedOpener() = std::move(opener);
-}
-
-bool HelpInterface::openOrTell(const QUrl& url)
-{
-    const Opener& opener = installedOpener();
-    if (opener ? opener(url) : QDesktopServices::openUrl(url))
-        return true;
-    // Without a browser the help is still there to read: say where.
-    const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString(QUrl::RemoveQuery);
-    LOG_WARNING << "Nothing opened the help " << url.toString();
-    Dialogs::MessageWindow::showInformation(
-        tr("Help"), tr("No web browser is installed to show the help. You can open the help file yourself:\n%1").arg(where),
-        false);
-    return false;
+    // Without a browser the help is still there to read: the box says where.
+    return DesktopOpener::open(
+        url, tr("Help"), tr("No web browser is installed to show the help. You can open the help file yourself:\n%1"));
 }
 
 } // namespace Utils

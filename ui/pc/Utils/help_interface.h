@@ -4,8 +4,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <functional>
-
 namespace Utils {
 
 // Root of every window that can open the help for its own context.
@@ -24,13 +22,6 @@ public:
     static bool openHelp(const QString& context);
     // The address openHelp opens, or an empty URL when none is configured.
     static QUrl helpUrl(const QString& context);
-
-    // What opens an address on the desktop (QDesktopServices::openUrl unless replaced);
-    // false when nothing could. An empty opener restores the desktop's.
-    using Opener = std::function<bool(const QUrl&)>;
-    static void setOpener(Opener opener);
-    // Opens the address; when nothing can, tells the user where it is.
-    static bool openOrTell(const QUrl& url);
 };
 
 } // namespace Utils

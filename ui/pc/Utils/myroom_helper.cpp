@@ -1,5 +1,6 @@
 #include "Utils/myroom_helper.h"
 
+#include "Utils/desktop_opener.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
 #include "common/logging.h"
@@ -14,7 +15,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -231,8 +231,11 @@ void MyRoomHelper::sendInvitationViaEmail(const QString& guestLink)
     const QString url = QStringLiteral("mailto:?body=") + QString::fromLatin1(QUrl::toPercentEncoding(body))
         + QStringLiteral("&subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
     LOG_INFO << "Opening email: " << url;
-    if (!QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)))
-        LOG_WARNING << "Failed to open url " << url;
+    // The invitation is no address to open by hand: the box points to the way that needs no
+    // mail program.
+    DesktopOpener::open(QUrl(url, QUrl::TolerantMode), tr("Email My Room Invitation"),
+                        tr("No e-mail program is set up to write the invitation. Choose \"Copy My Room Invitation\" "
+                           "and paste the invitation into a message yourself."));
 }
 
 QString MyRoomHelper::invitation(bool html, const QString& guestLink) const

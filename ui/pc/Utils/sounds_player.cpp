@@ -10,6 +10,7 @@
 #include <Kivo/MediaEngine/Sound.h>
 #include <Tesk/Xml/Parser.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace Utils {
@@ -155,6 +156,27 @@ QString defaultRinger(Kivo::Settings& settings)
 QString defaultTeamTelephonyRinger(Kivo::Settings& settings)
 {
     return markedRinger(settings, &RingSignal::isDefaultTeamTelephony, Constants::SettingsKey::SoundsDefaultTeamTelephony);
+}
+
+namespace {
+
+constexpr const char* RingSignalContext = "Utils::Sounds::RingSignal";
+// The names the shipped theme gives its ring signals, for the translations to find.
+[[maybe_unused]] constexpr const char* ThemeRingSignalNames[] = {
+    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Standard ring signal"),
+    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Chime"),
+    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Pulse"),
+    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Team alert"),
+};
+
+} // namespace
+
+QString RingSignal::name() const
+{
+    // The list names its standard signal in lower case.
+    if (description.compare(QLatin1String("standard ring signal"), Qt::CaseInsensitive) == 0)
+        return QCoreApplication::translate(RingSignalContext, "Standard ring signal");
+    return QCoreApplication::translate(RingSignalContext, description.toUtf8().constData());
 }
 
 QList<RingSignal> ringSignals(const QString& list)

@@ -106,6 +106,10 @@ struct RingSignal
     QString description;
     bool isDefault = false;              // the default ring signal for calls
     bool isDefaultTeamTelephony = false; // the default alert for a team member's line
+
+    // The description as the user reads it: the shipped theme's names in the user's
+    // language, another theme's as it wrote them.
+    QString name() const;
 };
 
 constexpr const char* RingSignalsList = ":/sounds/ring_signals.xml";

@@ -1,10 +1,10 @@
 #include "Utils/web_button_ui_helper.h"
 
+#include "Utils/desktop_opener.h"
 #include "common/constants.h"
 
 #include <Kivo/Services/WebButtonHandler.h>
 
-#include <QDesktopServices>
 #include <QStringList>
 #include <QUrl>
 
@@ -51,7 +51,7 @@ void WebButtonUiHelper::openLink(const QString& url, bool targetMain)
     if (m_Handler)
         m_Handler->resolveUrl(resolved);
     if (!targetMain) {
-        QDesktopServices::openUrl(QUrl(resolved));
+        DesktopOpener::open(QUrl(resolved), tr("Open Link"));
         return;
     }
     if (isQomx(resolved)) {

@@ -26,6 +26,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
+
+#include <memory>
 
 namespace Utils {
 
@@ -293,18 +296,24 @@ void WindowManagerCallHelper::confirmIncomingCall(const Kivo::MediaEngine::Call&
         if (Kivo::Controllers::CommunicationSession* session = sessions->getSession(incoming))
             m_Notifications->closeNotification(session, QML::CommunicationNotification::CallNotification);
     }
-    if (m_ConfirmBox) {
-        // The open box asks about its own call; the same call asked again answers it, another
-        // call waits for the user's answer on the first.
-        if (m_PendingIncomingCall == incoming.get())
-            m_ConfirmBox->acceptAndClose();
-        else
-            m_ConfirmBox->raise();
-        return;
-    }
     CallBasePtr* call = incoming.get();
     if (!call)
         return;
+    if (m_ConfirmBox) {
+        // The same call asked again takes the answer it waits for.
+        if (m_PendingIncomingCall == call) {
+            m_ConfirmBox->acceptAndClose();
+            return;
+        }
+        // The user turned to another call: the question is now about that one, and the call
+        // it asked about before rings again with its pop-up (see askAbout).
+        m_ConfirmBox->close();
+    }
+    askAbout(call);
+}
+
+void WindowManagerCallHelper::askAbout(CallBasePtr* call)
+{
     m_PendingIncomingCall = call;
     m_ConfirmBox = Dialogs::MessageWindow::showQuestion(
         tr("Confirm Call"), tr("Answering a call will put ongoing call on hold. Continue?"), alwaysOnTop());
@@ -312,6 +321,30 @@ void WindowManagerCallHelper::confirmIncomingCall(const Kivo::MediaEngine::Call&
     CHECKED_CONNECT(m_ConfirmBox, SIGNAL(messageAccepted(bool)), this, SLOT(handleCallAccepted()));
     CHECKED_CONNECT(m_ConfirmBox, SIGNAL(messageRejected(bool)), call, SLOT(close()));
     CHECKED_CONNECT(call, SIGNAL(closed()), m_ConfirmBox, SLOT(close()));
+    // Its pop-up closed when the user answered: a box that goes without Yes or No (its
+    // frame, another call asked about) must not leave the call ringing with nothing to answer.
+    const auto answered = std::make_shared<bool>(false);
+    connect(m_ConfirmBox, &Dialogs::MessageWindow::messageAccepted, this, [answered] { *answered = true; });
+    connect(m_ConfirmBox, &Dialogs::MessageWindow::messageRejected, this, [answered] { *answered = true; });
+    const QPointer<CallBasePtr> asked(call);
+    const Dialogs::MessageWindow* box = m_ConfirmBox;
+    connect(m_ConfirmBox, &Dialogs::MessageWindow::closed, this, [this, answered, asked, box] {
+        if (m_ConfirmBox == box)
+            m_ConfirmBox = nullptr;
+        // Once the click that closed the box has run its course: that click stops the ringer.
+        if (!*answered)
+            QTimer::singleShot(0, this, [this, asked] { ringAgain(asked); });
+    });
+}
+
+void WindowManagerCallHelper::ringAgain(CallBasePtr* call)
+{
+    Kivo::Controllers::CommsSessionController* sessions =
+        m_SessionManager ? m_SessionManager->commsSessionController() : nullptr;
+    if (!call || !sessions || !call->isWaitingForAnswer() || (m_ConfirmBox && m_PendingIncomingCall == call))
+        return;
+    if (Kivo::Controllers::CommunicationSession* session = sessions->getSession(Kivo::MediaEngine::Call(call)))
+        showCallNotification(session);
 }
 
 void WindowManagerCallHelper::handleCallAccepted()

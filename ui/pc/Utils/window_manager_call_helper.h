@@ -126,6 +126,10 @@ protected slots:
     void handleSipCallError(int code, const QString& user);
 
 private:
+    // Opens the "Confirm Call" box for an incoming call whose pop-up the user answered.
+    void askAbout(Kivo::MediaEngine::CallBasePtr* call);
+    // A call still ringing that has lost its pop-up gets it back, with its ringer.
+    void ringAgain(Kivo::MediaEngine::CallBasePtr* call);
     bool alwaysOnTop() const;
     bool configItem(int item) const;
     // Shows the session's window (or raises the main window for an audio-only call that

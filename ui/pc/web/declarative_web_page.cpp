@@ -1,9 +1,9 @@
 #include "web/declarative_web_page.h"
 
+#include "Utils/desktop_opener.h"
 #include "common/logging.h"
 #include "web/webview.h"
 
-#include <QDesktopServices>
 #include <QNetworkRequest>
 #include <QWebFrame>
 
@@ -27,8 +27,8 @@ void QDeclarativeWebPage::linkClicked(const QUrl& url)
         LOG_WARNING << "Refused to open a link of scheme " << target.scheme();
         return;
     }
-    LOG_INFO << "Opening " << target.toString() << " in the system browser";
-    QDesktopServices::openUrl(target);
+    LOG_INFO << "Opening " << target.toString(QUrl::RemoveUserInfo) << " in the system browser";
+    Utils::DesktopOpener::open(target, tr("Open Link"));
 }
 
 bool QDeclarativeWebPage::isRequested(const QUrl& url) const

@@ -5,12 +5,10 @@
 
 #include "../kivo_log.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace Kivo {
 namespace Models {
@@ -288,8 +286,8 @@ void TimelineEntryVoiceMail::writeAndOpenFax()
     file.close();
     if (hasNewComms())
         emit voiceMailRead();
-    emit faxOpened(path);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (m_Timeline)
+        emit m_Timeline->faxReady(path);
 }
 
 } // namespace Models

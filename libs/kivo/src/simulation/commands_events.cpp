@@ -148,6 +148,13 @@ Commands::Answer Commands::calls(const Words&) const
     return answer;
 }
 
+QString Commands::heldWhileChatIsLost() const
+{
+    return m_Service.isLinkUp(Service::ChatLink)
+               ? QString()
+               : QStringLiteral("; the chat connection is lost: the service holds the message until \"restore chat\"");
+}
+
 Commands::Answer Commands::chat(const Words& words)
 {
     QString problem;
@@ -156,7 +163,7 @@ Commands::Answer Commands::chat(const Words& words)
         return failed(problem);
     if (!m_Control.injectChatMessage(from->address, rest(words, 1)))
         return refused();
-    return done(QStringLiteral("%1 wrote").arg(nameOf(from, from->address)));
+    return done(QStringLiteral("%1 wrote%2").arg(nameOf(from, from->address), heldWhileChatIsLost()));
 }
 
 std::optional<RoomRecord> Commands::namedRoom(const QString& wanted, QString* problem) const
@@ -187,7 +194,8 @@ Commands::Answer Commands::roomMessage(const Words& words)
         return failed(problem);
     if (!m_Control.injectRoomMessage(room->jid, from, rest(words, 2)))
         return refused();
-    return done(QStringLiteral("%1 wrote in %2").arg(nameOf(contact(from, &problem), from), room->name));
+    return done(QStringLiteral("%1 wrote in %2%3").arg(nameOf(contact(from, &problem), from), room->name,
+                                                     heldWhileChatIsLost()));
 }
 
 Commands::Answer Commands::roomAccess(const Words& words)

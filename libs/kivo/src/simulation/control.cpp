@@ -50,8 +50,7 @@ bool Control::injectChatMessage(const QString& from, const QString& text)
             message.from = from.trimmed();
             message.text = text;
             message.time = QDateTime::currentDateTimeUtc();
-            service->storeMessage(message);
-            emit service->chatMessageReceived(from, text);
+            service->deliverMessage(message, true);
         },
         true);
     return true;

@@ -13,8 +13,13 @@ bool Control::injectTyping(const QString& from, bool typing, const QString& room
         return refuse("typing", "the typist is empty");
     Service* service = &m_Service;
     const QString conversation = room.trimmed().isEmpty() ? from.trimmed() : room.trimmed();
-    m_Service.post([service, conversation, from, typing] { emit service->typingChanged(conversation, from, typing); },
-                   true);
+    // Nobody keeps a typing notice for a user out of reach: it is lost with the connection.
+    m_Service.post(
+        [service, conversation, from, typing] {
+            if (service->isLinkUp(Service::ChatLink))
+                emit service->typingChanged(conversation, from, typing);
+        },
+        true);
     return true;
 }
 
@@ -37,7 +42,7 @@ bool Control::injectRoomMessage(const QString& room, const QString& from, const 
             message.from = from.trimmed();
             message.text = text;
             message.time = QDateTime::currentDateTimeUtc();
-            service->storeMessage(message);
+            service->deliverMessage(message, false);
         },
         true);
     return true;
@@ -146,6 +151,8 @@ bool Control::injectRoomInvitation(const QString& room, const QString& from)
         return refuse("room invitation", "there is no such room");
     if (from.trimmed().isEmpty())
         return refuse("room invitation", "the inviter is empty");
+    if (!m_Service.isLinkUp(Service::ChatLink))
+        return refuse("room invitation", "the chat connection is down");
     Service* service = &m_Service;
     m_Service.post(
         [service, room, from] {
@@ -166,6 +173,9 @@ int Control::injectFileOffer(const QString& from, const QString& fileName, qint6
         return refuse("file offer", "nobody is signed in");
     if (from.trimmed().isEmpty() || fileName.trimmed().isEmpty() || size < 0)
         return refuse("file offer", "the sender or the file name is empty, or the size negative");
+    // A transfer is agreed between both ends while they are connected: nothing keeps it.
+    if (!m_Service.isLinkUp(Service::ChatLink))
+        return refuse("file offer", "the chat connection is down");
     FileTransferRecord transfer;
     transfer.id = m_Service.m_NextTransferId++;
     transfer.peer = from.trimmed();

@@ -43,6 +43,8 @@ void Control::setLinkUp(Service& service, int link, bool up)
     else
         service.m_DownLinks.insert(link);
     emit service.linkChanged(link, up);
+    if (link == Service::ChatLink && up)
+        service.deliverHeldMessages();
     // The calls keep their media but lose their signalling.
     if (link != Service::CallsLink)
         return;

@@ -77,6 +77,7 @@ bool Service::load(const QByteArray& json, QString* error)
     m_Shares.clear();
     m_BlfLines.clear();
     m_DownLinks.clear();
+    m_HeldMessages.clear();
     m_NetworkDown = false;
     m_LinksDownWithNetwork.clear();
     contactsReordered();
@@ -337,6 +338,7 @@ void Service::deliverNext()
 
 void Service::endSession(const QString& reason)
 {
+    archiveHeldMessages();
     const QList<int> callIds = m_Calls.keys();
     for (Call& call : m_Calls) {
         call.state = CallState::Ended;

@@ -4,6 +4,7 @@
 #include "../kivo_log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Kivo {
 namespace Simulation {
@@ -31,6 +32,31 @@ void Service::storeMessage(ChatMessageRecord message)
     if (!message.outgoing)
         ++book.unread[key];
     emit chatMessageStored(message);
+}
+
+void Service::deliverMessage(const ChatMessageRecord& message, bool direct)
+{
+    if (m_DownLinks.contains(ChatLink)) {
+        m_HeldMessages.append({message, direct});
+        return;
+    }
+    storeMessage(message);
+    if (direct)
+        emit chatMessageReceived(message.from, message.text);
+}
+
+void Service::deliverHeldMessages()
+{
+    const QVector<HeldMessage> held = std::exchange(m_HeldMessages, {});
+    for (const HeldMessage& kept : held)
+        deliverMessage(kept.message, kept.direct);
+}
+
+void Service::archiveHeldMessages()
+{
+    const QVector<HeldMessage> held = std::exchange(m_HeldMessages, {});
+    for (const HeldMessage& kept : held)
+        storeMessage(kept.message);
 }
 
 qint64 Service::sendChatMessage(const QString& conversation, const QString& text)

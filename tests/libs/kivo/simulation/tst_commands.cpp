@@ -1,5 +1,6 @@
 #include <Kivo/Contacts/Properties.h>
 #include <Kivo/Simulation/Commands.h>
+#include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Devices.h>
 #include <Kivo/Simulation/Service.h>
 
@@ -40,6 +41,7 @@ private slots:
     void signInTakesTheDelayItIsGiven();
     void guestWaitsAtTheDoorOfMyRoom();
     void roomAccessDecidesWhetherTheUserGetsIn();
+    void messagesWaitForTheChatConnection();
     void helpListsTheCommands();
 
 private:
@@ -495,6 +497,62 @@ void TestCommands::roomAccessDecidesWhetherTheUserGetsIn()
     QVERIFY(!own.ok);
     QVERIFY2(own.text.contains("owns that room"), qPrintable(own.text));
     QCOMPARE(join(design), int(RoomJoinError::None));
+}
+
+// While the chat connection is lost, what others write waits at the service and arrives, in
+// order, when the connection is back; a session that ends first finds it in the archive.
+// Offers that need both ends connected are refused.
+void TestCommands::messagesWaitForTheChatConnection()
+{
+    signIn();
+    QSignalSpy links(m_Service.get(), &Service::linkChanged);
+    QSignalSpy received(m_Service.get(), &Service::chatMessageReceived);
+    QSignalSpy stored(m_Service.get(), &Service::chatMessageStored);
+    QSignalSpy typing(m_Service.get(), &Service::typingChanged);
+    int deliveredBeforeRestore = -1;
+    connect(m_Service.get(), &Service::linkChanged, this, [&](int link, bool up) {
+        if (link == Service::ChatLink && up)
+            deliveredBeforeRestore = received.count() + stored.count();
+    });
+    QVERIFY(run("lose chat").ok);
+    QVERIFY(links.wait());
+
+    const QString held = "the service holds the message until \"restore chat\"";
+    for (const char* line : {"chat bob Are you there?", "chat bob Hello?", "room \"Design Reviews\" chiara Standup now"}) {
+        const Commands::Answer answer = run(line);
+        QVERIFY2(answer.ok && answer.text.endsWith(held), qPrintable(answer.text));
+    }
+    QVERIFY(Control(*m_Service).injectTyping("bob@demo.telvarion.net", true));
+    const Commands::Answer offer = run("file bob report.pdf");
+    QVERIFY(!offer.ok);
+    QVERIFY2(offer.text.contains("the chat connection is down"), qPrintable(offer.text));
+
+    QVERIFY(run("restore chat").ok);
+    QTRY_COMPARE(links.count(), 2);
+    QCOMPARE(deliveredBeforeRestore, 0);
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(received.at(0).at(1).toString(), QString("Are you there?"));
+    QCOMPARE(received.at(1).at(1).toString(), QString("Hello?"));
+    QCOMPARE(stored.count(), 3);
+    QCOMPARE(stored.last().first().value<ChatMessageRecord>().text, QString("Standup now"));
+    QVERIFY(typing.isEmpty());
+    QVERIFY(run("chat bob Back.").text.endsWith("wrote"));
+
+    // Signed out before the connection came back: the message is in the conversation's archive.
+    QVERIFY(run("lose chat").ok);
+    QTRY_COMPARE(links.count(), 3);
+    QVERIFY(run("chat bob Call me later").ok);
+    QSignalSpy signedOut(m_Service.get(), &Service::signedOut);
+    m_Service->signOut();
+    QVERIFY(signedOut.wait());
+    QCOMPARE(received.count(), 3);
+    signIn();
+    QSignalSpy history(m_Service.get(), &Service::chatHistoryReceived);
+    QVERIFY(m_Service->requestChatHistory(1, "bob@demo.telvarion.net", QDateTime()));
+    QVERIFY(history.wait());
+    const auto messages = history.first().at(2).value<QVector<ChatMessageRecord>>();
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(messages.last().text, QString("Call me later"));
 }
 
 void TestCommands::helpListsTheCommands()

@@ -101,7 +101,7 @@ void MenuActionProviderTest::applicationMenuOrder()
              QStringList({"Pull Call", "Retrieve Parked Call", "Retrieve Parked Call", "-",
                           "Sort Contacts[Sort by First Name, Sort by Last Name, -, Show Offline Contacts, "
                           "Show Profile Photos, Show Status]",
-                          "Call Settings...", "Queues", "Test Call", "Preferences...", "Update Emergency Address", "-",
+                          "Call Settings...", "Preferences...", "Update Emergency Address", "-",
                           "Always on Top", "-",
                           "About", "Help", "-", "Sign Out", "Exit"}));
     QVERIFY(!menu->parent());

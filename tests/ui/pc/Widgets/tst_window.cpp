@@ -1,4 +1,5 @@
 #include "Dialogs/message_window.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/help_interface.h"
 #include "Utils/windowmanager.h"
 #include "Widgets/popup_window.h"
@@ -68,6 +69,8 @@ private slots:
     void popupWindowForm();
     void helpOpensConfiguredAddress();
     void helpWithoutABrowserNamesTheFile();
+    void addressNothingOpensIsNamed_data();
+    void addressNothingOpensIsNamed();
     void headerIcon();
 
 private:
@@ -288,12 +291,12 @@ void TestWindow::helpWithoutABrowserNamesTheFile()
 {
     Kivo::Settings(Kivo::Settings::DefaultSettings).setValue("defaults/help_file", "help/index.html");
     QList<QUrl> tried;
-    Utils::HelpInterface::setOpener([&tried](const QUrl& url) {
+    Utils::DesktopOpener::setOpener([&tried](const QUrl& url) {
         tried << url;
         return false;
     });
     QVERIFY(!Utils::HelpInterface::openHelp("contacts"));
-    Utils::HelpInterface::setOpener({});
+    Utils::DesktopOpener::setOpener({});
     QCOMPARE(tried.size(), 1);
 
     Dialogs::MessageWindow* message = nullptr;
@@ -302,6 +305,52 @@ void TestWindow::helpWithoutABrowserNamesTheFile()
     QVERIFY2(message->findChild<QLabel*>("messageText")->text().contains(path),
              qPrintable(message->findChild<QLabel*>("messageText")->text()));
     message->close();
+}
+
+void TestWindow::addressNothingOpensIsNamed_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("what");
+    const QString page = QCoreApplication::applicationDirPath() + "/pages/emergency-address.html";
+    QTest::newRow("page of the program") << QUrl::fromLocalFile(page) << QDir::toNativeSeparators(page)
+                                         << "No web browser is installed to show the page.";
+    // The address keeps its query; the credentials it carries are never shown.
+    QTest::newRow("web page with credentials") << QUrl("https://alice:s3cret@verify.example/e911?lang=de")
+                                               << "https://verify.example/e911?lang=de"
+                                               << "No web browser is installed to show the page.";
+    QTest::newRow("received file") << QUrl::fromLocalFile(m_Dir.filePath("report.pdf"))
+                                   << QDir::toNativeSeparators(m_Dir.filePath("report.pdf"))
+                                   << "No program is set up to open the file.";
+    QTest::newRow("folder") << QUrl::fromLocalFile(m_Dir.path()) << QDir::toNativeSeparators(m_Dir.path())
+                            << "No file manager is set up to show the folder.";
+    QTest::newRow("mail") << QUrl("mailto:bob@demo.telvarion.net") << "bob@demo.telvarion.net"
+                          << "No e-mail program is set up to write the message.";
+}
+
+// With nothing on the desktop to open an address, the user is told what to open instead.
+void TestWindow::addressNothingOpensIsNamed()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, told);
+    QFETCH(QString, what);
+    QList<QUrl> tried;
+    Utils::DesktopOpener::setOpener([&tried](const QUrl& opened) {
+        tried << opened;
+        return false;
+    });
+    const bool opened = Utils::DesktopOpener::open(url, "Open Link");
+    Utils::DesktopOpener::setOpener({});
+    QVERIFY(!opened);
+    QCOMPARE(tried, QList<QUrl>{url});
+
+    Dialogs::MessageWindow* message = nullptr;
+    QTRY_VERIFY((message = TestSupport::shownWindows<Dialogs::MessageWindow>().value(0)));
+    const QString text = message->findChild<QLabel*>("messageText")->text();
+    message->close();
+    QCOMPARE(message->windowTitle(), QString("Open Link"));
+    QVERIFY2(text.startsWith(what) && text.endsWith("\n" + told), qPrintable(text));
+    QVERIFY(!text.contains("s3cret"));
 }
 
 void TestWindow::headerIcon()

@@ -17,10 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -117,6 +119,7 @@ private slots:
     void translatorsReloadInPlace();
     void aReloadAnnouncesTheChangeOnce();
     void languageChangeWithoutTrayOrController();
+    void toolkitTextsFollowTheLanguage();
     void themeFallsBackAndKeepsActiveName();
     void themePathStoredAsName();
     void uiSettingsFileMovesOnce();
@@ -231,6 +234,24 @@ void ApplicationTest::translatorsReloadInPlace()
     QCOMPARE(m_Application->translator(Application::CustomTexts), custom.data());
     QCOMPARE(QCoreApplication::translate("Providers::MenuActionProvider", "Exit"), QString("Exit"));
     QTRY_COMPARE(m_Application->menuActionProvider()->action(Constants::MenuAction::Exit)->text(), QString("Exit"));
+}
+
+// Qt's own texts come in the language too: shortcuts in menus and stock buttons.
+void ApplicationTest::toolkitTextsFollowTheLanguage()
+{
+    TestSupport::Environment env;
+    const QString folder = QString(TEST_PROGRAM_DIR) + "/translations";
+    QVERIFY(QFile::exists(folder + "/qt_de.qm"));
+    const QAction* exit = m_Application->menuActionProvider()->action(Constants::MenuAction::Exit);
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+
+    m_Application->loadTranslator(Application::ToolkitTexts, "qt_de", folder);
+    QCOMPARE(exit->shortcut().toString(QKeySequence::NativeText), QString("Strg+Q"));
+    QTRY_COMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Abbrechen"));
+
+    m_Application->loadTranslator(Application::ToolkitTexts, "qt_en", folder);
+    QCOMPARE(exit->shortcut().toString(QKeySequence::NativeText), QString("Ctrl+Q"));
+    QTRY_COMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
 }
 
 void ApplicationTest::aReloadAnnouncesTheChangeOnce()

@@ -3,6 +3,7 @@
 #include "Models/Chat/message_text.h"
 
 #include "Utils/bidi_text.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/qobject_language_change.h"
 #include "Utils/string_helper.h"
 #include "common/logging.h"
@@ -16,7 +17,6 @@
 #include <Kivo/Settings.h>
 #include <Kivo/Webcollab/WebcollabControllerBase.h>
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -688,7 +688,7 @@ void MessageModel::openFileClicked(QVariant id)
     const QString path = ft->getFilePath();
     LOG_INFO << "File: " << path;
     if (QFileInfo::exists(path)) {
-        const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        const bool opened = Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("File received, click to open"));
         LOG_INFO << "Opening file " << path << (opened ? " succeeded." : " failed.");
     } else {
         emit stateChanged(id, ftNameLine(ft, QString(), tr("The file does not exist")));
@@ -708,7 +708,7 @@ void MessageModel::showFileInFolderClicked(QVariant id)
     if (QFileInfo::exists(path)) {
         path.truncate(path.lastIndexOf(QLatin1Char('/')));
         LOG_DEBUG << "filePath truncated: " << path;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("Show in Folder"));
     } else {
         const QString html = ftNameLine(ft, QString(), tr("The file does not exist"));
         LOG_DEBUG << "html: " << html;

@@ -111,10 +111,7 @@ void SoundsHandler::setRingerComponents(QComboBox* combo, QStringList& files, in
     bool found = false;
     for (const Utils::Sounds::RingSignal& entry : Utils::Sounds::ringSignals()) {
         found = true;
-        const QString text = entry.description.compare(QLatin1String("standard ring signal"), Qt::CaseInsensitive) == 0
-                                 ? tr("Standard ring signal")
-                                 : entry.description;
-        combo->addItem(text, itemData(files.size(), entry.file));
+        combo->addItem(entry.name(), itemData(files.size(), entry.file));
         files.append(entry.file);
         const bool isDefault = ringer ? entry.isDefault : entry.isDefaultTeamTelephony;
         if (entry.file == stored || (stored.isEmpty() && isDefault)) {

@@ -110,6 +110,8 @@ signals:
     void mediaSettingsChanged();
     void voicemailDeleteFailed();
     void voicemailSetReadStatusFailed();
+    // A fax the user asked to open is written to `path`: the client hands it to the desktop.
+    void faxReady(const QString& path);
 
 private:
     void connectSources();

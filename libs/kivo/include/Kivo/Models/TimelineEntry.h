@@ -159,14 +159,13 @@ public slots:
     // Asks where to save the media, then saves it there.
     void saveMedia();
     bool saveMediaTo(const QString& path);
-    // Opens the fax in the desktop's viewer.
+    // Writes the fax to a file for the desktop's viewer: the timeline reports it ready.
     void openFaxMessage();
 
 signals:
     void mediaStateChanged();
     void positionChanged();
     void mediaSaved(const QString& path);
-    void faxOpened(const QString& path);
 
 private:
     enum class Pending

@@ -42,6 +42,8 @@ private:
     QString caller(const QString& who, QString* problem) const;
     // The signed-in user's room of that name or address; none, with the reason, otherwise.
     std::optional<RoomRecord> namedRoom(const QString& wanted, QString* problem) const;
+    // What the answer to a message adds while the chat connection is lost: where it waits.
+    QString heldWhileChatIsLost() const;
     // What Control said when it refused.
     Answer refused() const;
 

@@ -473,6 +473,13 @@ private:
     void endCall(int callId, CallEnd reason);
     void logCall(const Call& call);
     void storeMessage(ChatMessageRecord message);
+    // A message from somebody else reaches the user over the chat connection: archived and,
+    // for a one-to-one message (`direct`), announced. While the connection is down the service
+    // keeps it, as a real one keeps messages for an unreachable user, and hands the kept ones
+    // over, in order, when it comes back; a session that ends first finds them in the archive.
+    void deliverMessage(const ChatMessageRecord& message, bool direct);
+    void deliverHeldMessages();
+    void archiveHeldMessages();
     void advanceTransfer(int transferId);
     void announceWaitingMessages();
     RoomRecord* findRoom(const QString& jid);
@@ -481,6 +488,12 @@ private:
     QString ownAddress() const;
     QHash<int, ConversationBook> m_ConversationBooks;
     QSet<int> m_DownLinks;
+    struct HeldMessage
+    {
+        ChatMessageRecord message;
+        bool direct;
+    };
+    QVector<HeldMessage> m_HeldMessages;
     bool m_NetworkDown = false;
     // The connections that went with the network, which come back with it.
     QSet<int> m_LinksDownWithNetwork;

@@ -113,7 +113,7 @@ class ServiceDialogsTest : public QObject
 private slots:
     void cleanup() { closeWarnings(); }
     void rowsFollowTheServices();
-    void numberHintIsNoTranslatedText();
+    void numberHintFollowsTheLanguage();
     void secondDeliveryReplacesTheRows();
     void uncheckingDisablesTheNumber();
     void applySendsEveryService();
@@ -124,6 +124,7 @@ private slots:
     void agentStatesOffered();
     void agentQueues();
     void savingSendsStateReasonAndQueues();
+    void agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem();
     void cancelSendsNothing();
     void withoutHandlerTheFetchErrorShows();
 };
@@ -155,7 +156,8 @@ void ServiceDialogsTest::rowsFollowTheServices()
     QCOMPARE(services.changes.at(1), withUnknown.at(1));
 }
 
-void ServiceDialogsTest::numberHintIsNoTranslatedText()
+// The number's hint speaks the user's language, and follows a change of it.
+void ServiceDialogsTest::numberHintFollowsTheLanguage()
 {
     TestSupport::Environment env;
     TestSupport::MarkingTranslator marking("Dialogs::SupplementaryServices");
@@ -163,9 +165,10 @@ void ServiceDialogsTest::numberHintIsNoTranslatedText()
     FakeServices services;
     Dialogs::SupplementaryServices dialog(&services, false);
     emit services.supplementaryServices(SomeServices);
-    QCoreApplication::removeTranslator(&marking);
     QCOMPARE(dialog.windowTitle(), QString("~Supplementary Services"));
-    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
+    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("~Enter forwarding number"));
+    QCoreApplication::removeTranslator(&marking);
+    QTRY_COMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
 }
 
 void ServiceDialogsTest::secondDeliveryReplacesTheRows()
@@ -348,6 +351,25 @@ void ServiceDialogsTest::savingSendsStateReasonAndQueues()
     QCOMPARE(agent.unavailableCode, QString("LUN"));
     QVERIFY(!agent.queues.at(0).joined);
     QVERIFY(agent.queues.at(1).joined);
+}
+
+void ServiceDialogsTest::agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem()
+{
+    TestSupport::Environment env;
+    TestSupport::MarkingTranslator marking("Dialogs::CallCenterAgentDialog");
+    QCoreApplication::installTranslator(&marking);
+    ServicesFixture::SignedIn signedIn;
+    std::unique_ptr<Dialogs::CallCenterAgentDialog> dialog = openAgentDialog(signedIn.session.get());
+    auto* combo = dialog->findChild<QComboBox*>("acdStatusComboBox");
+    const QStringList entries = comboEntries(combo);
+    QVERIFY2(entries.contains("~Available") && entries.contains("~Unavailable: Lunch"), qPrintable(entries.join(", ")));
+    combo->setCurrentIndex(combo->findText("~Unavailable: Lunch"));
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+    QTRY_VERIFY(!dialog->isVisible());
+    QCoreApplication::removeTranslator(&marking);
+    const auto agent = *Kivo::Simulation::Service::shared().servicesOf("ada@services.example").agent;
+    QCOMPARE(agent.state, 2);
+    QCOMPARE(agent.unavailableCode, QString("LUN"));
 }
 
 void ServiceDialogsTest::cancelSendsNothing()

@@ -2,6 +2,7 @@
 #include "Providers/menu_action_provider.h"
 #include "common/constants.h"
 #include "libqml/components/contactcard/contact_card.h"
+#include "libqml/components/mainwindow/main_window.h"
 #include "Dialogs/message_window.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
@@ -72,6 +73,8 @@ private slots:
     void failedAddressUpdateSignsOutOnlyAtSignIn();
     void addressPageOnlyWhileSignedIn_data();
     void addressPageOnlyWhileSignedIn();
+    void helpFollowsTheActiveWindow_data();
+    void helpFollowsTheActiveWindow();
 
 private:
     // Signs in unless signed in already, and waits for the contact list.
@@ -228,6 +231,43 @@ void ApplicationMenuActionsTest::addressPageOnlyWhileSignedIn()
         QVERIFY(!opened.isLocalFile() || QFileInfo(opened.toLocalFile()).isFile());
         return;
     }
+    QCoreApplication::processEvents();
+    QVERIFY(browser.links.isEmpty());
+}
+
+void ApplicationMenuActionsTest::helpFollowsTheActiveWindow_data()
+{
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("the main window") << "main" << true;
+    QTest::newRow("a window with no help of its own") << "plain" << false;
+    // A desktop without a window manager activates no window: F1 asks the one on the screen.
+    QTest::newRow("none") << "none" << true;
+}
+
+void ApplicationMenuActionsTest::helpFollowsTheActiveWindow()
+{
+    QFETCH(QString, active);
+    QFETCH(bool, opened);
+    ensureSignedIn();
+    QML::MainWindow* main = m_App.mainWindow();
+    QTRY_VERIFY(main && main->isVisible());
+    QWidget plain;
+    plain.resize(200, 100);
+    if (active == "plain") {
+        plain.show();
+        QApplication::setActiveWindow(&plain);
+    } else {
+        QApplication::setActiveWindow(active == "main" ? main : nullptr);
+    }
+    OpenedLinks browser;
+    action(MenuAction::Help)->trigger();
+    if (opened) {
+        QTRY_COMPARE(browser.links.size(), 1);
+        QVERIFY(browser.links.first().query().startsWith("context=" + main->helpContext()));
+        return;
+    }
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(browser.links.isEmpty());
 }

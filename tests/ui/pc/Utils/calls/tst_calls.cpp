@@ -829,27 +829,79 @@ private slots:
         QTRY_VERIFY(!myRoom());
     }
 
-    void confirmationAnswersOnlyItsOwnCall()
+    // While Bob's call runs, Chiara and Dev call. Answering Chiara from her pop-up asks before
+    // Bob is held; answering Dev meanwhile turns the question to him and gives Chiara her
+    // pop-up back, as a box closed from its frame gives Dev his: no call is left ringing with
+    // nothing to answer it, and each is answered in turn.
+    void confirmationFollowsTheCallLastAnswered()
     {
-        QVERIFY(incomingCall(Bob));
-        const Kivo::MediaEngine::Call first = session()->callController()->getCalls().last();
-        QVERIFY(Control(service()).injectIncomingCall(Chiara));
-        QTRY_COMPARE(session()->callController()->getCalls().size(), 2);
-        const Kivo::MediaEngine::Call second = session()->callController()->getCalls().last();
-        Kivo::MediaEngine::CallControllerBase* calls = session()->callController();
+        QML::CommunicationNotification* bobsPopup = incomingCall(Bob);
+        QVERIFY(bobsPopup);
+        QVERIFY(clickInPopup(bobsPopup, "answerAudioButton"));
+        const Kivo::MediaEngine::Call bob = session()->callController()->getCalls().first();
+        QTRY_COMPARE(bob->getCallState(), CallBasePtr::InCall);
 
-        emit calls->confirmIncomingCall(first, second);
-        QPointer<Dialogs::MessageWindow> box = manager()->getCallHelper()->confirmBox();
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QString("Confirm Call"));
-        // Another call asking meanwhile leaves the open box unanswered.
-        emit calls->confirmIncomingCall(second, first);
-        QCoreApplication::processEvents();
-        QVERIFY(box && box->isVisible());
-        QVERIFY(first->getCallState() != CallBasePtr::InCall);
-        // The same call asked again takes the answer it waits for.
-        emit calls->confirmIncomingCall(first, second);
-        QTRY_VERIFY(!box || !box->isVisible());
+        Control control(service());
+        const int chiaraId = control.injectIncomingCall(Chiara);
+        const int devId = control.injectIncomingCall("dev@demo.telvarion.net");
+        QVERIFY(chiaraId && devId);
+        const auto popupOf = [](int callId) -> QML::CommunicationNotification* {
+            for (QML::CommunicationNotification* popup : popups()) {
+                if (popup->session() && popup->session()->getCall() && popup->session()->getCall()->getCallId() == callId)
+                    return popup;
+            }
+            return nullptr;
+        };
+        const auto callOf = [this](int callId) -> CallBasePtr* {
+            for (const Kivo::MediaEngine::Call& call : session()->callController()->getCalls()) {
+                if (call->getCallId() == callId)
+                    return call.get();
+            }
+            return nullptr;
+        };
+        const auto box = [this] { return manager()->getCallHelper()->confirmBox(); };
+        const auto clickYes = [](Dialogs::MessageWindow* question) {
+            QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes), Qt::LeftButton);
+        };
+        QTRY_VERIFY(popupOf(chiaraId) && popupOf(devId));
+
+        QVERIFY(clickInPopup(popupOf(chiaraId), "answerAudioButton"));
+        QTRY_VERIFY(box() && box()->isVisible());
+        QPointer<Dialogs::MessageWindow> aboutChiara = box();
+        QCOMPARE(aboutChiara->windowTitle(), QString("Confirm Call"));
+        QTRY_VERIFY(!popupOf(chiaraId));
+
+        QVERIFY(clickInPopup(popupOf(devId), "answerAudioButton"));
+        QTRY_VERIFY(!aboutChiara);
+        QTRY_VERIFY(popupOf(chiaraId));
+        QTRY_VERIFY(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound));
+        QVERIFY(!popupOf(devId));
+        QVERIFY(box() && box()->isVisible());
+        QVERIFY(callOf(chiaraId)->isWaitingForAnswer());
+        QCOMPARE(bob->getCallState(), CallBasePtr::InCall);
+
+        // Closed from its frame, the box leaves Dev's call ringing with its pop-up again.
+        QPointer<Dialogs::MessageWindow> aboutDev = box();
+        aboutDev->close();
+        QTRY_VERIFY(!aboutDev);
+        QTRY_VERIFY(popupOf(devId));
+        QVERIFY(clickInPopup(popupOf(devId), "answerAudioButton"));
+        QTRY_VERIFY(box() && box()->isVisible());
+        clickYes(box());
+        QTRY_COMPARE(callOf(devId)->getCallState(), CallBasePtr::InCall);
+        QTRY_COMPARE(bob->getCallState(), CallBasePtr::OnHold);
+        QVERIFY(popupOf(chiaraId));
+
+        // Chiara's turn; the same call asked again takes the answer it waits for.
+        QVERIFY(clickInPopup(popupOf(chiaraId), "answerAudioButton"));
+        QTRY_VERIFY(box() && box()->isVisible());
+        QPointer<Dialogs::MessageWindow> again = box();
+        emit session()->callController()->confirmIncomingCall(Kivo::MediaEngine::Call(callOf(chiaraId)),
+                                                              Kivo::MediaEngine::Call(callOf(devId)));
+        QTRY_VERIFY(!again);
+        QTRY_COMPARE(callOf(chiaraId)->getCallState(), CallBasePtr::InCall);
+        QTRY_COMPARE(callOf(devId)->getCallState(), CallBasePtr::OnHold);
+        QVERIFY(popups().isEmpty());
     }
 
     void visibilityOfPlacedSessions_data()
@@ -1072,10 +1124,12 @@ private slots:
         QCOMPARE(SceneItems::named(popup.rootObject(), "guestText")->property("text").toString(), text);
         QCOMPARE(SceneItems::named(popup.rootObject(), "acceptGuestButton")->isVisible(), acceptOffered);
         QVERIFY(SceneItems::named(popup.rootObject(), "declineGuestButton")->isVisible());
-        // Pictured as the figure of a person, round as every person's picture.
-        QQuickItem* picture = SceneItems::named(popup.rootObject(), "presenceAvatar");
-        QVERIFY(picture && picture->isVisible() && picture->property("radius").toReal() > 0);
-        QVERIFY(SceneItems::named(picture, "avatarPerson")->isVisible());
+        // Pictured by the theme's guest picture, 80 x 80.
+        QQuickItem* picture = SceneItems::named(popup.rootObject(), "avatarPicture");
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->property("source").toUrl(), QUrl("qrc:/presence/avatar.png"));
+        QCOMPARE(SceneItems::named(popup.rootObject(), "avatar")->size(), QSizeF(80, 80));
+        QVERIFY(!SceneItems::named(popup.rootObject(), "presenceAvatar")->isVisible());
         // Its buttons hold their names with room to spare, as the call pop-up's do.
         for (const char* name : {"acceptGuestButton", "declineGuestButton"}) {
             QQuickItem* button = SceneItems::named(popup.rootObject(), name);

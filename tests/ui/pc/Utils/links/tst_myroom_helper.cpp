@@ -1,11 +1,15 @@
 // The My Room invitation, as the clipboard and the mail program receive it.
+#include "Dialogs/message_window.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/myroom_helper.h"
 #include "signed_in_session.h"
+#include "support/shown_windows.h"
 #include "support/test_environment.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
@@ -58,6 +62,7 @@ private slots:
     void guestLinkIsAskedForWhenTheRoomTakesGuests();
     void userDataIsNeverMarkup();
     void mailHasNoRecipientAndTheWholeInvitation();
+    void withoutAMailProgramTheUserIsToldTheOtherWay();
     void infoText_data();
     void infoText();
 };
@@ -226,6 +231,25 @@ void MyRoomHelperTest::mailHasNoRecipientAndTheWholeInvitation()
     QVERIFY(body.endsWith(QLatin1String("471120#,2468#")));
     QVERIFY(body.contains(QLatin1String("https://collab.links.example/alice?a=1&b=2")));
     QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QString("Telvarion: Join My Room"));
+}
+
+void MyRoomHelperTest::withoutAMailProgramTheUserIsToldTheOtherWay()
+{
+    TestSupport::Environment environment;
+    LinksFixture::SignedInSession fixture(AllItems);
+    fixture.session->xmppSubSession()->start();
+    Utils::DesktopOpener::setOpener([](const QUrl&) { return false; });
+    Utils::MyRoomHelper helper(fixture.session.get(), nullptr);
+    helper.sendInvitation();
+
+    Dialogs::MessageWindow* told = nullptr;
+    QTRY_VERIFY((told = TestSupport::shownWindows<Dialogs::MessageWindow>().value(0)));
+    Utils::DesktopOpener::setOpener({});
+    QCOMPARE(told->windowTitle(), QString("Email My Room Invitation"));
+    QCOMPARE(told->findChild<QLabel*>("messageText")->text(),
+             QString("No e-mail program is set up to write the invitation. Choose \"Copy My Room Invitation\" and "
+                     "paste the invitation into a message yourself."));
+    told->close();
 }
 
 void MyRoomHelperTest::infoText_data()

@@ -10,9 +10,13 @@
 #include <Kivo/Contacts/IContact.h>
 
 #include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +53,7 @@ private slots:
     void pixmapSizes();
     void cropShowsTheMiddle();
     void emptyToolTipHides();
+    void toolTipIsASeeThroughPlateUnderOpaqueText();
     void toolTipDuration_data();
     void toolTipDuration();
     void toolTipPlacement_data();
@@ -177,6 +182,32 @@ void QmlMenuItemsTest::emptyToolTipHides()
 
     tip.showToolTip(QStringLiteral("Chat"), -1);
     QTRY_VERIFY(tip.view()->isVisible());
+}
+
+void QmlMenuItemsTest::toolTipIsASeeThroughPlateUnderOpaqueText()
+{
+    TestSupport::Environment env;
+    QML::QmlToolTip tip;
+    tip.showToolTip(QStringLiteral("Call Bob"), 0, 5000);
+    QTRY_VERIFY(tip.view()->isVisible());
+    QQuickItem* root = tip.view()->rootObject();
+    QCOMPARE(root->opacity(), 1.0);
+    const QList<QQuickItem*> children = root->childItems();
+    const auto text = std::find_if(children.cbegin(), children.cend(),
+                                   [](const QQuickItem* item) { return item->inherits("QQuickText"); });
+    QVERIFY(text != children.cend());
+    QCOMPARE((*text)->opacity(), 1.0);
+
+    // The plate lets a fifth of what lies behind it through.
+    const QImage drawn = tip.view()->grabFramebuffer();
+    const QColor dark = QML::Style::instance()->colors().value("darkBackground").value<QColor>();
+    const QColor behind = tip.view()->quickWindow()->color();
+    const QColor corner = drawn.pixelColor(1, 1);
+    const auto blended = [](int plate, int back) { return qRound(plate * 0.8 + back * 0.2); };
+    QVERIFY2(qAbs(corner.red() - blended(dark.red(), behind.red())) <= 2
+                 && qAbs(corner.green() - blended(dark.green(), behind.green())) <= 2
+                 && qAbs(corner.blue() - blended(dark.blue(), behind.blue())) <= 2,
+             qPrintable(corner.name() + " over " + behind.name()));
 }
 
 void QmlMenuItemsTest::toolTipDuration_data()

@@ -6,6 +6,7 @@
 #include "common/logging.h"
 #include "libqml/components/about/build_info.h"
 #include "libqml/window/qml_view.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/text_field_actions_handler.h"
 
 #include <Kivo/ConfigContainer.h>
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QQmlContext>
@@ -406,7 +406,7 @@ void LoginWindow::onShowPwHelpClicked()
         url.setQuery(query);
     }
     LOG_INFO << "Opening pw help link: " << url.toString();
-    QDesktopServices::openUrl(url);
+    Utils::DesktopOpener::open(url, tr("Forgot Password?"));
 }
 
 void LoginWindow::cbSessionOpened()

@@ -14,6 +14,7 @@
 #include "Utils/badge_handler.h"
 #include "Utils/communication_session_ui_helper.h"
 #include "Utils/communications_window_manager.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/drop_relay.h"
 #include "Utils/contact_selection_handler.h"
 #include "Utils/call_settings_toolbar_helper.h"
@@ -463,6 +464,8 @@ void MainWindow::createHistory()
         CHECKED_CONNECT(calls, SIGNAL(incomingCall(Kivo::MediaEngine::Call)), m_Timeline, SLOT(pauseMedia()));
     }
     CHECKED_CONNECT(this, SIGNAL(fetchCallLogs()), m_Timeline, SLOT(fetchCallLogs()));
+    connect(m_Timeline, &Kivo::Models::Timeline::faxReady, this,
+            [](const QString& path) { Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("Fax")); });
     if (sessionConfigItem(Constants::ConfigItem::VisualVoiceMailEnabled)) {
         CHECKED_CONNECT(m_Timeline, SIGNAL(voicemailDeleteFailed()), SLOT(deleteVoicemailsFailed()));
         CHECKED_CONNECT(m_Timeline, SIGNAL(voicemailSetReadStatusFailed()),

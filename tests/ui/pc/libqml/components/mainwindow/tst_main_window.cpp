@@ -5,6 +5,7 @@
 #include "Utils/active_comms_drag_drop_handler.h"
 #include "Utils/bidi_text.h"
 #include "Utils/communications_window_manager.h"
+#include "Utils/desktop_opener.h"
 #include "Providers/menu_action_provider.h"
 #include "Utils/active_selection_handler.h"
 #include "Utils/contact_selection_handler.h"
@@ -67,8 +68,10 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDesktopWidget>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -164,6 +167,7 @@ private slots:
     void rowsFollowWhatTheyName();
     void callButtonsNameThemselvesOnHover();
     void voiceMailPlaysFromItsMenuAndTellsWhyNot();
+    void faxGoesToTheDesktopOrTheUserIsToldWhere();
     void doubleClickOnAMissedCallCallsBack_data();
     void doubleClickOnAMissedCallCallsBack();
 
@@ -2161,6 +2165,38 @@ void MainWindowTest::callButtonsNameThemselvesOnHover()
     QTRY_COMPARE(item("toolTipText")->property("text").toString(), QString("Unhold"));
     QTest::mouseMove(window->view(), QPoint(1, 1));
     QTRY_VERIFY(!tip->isVisible());
+}
+
+// A double click on a fax hands its file to the desktop's viewer; without one, the user is
+// told where the file is.
+void MainWindowTest::faxGoesToTheDesktopOrTheUserIsToldWhere()
+{
+    Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+    const QString fax = control.injectVoiceMail("+15550126", Kivo::Simulation::VoiceMailKind::Fax, 0);
+    QVERIFY(!fax.isEmpty());
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab2"));
+    QList<QUrl> opened;
+    bool viewer = true;
+    Utils::DesktopOpener::setOpener([&opened, &viewer](const QUrl& url) {
+        opened << url;
+        return viewer;
+    });
+    QVERIFY(doubleClickHistoryRow(fax));
+    QTRY_COMPARE(opened.size(), 1);
+    const QString file = opened.first().toLocalFile();
+    QVERIFY2(file.endsWith(".pdf") && QFileInfo(file).size() > 0, qPrintable(file));
+    QVERIFY(!shownMessage());
+
+    viewer = false;
+    QVERIFY(doubleClickHistoryRow(fax));
+    QTRY_VERIFY(shownMessage());
+    Utils::DesktopOpener::setOpener({});
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(shownMessage()->windowTitle(), QString("Fax"));
+    QVERIFY(messageText(shownMessage()).endsWith("\n" + QDir::toNativeSeparators(file)));
+    shownMessage()->close();
+    QVERIFY(click("contactsViewButton"));
 }
 
 void MainWindowTest::voiceMailPlaysFromItsMenuAndTellsWhyNot()

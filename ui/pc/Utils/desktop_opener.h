@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace Utils {
+
+// Hands addresses to the desktop: pages to the browser, mail to the mail program, files to
+// their viewer, folders to the file manager. When nothing there answers, a message box tells
+// the user what to open themselves, so that no click comes to nothing without a word.
+class DesktopOpener
+{
+    Q_DECLARE_TR_FUNCTIONS(Utils::DesktopOpener)
+
+public:
+    // What opens an address (QDesktopServices::openUrl unless replaced); false when nothing
+    // could. An empty opener restores the desktop's.
+    using Opener = std::function<bool(const QUrl&)>;
+    static void setOpener(Opener opener);
+
+    // Opens the address; when nothing can, a box titled `title` says what to open instead,
+    // in `unopened` where given (its %1, if any, is where the address leads), else in the
+    // words that suit the address. False then.
+    static bool open(const QUrl& url, const QString& title, const QString& unopened = QString());
+
+    // Where the address leads, as the user would type it: a file's or folder's path, a mail
+    // address, a web address without the credentials it may carry.
+    static QString place(const QUrl& url);
+    // The words of the box for an address nothing opened.
+    static QString unopenedText(const QUrl& url);
+};
+
+} // namespace Utils
