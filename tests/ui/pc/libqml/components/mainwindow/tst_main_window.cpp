@@ -293,14 +293,20 @@ bool MainWindowTest::doubleClickHistoryRow(const QString& entryId)
 void MainWindowTest::missACall(const QString& from)
 {
     Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
-    const int before = main()->timeline()->missedCallCount();
+    Kivo::Models::Timeline* history = main()->timeline();
+    const int before = history->missedCallCount();
+    QSignalSpy logged(&service(), &Kivo::Simulation::Service::callLogAdded);
     const int id = control.injectIncomingCall(from);
     QVERIFY(id != 0);
     QTRY_VERIFY(main()->activeCommsModel()->rowCount() > 0);
     QVERIFY(control.injectRemoteHangUp(id));
     QTRY_COMPARE(main()->activeCommsModel()->rowCount(), 0);
-    main()->timeline()->fetchCallLogs();
-    QTRY_VERIFY(main()->timeline()->missedCallCount() > before);
+    QTRY_COMPARE(logged.count(), 1);
+    history->fetchCallLogs();
+    // Counted as it arrives: once the history shows the call, there is nothing more to wait for.
+    const QString entryId = logged.first().first().value<Kivo::Simulation::CallLogRecord>().id;
+    QTRY_VERIFY(history->entry(entryId));
+    QVERIFY(history->missedCallCount() > before);
 }
 
 Kivo::Contacts::IContact* MainWindowTest::contactNamed(const QString& name)
