@@ -33,6 +33,7 @@
 #include "Providers/factory.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/desktop_opener.h"
+#include "Utils/contact_selection_handler.h"
 #include "Utils/windowmanager.h"
 #include "Providers/menu_action_provider.h"
 #include "libqml/items/viewsharezyn.h"
@@ -497,6 +498,7 @@ private slots:
     void aLinkThatOnlyOpensARoomLeavesTheQuestionToCall();
     void answersTwoCallsThatRingWhileConfirmCallAsks();
     void isToldWhatToOpenWithoutABrowser();
+    void picksASearchResultWithTheKeysAndCallsItWithEnter();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3269,6 +3271,57 @@ void JourneyTest::isToldWhatToOpenWithoutABrowser()
     screenshot(told, "no_browser_emergency_address");
     QVERIFY(clickButton(told, "OK"));
     QTRY_VERIFY(!told);
+}
+
+void JourneyTest::picksASearchResultWithTheKeysAndCallsItWithEnter()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
+
+    // "Pa" finds Dev Patel and Eun-ji Park, in that order.
+    QVERIFY(User::clickToType(main, "searchField"));
+    QVERIFY(User::type("Pa"));
+    QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 10000);
+    QVERIFY(User::item(main, "contact_Dev Patel"));
+    QVERIFY(User::item(main, "contact_Eun-ji Park"));
+
+    // The keys move the highlight through the results while the field keeps the keyboard.
+    const auto* handler = main->findChild<Utils::ContactSelectionHandler*>();
+    const auto highlighted = [handler] {
+        QStringList names;
+        for (const QObject* chosen : handler->selection()) {
+            if (const auto* contact = qobject_cast<const Kivo::Contacts::IContact*>(chosen))
+                names.append(contact->getDisplayName());
+        }
+        return names;
+    };
+    const QList<QPair<Qt::Key, QString>> steps{{Qt::Key_Down, "Dev Patel"},
+                                               {Qt::Key_Tab, "Eun-ji Park"},
+                                               {Qt::Key_Up, "Dev Patel"},
+                                               {Qt::Key_Down, "Eun-ji Park"}};
+    for (const auto& [key, name] : steps) {
+        QVERIFY(User::press(key));
+        QTRY_COMPARE(highlighted(), QStringList{name});
+        QVERIFY(User::item(main, "searchField")->hasActiveFocus());
+    }
+
+    // Enter calls the one highlighted.
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_COMPARE(placed.count(), 1);
+    QCOMPARE(placed.first().at(1).toString(), QString("eunji@demo.telvarion.net"));
+    QTRY_VERIFY(User::item(main, "activeComm0"));
+    Kivo::Simulation::Control control(service());
+    for (const Kivo::Simulation::Call& call : service().calls())
+        QVERIFY(control.injectRemoteHangUp(call.id));
+    QTRY_VERIFY(service().calls().isEmpty());
+    // The call took the search away with it: the whole list is back.
+    QCOMPARE(User::text(main, "searchField"), QString());
+    QTRY_VERIFY(!User::item(main, "activeComm0"));
+    QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
 }
 
 void JourneyTest::exitsWithCtrlQ()

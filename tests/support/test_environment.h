@@ -14,6 +14,7 @@
 //     script error) fails the running test;
 //   - a modal window left unanswered fails the running test instead of holding it
 //     until the suite's time limit (UnansweredWindowGuard).
+// A QTRY_* wait that runs out fails at its deadline (quick_waits.h).
 //
 //     void StyleTest::importsCsv()
 //     {
@@ -27,6 +28,7 @@
 // an announced warning that never comes fails the test.
 // QmlWarningGuard alone guards a scope without touching the data folder.
 
+#include "support/quick_waits.h"
 #include "support/unanswered_window_guard.h"
 
 #include <Tesk/Core/Logging/RecordCapture.h>

@@ -106,16 +106,12 @@ Commands::Answer Commands::hangUp(const Words& words)
             ending.append(*ringing);
         else if (!calls.isEmpty())
             ending.append(calls.first());
-    } else if (const std::optional<int> id = number(words.at(0)); id && *id > 0 && !words.at(0).startsWith('+')) {
-        std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(ending), [id](const Call& call) { return call.id == *id; });
     } else {
         QString problem;
-        const QString party = caller(words.at(0), &problem);
-        if (party.isEmpty())
+        const std::optional<QList<Call>> named = callsNamed(calls, words.at(0), &problem);
+        if (!named)
             return failed(problem);
-        std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(ending), [&party](const Call& call) {
-            return call.remote.compare(party, Qt::CaseInsensitive) == 0;
-        });
+        ending = *named;
     }
     if (ending.isEmpty())
         return failed(words.isEmpty() ? QStringLiteral("there is no call") : QStringLiteral("no call with %1").arg(words.at(0).left(40)));
@@ -128,6 +124,51 @@ Commands::Answer Commands::hangUp(const Words& words)
     QString problem;
     return done(QStringLiteral("%1 hung up (call %2)")
                     .arg(nameOf(contact(ending.first().remote, &problem), ending.first().remote), ended.join(", ")));
+}
+
+Commands::Answer Commands::answeredElsewhere(const Words& words)
+{
+    QList<Call> ringing = m_Service.calls();
+    ringing.erase(std::remove_if(ringing.begin(), ringing.end(),
+                                 [](const Call& call) { return !call.incoming || call.state != CallState::Ringing; }),
+                  ringing.end());
+    std::sort(ringing.begin(), ringing.end(), [](const Call& a, const Call& b) { return a.id > b.id; });
+    QList<Call> taken = ringing.mid(0, 1);
+    if (!words.isEmpty()) {
+        QString problem;
+        const std::optional<QList<Call>> named = callsNamed(ringing, words.at(0), &problem);
+        if (!named)
+            return failed(problem);
+        taken = *named;
+    }
+    if (taken.isEmpty()) {
+        return failed(words.isEmpty() ? QStringLiteral("no call rings for the user")
+                                      : QStringLiteral("no call with %1 rings for the user").arg(words.at(0).left(40)));
+    }
+    // One device takes one call: the newest of that caller's.
+    const Call& call = taken.first();
+    if (!m_Control.injectAnsweredElsewhere(call.id))
+        return refused();
+    QString problem;
+    return done(QStringLiteral("%1's call was answered on another device (call %2)")
+                    .arg(nameOf(contact(call.remote, &problem), call.remote))
+                    .arg(call.id));
+}
+
+std::optional<QList<Call>> Commands::callsNamed(const QList<Call>& calls, const QString& word, QString* problem) const
+{
+    QList<Call> named;
+    if (const std::optional<int> id = number(word); id && *id > 0 && !word.startsWith('+')) {
+        std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(named), [id](const Call& call) { return call.id == *id; });
+        return named;
+    }
+    const QString party = caller(word, problem);
+    if (party.isEmpty())
+        return std::nullopt;
+    std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(named), [&party](const Call& call) {
+        return call.remote.compare(party, Qt::CaseInsensitive) == 0;
+    });
+    return named;
 }
 
 Commands::Answer Commands::calls(const Words&) const

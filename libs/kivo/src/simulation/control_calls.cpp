@@ -79,6 +79,15 @@ bool Control::injectRemoteAnswer(int callId)
     return true;
 }
 
+bool Control::injectAnsweredElsewhere(int callId)
+{
+    const auto call = m_Service.m_Calls.constFind(callId);
+    if (call == m_Service.m_Calls.constEnd() || !call->incoming || call->state != CallState::Ringing)
+        return refuse("answer on another device", "there is no such call ringing for the user");
+    m_Service.postAnswer(callId);
+    return true;
+}
+
 bool Control::injectRemoteReject(int callId)
 {
     if (!ringingOutgoing(callId, "remote rejection"))

@@ -1,6 +1,7 @@
 // The contact list's models by kind, the grouped list, and the proxies that filter and sort
 // them, followed change by change.
 #include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Contacts/IContact.h>
 #include <Kivo/Contacts/IGroup.h>
 #include <Kivo/Models/BlfContactsSort.h>
 #include <Kivo/Models/ContactKeys.h>
@@ -76,6 +77,8 @@ private slots:
     void searchMatchesTextAsText_data();
     void searchMatchesTextAsText();
     void groupSortKeepsGroupsAndSortsByName();
+    void contactsAreFoundByTheirCompany_data();
+    void contactsAreFoundByTheirCompany();
     void keysOrderAsTheLocaleCollates_data();
     void keysOrderAsTheLocaleCollates();
     void typingOnNarrowsAndTakingBackWidens();
@@ -275,6 +278,46 @@ void TestContactModels::searchMatchesTextAsText()
     // Through the meta-object, as the scenes call it, the text is text too.
     QVERIFY(QMetaObject::invokeMethod(&filter, "setFilterRegExp", Q_ARG(QString, "(")));
     QCOMPARE(column(filter), QStringList({"Gus (030) Zorn"}));
+}
+
+void TestContactModels::contactsAreFoundByTheirCompany_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<QStringList>("found");
+    // Searched by the keys the list keeps, and where those cannot answer, by the rows' texts.
+    QTest::newRow("the list's keys") << "NORTHWIND" << false << true << QStringList({"Fay Chen"});
+    QTest::newRow("case-sensitive") << "Northwind" << true << true << QStringList({"Fay Chen"});
+    QTest::newRow("case-sensitive, in another case") << "northwind" << true << true << QStringList();
+    QTest::newRow("a model without keys") << "traders" << false << false << QStringList({"Fay Chen"});
+    // A directory's answer may write a company over two lines.
+    QTest::newRow("text over several lines") << "bour\nLog" << false << false << QStringList({"Ivo Ruiz"});
+}
+
+void TestContactModels::contactsAreFoundByTheirCompany()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, keyed);
+    QFETCH(QStringList, found);
+    Contacts::IContact* fay = m_List->getContact(3);
+    fay->setProperty(Contacts::Properties::Company, "Northwind Traders");
+    QTRY_COMPARE(fay->getProperty(Contacts::Properties::Company).toString(), QString("Northwind Traders"));
+    Contacts::IContact ivo(90, "Ivo Ruiz");
+    ivo.setProperty(Contacts::Properties::Company, "Harbour\nLogistics");
+
+    QStandardItemModel plain;
+    for (Contacts::IContact* contact : {m_List->getContact(1), fay, &ivo}) {
+        auto* item = new QStandardItem(contact->getDisplayName());
+        item->setData(QVariant::fromValue<QObject*>(contact), Roles::Contact);
+        plain.appendRow(item);
+    }
+    Models::SearchFilter filter(keyed ? m_List->getModel(3, true) : &plain, nullptr);
+    filter.sort(0);
+    filter.setFilterCaseSensitivity(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    filter.setSearchText(text);
+    QCOMPARE(column(filter), found);
 }
 
 void TestContactModels::groupSortKeepsGroupsAndSortsByName()

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Kivo::Simulation;
 
 namespace {
@@ -35,6 +37,7 @@ private slots:
     void eventsReachTheService();
     void callsForExecutivesAndPresenceRequests();
     void callerHangsUpBeforeTheAnswer();
+    void anotherDeviceTakesARingingCall();
     void failuresComeWithTheNextRequest();
     void settingsRequestsFailAsTold_data();
     void settingsRequestsFailAsTold();
@@ -124,6 +127,8 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("negative file size") << "file bob notes.txt -5" << "number of bytes";
     QTest::newRow("file name that is a path") << "file bob .." << "the file name is a path";
     QTest::newRow("no call to hang up") << "hangup bob" << "no call with bob";
+    QTest::newRow("nothing rings to answer elsewhere") << "answered-elsewhere" << "no call rings for the user";
+    QTest::newRow("answered elsewhere, nobody known") << "answered-elsewhere zed" << "not a number or an address";
     QTest::newRow("unknown room") << "room Nowhere bob hi" << "no room \"Nowhere\"";
     QTest::newRow("unknown room access") << "room-access Leadership owner" << "banned, an outsider or a member";
     QTest::newRow("unknown share step") << "share bob dance" << "usage: share";
@@ -333,6 +338,33 @@ void TestCommands::callerHangsUpBeforeTheAnswer()
     QVERIFY(answer.ok);
     QCOMPARE(answer.text, QString("Bob Lindqvist hung up (call %1)").arg(incoming.first().first().toInt()));
     QTRY_VERIFY(m_Service->calls().isEmpty());
+}
+
+void TestCommands::anotherDeviceTakesARingingCall()
+{
+    signIn();
+    QVERIFY(run("call bob").ok);
+    QVERIFY(run("call +15550177").ok);
+    QTRY_COMPARE(m_Service->calls().size(), 2);
+    const auto answered = [this](const QString& remote) {
+        const QList<Call> calls = m_Service->calls();
+        return std::any_of(calls.cbegin(), calls.cend(), [&remote](const Call& call) {
+            return call.remote == remote && call.state == CallState::Active && call.answered.isValid();
+        });
+    };
+
+    // Without a name, the newest call still ringing is taken; named, that caller's.
+    QVERIFY(run("answered-elsewhere").ok);
+    QTRY_VERIFY(answered("+15550177"));
+    QVERIFY(!answered(Bob));
+    const Commands::Answer bob = run("answered-elsewhere Bob");
+    QVERIFY2(bob.ok, qPrintable(bob.text));
+    QVERIFY2(bob.text.startsWith("Bob Lindqvist's call was answered on another device"), qPrintable(bob.text));
+    QTRY_VERIFY(answered(Bob));
+    // A call no longer ringing is taken nowhere else.
+    const Commands::Answer again = run("answered-elsewhere bob");
+    QVERIFY(!again.ok);
+    QCOMPARE(again.text, QString("no call with bob rings for the user"));
 }
 
 void TestCommands::failuresComeWithTheNextRequest()
@@ -559,7 +591,7 @@ void TestCommands::helpListsTheCommands()
 {
     const Commands::Answer all = run("help");
     QVERIFY(all.ok);
-    for (const QString name : {"call", "hangup", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
+    for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
                                 "audio-fail", "share"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),

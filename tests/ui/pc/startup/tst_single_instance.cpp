@@ -1,8 +1,10 @@
 #include "qt_single_application.h"
 
+#include <LocalServer/exclusive_server.h>
 #include <Tesk/Core/Logging/RecordCapture.h>
 
 #include <QDataStream>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -10,6 +12,8 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 // This process is the first instance of `id`; peers are second starts in other processes.
 class SingleInstanceTest : public QObject
@@ -21,6 +25,7 @@ public:
 
 private slots:
     void firstInstanceIsNotRunning();
+    void onlyTheUserMayConnect();
     void secondProcessHandsOverText_data();
     void secondProcessHandsOverText();
     void takesOverFromDeadInstance();
@@ -69,6 +74,17 @@ void SingleInstanceTest::firstInstanceIsNotRunning()
 {
     QVERIFY(!m_Application->isRunning());
     QVERIFY(!m_Application->sendMessage("to nobody", 100));
+}
+
+void SingleInstanceTest::onlyTheUserMayConnect()
+{
+    // Another user of the machine could hand the instance links and make it dial them.
+    const QString path =
+        LocalServer::ExclusiveServer::socketPath(QtSingleApplication::serverName(m_Application->id()));
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QVERIFY(S_ISSOCK(status.st_mode));
+    QCOMPARE(status.st_mode & 0077, mode_t(0));
 }
 
 void SingleInstanceTest::secondProcessHandsOverText_data()

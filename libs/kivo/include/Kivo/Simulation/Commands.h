@@ -46,10 +46,14 @@ private:
     QString heldWhileChatIsLost() const;
     // What Control said when it refused.
     Answer refused() const;
+    // Those of `calls` that `word` names: by id, or by their far end; none, with the reason,
+    // when the word names nobody.
+    std::optional<QList<Call>> callsNamed(const QList<Call>& calls, const QString& word, QString* problem) const;
 
     Answer call(const Words& words);
     Answer callFor(const Words& words);
     Answer hangUp(const Words& words);
+    Answer answeredElsewhere(const Words& words);
     Answer chat(const Words& words);
     Answer roomMessage(const Words& words);
     Answer roomAccess(const Words& words);

@@ -74,6 +74,9 @@ public:
     // at once and nobody replies (colleagues.cpp).
     void setColleaguesActive(bool active);
     bool injectRemoteAnswer(int callId);
+    // Another device of the user (the desk phone, a second client) takes a call that rings
+    // for the user: the call goes on, answered, as if the user had answered it here.
+    bool injectAnsweredElsewhere(int callId);
     bool injectRemoteReject(int callId);
     bool injectRemoteBusy(int callId);
     bool injectRemoteHold(int callId, bool hold);

@@ -93,6 +93,8 @@ private slots:
     void rebuildPutsAMessageBeforeATransferOfTheSameTime();
     void bodyBecomesFragment_data();
     void bodyBecomesFragment();
+    void tooLongMessageIsCutBetweenCharacters_data();
+    void tooLongMessageIsCutBetweenCharacters();
     void dateAndSenderLines();
     void datesFollowTheChosenLanguage();
     void transferBlocks_data();
@@ -281,6 +283,32 @@ void MessageModelTest::bodyBecomesFragment()
         QVERIFY2(html.contains(part), qPrintable(html));
     for (const QString& part : absent)
         QVERIFY2(!html.contains(part), qPrintable(html));
+}
+
+void MessageModelTest::tooLongMessageIsCutBetweenCharacters_data()
+{
+    // Where an emoji, one character of two code units, starts in a message too long to show.
+    QTest::addColumn<int>("emojiAt");
+    QTest::addColumn<int>("shown");
+    const int most = MessageModel::MaxShownCharacters;
+    QTest::newRow("the cut falls inside the emoji") << most - 1 << most - 1;
+    QTest::newRow("the emoji ends at the cut") << most - 2 << most;
+}
+
+void MessageModelTest::tooLongMessageIsCutBetweenCharacters()
+{
+    QFETCH(int, emojiAt);
+    QFETCH(int, shown);
+    const QString text = QString(emojiAt, QLatin1Char('w')) + QString::fromUcs4(U"\U0001F600") + QString(100, QLatin1Char('w'));
+    Conversation conversation;
+    conversation.model.pageLoadFinishedDelayed();
+    QSignalSpy added(&conversation.model, qOverload<QVariant, QVariant>(&MessageModel::messageAdded));
+    conversation.add(1, text, false);
+    QCOMPARE(added.count(), 1);
+    const QString html = added.first().first().toString();
+    // Whole characters, then the ellipsis: never half of one.
+    QVERIFY(html.contains(text.left(shown) + QChar(0x2026) + QStringLiteral("</")));
+    QVERIFY(html.contains(QStringLiteral("only its first %L1 of %L2 characters").arg(shown).arg(text.size())));
 }
 
 void MessageModelTest::dateAndSenderLines()

@@ -35,6 +35,8 @@
 #include <Kivo/Models/CommsSessionParticipants.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Models/Groups.h>
+#include <Kivo/Models/Timeline.h>
+#include <Kivo/Models/TimelineEntry.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -337,29 +339,40 @@ private slots:
         QTRY_VERIFY(video->isVisible());
     }
 
+    // Answered in the pop-up, or on another device of the user (the call opens without a
+    // click here): the pop-up goes as if accepted.
     void answerShowsWhatTheConfigurationAsks_data()
     {
         QTest::addColumn<bool>("showAudioOnly");
         QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("elsewhere");
         QTest::addColumn<bool>("windowShown");
-        QTest::newRow("audio, item 81 off: the main window") << false << false << false;
-        QTest::newRow("audio, item 81 on") << true << false << true;
-        QTest::newRow("video, item 81 off") << false << true << true;
+        QTest::newRow("audio, item 81 off: the main window") << false << false << false << false;
+        QTest::newRow("audio, item 81 on") << true << false << false << true;
+        QTest::newRow("video, item 81 off") << false << true << false << true;
+        QTest::newRow("audio answered on another device") << false << false << true << false;
+        QTest::newRow("video answered on another device") << false << true << true << true;
     }
 
     void answerShowsWhatTheConfigurationAsks()
     {
         QFETCH(bool, showAudioOnly);
         QFETCH(bool, video);
+        QFETCH(bool, elsewhere);
         QFETCH(bool, windowShown);
         ConfigPatch patch(config(), {{Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, showAudioOnly}});
+        QSignalSpy logged(&service(), &Kivo::Simulation::Service::callLogAdded);
         QML::CommunicationNotification* popup = incomingCall(Bob, video);
         QVERIFY(popup);
         QTRY_VERIFY(ringsWith(Ring));
         QML::CommunicationsWindow* window = nullptr;
         QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
         QSignalSpy barShown(window->notifications(), &QML::NotificationsWidget::resizeWindow);
-        QVERIFY(clickInPopup(popup, video ? "answerVideoButton" : "answerAudioButton"));
+        const int callId = service().calls().value(0).id;
+        if (elsewhere)
+            QVERIFY(Control(service()).injectAnsweredElsewhere(callId));
+        else
+            QVERIFY(clickInPopup(popup, video ? "answerVideoButton" : "answerAudioButton"));
         QTRY_VERIFY(popups().isEmpty());
         QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
         QVERIFY(!ringsWith(Ring));
@@ -372,6 +385,15 @@ private slots:
             QTRY_VERIFY(window->videoWidget()->isVisibleTo(window));
             QVERIFY(session()->callController()->GetMediaHandlerVideo()->isPreviewRunning());
         }
+
+        // Once over, the call is in the history as one that was answered, not missed.
+        QVERIFY(Control(service()).injectRemoteHangUp(callId));
+        QTRY_COMPARE(logged.count(), 1);
+        const QString entryId = logged.first().first().value<Kivo::Simulation::CallLogRecord>().id;
+        Kivo::Models::Timeline* history = m_App.mainWindow()->timeline();
+        history->fetchCallLogs();
+        QTRY_VERIFY(history->entry(entryId));
+        QVERIFY(!history->entry(entryId)->isMissed());
     }
 
     void answeredAndEndedCallLogsNoError_data()

@@ -249,6 +249,8 @@ void QomxUrlHandlerTest::onlyANumberIsAskedToBeCalled_data()
     QTest::newRow("a parameter that is no code") << "sip:+15550190@links.example;transport=tcp" << false;
     QTest::newRow("more keys than a number has") << "+" + QString(40, '5') << false;
     QTest::newRow("letters for digits") << "1-800-FLOWERS" << false;
+    QTest::newRow("keys without a digit") << "***" << false;
+    QTest::newRow("an address of keys without a digit") << "sip:*#*@links.example" << false;
 }
 
 void QomxUrlHandlerTest::onlyANumberIsAskedToBeCalled()

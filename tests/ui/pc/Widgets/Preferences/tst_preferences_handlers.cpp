@@ -480,6 +480,12 @@ void PreferencesHandlersTest::proxyFields()
     // An empty secure host keeps the stored pair.
     QCOMPARE(proxy.value(Key::ProxyHttpsServer).toString(), QString("secure.example.com"));
     QCOMPARE(proxy.value(Key::ProxyHttpsPort).toString(), QString("8443"));
+    // A secure host with its port left empty takes the secure default.
+    QTest::keyClicks(control<QLineEdit>(&page, "secureproxyhostfield"), "tls.example.com");
+    control<QLineEdit>(&page, "secureproxyportfield")->clear();
+    pressOk(&page);
+    QCOMPARE(proxy.value(Key::ProxyHttpsServer).toString(), QString("tls.example.com"));
+    QCOMPARE(proxy.value(Key::ProxyHttpsPort).toString(), QString("443"));
 
     // Neither remaining button checked: no proxy.
     auto* own = control<QRadioButton>(&page, "qomxProxy");

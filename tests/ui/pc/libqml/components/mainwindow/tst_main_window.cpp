@@ -41,6 +41,7 @@
 #include <Kivo/ConfigContainer.h>
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Contacts/IContact.h>
+#include <Kivo/Contacts/IGroup.h>
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Controllers/ExecutiveHandler.h>
@@ -92,6 +93,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace SettingsKey = Constants::SettingsKey;
@@ -295,14 +297,20 @@ bool MainWindowTest::doubleClickHistoryRow(const QString& entryId)
 void MainWindowTest::missACall(const QString& from)
 {
     Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
-    const int before = main()->timeline()->missedCallCount();
+    Kivo::Models::Timeline* history = main()->timeline();
+    const int before = history->missedCallCount();
+    QSignalSpy logged(&service(), &Kivo::Simulation::Service::callLogAdded);
     const int id = control.injectIncomingCall(from);
     QVERIFY(id != 0);
     QTRY_VERIFY(main()->activeCommsModel()->rowCount() > 0);
     QVERIFY(control.injectRemoteHangUp(id));
     QTRY_COMPARE(main()->activeCommsModel()->rowCount(), 0);
-    main()->timeline()->fetchCallLogs();
-    QTRY_VERIFY(main()->timeline()->missedCallCount() > before);
+    QTRY_COMPARE(logged.count(), 1);
+    history->fetchCallLogs();
+    // Counted as it arrives: once the history shows the call, there is nothing more to wait for.
+    const QString entryId = logged.first().first().value<Kivo::Simulation::CallLogRecord>().id;
+    QTRY_VERIFY(history->entry(entryId));
+    QVERIFY(history->missedCallCount() > before);
 }
 
 Kivo::Contacts::IContact* MainWindowTest::contactNamed(const QString& name)
@@ -472,29 +480,47 @@ void MainWindowTest::typingSearchesOncePerPause()
 
 void MainWindowTest::searchTextIsTextNotAPattern_data()
 {
+    QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("number with plus") << "+15550101" << QStringList{"Bob Lindqvist"};
-    QTest::newRow("bracket") << "(" << QStringList();
-    QTest::newRow("pattern characters") << "Bob.*" << QStringList();
-    QTest::newRow("name part") << "ross" << QStringList{"Chiara Rossi"};
+    QTest::newRow("number with plus") << "contactsView" << "+15550101" << QStringList{"Bob Lindqvist"};
+    QTest::newRow("bracket") << "contactsView" << "(" << QStringList();
+    QTest::newRow("pattern characters") << "contactsView" << "Bob.*" << QStringList();
+    QTest::newRow("name part") << "contactsView" << "ross" << QStringList{"Chiara Rossi"};
+    QTest::newRow("room name part") << "roomsView" << "WEEKLY" << QStringList{"Sales Weekly"};
+    QTest::newRow("room, pattern characters") << "roomsView" << "Sales.*" << QStringList();
+    QTest::newRow("room, any character") << "roomsView" << "." << QStringList();
+    QTest::newRow("room, character class") << "roomsView" << "[DL]" << QStringList();
+    QTest::newRow("room, repetition") << "roomsView" << "e+" << QStringList();
 }
 
 void MainWindowTest::searchTextIsTextNotAPattern()
 {
+    QFETCH(QString, view);
     QFETCH(QString, text);
     QFETCH(QStringList, found);
     QML::MainWindow* window = main();
-    window->searchTextChanged(text);
-    window->searchTextChangedDelayed();
+    QVERIFY(click(view + "Button"));
     QStringList shown;
-    Kivo::Models::SelectionHandler* model = window->contactSelectionModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (const auto* contact = qobject_cast<Kivo::Contacts::IContact*>(model->objectAt(row)); contact && contact->isStored())
-            shown.append(contact->getDisplayName());
+    if (view == "roomsView") {
+        // Typed text narrows the rooms at once, with no pause to wait for.
+        const Kivo::Models::ChatRoomsFilter* rooms = m_App.session()->xmppChatController()->getChatRoomsFilter();
+        QTRY_VERIFY(rooms->rowCount() > 0);
+        window->searchTextChanged(text);
+        for (int row = 0; row < rooms->rowCount(); ++row)
+            shown.append(rooms->index(row, 0).data().toString());
+    } else {
+        window->searchTextChanged(text);
+        window->searchTextChangedDelayed();
+        Kivo::Models::SelectionHandler* model = window->contactSelectionModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (const auto* contact = qobject_cast<Kivo::Contacts::IContact*>(model->objectAt(row)); contact && contact->isStored())
+                shown.append(contact->getDisplayName());
+        }
     }
     QCOMPARE(shown, found);
     window->searchTextChanged(QString());
+    QVERIFY(click("contactsViewButton"));
 }
 
 void MainWindowTest::searchOutsideTheContactViewsIsAnError()
@@ -1700,10 +1726,14 @@ void MainWindowTest::groupsAreCountedFromTwo_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("added");
+    QTest::addColumn<bool>("removedAgain");
     QTest::addColumn<bool>("hasGroups");
-    QTest::newRow("one group") << "bob@demo.telvarion.net" << "Demo-5678" << QString() << false;
-    QTest::newRow("two groups") << DemoUser << DemoPassword << QString() << true;
-    QTest::newRow("a third group added") << DemoUser << DemoPassword << "Later" << true;
+    QTest::newRow("one group") << "bob@demo.telvarion.net" << "Demo-5678" << QString() << false << false;
+    QTest::newRow("two groups") << DemoUser << DemoPassword << QString() << false << true;
+    QTest::newRow("a third group added") << DemoUser << DemoPassword << "Later" << false << true;
+    // Told at once: the list says why it is empty without a new sign-in.
+    QTest::newRow("a second group removed, one left") << "bob@demo.telvarion.net" << "Demo-5678" << "Later" << true
+                                                      << false;
 }
 
 void MainWindowTest::groupsAreCountedFromTwo()
@@ -1711,6 +1741,7 @@ void MainWindowTest::groupsAreCountedFromTwo()
     QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(QString, added);
+    QFETCH(bool, removedAgain);
     QFETCH(bool, hasGroups);
     if (m_App.session())
         signOut();
@@ -1720,6 +1751,16 @@ void MainWindowTest::groupsAreCountedFromTwo()
     if (!added.isEmpty()) {
         QSignalSpy changed(window, &QML::MainWindow::hasGroupsChanged);
         window->addNewGroup(added);
+        QTRY_COMPARE(changed.count(), 1);
+    }
+    if (removedAgain) {
+        const Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> contacts = m_App.session()->contactsManager();
+        const QList<Kivo::Contacts::IGroup*> groups = contacts->groups();
+        const auto group = std::find_if(groups.cbegin(), groups.cend(),
+                                        [&added](const Kivo::Contacts::IGroup* g) { return g->getName() == added; });
+        QVERIFY(group != groups.cend());
+        QSignalSpy changed(window, &QML::MainWindow::hasGroupsChanged);
+        contacts->removeGroup((*group)->getId());
         QTRY_COMPARE(changed.count(), 1);
     }
     QCOMPARE(window->hasGroups(), hasGroups);
