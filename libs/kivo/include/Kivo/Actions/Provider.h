@@ -77,6 +77,8 @@ private slots:
     void onActionTriggered();
     // Each action follows whether it applies to the source (Action::setApplicable).
     void refreshApplicable();
+    // The actions an enabler of the factory decides on follow it (Action::setEnabled).
+    void refreshAllowed();
     void onConfirmationRequired();
 
 private:

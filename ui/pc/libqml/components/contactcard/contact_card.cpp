@@ -116,6 +116,8 @@ ContactCard::ContactCard(bool conference, Kivo::Utils::SharedPointer<Kivo::Conta
 
     if (list) {
         connect(list, &Kivo::Contacts::Contacts::requestFailed, this, &ContactCard::onRequestFailed);
+        // The buttons that change the contact follow whether the service takes changes.
+        connect(list, &Kivo::Contacts::Contacts::readOnlyChanged, this, &ContactCard::contactChanged);
         connect(list, &Kivo::Contacts::Contacts::contactStored, this, &ContactCard::onContactStored);
         connect(list, &Kivo::Contacts::Contacts::contactRemoved, this, &ContactCard::onContactRemoved);
         connect(list, &Kivo::Contacts::Contacts::groupAdded, this, [this](Kivo::Contacts::GroupPtr group) {
