@@ -2623,11 +2623,11 @@ void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
     QTest::mouseMove(view, centre);
     QML::ContactMouseOver* card = window->contactMouseOver();
     QTRY_VERIFY(card->isVisible());
-    QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view, &wheel);
-    QTRY_VERIFY(list->property("contentY").toReal() > 0);
-    QTRY_VERIFY(!card->isVisible());
+    // A touchpad scrolls the list by a few pixels, moving it as its own flicking does: the
+    // pointer stays on the same row, which moves away under it.
+    // The card goes with the move, not when its own time runs out.
+    list->setProperty("contentY", 8);
+    QVERIFY(!card->isVisible());
     QTest::mouseMove(view, QPoint(1, 1));
 }
 
