@@ -2623,9 +2623,9 @@ void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
     QTest::mouseMove(view, centre);
     QML::ContactMouseOver* card = window->contactMouseOver();
     QTRY_VERIFY(card->isVisible());
-    // A touchpad scrolls the list by a few pixels, moving it as its own flicking does: the
-    // pointer stays on the same row, which moves away under it.
-    // The card goes with the move, not when its own time runs out.
+    // A touchpad scrolls the list by a few pixels, as its own flicking moves it: the pointer
+    // stays on the same row, which moves away under it. The card goes with the move, not when
+    // its own time runs out.
     list->setProperty("contentY", 8);
     QVERIFY(!card->isVisible());
     QTest::mouseMove(view, QPoint(1, 1));
