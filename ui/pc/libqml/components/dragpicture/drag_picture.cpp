@@ -16,9 +16,8 @@ DragPicture::DragPicture(QWidget* parent)
     setWindowFlags(Qt::ToolTip | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSource(QUrl(QLatin1String(Scene)));
-    if (!errors().isEmpty())
-        LOG_ERROR << "Loading " << Scene << " failed";
+    // Made when the user first drags: a session without a drag costs no scene.
+    setSourceWhenShown(QUrl(QLatin1String(Scene)));
 }
 
 void DragPicture::showAt(const QStringList& names, int x, int y)
@@ -31,8 +30,10 @@ void DragPicture::showAt(const QStringList& names, int x, int y)
         m_Names = names;
         emit namesChanged();
         // The scene's bindings settle its size before the window takes it.
-        if (QQuickItem* root = rootObject())
+        if (QQuickItem* root = scene())
             resize(qCeil(root->width()), qCeil(root->height()));
+        else
+            LOG_ERROR << "Loading " << Scene << " failed";
     }
     const QPoint pointer(x, y);
     QRect available = Utils::WindowManager::availableGeometryAt(pointer);
