@@ -438,7 +438,10 @@ void ContactCard::addToList()
         close();
         return;
     }
-    if (!m_ActionsProvider || !m_ActionsProvider->triggerAction(Kivo::Actions::Action::AddContact))
+    // The action is disabled while the list takes no changes: its trigger would do nothing.
+    const Kivo::Actions::Action* add =
+        m_ActionsProvider ? m_ActionsProvider->getActionById(Kivo::Actions::Action::AddContact) : nullptr;
+    if (!add || !add->isEnabled() || !m_ActionsProvider->triggerAction(Kivo::Actions::Action::AddContact))
         setErrorText(tr("The contact cannot be added."));
 }
 
