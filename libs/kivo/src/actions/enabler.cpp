@@ -45,8 +45,8 @@ bool ContactListEnabler::isEnabled(int actionId) const
 {
     if (!changesContactList(actionId))
         return Enabler::isEnabled(actionId);
-    // Without a list there is nothing to protect; a request then fails on its own.
-    return !m_Contacts || !m_Contacts->isReadOnly();
+    // Without a list, or a service, there is nothing to protect: a request fails on its own.
+    return !m_Contacts || !m_Contacts->refusesChanges();
 }
 
 bool ContactListEnabler::changesContactList(int actionId)

@@ -77,7 +77,7 @@ private slots:
     void onActionTriggered();
     // Each action follows whether it applies to the source (Action::setApplicable).
     void refreshApplicable();
-    // The actions an enabler of the factory decides on follow it (Action::setEnabled).
+    // Each action follows what the enablers of the factory allow (Action::setAllowed).
     void refreshAllowed();
     void onConfirmationRequired();
 
