@@ -2539,7 +2539,11 @@ void MainWindowTest::ownPictureChangesOnlyWhileOnlineAndConnected()
     QQuickWidget* view = window->view();
     Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
     const auto fold = qScopeGuard([window] { window->setOwnPresenceExpanded(false); });
-    QTRY_VERIFY(window->isXmppConnected());
+    // Available to begin with, whatever the tests before left.
+    Utils::PresenceHelper* presence = m_App.providerFactory()->presenceHelper();
+    QVERIFY(choosePresence(presence, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(window->isXmppConnected() && window->ownContact()->property("presenceState").toInt() == 10,
+                             20000);
     Tesk::Core::Logging::RecordCapture log;
     // Whether a double click asked for a new picture.
     const auto doubleClickAsks = [this, window, view, &log] {
@@ -2570,9 +2574,8 @@ void MainWindowTest::ownPictureChangesOnlyWhileOnlineAndConnected()
     QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ChatLink));
     QTRY_VERIFY(window->isXmppConnected());
 
-    Utils::PresenceHelper* presence = m_App.providerFactory()->presenceHelper();
     QVERIFY(choosePresence(presence, 2));
-    QTRY_VERIFY_WITH_TIMEOUT(window->isOfflineMode(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->ownContact()->property("presenceState").toInt() == 2, 20000);
     QVERIFY(!doubleClickAsks());
     // Nor does the own contact's menu, whose entry is greyed then: no chooser.
     window->changeAvatar();
