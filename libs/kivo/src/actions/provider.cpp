@@ -75,10 +75,8 @@ void Provider::refreshAllowed()
     const ContactListEnabler* list = m_Factory ? m_Factory->getContactListEnabler() : nullptr;
     if (!list)
         return;
-    for (Action* action : qAsConst(m_Actions)) {
-        if (ContactListEnabler::changesContactList(action->getId()))
-            action->setEnabled(list->isEnabled(action->getId()));
-    }
+    for (Action* action : qAsConst(m_Actions))
+        action->setAllowed(list->isEnabled(action->getId()));
 }
 
 void Provider::refreshSubActions()

@@ -58,10 +58,10 @@ public:
     explicit ContactListEnabler(Contacts::Contacts* contacts, QObject* parent = nullptr);
 
     bool isEnabled(int actionId) const override;
-    // Whether this enabler decides on the action at all.
-    static bool changesContactList(int actionId);
 
 private:
+    static bool changesContactList(int actionId);
+
     QPointer<Contacts::Contacts> m_Contacts;
 };
 
