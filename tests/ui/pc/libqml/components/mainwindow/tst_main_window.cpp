@@ -2614,10 +2614,16 @@ void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
     window->resize(window->width(), window->minimumHeight());
     QQuickItem* list = item("contactList");
     QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 100);
+    // At its top and at rest: no chosen contact for the list to follow.
+    window->findChild<Utils::ContactSelectionHandler*>()->clearSelection();
+    list->setProperty("contentY", 0);
     QVERIFY(SceneItems::takeKeyboard(window, view));
-    const QQuickItem* row = SceneItems::waitForClickable(view, [view] {
-        return SceneItems::find(view->rootObject(), [](const QQuickItem* candidate) {
-            return candidate->objectName().startsWith("contact_") && SceneItems::shown(candidate);
+    // A row the list shows whole, not one it keeps ready beyond its edges.
+    const QQuickItem* row = SceneItems::waitForClickable(view, [view, list] {
+        return SceneItems::find(view->rootObject(), [list](const QQuickItem* candidate) {
+            const QRectF area = candidate->mapRectToItem(list, QRectF(0, 0, candidate->width(), candidate->height()));
+            return candidate->objectName().startsWith("contact_") && SceneItems::shown(candidate) && area.top() >= 0
+                   && area.bottom() <= list->height();
         });
     });
     QVERIFY(row);
