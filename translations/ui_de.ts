@@ -2219,10 +2219,6 @@ Möchten Sie das Fenster wirklich schließen?</translation>
         <source>Start new call</source>
         <translation>Neuen Anruf starten</translation>
     </message>
-    <message>
-        <source>Voice Mail</source>
-        <translation>Voicemail</translation>
-    </message>
 </context>
 <context>
     <name>ErrorInfo</name>
@@ -4746,6 +4742,10 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>My Room</source>
         <translation>Mein Raum</translation>
+    </message>
+    <message>
+        <source>Group Chat</source>
+        <translation>Gruppenchat</translation>
     </message>
     <message>
         <source>(Owner)</source>

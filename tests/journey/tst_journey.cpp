@@ -499,6 +499,8 @@ private slots:
     void answersTwoCallsThatRingWhileConfirmCallAsks();
     void isToldWhatToOpenWithoutABrowser();
     void picksASearchResultWithTheKeysAndCallsItWithEnter();
+    void changesNothingInAContactListOfAnotherVersion();
+    void callsWhatIsChosenWithEnterAndBringsACallForward();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -1713,7 +1715,7 @@ void JourneyTest::usesTheMainWindowsMenus()
     QVERIFY2(invitation.contains("\r\n\r\nOthers:\r\nCollaboration Session") && invitation.contains("\r\n\r\nAudio Only: "),
              qPrintable(invitation));
 
-    // A call's row mutes and holds it with its own buttons.
+    // A call's row mutes and holds it from its menu.
     QVERIFY(User::activate(main));
     QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
     QTRY_VERIFY(shownWindow<QML::CommunicationsWindow>());
@@ -1721,12 +1723,11 @@ void JourneyTest::usesTheMainWindowsMenus()
     QTRY_VERIFY((session = m_App.session()->commsSessionController()->commsList().value(0)) && session->callActive()
                 && session->getCall()->getCallState() == 3);
     QVERIFY(User::activate(main));
-    QTRY_VERIFY(User::item(main, "muteButton") && User::item(main, "muteButton")->opacity() == 1);
-    // The list opens for the call; the buttons are there once it stands open.
-    QTRY_VERIFY(activeListSettled(main));
-    QVERIFY(User::click(main, "muteButton"));
+    // The list opens for the call; the row is there once it stands open.
+    QTRY_VERIFY(activeListSettled(main) && User::item(main, "activeComm0"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Mute Microphone"}));
     QTRY_VERIFY(session->getCall()->isMicrophoneMuted());
-    QVERIFY(User::click(main, "holdButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Hold Call"}));
     QTRY_COMPARE(int(session->getCall()->getCallState()), 7);
     QVERIFY(User::click(main, "hangUpButton"));
     QTRY_VERIFY(m_App.session()->commsSessionController()->commsList().isEmpty());
@@ -2544,9 +2545,9 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     const QString started = User::text(main, "activeCommState");
     QTRY_VERIFY_WITH_TIMEOUT(User::text(main, "activeCommState") != started, 5000);
     QVERIFY2(time.match(User::text(main, "activeCommState")).hasMatch(), qPrintable(User::text(main, "activeCommState")));
-    QVERIFY(User::hover(main, "holdButton"));
+    QVERIFY(User::hover(main, "parkButton"));
     QTRY_VERIFY(User::item(main, "toolTip"));
-    QCOMPARE(User::text(main, "toolTipText"), QString("Hold"));
+    QCOMPARE(User::text(main, "toolTipText"), QString("Click to Park Call"));
     screenshot(main, "main_call_row");
     QVERIFY(User::click(main, "hangUpButton"));
     QTRY_VERIFY(!User::item(main, "activeComm0"));
@@ -2836,12 +2837,12 @@ void JourneyTest::answersAColleaguesCallInTheirChatOnScreen()
     QTRY_VERIFY(User::paneItem(chat, "barAnswerButtons"));
     QTRY_VERIFY(ringing());
     QVERIFY(!popup());
-    QTRY_VERIFY(User::item(main, "holdButton"));
-    QVERIFY(!usable("muteButton") && !usable("holdButton") && !usable("parkButton"));
+    QTRY_VERIFY(User::item(main, "parkButton"));
+    QVERIFY(!usable("parkButton"));
     screenshot(chat, "call_in_open_chat");
 
     // Audio takes the call: the ringing and the answer row go, the chat stays beside the call,
-    // and the row's buttons work the call.
+    // and the row (its buttons and its menu) works the call.
     QVERIFY(User::clickInPane(chat, "answerAudioButton"));
     Kivo::MediaEngine::Call call;
     QTRY_VERIFY((call = chat->session()->getCallRef()) && call->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall);
@@ -2850,10 +2851,10 @@ void JourneyTest::answersAColleaguesCallInTheirChatOnScreen()
     QVERIFY(chat->findChild<QWidget*>("ChatWidget")->isVisible());
     QVERIFY(User::activate(main));
     QTRY_VERIFY(activeListSettled(main));
-    QTRY_VERIFY(usable("muteButton") && usable("holdButton") && usable("parkButton"));
-    QVERIFY(User::click(main, "holdButton"));
+    QTRY_VERIFY(usable("parkButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Hold Call"}));
     QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::OnHold);
-    QVERIFY(User::click(main, "holdButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Unhold Call"}));
     QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
 
     // The row's hang-up ends the call, not the chat.
@@ -3274,6 +3275,9 @@ void JourneyTest::isToldWhatToOpenWithoutABrowser()
 }
 
 void JourneyTest::picksASearchResultWithTheKeysAndCallsItWithEnter()
+// The service's contact list is of another version: the user meets no entry that would change
+// it, and the Delete key leaves the contacts alone, until the list is writable again.
+void JourneyTest::changesNothingInAContactListOfAnotherVersion()
 {
     QML::MainWindow* main = shownMainWindow();
     QVERIFY(main);
@@ -3322,6 +3326,115 @@ void JourneyTest::picksASearchResultWithTheKeysAndCallsItWithEnter()
     QCOMPARE(User::text(main, "searchField"), QString());
     QTRY_VERIFY(!User::item(main, "activeComm0"));
     QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    QVERIFY(simulate("contacts read-only").startsWith("ok: "));
+    QTRY_COMPARE(User::text(main, "errorRow0/errorTitle"), QString("Contact list version mismatch"));
+    QTRY_VERIFY(contacts->isReadOnly());
+    const auto menuEntries = [] {
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+            return QStringList();
+        QStringList entries;
+        for (const QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+        }
+        menu->close();
+        return entries;
+    };
+
+    // Bob's menu still calls, chats and shows his profile, and changes nothing of the list.
+    QVERIFY(User::rightClick(main, "contact_Bob Lindqvist"));
+    QStringList entries = menuEntries();
+    QVERIFY2(entries.contains("Call") && entries.contains("View Profile"), qPrintable(entries.join(", ")));
+    for (const char* changing : {"Edit Profile", "Set as Favorite", "Remove from Favorites", "Subscribe", "Unsubscribe",
+                                 "Delete Contact"})
+        QVERIFY2(!entries.contains(changing), qPrintable(entries.join(", ")));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // His card shows him without the buttons that edit or delete him.
+    QVERIFY(User::chooseFromMenuOf(main, "contact_Bob Lindqvist", {"View Profile"}));
+    QPointer<QML::ContactCard> card;
+    QTRY_VERIFY((card = shownWindow<QML::ContactCard>()));
+    QTRY_VERIFY(User::item(card, "favoriteStar"));
+    QVERIFY(!User::item(card, "editButton") && !User::item(card, "deleteButton"));
+    QVERIFY(!User::item(card, "favoriteStar")->isEnabled());
+    QVERIFY(User::closeFromFrame(card));
+    QTRY_VERIFY(!card);
+    // "+" offers nothing to add.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "addButton"));
+    entries = menuEntries();
+    for (const char* adding : {"Add Contact", "Add Conference Contact", "Add Group"})
+        QVERIFY2(entries.contains(QString(adding) + " (disabled)"), qPrintable(entries.join(", ")));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The Delete key on Bob asks nothing and Bob stays.
+    QVERIFY(User::click(main, "contact_Bob Lindqvist"));
+    QVERIFY(User::press(Qt::Key_Delete));
+    QVERIFY(!shownMessage());
+    QVERIFY(contacts->findByAddress("bob@demo.telvarion.net"));
+
+    // The versions agree again: the list can be changed again.
+    QVERIFY(simulate("contacts writable").startsWith("ok: "));
+    QTRY_VERIFY(!User::item(main, "errorInfo"));
+    QVERIFY(User::rightClick(main, "contact_Bob Lindqvist"));
+    entries = menuEntries();
+    QVERIFY2(entries.contains("Edit Profile") && entries.contains("Delete Contact"), qPrintable(entries.join(", ")));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// Enter in the search field calls what the arrow keys chose there, and with nothing chosen
+// starts nothing and asks nothing; a double click on the call's row brings its window forward.
+void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QVERIFY(comms->commsList().isEmpty());
+
+    // Down in the empty field chooses the first contact; Enter calls it.
+    QVERIFY(User::clickToType(main, "searchField"));
+    QVERIFY(User::press(Qt::Key_Down));
+    QTRY_COMPARE(main->contactSources()->sources().size(), 1);
+    const auto* chosen = qobject_cast<Kivo::Contacts::IContact*>(main->contactSources()->sources().first());
+    QVERIFY(chosen);
+    QVERIFY(User::press(Qt::Key_Return));
+    Kivo::Controllers::CommunicationSession* session = nullptr;
+    QTRY_VERIFY((session = comms->commsList().value(0)) && session->callActive());
+    QCOMPARE(session->getContact(), chosen);
+    QPointer<QML::CommunicationsWindow> window;
+    QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
+
+    // Back in the main window, Enter in the empty field with nothing chosen: no second call, no
+    // question whether to hold this one for it.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::clickToType(main, "searchField"));
+    QTRY_VERIFY(main->contactSources()->sources().isEmpty());
+    QStringList asked;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&asked] {
+        if (Dialogs::MessageWindow* question = shownMessage()) {
+            asked << question->windowTitle();
+            question->close();
+        }
+    });
+    answerer.start(10);
+    QVERIFY(User::press(Qt::Key_Return));
+    answerer.stop();
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(service().calls().size(), 1);
+
+    // A double click on the call's row: its window comes to the front, the call goes on.
+    QTRY_VERIFY(QApplication::activeWindow() == main);
+    QTRY_VERIFY(activeListSettled(main) && User::item(main, "activeComm0"));
+    QVERIFY(User::doubleClick(main, "activeComm0/activeCommTitle"));
+    QTRY_VERIFY(QApplication::activeWindow() == window);
+    QVERIFY(session->callActive());
+    QCOMPARE(service().calls().size(), 1);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "hangUpButton"));
+    QTRY_VERIFY(comms->commsList().isEmpty());
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -93,7 +93,8 @@ Rectangle {
         IconButton {
             objectName: "addButton"
             visible: rootWindow.addMode || (footer.contact !== null && footer.contact.temporary && !footer.editing)
-            enabled: rootWindow.fieldValues.hasText && !rootWindow.busy
+            // A contact list of the wrong version takes nobody new.
+            enabled: rootWindow.fieldValues.hasText && !rootWindow.busy && !rootWindow.readOnlyMode
             iconSource: "qrc:/windows/MainWindow/Icons/light_add.png"
             toolTip: qsTr("Add to Contact List") + rootWindow.languageChangeProperty
             onClicked: rootWindow.addContact()

@@ -112,8 +112,8 @@ Window {
             onDropped: rootWindow.clearSearchField()
             onShowTooltip: root.showTooltip(text, item)
             onHideTooltip: tooltip.visible = false
-            onDragging: root.showDragged(names, x, y)
-            onDragEnded: dragged.visible = false
+            onDragging: dragPicture.showAt(names, x, y)
+            onDragEnded: dragPicture.hide()
         }
 
         // The search field: filters the contacts and the rooms, and a number typed here is
@@ -121,12 +121,13 @@ Window {
         Rectangle {
             id: searchBar
             anchors { top: activeComms.bottom; left: parent.left; right: parent.right }
-            height: views.state === "dialpadView" || views.state === "historyView" || views.state === "webButtonView" ? 0 : 36
+            height: views.state === "dialpadView" || views.state === "historyView" || views.state === "webButtonView" ? 0 : 34
             visible: height > 0
             color: qomxStyle.colors["whiteBackground"]
 
             Rectangle {
-                anchors { fill: parent; leftMargin: 8; rightMargin: 8; topMargin: 6; bottomMargin: 6 }
+                objectName: "searchFieldFrame"
+                anchors { fill: parent; leftMargin: 8; rightMargin: 8; topMargin: 5; bottomMargin: 5 }
                 radius: 12
                 color: qomxStyle.colors["lightBackground"]
                 border.width: 1
@@ -235,8 +236,8 @@ Window {
                 visible: views.state === "contactsView" || views.state === "directoryView"
                 onShowTooltip: root.showTooltip(text, item)
                 onHideTooltip: tooltip.visible = false
-                onDragging: root.showDragged(names, x, y)
-                onDragEnded: dragged.visible = false
+                onDragging: dragPicture.showAt(names, x, y)
+                onDragEnded: dragPicture.hide()
             }
             Loader {
                 objectName: "roomsPane"
@@ -292,43 +293,6 @@ Window {
         id: webBanner
         objectName: "webBanner"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-    }
-
-    // What a drag of the lists carries, one line per contact, beside the pointer.
-    function showDragged(names, x, y) {
-        dragged.names = names
-        dragged.x = Math.min(x + 14, root.width - dragged.width - 2)
-        dragged.y = Math.min(y + 14, root.height - dragged.height - 2)
-        dragged.visible = names.length > 0
-    }
-    Rectangle {
-        id: dragged
-        objectName: "draggedContacts"
-        property var names: []
-        visible: false
-        z: 101
-        width: draggedNames.implicitWidth + 12
-        height: draggedNames.implicitHeight + 8
-        radius: 3
-        color: qomxStyle.colors["whiteBackground"]
-        border.width: 1
-        border.color: qomxStyle.colors["mediumDivider"]
-        opacity: 0.9
-        Column {
-            id: draggedNames
-            anchors.centerIn: parent
-            Repeater {
-                model: dragged.names
-                Text {
-                    objectName: "draggedName" + index
-                    textFormat: Text.PlainText
-                    text: modelData
-                    color: qomxStyle.colors["darkText"]
-                    font.family: qomxStyle.fontFamily
-                    font.pixelSize: 12
-                }
-            }
-        }
     }
 
     // The one tool tip of the window.

@@ -9,6 +9,8 @@
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
 #include <Kivo/Models/ChatModel.h>
+#include <Kivo/Models/TimelineEntry.h>
+#include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
 #include <Kivo/Webcollab/WebcollabControllerBase.h>
 
@@ -95,6 +97,32 @@ QString CommunicationSessionUiHelper::partyTitle(const CommunicationSession& ses
             title = tr("Pull Call");
     }
     return title;
+}
+
+QString CommunicationSessionUiHelper::getRoomEntryTitle(QObject* object) const
+{
+    using Kivo::Models::TimelineEntry;
+    using Kivo::Services::Xmpp::XmppJidValidator;
+    const auto* entry = qobject_cast<const TimelineEntry*>(object);
+    if (!m_Contacts || !entry || entry->getSubType() != TimelineEntry::GroupChat)
+        return QString();
+    const QString room = entry->getRemoteAddress();
+    switch (XmppJidValidator::getRoomType(room)) {
+    case XmppJidValidator::AdHocRoom:
+        return tr("Group Chat");
+    case XmppJidValidator::MyRoom: {
+        const QString owner = XmppJidValidator::getRoomJidPart(room, XmppJidValidator::MyRoom);
+        const Kivo::Contacts::IContact* own = m_Contacts->getContact(0);
+        if (own && owner.compare(own->getAddress(), Qt::CaseInsensitive) == 0)
+            return tr("My Room");
+        const Kivo::Contacts::IContact* contact = m_Contacts->findByAddress(owner);
+        const QString name = contact && !contact->getDisplayName().isEmpty() ? contact->getDisplayName()
+                                                                              : owner.section('@', 0, 0);
+        return tr("%1's Room").arg(BidiText::isolated(name));
+    }
+    default:
+        return QString();
+    }
 }
 
 QString CommunicationSessionUiHelper::getFormCommunicationTitle(QObject* session) const

@@ -43,6 +43,10 @@ public:
     // changes, for a scene to bind to; one object per conversation, kept until it ends.
     // Null for anything but a conversation.
     Q_INVOKABLE QObject* sessionTexts(QObject* session);
+    // The name of a history entry of a room: "Group Chat" for a room made by bringing people
+    // together, "My Room" for the user's own room, "%1's Room" for another's. Empty for any
+    // other entry, which keeps its own name (a person's, a named room's).
+    Q_INVOKABLE QString getRoomEntryTitle(QObject* entry) const;
 
 private:
     QString groupTitle(const Kivo::Controllers::CommunicationSession& session) const;

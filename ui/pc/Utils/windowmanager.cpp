@@ -213,12 +213,13 @@ void WindowManager::centerOnPrimaryScreen(QWidget* window, const QRect& saved,
     if (!window)
         return;
 
+    // A window the user put against an edge or into a corner of a screen (0,0 too) comes
+    // back there: the screen holds it with its edges. Nothing saved (a null rectangle) lies on
+    // no screen.
     for (const QRect& area : areas) {
-        if (area.contains(saved, true)) {
-            if (saved.topLeft() != QPoint(0, 0))
-                window->move(saved.topLeft());
-            if (!saved.isNull())
-                window->resize(saved.size());
+        if (area.contains(saved)) {
+            window->move(saved.topLeft());
+            window->resize(saved.size());
             return;
         }
     }

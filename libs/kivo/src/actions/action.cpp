@@ -13,6 +13,14 @@ void Action::setEnabled(bool enabled)
     emit enabledChanged();
 }
 
+void Action::setAllowed(bool allowed)
+{
+    if (allowed == m_Allowed)
+        return;
+    m_Allowed = allowed;
+    emit enabledChanged();
+}
+
 void Action::setApplicable(bool applicable)
 {
     if (applicable == m_Applicable)

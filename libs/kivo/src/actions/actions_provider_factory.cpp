@@ -37,6 +37,7 @@ ActionsProviderFactory::ActionsProviderFactory(Sessions::SessionManagerBase* ses
     , m_CommsSessionWatcher(new CommsSessionWatcherEnabler(this))
     , m_WebcollabEnabler(new WebcollabEnabler(this))
     , m_CallServicesEnabler(new CallServicesEnabler(this))
+    , m_ContactListEnabler(new ContactListEnabler(contacts.data(), this))
 {
     if (Controllers::CommsSessionController* comms = session ? session->commsSessionController() : nullptr) {
         connect(comms, &Controllers::CommsSessionController::commsSessionsLimitExceeded, m_CommsSessionWatcher,

@@ -1,5 +1,6 @@
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/Enabler.h>
+#include <Kivo/Contacts/Contacts.h>
 
 namespace Kivo {
 namespace Actions {
@@ -30,6 +31,38 @@ void WebcollabEnabler::setConnectionFailed(bool failed)
         return;
     m_ConnectionFailed = failed;
     emit enable(this);
+}
+
+ContactListEnabler::ContactListEnabler(Contacts::Contacts* contacts, QObject* parent)
+    : Enabler(parent)
+    , m_Contacts(contacts)
+{
+    if (contacts)
+        connect(contacts, &Contacts::Contacts::readOnlyChanged, this, [this] { emit enable(this); });
+}
+
+bool ContactListEnabler::isEnabled(int actionId) const
+{
+    if (!changesContactList(actionId))
+        return Enabler::isEnabled(actionId);
+    // Without a list, or a service, there is nothing to protect: a request fails on its own.
+    return !m_Contacts || !m_Contacts->refusesChanges();
+}
+
+bool ContactListEnabler::changesContactList(int actionId)
+{
+    switch (actionId) {
+    case Action::SetFavorite:
+    case Action::RemoveFavorite:
+    case Action::EditProfile:
+    case Action::AddContact:
+    case Action::Subscribe:
+    case Action::Unsubscribe:
+    case Action::DeleteContact:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace Actions

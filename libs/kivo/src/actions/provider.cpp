@@ -18,6 +18,8 @@ Provider::Provider(QObject* parent) : QAbstractListModel(parent) {}
 Provider::Provider(ActionsProviderFactory* factory, bool global, QObject* parent)
     : QAbstractListModel(parent), m_Factory(factory), m_Global(global)
 {
+    if (ContactListEnabler* list = factory ? factory->getContactListEnabler() : nullptr)
+        connect(list, &Enabler::enable, this, &Provider::refreshAllowed);
 }
 
 Provider::~Provider() = default;
@@ -66,6 +68,15 @@ void Provider::refreshApplicable()
     Source* source = resolvedSource();
     for (Action* action : qAsConst(m_Actions))
         action->setApplicable(appliesTo(action->getId(), source, comms));
+}
+
+void Provider::refreshAllowed()
+{
+    const ContactListEnabler* list = m_Factory ? m_Factory->getContactListEnabler() : nullptr;
+    if (!list)
+        return;
+    for (Action* action : qAsConst(m_Actions))
+        action->setAllowed(list->isEnabled(action->getId()));
 }
 
 void Provider::refreshSubActions()
@@ -140,6 +151,7 @@ void Provider::rebuild()
     m_Actions = kept;
     refreshSubActions();
     refreshApplicable();
+    refreshAllowed();
     endResetModel();
     emit actionsChanged();
 }

@@ -165,6 +165,11 @@ bool Contacts::isReadOnly() const
     return !m_Service || m_Service->isContactListReadOnly();
 }
 
+bool Contacts::refusesChanges() const
+{
+    return m_Service && m_Service->isContactListReadOnly();
+}
+
 QStringList Contacts::names() const
 {
     QStringList names;

@@ -248,15 +248,14 @@ void CommsSessionController::onCall(const MediaEngine::Call& call, bool incoming
         session->setContact(contact);
     }
     m_ByCall.insert(call->getCallId(), session);
-    if (call->isExecutiveCall() && contacts()) {
-        if (Contacts::IContact* executive = contactOf(call->getExecutiveAddress()))
-            call->setExecutiveName(executive->getDisplayName());
-    }
+    nameExecutive(*call.get());
     // The service presents a caller of its own by name, as the far end's name.
     if (contact && !contact->isTemporary() && !contact->getDisplayName().isEmpty())
         call->setRemoteName(contact->getDisplayName());
     // The far end handing the call on is a transfer into this conversation.
     connect(call.get(), &MediaEngine::CallBasePtr::changed, session, [this, session, call = call.get()] {
+        // A call placed for an executive learns so from the service once it is under way.
+        nameExecutive(*call);
         if (call->getRemoteAddress().isEmpty() || call->isConferenceCall() || !session->getContact()
             || session->getContact()->getAddress().compare(call->getRemoteAddress(), Qt::CaseInsensitive) == 0)
             return;
@@ -303,6 +302,14 @@ void CommsSessionController::onChat(XmppChat* chat, bool incoming)
         emit sessionReady(session);
     else
         m_AwaitingReady.append(session);
+}
+
+void CommsSessionController::nameExecutive(MediaEngine::CallBasePtr& call) const
+{
+    if (!call.isExecutiveCall())
+        return;
+    if (const Contacts::IContact* executive = contactOf(call.getExecutiveAddress()))
+        call.setExecutiveName(executive->getDisplayName());
 }
 
 MediaEngine::Call CommsSessionController::placeCall(const QStringList& addresses, bool video, bool fromPhone)

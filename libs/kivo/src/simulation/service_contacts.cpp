@@ -211,6 +211,8 @@ bool Service::requestAddContact(int tag, const ContactRecord& request)
         return false;
     post(
         [this, tag, request] {
+            if (!listTakesChanges(tag))
+                return;
             ContactBook& book = contactBook();
             PropertyMap properties = request.properties;
             const QString problem = contactProblem(properties, book, std::nullopt);
@@ -252,6 +254,8 @@ bool Service::requestRemoveContact(int contactId)
         return false;
     post(
         [this, contactId] {
+            if (!listTakesChanges(contactId))
+                return;
             ContactBook& book = contactBook();
             if (book.records.remove(contactId) == 0) {
                 emit contactRequestFailed(contactId, QStringLiteral("The contact is not in the contact list"));
@@ -272,6 +276,8 @@ void Service::postContactChange(int contactId, std::function<bool(ContactRecord&
 {
     post(
         [this, contactId, change] {
+            if (!listTakesChanges(contactId))
+                return;
             ContactBook& book = contactBook();
             auto record = book.records.find(contactId);
             if (record == book.records.end()) {
@@ -358,6 +364,8 @@ bool Service::requestAddGroup(int tag, const QString& name)
         return false;
     post(
         [this, tag, name] {
+            if (!listTakesChanges(tag))
+                return;
             ContactBook& book = contactBook();
             const QString wanted = name.trimmed();
             const QString problem = groupNameProblem(wanted, book, std::nullopt);
@@ -379,6 +387,8 @@ bool Service::requestRenameGroup(int groupId, const QString& name)
         return false;
     post(
         [this, groupId, name] {
+            if (!listTakesChanges(groupId))
+                return;
             ContactBook& book = contactBook();
             const QString wanted = name.trimmed();
             auto group = std::find_if(book.groups.begin(), book.groups.end(),
@@ -402,6 +412,8 @@ bool Service::requestRemoveGroup(int groupId)
         return false;
     post(
         [this, groupId] {
+            if (!listTakesChanges(groupId))
+                return;
             ContactBook& book = contactBook();
             const auto removed = std::remove_if(book.groups.begin(), book.groups.end(),
                                                 [groupId](const GroupRecord& g) { return g.id == groupId; });
@@ -443,6 +455,15 @@ bool Service::searchDirectory(int requestId, const PropertyMap& criteria)
         },
         true);
     return true;
+}
+
+bool Service::listTakesChanges(int subject)
+{
+    if (!m_ContactListReadOnly)
+        return true;
+    KIVO_LOG(LevelInfo) << "Simulated service: change about " << subject << " refused, the contact list is read only";
+    emit contactRequestFailed(subject, QStringLiteral("The contact list is read only"));
+    return false;
 }
 
 void Service::setContactListReadOnly(bool readOnly)

@@ -11,6 +11,8 @@ bool Service::requestMoveGroup(int groupId, int position)
         return false;
     post(
         [this, groupId, position] {
+            if (!listTakesChanges(groupId))
+                return;
             QList<GroupRecord>& groups = contactBook().groups;
             const auto found = std::find_if(groups.begin(), groups.end(),
                                             [groupId](const GroupRecord& g) { return g.id == groupId; });

@@ -57,6 +57,11 @@ bool Service::answerPresenceRequest(const QString& address, bool accept, int gro
             });
             if (!accept || listed)
                 return;
+            // A list of the wrong version takes nobody new: the answer stands all the same.
+            if (m_ContactListReadOnly) {
+                KIVO_LOG(LevelInfo) << "Simulated service: " << address << " not added, the contact list is read only";
+                return;
+            }
             const bool groupExists = std::any_of(book.groups.begin(), book.groups.end(),
                                                  [groupId](const GroupRecord& g) { return g.id == groupId; });
             if (groupExists)

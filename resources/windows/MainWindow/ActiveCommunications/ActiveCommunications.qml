@@ -8,7 +8,7 @@ import Torvex 1.0 as Torvex
 Item {
     id: pane
 
-    readonly property int rowHeight: 52
+    readonly property int rowHeight: 35
     readonly property int headerHeight: 23
     readonly property int total: rootWindow.activeCommsModel.count
     readonly property int shown: rootWindow.activeCommsFilter.count
@@ -17,7 +17,7 @@ Item {
     signal dropped()
     signal showTooltip(string text, Item item)
     signal hideTooltip()
-    // A drag of the chosen conversations is at (x, y) of the scene, and ended.
+    // A drag of the chosen conversations is at the global position (x, y), and ended.
     signal dragging(var names, real x, real y)
     signal dragEnded()
 
@@ -154,9 +154,9 @@ Item {
             Rectangle {
                 id: kind
                 anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-                width: 28
-                height: 28
-                radius: 14
+                width: 24
+                height: 24
+                radius: 12
                 color: model.hasCall ? qomxStyle.colors["activeBackground"] : qomxStyle.colors["mediumDivider"]
                 Image {
                     cache: false
@@ -167,10 +167,11 @@ Item {
                     source: "qrc:/windows/MainWindow/Icons/" + (model.hasCall ? "light_call.png" : "light_chat.png")
                 }
             }
-            // The title reaches the buttons at the top; the second line stops at a call's buttons.
+            // Title and second line, up to the buttons at the right.
             Column {
                 id: lines
-                anchors { left: kind.right; leftMargin: 8; right: buttons.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
+                anchors { left: kind.right; leftMargin: 8; right: callButtons.visible ? callButtons.left : buttons.left
+                          rightMargin: 4; verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "activeCommTitle"
                     textFormat: Text.PlainText
@@ -183,7 +184,7 @@ Item {
                     font.bold: true
                 }
                 Row {
-                    width: model.hasCall ? Math.max(0, callButtons.x - lines.x - 4) : parent.width
+                    width: parent.width
                     spacing: 4
                     // The call is being recorded.
                     Rectangle {
@@ -207,7 +208,7 @@ Item {
             }
             Row {
                 id: buttons
-                anchors { right: parent.right; rightMargin: 6; top: parent.top; topMargin: 3 }
+                anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
                 spacing: 4
                 Rectangle {
                     objectName: "unreadBadge"
@@ -272,14 +273,15 @@ Item {
                 }
             }
 
-            // The buttons of a call, below its title: mute, hold, transfer, add people, park.
+            // The buttons of a call, before the row's own: mute, hold, transfer, add people and
+            // park, each where the service's configuration offers it.
             Row {
                 id: callButtons
                 objectName: "callButtons"
                 // Above the row's own mouse area.
                 z: 1
                 visible: model.hasCall
-                anchors { right: parent.right; rightMargin: 6; bottom: parent.bottom; bottomMargin: 2 }
+                anchors { right: buttons.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
                 spacing: 4
                 // The actions belong to the conversation's window. A ringing call's window may
                 // still be to come (it is made when the user answers), so they are looked up
@@ -292,6 +294,7 @@ Item {
 
                 CallButton {
                     objectName: "muteButton"
+                    visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionMuteMic)
                     action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionMuteMic)
                     toolTip: row.call && row.call.microphoneMuted ? qsTr("Unmute Microphone") : qsTr("Mute Microphone")
                     icon: row.call && row.call.microphoneMuted ? "light_muted" : "light_mute"
@@ -301,6 +304,7 @@ Item {
                 }
                 CallButton {
                     objectName: "holdButton"
+                    visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionHoldCall)
                     action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionHoldCall)
                     toolTip: row.held ? qsTr("Unhold") : qsTr("Hold")
                     icon: row.held ? "light_resume" : "light_hold"
@@ -384,9 +388,8 @@ Item {
                 onPositionChanged: {
                     if (!drag.active)
                         return
-                    var inScene = mapToItem(null, mouse.x, mouse.y)
-                    pane.dragging(rowArea.draggedNames, inScene.x, inScene.y)
                     var at = mapToGlobal(mouse.x, mouse.y)
+                    pane.dragging(rowArea.draggedNames, at.x, at.y)
                     dropRelay.move(at.x, at.y, "application/qomx.activecomm.contact", row.dragText)
                 }
                 onReleased: {

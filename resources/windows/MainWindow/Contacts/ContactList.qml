@@ -10,7 +10,7 @@ Item {
 
     signal showTooltip(string text, Item item)
     signal hideTooltip()
-    // A drag of the chosen contacts is at (x, y) of the scene, and ended.
+    // A drag of the chosen contacts is at the global position (x, y), and ended.
     signal dragging(var names, real x, real y)
     signal dragEnded()
 
@@ -27,6 +27,8 @@ Item {
         return names
     }
 
+    // The service tells the contacts' presence.
+    readonly property bool presence: rootWindow.configXml !== null && rootWindow.configXml.presenceEnabled
     readonly property bool empty: !contactModel.hasItems && !rootWindow.hasGroups && (!favoriteModel || favoriteModel.count === 0)
                                   && !rootWindow.searching
 
@@ -63,6 +65,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         currentIndex: selectionHandler.currentIndex
         keyNavigationEnabled: false
+        // The card belongs to the row the pointer rested on, which scrolling takes away.
+        onContentYChanged: rootWindow.hideContactMouseOver()
 
         delegate: Item {
             width: list.width
@@ -115,7 +119,8 @@ Item {
                 readonly property string name: model.displayName ? model.displayName : qsTr("Unknown")
 
                 objectName: model.isGroup === true ? "" : "contact_" + name
-                height: 38
+                // Without presence there is no dot and no note to show.
+                height: pane.presence ? 35 : 28
                 color: model.selected ? qomxStyle.colors["lightActiveBackground"]
                                          : (area.containsMouse ? qomxStyle.colors["lightBackground"] : qomxStyle.colors["whiteBackground"])
 
@@ -123,11 +128,13 @@ Item {
                     id: avatar
                     objectName: "contactAvatar"
                     anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
-                    width: 26; height: 26
+                    width: pane.presence ? 26 : 22
+                    height: width
                     name: contactRow.name
                     presence: contactRow.contact ? contactRow.contact.presence : null
                 }
                 PresenceDot {
+                    visible: pane.presence
                     anchors { right: avatar.right; bottom: avatar.bottom; rightMargin: -2; bottomMargin: -1 }
                     presence: model.presence || 0
                 }
@@ -137,7 +144,7 @@ Item {
                         textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
-                        text: qmlHelper.isolated(contactRow.name) + (rootWindow.showStatus && contactRow.contact && !contactRow.contact.temporary && presenceHelper
+                        text: qmlHelper.isolated(contactRow.name) + (pane.presence && rootWindow.showStatus && contactRow.contact && !contactRow.contact.temporary && presenceHelper
                                           ? "  " + qsTr("(%1)").arg(presenceHelper.availabilityText(model.presence)) : "")
                         color: qomxStyle.colors["darkText"]
                         font.family: qomxStyle.fontFamily
@@ -154,8 +161,8 @@ Item {
                                                       && rootWindow.addedContacts.indexOf(contactRow.contact.identifier) >= 0
                         // A note keeps what its writer typed; a number is a name.
                         text: added ? qsTr("Contact Added")
-                                    : model.statusText ? qmlHelper.isolatedText(model.statusText)
-                                                       : qmlHelper.isolated(model.number || "")
+                                    : (pane.presence && model.statusText) ? qmlHelper.isolatedText(model.statusText)
+                                                                          : qmlHelper.isolated(model.number || "")
                         color: added ? qomxStyle.colors["highlightText"] : qomxStyle.colors["listSecondLineText"]
                         font.family: qomxStyle.fontFamily
                         font.pixelSize: 10
@@ -217,9 +224,8 @@ Item {
                     onPositionChanged: {
                         if (!drag.active)
                             return
-                        var inScene = mapToItem(null, mouse.x, mouse.y)
-                        pane.dragging(area.draggedNames, inScene.x, inScene.y)
                         var at = mapToGlobal(mouse.x, mouse.y)
+                        pane.dragging(area.draggedNames, at.x, at.y)
                         dropRelay.move(at.x, at.y, "application/qomx.contact", dragProxy.text)
                     }
                     onReleased: {

@@ -83,7 +83,7 @@ Item {
         readonly property int keySize: Math.min(56, (pane.width - 24 - 16) / 3, (pane.height - input.height - 110) / 4)
 
         Repeater {
-            model: [["1", qsTr("Voice Mail")], ["2", "ABC"], ["3", "DEF"], ["4", "GHI"], ["5", "JKL"], ["6", "MNO"],
+            model: [["1", ""], ["2", "ABC"], ["3", "DEF"], ["4", "GHI"], ["5", "JKL"], ["6", "MNO"],
                     ["7", "PQRS"], ["8", "TUV"], ["9", "WXYZ"], ["*", ","], ["0", "+"], ["#", ""]]
             delegate: Rectangle {
                 readonly property string key: modelData[0]
@@ -111,6 +111,16 @@ Item {
                         color: qomxStyle.colors["mediumText"]
                         font.family: qomxStyle.fontFamily
                         font.pixelSize: 8
+                    }
+                    // Holding "1" calls the voice mail, which the service may not offer.
+                    Image {
+                        objectName: "voiceMailImage"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: key === "1" && rootWindow.configXml !== null && rootWindow.configXml.voiceMailEnabled
+                        width: 14
+                        height: 14
+                        sourceSize { width: 14; height: 14 }
+                        source: visible ? "qrc:/windows/MainWindow/History/vm_audio.png" : ""
                     }
                 }
                 MouseArea {

@@ -199,6 +199,11 @@ Item {
             readonly property int mediaState: voiceMail && entry ? entry.mediaState : 0
             readonly property string mediaProblem: pane.mediaProblem(mediaState)
             property bool expanded: false
+            // A room's row names the room as the user knows it (asked again whenever the
+            // row's name changes), any other row its party.
+            readonly property string roomTitle: model.name !== undefined
+                                                ? rootWindow.commsSessionUiHelper.getRoomEntryTitle(row.entry) : ""
+            readonly property string name: roomTitle.length > 0 ? roomTitle : model.name
             readonly property int playerHeight: mediaProblem.length > 0 ? problemText.implicitHeight + 12 : 30
 
             objectName: "historyEntry" + index
@@ -212,7 +217,7 @@ Item {
                 objectName: "historyAvatar"
                 anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 7 }
                 width: 26; height: 26
-                name: model.name
+                name: row.name
                 presence: row.entry && row.entry.contact ? row.entry.contact.presence : null
             }
             // The call's direction (missed in red), or the voice mail's kind.
@@ -238,7 +243,7 @@ Item {
                     textFormat: Text.PlainText
                     width: parent.width
                     elide: Text.ElideRight
-                    text: qmlHelper.isolated(model.name)
+                    text: qmlHelper.isolated(row.name)
                     color: row.missed ? qomxStyle.colors["errorText"] : qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 12

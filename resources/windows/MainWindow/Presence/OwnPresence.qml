@@ -8,6 +8,8 @@ Rectangle {
 
     readonly property var own: rootWindow.ownContact
     readonly property int presence: own ? own.presenceState : 0
+    // The engine's offline values, appearing offline among them.
+    readonly property bool online: presence !== 2 && presence !== 3
     readonly property bool expanded: rootWindow.ownPresenceExpanded
     property int voiceMailMessagesCount: 0
 
@@ -71,7 +73,11 @@ Rectangle {
                 else
                     rootWindow.ownPresenceExpanded = !rootWindow.ownPresenceExpanded
             }
-            onDoubleClicked: if (mouse.button === Qt.LeftButton) rootWindow.changeAvatar()
+            // A new picture is published to the others: only while they can be reached.
+            onDoubleClicked: {
+                if (mouse.button === Qt.LeftButton && pane.online && rootWindow.xmppConnected)
+                    rootWindow.changeAvatar()
+            }
         }
     }
 

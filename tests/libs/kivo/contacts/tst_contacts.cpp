@@ -1,7 +1,12 @@
 #include "contacts_fixture.h"
 
+#include <Kivo/Actions/Action.h>
+#include <Kivo/Actions/ActionsProviderFactory.h>
+#include <Kivo/Actions/Provider.h>
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Simulation/Control.h>
+
+#include <functional>
 
 #include <Tesk/Core/Logging/RecordCapture.h>
 
@@ -30,8 +35,13 @@ private slots:
     void propertyChangeWaitsForTheService();
     void presenceFollowsTheServiceWhileSubscribed();
     void detachedListRefusesChanges();
+    void readOnlyListRefusesEveryChange();
+    void readOnlyListDisablesTheActionsThatChangeIt();
 
 private:
+    // Waits until the list has heard that the service takes changes of it, or does not.
+    bool setReadOnly(bool readOnly);
+
     std::unique_ptr<Kivo::Simulation::Service> m_Service;
     std::unique_ptr<Contacts> m_Contacts;
 };
@@ -319,6 +329,95 @@ void TestContacts::detachedListRefusesChanges()
     m_Contacts->addContact(draft, true, false);
     QVERIFY(capture.contains("contact addition refused"));
     QCOMPARE(failed.count(), 0);
+}
+
+bool TestContacts::setReadOnly(bool readOnly)
+{
+    m_Service->setContactListReadOnly(readOnly);
+    return QTest::qWaitFor([this, readOnly] { return m_Contacts->isReadOnly() == readOnly; });
+}
+
+// While the service's list is of another version, every change the client may ask for is
+// refused, and nothing of the list changes.
+void TestContacts::readOnlyListRefusesEveryChange()
+{
+    QVERIFY(setReadOnly(true));
+    IContact* bob = m_Contacts->getContact(1);
+    IGroup* team = m_Contacts->groups().first();
+    IContact* draft = m_Contacts->createTemporaryContact(this);
+    draft->updateProperties({{Properties::DisplayName, "Zoe"}, {Properties::Address, "zoe@test.example"}});
+    const QList<QPair<const char*, std::function<void()>>> changes = {
+        {"addition", [&] { m_Contacts->addContact(draft, true, false); }},
+        {"removal", [&] { m_Contacts->removeContact(bob); }},
+        {"favourite", [&] { m_Contacts->addFavorite(bob->getId()); }},
+        {"subscription", [&] { bob->unsubscribe(); }},
+        {"group membership", [&] { bob->removeFromGroup(team->getId()); }},
+        {"details", [&] { bob->updateProperties({{Properties::DisplayName, "Robert"}}); }},
+        {"group addition", [&] { m_Contacts->addGroup("Friends"); }},
+        {"group rename", [&] { team->setName("Crew"); }},
+        {"group move", [&] { team->moveFirst(); }},
+        {"group removal", [&] { m_Contacts->removeGroup(team->getId()); }},
+    };
+    for (const auto& [name, change] : changes) {
+        QSignalSpy failed(m_Contacts.get(), &Contacts::requestFailed);
+        change();
+        QVERIFY2(failed.wait(), name);
+        QCOMPARE(failed.first().at(1).toString(), QString("The contact list is read only"));
+    }
+    QCOMPARE(m_Contacts->names(), QStringList({"Bob Lind", "Chiara Rossi", "Voice Mail"}));
+    QVERIFY(!bob->isFavorite() && bob->isSubscribed());
+    QCOMPARE(bob->groupIds(), QList<int>({team->getId()}));
+    QCOMPARE(m_Contacts->groups(), QList<IGroup*>({team}));
+    QCOMPARE(team->getName(), QString("Team"));
+
+    // Writable again, the same request goes through.
+    QVERIFY(setReadOnly(false));
+    QSignalSpy changed(m_Contacts.get(), &Contacts::favoritesChanged);
+    m_Contacts->addFavorite(bob->getId());
+    QVERIFY(changed.wait());
+    QVERIFY(bob->isFavorite());
+}
+
+// The actions that would change the list are disabled while the service refuses changes,
+// and come back with it; the others stay usable throughout.
+void TestContacts::readOnlyListDisablesTheActionsThatChangeIt()
+{
+    using Kivo::Actions::Action;
+    Kivo::Actions::ActionsProviderFactory factory(nullptr, m_Contacts.get(), nullptr);
+    std::unique_ptr<Kivo::Actions::Provider> provider(factory.createActionsProvider(nullptr, false));
+    const QList<int> changing = {Action::SetFavorite, Action::EditProfile,  Action::Unsubscribe,
+                                 Action::DeleteContact, Action::AddContact};
+    const QList<int> others = {Action::Call, Action::Chat, Action::ViewProfile, Action::Email};
+    provider->setAcceptedActions(changing + others, true);
+    provider->setActionSource(m_Contacts->getContact(1));
+    QList<int> triggered;
+    connect(provider.get(), &Kivo::Actions::Provider::actionTriggered,
+            [&triggered](Kivo::Actions::ActionData& data, Kivo::Actions::Source&) { triggered << data.getId(); });
+    const auto usable = [&provider](const QList<int>& ids) {
+        QVector<bool> states;
+        for (int id : ids)
+            states << provider->getActionById(id)->isEnabledByEnablers();
+        return states;
+    };
+    const QVector<bool> all(changing.size(), true);
+    const QVector<bool> none(changing.size(), false);
+    QCOMPARE(usable(changing), all);
+
+    QVERIFY(setReadOnly(true));
+    QCOMPARE(usable(changing), none);
+    QCOMPARE(usable(others), QVector<bool>(others.size(), true));
+    // A gesture that still reaches one (a key, a stale menu) does nothing.
+    provider->triggerAction(Action::DeleteContact);
+    provider->triggerAction(Action::SetFavorite);
+    QVERIFY(triggered.isEmpty());
+    // A provider made while the list is read only starts with them disabled.
+    std::unique_ptr<Kivo::Actions::Provider> later(factory.createActionsProvider(nullptr, false));
+    later->setAcceptedActions({Action::DeleteContact}, true);
+    QVERIFY(!later->getActionById(Action::DeleteContact)->isEnabledByEnablers());
+
+    QVERIFY(setReadOnly(false));
+    QCOMPARE(usable(changing), all);
+    QVERIFY(later->getActionById(Action::DeleteContact)->isEnabledByEnablers());
 }
 
 QTEST_GUILESS_MAIN(TestContacts)

@@ -15,6 +15,7 @@
 #include <Kivo/Models/CommsSessionParticipants.h>
 #include <Kivo/Models/SelectionHandler.h>
 #include <Kivo/Models/Timeline.h>
+#include <Kivo/Models/TimelineEntry.h>
 
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -54,6 +55,8 @@ private slots:
     void titlesOfOneToOneCalls();
     void titlesOfRooms();
     void titlesOfMyRooms();
+    void historyRoomsAreNamedAsTheUserKnowsThem_data();
+    void historyRoomsAreNamedAsTheUserKnowsThem();
     void serviceCodesShowTheirPurpose();
     void statusLines();
     void textsAnnounceOnlyTheirChanges();
@@ -168,6 +171,38 @@ void SessionHelpersTest::titlesOfMyRooms()
         QVERIFY(session && session->isMyRoomSession());
         QTRY_COMPARE(helper.getCommunicationTitle(session), QString(title));
     }
+}
+
+void SessionHelpersTest::historyRoomsAreNamedAsTheUserKnowsThem_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("name");
+    const int room = Kivo::Models::TimelineEntry::GroupChat;
+    QTest::newRow("own room") << room << "ALICE@myroom.test.example" << "My Room";
+    QTest::newRow("a contact's room") << room << "bob@myroom.test.example" << "Bob Lind's Room";
+    QTest::newRow("a stranger's room") << room << "erin@myroom.elsewhere.example" << "erin's Room";
+    QTest::newRow("brought together") << room << "group-4@conference.test.example" << "Group Chat";
+    // A named room, and a person, keep their own names.
+    QTest::newRow("named room") << room << Design << "";
+    QTest::newRow("a person") << int(Kivo::Models::TimelineEntry::Chat) << Bob << "";
+}
+
+void SessionHelpersTest::historyRoomsAreNamedAsTheUserKnowsThem()
+{
+    QFETCH(int, subType);
+    QFETCH(QString, remote);
+    QFETCH(QString, name);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Utils::CommunicationSessionUiHelper helper(signedIn.session()->contactsManager(), nullptr);
+    Kivo::Models::TimelineEntry::Data data;
+    data.type = Kivo::Models::TimelineEntry::ChatEntry;
+    data.subType = subType;
+    data.remote = remote;
+    Kivo::Models::TimelineEntry entry(data);
+    QCOMPARE(helper.getRoomEntryTitle(&entry), name);
+    QCOMPARE(helper.getRoomEntryTitle(signedIn.comms()), QString());
 }
 
 void SessionHelpersTest::serviceCodesShowTheirPurpose()

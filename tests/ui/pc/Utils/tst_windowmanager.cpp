@@ -213,11 +213,13 @@ void TestWindowManager::restoreSavedGeometry_data()
     // Too large for the primary screen: centred, and the size is kept.
     QTest::newRow("straddling, too large") << QRect(500, 0, 1000, 900) << QRect(-1, -51, 200, 100);
     QTest::newRow("nothing saved") << QRect() << QRect(333, 266, 200, 100);
-    // Only a screen that holds the saved geometry with room to spare restores it in place: one
-    // that touches the screen's edge is centred on the primary screen like one that straddles.
-    QTest::newRow("at the screen's corner") << QRect(0, 0, 300, 200) << QRect(333, 266, 300, 200);
-    QTest::newRow("touching the second screen's right edge") << QRect(1700, 100, 300, 200) << QRect(333, 266, 300, 200);
+    // A window the user left against a screen's edges comes back there, in the very corner too.
+    QTest::newRow("at the screen's corner") << QRect(0, 0, 300, 200) << QRect(0, 0, 300, 200);
+    QTest::newRow("touching the second screen's right edge") << QRect(1700, 100, 300, 200) << QRect(1700, 100, 300, 200);
+    QTest::newRow("in the second screen's bottom right corner")
+        << QRect(1700, 600, 300, 200) << QRect(1700, 600, 300, 200);
     QTest::newRow("one pixel inside") << QRect(1, 1, 300, 200) << QRect(1, 1, 300, 200);
+    QTest::newRow("one pixel past the bottom") << QRect(100, 601, 300, 200) << QRect(333, 266, 300, 200);
 }
 
 void TestWindowManager::restoreSavedGeometry()

@@ -59,10 +59,13 @@ public:
 
     Id getId() const { return m_Id; }
     // Usable: allowed by the session's state and applying to what it would act on.
-    bool isEnabled() const { return m_Enabled && m_Applicable; }
+    bool isEnabled() const { return isEnabledByEnablers() && m_Applicable; }
     // Allowed by the session's state, whatever is selected.
-    bool isEnabledByEnablers() const { return m_Enabled; }
+    bool isEnabledByEnablers() const { return m_Enabled && m_Allowed; }
     void setEnabled(bool enabled);
+    // Whether the enablers of the provider's factory allow the action (the contact list's, for
+    // one); its provider keeps it up to date, apart from what setEnabled() decides.
+    void setAllowed(bool allowed);
     // Whether the action applies to its provider's source (a favourite cannot be set again);
     // its provider keeps it up to date.
     void setApplicable(bool applicable);
@@ -96,6 +99,7 @@ signals:
 private:
     Id m_Id;
     bool m_Enabled = true;
+    bool m_Allowed = true;
     bool m_Applicable = true;
     int m_PropertyType = 0;
     QList<int> m_SubActions;

@@ -44,6 +44,9 @@ public:
     CommsSessionWatcherEnabler* getCommsSessionWatcherEnabler() const { return m_CommsSessionWatcher; }
     WebcollabEnabler* getWebcollabEnabler() const { return m_WebcollabEnabler; }
     CallServicesEnabler* getCallServicesEnabler() const { return m_CallServicesEnabler; }
+    // Every provider of this factory follows it: the actions that change the contact list
+    // are disabled while the service takes no changes of it.
+    ContactListEnabler* getContactListEnabler() const { return m_ContactListEnabler; }
     // Whether the session can carry out the engine action at all.
     virtual bool isActionAvailable(int id) const;
     // Whether activating the action must be confirmed by the user first.
@@ -58,6 +61,7 @@ private:
     CommsSessionWatcherEnabler* m_CommsSessionWatcher;
     WebcollabEnabler* m_WebcollabEnabler;
     CallServicesEnabler* m_CallServicesEnabler;
+    ContactListEnabler* m_ContactListEnabler;
 };
 
 } // namespace Actions

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace Kivo {
+namespace Contacts {
+class Contacts;
+}
 namespace Actions {
 
 // Decides whether engine actions may be used now, and tells when that may have changed.
@@ -41,6 +45,24 @@ public:
 private:
     bool m_AuthorizationFailed = false;
     bool m_ConnectionFailed = false;
+};
+
+// The actions that change the contact list (favourites, subscriptions, a contact's details,
+// adding and deleting contacts): usable only while the service takes changes of the list.
+// Every other action is left to the other enablers.
+class ContactListEnabler : public Enabler
+{
+    Q_OBJECT
+
+public:
+    explicit ContactListEnabler(Contacts::Contacts* contacts, QObject* parent = nullptr);
+
+    bool isEnabled(int actionId) const override;
+
+private:
+    static bool changesContactList(int actionId);
+
+    QPointer<Contacts::Contacts> m_Contacts;
 };
 
 // The service's feature codes for taking back a parked call and for pulling a call over

@@ -77,6 +77,8 @@ private slots:
     void onActionTriggered();
     // Each action follows whether it applies to the source (Action::setApplicable).
     void refreshApplicable();
+    // Each action follows what the enablers of the factory allow (Action::setAllowed).
+    void refreshAllowed();
     void onConfirmationRequired();
 
 private:

@@ -79,6 +79,8 @@ public:
     IContact* getPresenceRequest(int id) const;
     // Without a service nothing can be changed, nor while the service refuses changes.
     bool isReadOnly() const;
+    // The service's list is of another version than the client's: it takes no change.
+    bool refusesChanges() const;
 
     // The list's model of a kind, owned by the list and the same object on every call; null
     // for a kind that names no contacts. `recursive` also lists the contacts of nested

@@ -134,6 +134,8 @@ private:
     // The key of the one-to-one conversation with `address`: its contact's, else the address's.
     QString keyOf(const QString& address, Contacts::IContact** contact) const;
     Contacts::IContact* contactOf(const QString& address) const;
+    // A call for an executive is named after the executive's contact, not its address.
+    void nameExecutive(MediaEngine::CallBasePtr& call) const;
     MediaEngine::Call placeCall(const QStringList& addresses, bool video, bool fromPhone);
     CommunicationSession* placeConsultationCall(const QString& number, bool video);
     bool isEmergencyNumber(const QString& address) const;

@@ -428,6 +428,9 @@ private:
     ContactBook& contactBook();
     ContactRecord recordOf(const ContactBook& book, int contactId) const;
     void postContactChange(int contactId, std::function<bool(ContactRecord&)> change);
+    // Whether the list takes a change about `subject` when the request arrives; a list of
+    // the wrong version refuses it with contactRequestFailed.
+    bool listTakesChanges(int subject);
     // The directory entries made from the accounts, with the numbers their contacts list.
     QList<PropertyMap> directoryEntries() const;
     // Whether somebody is signed in; logs the refusal of `request` otherwise.

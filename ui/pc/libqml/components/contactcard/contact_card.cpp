@@ -116,6 +116,8 @@ ContactCard::ContactCard(bool conference, Kivo::Utils::SharedPointer<Kivo::Conta
 
     if (list) {
         connect(list, &Kivo::Contacts::Contacts::requestFailed, this, &ContactCard::onRequestFailed);
+        // The buttons that change the contact follow whether the service takes changes.
+        connect(list, &Kivo::Contacts::Contacts::readOnlyChanged, this, &ContactCard::contactChanged);
         connect(list, &Kivo::Contacts::Contacts::contactStored, this, &ContactCard::onContactStored);
         connect(list, &Kivo::Contacts::Contacts::contactRemoved, this, &ContactCard::onContactRemoved);
         connect(list, &Kivo::Contacts::Contacts::groupAdded, this, [this](Kivo::Contacts::GroupPtr group) {
@@ -436,7 +438,10 @@ void ContactCard::addToList()
         close();
         return;
     }
-    if (!m_ActionsProvider || !m_ActionsProvider->triggerAction(Kivo::Actions::Action::AddContact))
+    // The action is disabled while the list takes no changes: its trigger would do nothing.
+    const Kivo::Actions::Action* add =
+        m_ActionsProvider ? m_ActionsProvider->getActionById(Kivo::Actions::Action::AddContact) : nullptr;
+    if (!add || !add->isEnabled() || !m_ActionsProvider->triggerAction(Kivo::Actions::Action::AddContact))
         setErrorText(tr("The contact cannot be added."));
 }
 

@@ -35,6 +35,7 @@
 #include "common/constants.h"
 #include "common/logging.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
+#include "libqml/components/dragpicture/drag_picture.h"
 #include "libqml/items/focus_helper.h"
 #include "libqml/web_module.h"
 #include "libqml/window/qml_view.h"
@@ -599,8 +600,11 @@ bool MainWindow::activate()
                                     QVariant::fromValue<QObject*>(m_Factory ? m_Factory->mediaVolumeHelper() : nullptr));
         context->setContextProperty("guestHelper", QVariant::fromValue<QObject*>(comms ? comms->guestHelper() : nullptr));
         context->setContextProperty("activeCommsDragDropHandler", m_DragDropHandler);
-        // The lists' drags go on to the program's other windows (a call onto a team member).
+        // The lists' drags go on to the program's other windows (a call onto a team member),
+        // and what they carry shows beside the pointer there too.
         context->setContextProperty("dropRelay", new Utils::DropRelay(this, this));
+        m_DragPicture = new DragPicture(this);
+        context->setContextProperty("dragPicture", m_DragPicture);
         context->setContextProperty(Constants::ContextProperty::MenuHandler, QVariant::fromValue<QObject*>(m_MenuHandler));
         context->setContextProperty("callSettingsToolbarHelper", m_CallSettingsToolbar);
         context->setContextProperty(Constants::ContextProperty::PresenceHelper,
@@ -771,6 +775,11 @@ void MainWindow::changeAvatar()
     Kivo::Presence::PresenceData* presence = ownPresenceData();
     if (!presence)
         return;
+    // As the own contact's menu has it: a picture is for others to see, not while offline.
+    if (Constants::Presence::isOffline(presence->internalPresence())) {
+        LOG_INFO << "Offline: the profile picture stays as it is";
+        return;
+    }
     auto* chooser = new Dialogs::FileDialog(this, Dialogs::FileDialog::OpenImage);
     CHECKED_CONNECT(chooser, SIGNAL(fileSelected(const QString&)), presence, SLOT(setAvatarPath(const QString&)));
     chooser->open();

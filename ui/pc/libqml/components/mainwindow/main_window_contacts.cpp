@@ -101,6 +101,12 @@ void MainWindow::removeContactsTriggered()
     const QList<Kivo::Contacts::IContact*> contacts = m_ContactSelectionHandler->selectionAsListContacts();
     if (contacts.isEmpty() || !m_Contacts)
         return;
+    // The Delete key stands for the menus' entries, which a list of the wrong version greys
+    // out: the service would refuse the removal the question asks about.
+    if (m_Contacts->isReadOnly()) {
+        LOG_INFO << "The contact list is read only: nothing removed";
+        return;
+    }
     LOG_INFO << "Selected count: " << contacts.size();
     QString text;
     if (contacts.size() == 1) {

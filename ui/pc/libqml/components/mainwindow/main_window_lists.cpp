@@ -147,13 +147,21 @@ void MainWindow::triggerDefaultAction(const QString& text, bool setText)
         searchTextChangedDelayed();
     }
     // Conversations chosen in the active list on their own: their windows come to the front,
-    // also a window the user hid.
+    // also a window the user hid. The default action would be a call, which on a conversation
+    // hangs its call up or calls its party once more: not what a double click or Enter on a
+    // conversation asks for.
     if (!setText && m_ContactSources->sources().isEmpty() && !m_ActiveSources->sources().isEmpty()) {
         for (QObject* source : m_ActiveSources->sources()) {
             auto* session = qobject_cast<Kivo::Controllers::CommunicationSession*>(source);
             if (QML::CommunicationsWindow* window = m_WindowManager && session ? m_WindowManager->windowFor(session) : nullptr)
                 window->showAndActivate();
         }
+        return;
+    }
+    // Nothing chosen or typed: a call would go to nobody, and during a call the user would be
+    // asked whether to hold it for that.
+    if (m_ContactSources->sources().isEmpty()) {
+        LOG_INFO << "Default action with nothing chosen or typed: nothing started";
         return;
     }
     m_ActionsProvider->triggerDefaultAction();

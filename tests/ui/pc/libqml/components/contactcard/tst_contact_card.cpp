@@ -113,6 +113,7 @@ private slots:
     void everyFieldNameIsWhole();
     void footerButtonsTriggerTheContactsActions();
     void addingGoesThroughTheAddContactAction();
+    void cardsOfAReadOnlyListChangeNothing();
     void deletionAsksWithTheNameCut_data();
     void deletionAsksWithTheNameCut();
     void closingDeletesOnlyTheCardsOwnContact_data();
@@ -712,6 +713,36 @@ void ContactCardTest::addingGoesThroughTheAddContactAction()
     const IContact* stored = m_Contacts->findByAddress("zed@elsewhere.example");
     QVERIFY(stored);
     QCOMPARE(stored->getDisplayName(), QString("Zed Quinn"));
+}
+
+// Cards already open when the service's list turns read only stop offering changes, and a new
+// contact's Add says it cannot be done instead of waiting for nothing; writable, they offer
+// them again.
+void ContactCardTest::cardsOfAReadOnlyListChangeNothing()
+{
+    QPointer<ContactCard> stored = openCard(m_Contacts->getContact(2));
+    QPointer<ContactCard> added = openCard(nullptr, false);
+    QVERIFY(stored && added);
+    added->findChild<QML::ContactCardValues*>()->setValue(Fields::DisplayNameField, "Zed Quinn");
+    QTRY_VERIFY(sceneItem(*added, "addButton")->isEnabled());
+    QVERIFY(shows(*stored, "editButton") && shows(*stored, "deleteButton"));
+
+    m_Service->setContactListReadOnly(true);
+    QTRY_VERIFY(m_Contacts->isReadOnly());
+    QTRY_VERIFY(!shows(*stored, "editButton"));
+    QVERIFY(!shows(*stored, "deleteButton"));
+    QVERIFY(!sceneItem(*stored, "favoriteStar")->isEnabled());
+    QVERIFY(!sceneItem(*added, "addButton")->isEnabled());
+    recordTriggered(added);
+    added->addContact();
+    QCOMPARE(added->errorText(), QString("The contact cannot be added."));
+    QVERIFY(!added->isBusy());
+    QVERIFY(m_Triggered->isEmpty());
+
+    m_Service->setContactListReadOnly(false);
+    QTRY_VERIFY(!m_Contacts->isReadOnly());
+    QTRY_VERIFY(shows(*stored, "editButton"));
+    QVERIFY(sceneItem(*added, "addButton")->isEnabled());
 }
 
 void ContactCardTest::deletionAsksWithTheNameCut_data()

@@ -1,6 +1,7 @@
 // The signed-in main window on the demo account, driven as the user drives it: the lists it
 // shows, search and dial pad, selections, the history filter and voice mail, contact
 // operations, the frame, and drops on a conversation.
+#include "Dialogs/file_dialog.h"
 #include "Dialogs/message_window.h"
 #include "Utils/active_comms_drag_drop_handler.h"
 #include "Utils/bidi_text.h"
@@ -22,6 +23,7 @@
 #include "Utils/presence_helper.h"
 #include "libqml/components/blf_window/blf_window.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
+#include "libqml/components/dragpicture/drag_picture.h"
 #include "Widgets/group_name_input.h"
 #include "libqml/components/callsettings/call_settings.h"
 #include "libqml/components/communications_window/communications_window.h"
@@ -42,6 +44,7 @@
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Contacts/IGroup.h>
+#include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Controllers/ExecutiveHandler.h>
@@ -62,8 +65,10 @@
 #include <Kivo/Services/WebButtonHandler.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Control.h>
+#include <Kivo/Simulation/MyRoom.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
+#include <Tesk/Core/Logging/RecordCapture.h>
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +78,7 @@
 #include <QDesktopWidget>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -91,6 +97,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QtMath>
 #include <QtTest>
 
 #include <algorithm>
@@ -172,6 +179,15 @@ private slots:
     void faxGoesToTheDesktopOrTheUserIsToldWhere();
     void doubleClickOnAMissedCallCallsBack_data();
     void doubleClickOnAMissedCallCallsBack();
+    void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen();
+    void readOnlyListOffersNothingThatChangesIt();
+    void historyNamesRoomsAsTheUserKnowsThem();
+    void panesKeepTheirSizes_data();
+    void panesKeepTheirSizes();
+    void voiceMailKeyShowsItsPictureWithVoiceMail_data();
+    void voiceMailKeyShowsItsPictureWithVoiceMail();
+    void ownPictureChangesOnlyWhileOnlineAndConnected();
+    void scrollingTheContactsHidesTheHoverCard();
 
 private:
     QML::MainWindow* main();
@@ -181,6 +197,9 @@ private:
     bool chooseFromMenuOf(const QString& name, const QString& entry);
     // A click on the entry of that text in the pop-up menu that opens.
     static bool chooseFromShownMenu(const QString& entry);
+    // The entries of the menu that a click with `button` on the named item opens, a greyed
+    // one followed by " (disabled)"; the menu is closed again.
+    QStringList menuEntriesOf(const QString& name, Qt::MouseButton button = Qt::RightButton);
     // The history row that shows the entry of that id, once shown; null when none does.
     QQuickItem* historyRow(const QString& entryId);
     // A double click on that row, found again on every frame: a fetch of the history makes
@@ -268,6 +287,28 @@ bool MainWindowTest::chooseFromShownMenu(const QString& text)
     qWarning() << "The menu offers no" << text;
     menu->close();
     return false;
+}
+
+QStringList MainWindowTest::menuEntriesOf(const QString& name, Qt::MouseButton button)
+{
+    QQuickWidget* view = main()->view();
+    const QQuickItem* target = SceneItems::waitForClickable(
+        view, [view, &name] { return SceneItems::shownNamed(view->rootObject(), name); });
+    if (!target)
+        return {};
+    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    QTest::mouseClick(view, button, Qt::NoModifier, centre);
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+        return {};
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    }
+    menu->close();
+    QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+    return entries;
 }
 
 QQuickItem* MainWindowTest::historyRow(const QString& entryId)
@@ -1113,14 +1154,32 @@ void MainWindowTest::dragShowsTheContactsItCarries()
         QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
     }
-    QQuickItem* shown = SceneItems::named(view->rootObject(), "draggedContacts");
-    QTRY_VERIFY(shown && shown->isVisible());
+    QML::DragPicture* picture = window->dragPicture();
+    QVERIFY(picture);
+    QTRY_VERIFY(picture->isVisible());
     QStringList names;
+    QQuickItem* shown = SceneItems::named(picture->rootObject(), "draggedContacts");
     for (int line = 0; const QQuickItem* name = SceneItems::named(shown, QString("draggedName%1").arg(line)); ++line)
         names << Utils::BidiText::withoutDirectionalControls(name->property("text").toString());
     QCOMPARE(names, (QStringList{"Bob Lindqvist", "Dev Patel"}));
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 40));
-    QTRY_VERIFY(!shown->isVisible());
+    QTRY_COMPARE(picture->size(), QSize(qCeil(shown->width()), qCeil(shown->height())));
+    const auto besidePointer = [picture](const QPoint& pointer) {
+        return picture->pos() == pointer + QPoint(QML::DragPicture::PointerOffset, QML::DragPicture::PointerOffset);
+    };
+    QVERIFY(besidePointer(view->mapToGlobal(start + QPoint(0, 40))));
+
+    // Out of the window (towards the Team Telephony window beside it) the picture goes along,
+    // to whichever side the screen leaves room on.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool roomOnTheRight = window->frameGeometry().right() + 200 < screen.right();
+    const QPoint outside(roomOnTheRight ? view->width() + 30 : -200, start.y() + 40);
+    QMouseEvent away(QEvent::MouseMove, outside, view->mapToGlobal(outside), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &away);
+    QTRY_VERIFY(besidePointer(view->mapToGlobal(outside)));
+    QVERIFY(picture->isVisible());
+    QVERIFY(!window->frameGeometry().intersects(picture->frameGeometry()));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, outside);
+    QTRY_VERIFY(!picture->isVisible());
 }
 
 void MainWindowTest::geometryRestore_data()
@@ -1131,9 +1190,10 @@ void MainWindowTest::geometryRestore_data()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Sizes above the smallest the demo allows (its web banner counts).
     QTest::newRow("inside") << QRect(screen.left() + 40, screen.top() + 30, 300, 500) << true << true;
-    // Touching the screen's corner is not inside it: centred on the screen, keeping the size
-    // only where that fits inside with room to spare (not on the test's small screen).
-    QTest::newRow("at 0,0: centred") << QRect(0, 0, 310, 510) << false << false;
+    // Left in a corner, against the screen's edges, it comes back there.
+    QTest::newRow("in the top left corner") << QRect(screen.topLeft(), QSize(310, 510)) << true << true;
+    QTest::newRow("in the bottom right corner")
+        << QRect(screen.right() - 309, screen.bottom() - 509, 310, 510) << true << true;
     QTest::newRow("partly off-screen") << QRect(screen.right() - 100, screen.top() + 10, 300, 500) << false << false;
 }
 
@@ -1323,8 +1383,14 @@ void MainWindowTest::callsGoOutForTheExecutiveChosen()
     // The menu ticks whom the calls go out for.
     QCOMPARE(chooseCallAs("Dev Patel"), QStringList({"Alice Carter *", "Chiara Rossi", "Dev Patel"}));
     QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Dev Patel"));
-    QVERIFY(call("Bob Lindqvist"));
+    CommunicationSession* asDev = call("Bob Lindqvist");
+    QVERIFY(asDev);
     QCOMPARE(Kivo::Simulation::Service::shared().calls().first().executive, QString("dev@demo.telvarion.net"));
+    // Its row names Dev after the running time, as the user knows him.
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(asDev)));
+    QTRY_VERIFY2(SceneItems::named(row, "activeCommState")->property("text").toString().endsWith(" (Dev Patel)"),
+                 qPrintable(SceneItems::named(row, "activeCommState")->property("text").toString()));
     endConversations();
     QCOMPARE(chooseCallAs("Alice Carter"), QStringList({"Alice Carter", "Chiara Rossi", "Dev Patel *"}));
     QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Alice Carter"));
@@ -2184,9 +2250,9 @@ void MainWindowTest::callButtonsNameThemselvesOnHover()
         QTest::mouseMove(window->view(), button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         return true;
     };
+    // The call's buttons are those the configuration offers as buttons (transfer, adding
+    // people, parking); mute and hold are the conversation's menu's and window's.
     const QList<QPair<const char*, QString>> names{{"hangUpButton", "Hang Up"},
-                                                   {"muteButton", "Mute Microphone"},
-                                                   {"holdButton", "Hold"},
                                                    {"transferButton", "Click to Transfer Call"},
                                                    {"addPeopleButton", "Add People"},
                                                    {"parkButton", "Click to Park Call"}};
@@ -2197,13 +2263,8 @@ void MainWindowTest::callButtonsNameThemselvesOnHover()
         // The name shows inside the window.
         QVERIFY(tip->x() >= 0 && tip->x() + tip->width() <= window->view()->width());
     }
-    // The names follow the call: a click on mute and hold names what a click does now.
-    QVERIFY(hover("muteButton"));
-    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "muteButton")));
-    QTRY_COMPARE(item("toolTipText")->property("text").toString(), QString("Unmute Microphone"));
-    QVERIFY(hover("holdButton"));
-    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "holdButton")));
-    QTRY_COMPARE(item("toolTipText")->property("text").toString(), QString("Unhold"));
+    for (const char* name : {"muteButton", "holdButton"})
+        QVERIFY2(!SceneItems::named(row, name)->isVisible(), name);
     QTest::mouseMove(window->view(), QPoint(1, 1));
     QTRY_VERIFY(!tip->isVisible());
 }
@@ -2330,6 +2391,330 @@ void MainWindowTest::doubleClickOnAMissedCallCallsBack()
     QCOMPARE(session->getCall()->getCallType(), callType);
     QVERIFY(!timeline->entry(missedId)->hasNewComms());
     QVERIFY(click("contactsViewButton"));
+}
+
+// Enter in the search field runs the default action on what is chosen or typed: with nothing
+// chosen nothing is started and nobody is asked about a call to nobody; a contact reached with
+// the arrow keys is called. A double click on a conversation chosen alone brings its window
+// forward and leaves its call as it is.
+void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QStringList asked;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&asked] {
+        if (Dialogs::MessageWindow* question = shownMessage()) {
+            asked << question->windowTitle();
+            answer(question, question->windowTitle() == "Confirm Call" ? "Yes" : "No");
+        }
+    });
+    answerer.start(10);
+    QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+    QVERIFY(click("searchField"));
+    QTRY_VERIFY(item("searchField")->hasActiveFocus());
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    // Still in the field, the arrow key chooses the first contact, and Enter calls it.
+    QTest::keyClick(window->view(), Qt::Key_Down);
+    QTRY_COMPARE(window->contactSources()->sources().size(), 1);
+    const auto* chosen = qobject_cast<Kivo::Contacts::IContact*>(window->contactSources()->sources().first());
+    QVERIFY(chosen);
+    QVERIFY(placed.isEmpty());
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    QTRY_COMPARE(placed.count(), 1);
+    QCOMPARE(asked, QStringList{"Confirm Call"});
+    answerer.stop();
+
+    // A double click on Bob's row, the only one chosen: his window comes forward, his call goes on.
+    QML::CommunicationsWindow* bobsWindow = m_App.communicationsWindowManager()->windowFor(bob);
+    QVERIFY(bobsWindow);
+    bobsWindow->hide();
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(bob)) && SceneItems::waitUntilClickable(window->view(), row));
+    const QPoint centre = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
+    QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(bobsWindow->isVisible());
+    QVERIFY(bob->callActive());
+    QCOMPARE(placed.count(), 1);
+}
+
+// A contact list of the wrong version is read only: nothing that would change it is offered,
+// and the Delete key asks nothing; written again, the entries come back.
+void MainWindowTest::readOnlyListOffersNothingThatChangesIt()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+    const auto writable = qScopeGuard([&] {
+        service.setContactListReadOnly(false);
+        QTest::qWaitFor([contacts] { return !contacts->isReadOnly(); });
+    });
+    service.setContactListReadOnly(true);
+    QTRY_VERIFY(contacts->isReadOnly());
+    const QStringList changing{"Edit Profile", "Set as Favorite", "Remove from Favorites",
+                               "Subscribe",    "Unsubscribe",     "Delete Contact"};
+    selectContacts({"Bob Lindqvist"});
+    QStringList offered = menuEntriesOf("contact_Bob Lindqvist");
+    QVERIFY2(offered.contains("View Profile") && offered.contains("Chat"), qPrintable(offered.join(", ")));
+    for (const QString& entry : changing)
+        QVERIFY2(!offered.contains(entry), qPrintable(offered.join(", ")));
+    // Two contacts chosen: "Delete Contacts" is there, greyed.
+    selectContacts({"Bob Lindqvist", "Chiara Rossi"});
+    offered = menuEntriesOf("contact_Bob Lindqvist");
+    QVERIFY2(offered.contains("Delete Contacts (disabled)"), qPrintable(offered.join(", ")));
+    // The add menu adds nothing to the list.
+    offered = menuEntriesOf("addButton", Qt::LeftButton);
+    for (const char* entry : {"Add Contact", "Add Conference Contact", "Add Group"})
+        QVERIFY2(offered.contains(QString(entry) + " (disabled)"), qPrintable(offered.join(", ")));
+
+    // The Delete key on Bob's row asks nothing and removes nothing.
+    QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+    QVERIFY(click("contact_Bob Lindqvist"));
+    QTRY_VERIFY(item("contactList")->hasActiveFocus());
+    QStringList asked;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&asked] {
+        if (Dialogs::MessageWindow* question = shownMessage()) {
+            asked << question->windowTitle();
+            answer(question, "No");
+        }
+    });
+    answerer.start(10);
+    QTest::keyClick(window->view(), Qt::Key_Delete);
+    answerer.stop();
+    QCOMPARE(asked, QStringList());
+    QVERIFY(contactNamed("Bob Lindqvist"));
+
+    service.setContactListReadOnly(false);
+    QTRY_VERIFY(!contacts->isReadOnly());
+    offered = menuEntriesOf("contact_Bob Lindqvist");
+    QVERIFY2(offered.contains("Edit Profile") && offered.contains("Delete Contact"), qPrintable(offered.join(", ")));
+}
+
+// A room's history row names it as the user knows it: "My Room" for the user's own, "Group
+// Chat" for a group brought together, a named room by its name.
+void MainWindowTest::historyNamesRoomsAsTheUserKnowsThem()
+{
+    QML::MainWindow* window = main();
+    Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+    Kivo::Simulation::Control control(service);
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    const std::optional<Kivo::Simulation::MyRoom> myRoom = service.myRoom(service.signedInAccount()->userName);
+    QVERIFY(myRoom);
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    comms->createMyRoomSession(QString(), myRoom->chat, QString());
+    comms->createChat(QStringList{contactNamed("Bob Lindqvist")->getAddress(), contactNamed("Chiara Rossi")->getAddress()});
+    QTRY_COMPARE(created.count(), 2);
+    QHash<QString, QString> names;
+    for (const QList<QVariant>& arguments : qAsConst(created)) {
+        auto* session = arguments.first().value<CommunicationSession*>();
+        QTRY_VERIFY(session->getChat() && session->getChat()->getState() == Kivo::Controllers::ChatInterface::Active);
+        const QString room = session->getChat()->conversation();
+        names.insert(room, session->isMyRoomSession() ? "My Room" : "Group Chat");
+        QVERIFY(control.injectRoomMessage(room, contactNamed("Bob Lindqvist")->getAddress(), "Hello there"));
+    }
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab0"));
+    // The demo's named room keeps its name.
+    names.insert("design@conference.demo.telvarion.net", "Design Reviews");
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY2((row = SceneItems::find(window->view()->rootObject(), [&it](const QQuickItem* candidate) {
+                          const QObject* entry = candidate->property("entry").value<QObject*>();
+                          return candidate->objectName().startsWith("historyEntry") && entry
+                                 && entry->property("remoteAddress").toString().compare(it.key(), Qt::CaseInsensitive) == 0;
+                      })),
+                     qPrintable(it.key()));
+        QTRY_COMPARE(SceneItems::named(row, "historyName")->property("text").toString(), it.value());
+    }
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::panesKeepTheirSizes_data()
+{
+    QTest::addColumn<bool>("presence");
+    QTest::addColumn<qreal>("contactRow");
+    QTest::newRow("with presence") << true << 35.0;
+    QTest::newRow("without presence") << false << 28.0;
+}
+
+// The rows and bars keep the sizes of the layout, and what a row holds stays inside it.
+void MainWindowTest::panesKeepTheirSizes()
+{
+    QFETCH(bool, presence);
+    QFETCH(qreal, contactRow);
+    const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
+                            {{Constants::ConfigItem::PresenceEnabled, presence}});
+    signOut();
+    main();
+    const auto signOutAtTheEnd = qScopeGuard([this] { signOut(); });
+    QVERIFY(click("contactsViewButton"));
+    QTRY_VERIFY(item("contact_Bob Lindqvist") && item("contact_Bob Lindqvist")->isVisible());
+    QCOMPARE(item("contact_Bob Lindqvist")->height(), contactRow);
+    QQuickItem* field = item("searchFieldFrame");
+    QCOMPARE(field->height(), 24.0);
+    QCOMPARE(field->parentItem()->height(), 34.0);
+
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(bob)) && SceneItems::waitUntilClickable(main()->view(), row));
+    QCOMPARE(row->height(), 35.0);
+    // The title ends before the call's buttons, which end before the row's own.
+    const QQuickItem* title = SceneItems::named(row, "activeCommTitle");
+    const QQuickItem* callButtons = SceneItems::named(row, "callButtons");
+    const QQuickItem* hangUp = SceneItems::named(row, "hangUpButton");
+    const QRectF titleArea = title->mapRectToItem(row, QRectF(0, 0, title->width(), title->height()));
+    const QRectF buttonsArea = callButtons->mapRectToItem(row, QRectF(0, 0, callButtons->width(), callButtons->height()));
+    const QRectF hangUpArea = hangUp->mapRectToItem(row, QRectF(0, 0, hangUp->width(), hangUp->height()));
+    QVERIFY(titleArea.right() <= buttonsArea.left() && buttonsArea.right() <= hangUpArea.left());
+    for (const QRectF& area : {titleArea, buttonsArea, hangUpArea})
+        QVERIFY(area.top() >= 0 && area.bottom() <= row->height());
+    endConversations();
+}
+
+void MainWindowTest::voiceMailKeyShowsItsPictureWithVoiceMail_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("voice mail") << "+15550199" << true;
+    QTest::newRow("no voice mail") << "" << false;
+}
+
+// Key "1" of the dial pad, which calls the voice mail when held, shows the voice-mail picture
+// only where the service has voice mail.
+void MainWindowTest::voiceMailKeyShowsItsPictureWithVoiceMail()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, shown);
+    const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
+                            {{Constants::ConfigItem::VoiceMailNumber, number}});
+    signOut();
+    main();
+    const auto signOutAtTheEnd = qScopeGuard([this] { signOut(); });
+    QVERIFY(click("dialpadViewButton"));
+    QTRY_VERIFY(item("dialpadKey1") && item("dialpadKey1")->isVisible());
+    QQuickItem* image = SceneItems::named(item("dialpadKey1"), "voiceMailImage");
+    QVERIFY(image);
+    QCOMPARE(image->isVisible(), shown);
+    if (shown)
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+    QVERIFY(!SceneItems::named(item("dialpadKey2"), "voiceMailImage")->isVisible());
+    QVERIFY(click("contactsViewButton"));
+}
+
+// A double click on the own picture opens the chooser of a new one only while the user is
+// online and the chat service (which tells the others) is connected.
+void MainWindowTest::ownPictureChangesOnlyWhileOnlineAndConnected()
+{
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+    const auto fold = qScopeGuard([window] { window->setOwnPresenceExpanded(false); });
+    // Available to begin with, whatever the tests before left.
+    Utils::PresenceHelper* presence = m_App.providerFactory()->presenceHelper();
+    QVERIFY(choosePresence(presence, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(window->isXmppConnected() && window->ownContact()->property("presenceState").toInt() == 10,
+                             20000);
+    Tesk::Core::Logging::RecordCapture log;
+    // Whether a double click asked for a new picture.
+    const auto doubleClickAsks = [this, window, view, &log] {
+        // Opened all the way: the pane holds the picture only then.
+        window->setOwnPresenceExpanded(true);
+        if (!QTest::qWaitFor([this] { return item("ownPresence")->height() == 63; }))
+            return false;
+        const QQuickItem* picture = SceneItems::waitForClickable(
+            view, [view] { return SceneItems::shownNamed(view->rootObject(), "ownPicture"); });
+        if (!picture)
+            return false;
+        log.clear();
+        const QPoint centre = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2)).toPoint();
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre);
+        return log.contains("Change profile picture");
+    };
+
+    QVERIFY(doubleClickAsks());
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY((chooser = TestSupport::shownWindows<QFileDialog>().value(0)));
+    chooser->reject();
+    QTRY_VERIFY(TestSupport::shownWindows<QFileDialog>().isEmpty());
+
+    QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ChatLink));
+    QTRY_VERIFY(!window->isXmppConnected());
+    QVERIFY(!doubleClickAsks());
+    QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ChatLink));
+    QTRY_VERIFY(window->isXmppConnected());
+
+    QVERIFY(choosePresence(presence, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(window->ownContact()->property("presenceState").toInt() == 2, 20000);
+    QVERIFY(!doubleClickAsks());
+    // Nor does the own contact's menu, whose entry is greyed then: no chooser.
+    window->changeAvatar();
+    QVERIFY(log.contains("Offline: the profile picture stays as it is"));
+    QVERIFY(choosePresence(presence, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(window->isXmppConnected(), 20000);
+    QVERIFY(TestSupport::shownWindows<QFileDialog>().isEmpty());
+}
+
+// The hover card belongs to the row the pointer rested on: scrolling the list takes it away.
+void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
+{
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    QVERIFY(click("contactsViewButton"));
+    const QSize size = window->size();
+    const auto restore = qScopeGuard([window, size] { window->resize(size); });
+    // A list longer than the window: a few more colleagues, and the window at its least height.
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    QList<QPointer<Kivo::Contacts::IContact>> added;
+    const auto removeAdded = qScopeGuard([contacts, &added] {
+        for (const QPointer<Kivo::Contacts::IContact>& contact : qAsConst(added))
+            contacts->removeContact(contact);
+        QTest::qWaitFor([&added] { return std::all_of(added.cbegin(), added.cend(), [](const auto& c) { return !c; }); });
+    });
+    connect(contacts, &Kivo::Contacts::Contacts::contactAdded, this,
+            [&added](Kivo::Contacts::IContact* contact) { added << contact; });
+    for (int number = 0; number < 8; ++number) {
+        Kivo::Contacts::IContact* draft = contacts->createTemporaryContact(this);
+        draft->setProperty(Kivo::Contacts::Properties::DisplayName, QString("Colleague %1").arg(number));
+        draft->setProperty(Kivo::Contacts::Properties::WorkNumber, QString("+1555012%1").arg(number));
+        contacts->addContact(draft, false, false);
+    }
+    QTRY_COMPARE(added.size(), 8);
+    disconnect(contacts, &Kivo::Contacts::Contacts::contactAdded, this, nullptr);
+    window->resize(window->width(), window->minimumHeight());
+    QQuickItem* list = item("contactList");
+    QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 100);
+    // At its top and at rest: no chosen contact for the list to follow.
+    window->findChild<Utils::ContactSelectionHandler*>()->clearSelection();
+    list->setProperty("contentY", 0);
+    QVERIFY(SceneItems::takeKeyboard(window, view));
+    // A row the list shows whole, not one it keeps ready beyond its edges.
+    const QQuickItem* row = SceneItems::waitForClickable(view, [view, list] {
+        return SceneItems::find(view->rootObject(), [list](const QQuickItem* candidate) {
+            const QRectF area = candidate->mapRectToItem(list, QRectF(0, 0, candidate->width(), candidate->height()));
+            return candidate->objectName().startsWith("contact_") && SceneItems::shown(candidate) && area.top() >= 0
+                   && area.bottom() <= list->height();
+        });
+    });
+    QVERIFY(row);
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mouseMove(view, QPoint(1, 1));
+    QTest::mouseMove(view, centre);
+    QML::ContactMouseOver* card = window->contactMouseOver();
+    QTRY_VERIFY(card->isVisible());
+    // A touchpad scrolls the list by a few pixels, as its own flicking moves it: the pointer
+    // stays on the same row, which moves away under it. The card goes with the move, not when
+    // its own time runs out.
+    list->setProperty("contentY", 8);
+    QVERIFY(!card->isVisible());
+    QTest::mouseMove(view, QPoint(1, 1));
 }
 
 #include "tst_main_window.moc"
