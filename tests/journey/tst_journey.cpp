@@ -396,6 +396,14 @@ protected:
         return chatPage(window)->page()->mainFrame()->evaluateJavaScript("document.body.innerText").toString();
     }
 
+    // The far end's lines on the chat page.
+    static int remoteLines(QML::CommunicationsWindow* window)
+    {
+        return chatPage(window)->page()->mainFrame()
+            ->evaluateJavaScript("document.getElementsByClassName('remote_content').length")
+            .toInt();
+    }
+
     // The mouse wheel turned one notch up (or down) over the middle of the chat page.
     static bool wheelOverChatPage(QML::CommunicationsWindow* window, bool up)
     {
@@ -1854,11 +1862,6 @@ void JourneyTest::getsAnAnswerFromAColleagueInAChat()
     Kivo::Simulation::Control(service()).setColleaguesActive(true);
     QPointer<QML::CommunicationsWindow> chat = chatFromContactMenu("Bob Lindqvist");
     QVERIFY(chat);
-    const auto bobsLines = [&chat] {
-        return chatPage(chat)->page()->mainFrame()
-            ->evaluateJavaScript("document.getElementsByClassName('remote_content').length")
-            .toInt();
-    };
     QTRY_VERIFY(User::paneItem(chat, "messageInput"));
 
     // The user asks Bob and turns to the main window; Bob answers after a moment, and the
@@ -1867,11 +1870,11 @@ void JourneyTest::getsAnAnswerFromAColleagueInAChat()
     QVERIFY(User::type("Do you have a minute?"));
     QVERIFY(User::press(Qt::Key_Return));
     QTRY_VERIFY(chatPageText(chat).contains("Do you have a minute?"));
-    const int before = bobsLines();
+    const int before = remoteLines(chat);
     QSignalSpy heard(m_App.session()->callController()->GetMediaHandlerAudio(),
                      &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
     QVERIFY(User::activate(shownMainWindow()));
-    QTRY_COMPARE_WITH_TIMEOUT(bobsLines(), before + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(remoteLines(chat), before + 1, 10000);
     QTRY_VERIFY(std::any_of(heard.cbegin(), heard.cend(), [](const QList<QVariant>& sound) {
         return sound.first().toString() == ":/sounds/incoming_message.wav";
     }));
@@ -2906,9 +2909,13 @@ void JourneyTest::pastesAMessageTooLongToSendAndShortensIt()
     for (int i = 0; i < 5; ++i)
         QVERIFY(User::press(Qt::Key_Backspace));
     QTRY_VERIFY(User::paneText(chat, "refusalNotice").isEmpty());
+    const int answers = remoteLines(chat);
     QVERIFY(User::press(Qt::Key_Return));
     QTRY_COMPARE(typed(), 0);
     QTRY_VERIFY(chatPageText(chat).contains(QString("a").repeated(100)));
+    // Chiara answers a moment later: read here, her answer leaves no pop-up behind for the
+    // steps after this one, however slowly they come.
+    QTRY_COMPARE_WITH_TIMEOUT(remoteLines(chat), answers + 1, 10000);
     QVERIFY(User::closeFromFrame(chat));
     QTRY_VERIFY(!chat);
 }

@@ -33,6 +33,13 @@ ActiveCommsModel::ActiveCommsModel(Controllers::CommsSessionController* controll
             [this](CommunicationSession* session) { add(session); });
     connect(controller, &Controllers::CommsSessionController::sessionRemoved, this, &ActiveCommsModel::remove);
     connect(controller, &Controllers::CommsSessionController::sessionUpdated, this, &ActiveCommsModel::touch);
+    // The conversations still going on when the session ends are the controller's children:
+    // they are destroyed after its destroyed() and announce no removal. The rows go first,
+    // while each conversation is whole, so that no view reads one in its destructor.
+    connect(controller, &QObject::destroyed, this, [this] {
+        while (!m_Sessions.isEmpty())
+            remove(m_Sessions.last());
+    });
 }
 
 int ActiveCommsModel::rowCount(const QModelIndex& parent) const

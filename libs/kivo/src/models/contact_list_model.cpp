@@ -17,6 +17,9 @@ ContactListModel::ContactListModel(Contacts::Contacts& list, int kind, QObject* 
 {
     connect(&list, &Contacts::Contacts::contactsLoaded, this, &ContactListModel::reload);
     connect(&list, &Contacts::Contacts::contactsAboutToBeCleared, this, &ContactListModel::clear);
+    // The contacts are the list's children, destroyed with it unannounced once its destroyed()
+    // has come: the rows go first, so that no view reads a contact in its destructor.
+    connect(&list, &QObject::destroyed, this, &ContactListModel::clear);
     if (kind == Contacts::Contacts::PresenceRequests)
         followPresenceRequests(list);
     else

@@ -24,6 +24,8 @@ Groups::Groups(Contacts::Contacts& list, QObject* parent)
     using List = Contacts::Contacts;
     connect(&list, &List::contactsLoaded, this, &Groups::reload);
     connect(&list, &List::contactsAboutToBeCleared, this, &Groups::clear);
+    // The contacts go with the list, after its destroyed(): the members' rows go first.
+    connect(&list, &QObject::destroyed, this, &Groups::clear);
     connect(&list, &List::contactAdded, this, &Groups::contactAdded);
     connect(&list, &List::contactRemoved, this, &Groups::contactRemoved);
     connect(&list, &List::contactChanged, this, &Groups::contactChanged);

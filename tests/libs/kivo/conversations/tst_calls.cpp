@@ -63,6 +63,7 @@ private slots:
     void recordingAndVideoFollowTheUser();
     void lostCallConnectionMarksTheCallAndComesBack();
     void activeCommunicationsListTheConversations();
+    void activeCommunicationsLetGoOfConversationsBeforeTheSessionEnds();
     void emergencyNumbersAreNotCalled();
     void waitingGuestsAreCountedUntilAnswered();
 
@@ -466,6 +467,23 @@ void CallsTest::activeCommunicationsListTheConversations()
     QTRY_COMPARE(model.rowCount(), 1);
     QCOMPARE(filter.rowCount(), 0);
     QVERIFY(!filter.activeCallCommsSession());
+}
+
+void CallsTest::activeCommunicationsLetGoOfConversationsBeforeTheSessionEnds()
+{
+    auto signedIn = std::make_unique<SignedIn>();
+    QVERIFY(signedIn->isReady());
+    Kivo::Models::ActiveCommsModel model(signedIn->comms());
+    signedIn->comms()->createChat({Chiara});
+    QVERIFY(callBob(*signedIn));
+    QCOMPARE(model.rowCount(), 2);
+
+    // A view reads every row it shows: none may be left of a conversation being destroyed.
+    QList<int> rowsLeft;
+    for (CommunicationSession* session : signedIn->comms()->commsList())
+        connect(session, &QObject::destroyed, [&] { rowsLeft.append(model.rowCount()); });
+    signedIn.reset();
+    QCOMPARE(rowsLeft, QList<int>({0, 0}));
 }
 
 void CallsTest::emergencyNumbersAreNotCalled()

@@ -88,6 +88,7 @@ private slots:
     void longListsSortAsTheirRowsCompare();
     void otherContactsFollowTheLanguage();
     void blfSortByFirstOrLastName();
+    void modelsLetGoOfTheContactsBeforeTheListGoes();
 
 private:
     void waitFor(const std::function<bool()>& done);
@@ -673,6 +674,29 @@ void TestContactModels::blfSortByFirstOrLastName()
     QCOMPARE(column(sort), QStringList({"Dan Berg", "Eve Adams", "Fay Chen", "Gus (030) Zorn", "Hal Young"}));
     sort.changePrimarySortField(Models::Helper::LastName);
     QCOMPARE(column(sort), QStringList({"Eve Adams", "Dan Berg", "Fay Chen", "Hal Young", "Gus (030) Zorn"}));
+}
+
+void TestContactModels::modelsLetGoOfTheContactsBeforeTheListGoes()
+{
+    waitFor([&] { return m_List->contacts().size() == 5; });
+    // Made after the contacts, as a window that opens once the list is there makes them.
+    const QList<QPointer<QAbstractItemModel>> flat = {m_List->getModel(3), m_List->getModel(0x8000)};
+    const QPointer<QAbstractItemModel> grouped = m_List->getModel(ContactList::StoredContacts);
+    const int headers = int(groupHeaders(*grouped).size());
+    QVERIFY(flat.at(0)->rowCount() > 0 && flat.at(1)->rowCount() > 0 && grouped->rowCount() > headers);
+
+    // A view reads every row it shows: none may be left of a contact being destroyed.
+    QList<int> rowsLeft;
+    for (Contacts::IContact* contact : m_List->contacts()) {
+        connect(contact, &QObject::destroyed, [&] {
+            int rows = grouped ? grouped->rowCount() - headers : 0;
+            for (const QPointer<QAbstractItemModel>& model : flat)
+                rows += model ? model->rowCount() : 0;
+            rowsLeft.append(rows);
+        });
+    }
+    m_List.reset();
+    QCOMPARE(rowsLeft, QList<int>({0, 0, 0, 0, 0}));
 }
 
 QTEST_GUILESS_MAIN(TestContactModels)
