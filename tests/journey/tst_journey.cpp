@@ -2898,9 +2898,18 @@ void JourneyTest::pastesAMessageTooLongToSendAndShortensIt()
     for (int i = 0; i < 5; ++i)
         QVERIFY(User::press(Qt::Key_Backspace));
     QTRY_VERIFY(User::paneText(chat, "refusalNotice").isEmpty());
+    const auto chiarasLines = [&chat] {
+        return chatPage(chat)->page()->mainFrame()
+            ->evaluateJavaScript("document.getElementsByClassName('remote_content').length")
+            .toInt();
+    };
+    const int before = chiarasLines();
     QVERIFY(User::press(Qt::Key_Return));
     QTRY_COMPARE(typed(), 0);
     QTRY_VERIFY(chatPageText(chat).contains(QString("a").repeated(100)));
+    // Chiara answers in a moment: in this chat, not in a conversation of its own that a
+    // later step would find among its own.
+    QTRY_COMPARE_WITH_TIMEOUT(chiarasLines(), before + 1, 10000);
     QVERIFY(User::closeFromFrame(chat));
     QTRY_VERIFY(!chat);
 }
