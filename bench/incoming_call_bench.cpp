@@ -155,10 +155,10 @@ Stall watchStall(const std::function<void()>& start)
             stall.busyMs = clock.elapsed();
             stall.cpuMs = StepClock::threadCpuNs() / 1e6 - cpuStart;
         }
-        sinceTick.restart();
         // Read now and then: the file is slow to read, and the bench must not be its own stall.
         if (++ticks % 10 == 0)
             stall.maxThreads = std::max(stall.maxThreads, statusKib("Threads"));
+        sinceTick.restart();
         if (clock.elapsed() - stall.busyMs >= 2000 || clock.elapsed() > 120000)
             calm.quit();
     });

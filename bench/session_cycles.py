@@ -4,14 +4,17 @@
 Runs the built bench program bench/session_cycles_bench of the build once per platform on a
 clean data folder: it signs in and out CYCLES times on the simulated service and prints the
 resident memory after five warm-up cycles and after the last, and the growth per cycle.
-With --long ROUNDS it stays signed in instead: each round a call the user answers and the
-caller ends, and three chat messages read in their window, which the user closes; it prints
-the growth of the resident memory and of the program's allocations per call and per message
-from the end of the warm-up rounds to the last (goal: at most 0.5 KiB each over 1,000); --only
-measures the calls or the chats alone.
+With --long ROUNDS it stays signed in instead, as a user's session goes, under a virtual
+display by default: each round a call whose pop-up shows and whose Answer button the user
+clicks, opening the call's window, which closes when the caller ends the call; and three chat
+messages whose pop-up the user clicks, read in the chat's window, which the user closes. It
+prints the growth of the resident memory as the session has it and of the program's
+allocations per call and per message from the end of the warm-up rounds to the last (goal: at
+most 0.5 KiB each over 1,000; --warmup 1 measures from the first call, as a fresh session
+has it); --only measures the calls or the chats alone.
 
     bench/session_cycles.py [--build build] [--cycles 100] [--platforms offscreen,xvfb]
-    bench/session_cycles.py [--build build] --long 1000 [--warmup 100] [--only calls|chats] [--platforms offscreen]
+    bench/session_cycles.py [--build build] --long 1000 [--warmup 100] [--only calls|chats] [--platforms xvfb]
 """
 import argparse
 import os
@@ -68,8 +71,10 @@ if __name__ == "__main__":
     parser.add_argument("--long", type=int, default=0, help="rounds of calls and chats in one session")
     parser.add_argument("--warmup", type=int, default=100, help="rounds before the long session is measured")
     parser.add_argument("--only", choices=["calls", "chats"], help="rounds of only the call, or only the chat")
-    parser.add_argument("--platforms", default="offscreen,xvfb")
+    parser.add_argument("--platforms", help="offscreen, xvfb or both (default: both for the cycles, xvfb for --long)")
     args = parser.parse_args()
+    if not args.platforms:
+        args.platforms = "xvfb" if args.long else "offscreen,xvfb"
     arguments = ["--long", str(args.long), str(args.warmup), args.only or "both"] if args.long else [str(args.cycles)]
     for platform in args.platforms.split(","):
         run(args.build, arguments, platform)

@@ -6,15 +6,17 @@
 //       cycles=100 warmup=5 rss_warm_kib=<kib> rss_end_kib=<kib> growth_per_cycle_kib=<kib>
 //
 //   session_cycles_bench --long ROUNDS [WARMUP=100] [both|calls|chats]
-//     one long session: each round an incoming call that the user answers and the caller
-//     ends, then three chat messages from a colleague whose pop-up the user accepts, reading
-//     them in the chat's window, which the user then closes (only the call, or only the chat,
-//     when the third argument says so). After WARMUP rounds and after
-//     ROUNDS more: the resident memory (the allocator's free pages handed back first) and what
-//     the program's allocations hold, and their growth per call and per chat message:
-//       rounds=<n> warmup=<n> calls=<n> messages=<n> rss_warm_kib= rss_end_kib= heap_warm_kib=
-//       heap_end_kib= rss_per_call_kib= rss_per_message_kib= heap_per_call_kib=
-//       heap_per_message_kib= windows_left=<communications windows alive at the end>
+//     one long session as the user has it: each round an incoming call whose pop-up shows and
+//     whose Answer button the user clicks, which opens the call's window; the caller ends the
+//     call and the window closes. Then three chat messages from a colleague: the chat's pop-up
+//     shows, the user clicks it, reads them in the chat's window and closes the window (only
+//     the call, or only the chat, when the third argument says so). After WARMUP rounds and
+//     after ROUNDS more: the resident memory as the session has it (vmrss: nothing handed
+//     back to the system on purpose) and what the program's allocations hold (heap), with
+//     their growth per call and per chat message:
+//       rounds=<n> warmup=<n> calls=<n> messages=<n> vmrss_warm_kib= vmrss_end_kib=
+//       heap_warm_kib= heap_end_kib= vmrss_per_call_kib= vmrss_per_message_kib=
+//       heap_per_call_kib= heap_per_message_kib= windows_left=<communications windows alive>
 //     (each growth is the whole growth charged to the calls, or to the messages).
 // bench/session_cycles.py runs it on a clean data folder.
 #include "application.h"
@@ -34,6 +36,8 @@
 #include <Kivo/Simulation/Service.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -52,6 +56,13 @@ long residentKib()
     malloc_trim(0);
     return statusKib("VmRSS");
 }
+
+// The program's memory in KiB: resident as it is, and what the program's allocations hold.
+struct Memory
+{
+    long vmRss = 0;
+    long heap = 0;
+};
 
 long liveHeapKib()
 {
@@ -91,6 +102,39 @@ QList<Window*> shownWindows()
     return found;
 }
 
+// The scene item of that object name in the view (the scene's root for an empty name), or
+// null while the scene has none drawn.
+QQuickItem* sceneItem(QQuickWidget* view, const QString& name)
+{
+    QQuickItem* root = view->rootObject();
+    if (!root || name.isEmpty())
+        return root;
+    QList<QQuickItem*> open{root};
+    while (!open.isEmpty()) {
+        QQuickItem* item = open.takeFirst();
+        if (item->objectName() == name)
+            return item->isVisible() && item->width() > 0 && item->height() > 0 ? item : nullptr;
+        open << item->childItems();
+    }
+    return nullptr;
+}
+
+// A left click at the middle of the named item, as the user's mouse gives it to the view;
+// false when the item never showed.
+bool click(QQuickWidget* view, const QString& name)
+{
+    QQuickItem* item = nullptr;
+    if (!waitFor([&] { return view->isVisible() && (item = sceneItem(view, name)); }))
+        return false;
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+    return true;
+}
+
 int aliveWindows()
 {
     int count = 0;
@@ -111,25 +155,34 @@ bool round(Application& app, Kivo::Simulation::Control& control, int number, int
     Kivo::MediaEngine::CallControllerBase* calls = app.session()->callController();
     Kivo::Controllers::CommsSessionController* sessions = app.session()->commsSessionController();
     if (steps & CallStep) {
-    const int callId = control.injectIncomingCall("bob@demo.telvarion.net");
-    if (!callId || !waitFor([calls] { return !calls->getCalls().isEmpty(); })
-        || !waitFor([] { return !shownWindows<QML::CommunicationNotification>().isEmpty(); })) {
-        std::fprintf(stderr, "round %d: the call did not ring\n", number);
-        return false;
-    }
-    calls->getCalls().first()->accept();
-    if (!waitFor([calls] {
-            return !calls->getCalls().isEmpty()
-                   && calls->getCalls().first()->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall;
-        })) {
-        std::fprintf(stderr, "round %d: the call was not answered\n", number);
-        return false;
-    }
-    control.injectRemoteHangUp(callId);
-    if (!waitFor([calls, sessions] { return calls->getCalls().isEmpty() && sessions->commsList().isEmpty(); })) {
-        std::fprintf(stderr, "round %d: the call did not end\n", number);
-        return false;
-    }
+        const int callId = control.injectIncomingCall("bob@demo.telvarion.net");
+        QML::CommunicationNotification* popup = nullptr;
+        if (!callId || !waitFor([calls] { return !calls->getCalls().isEmpty(); })
+            || !waitFor([&popup] { return (popup = shownWindows<QML::CommunicationNotification>().value(0)); })) {
+            std::fprintf(stderr, "round %d: the call did not ring\n", number);
+            return false;
+        }
+        // Answered in the pop-up, which opens the call's window.
+        if (!click(popup, QStringLiteral("answerAudioButton"))
+            || !waitFor([calls] {
+                   return !calls->getCalls().isEmpty()
+                          && calls->getCalls().first()->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall;
+               })) {
+            std::fprintf(stderr, "round %d: the call was not answered\n", number);
+            return false;
+        }
+        if (!waitFor([] { return !shownWindows<QML::CommunicationsWindow>().isEmpty(); })) {
+            std::fprintf(stderr, "round %d: the call's window did not show\n", number);
+            return false;
+        }
+        settle(50);
+        control.injectRemoteHangUp(callId);
+        if (!waitFor([calls, sessions] {
+                return calls->getCalls().isEmpty() && sessions->commsList().isEmpty() && aliveWindows() == 0;
+            })) {
+            std::fprintf(stderr, "round %d: the call did not end, or its window stayed\n", number);
+            return false;
+        }
     }
     if (!(steps & ChatStep))
         return true;
@@ -141,7 +194,11 @@ bool round(Application& app, Kivo::Simulation::Control& control, int number, int
         std::fprintf(stderr, "round %d: no chat pop-up\n", number);
         return false;
     }
-    QMetaObject::invokeMethod(popup, "chatNotificationAccepted");
+    // The user clicks the pop-up's message.
+    if (!click(popup, QStringLiteral("message"))) {
+        std::fprintf(stderr, "round %d: the chat pop-up showed no message\n", number);
+        return false;
+    }
     QML::CommunicationsWindow* window = nullptr;
     if (!waitFor([&window] { return (window = shownWindows<QML::CommunicationsWindow>().value(0)); })) {
         std::fprintf(stderr, "round %d: the chat's window did not show\n", number);
@@ -149,7 +206,7 @@ bool round(Application& app, Kivo::Simulation::Control& control, int number, int
     }
     settle(50);
     window->close();
-    if (!waitFor([sessions] { return sessions->commsList().isEmpty(); })) {
+    if (!waitFor([sessions] { return sessions->commsList().isEmpty() && aliveWindows() == 0; })) {
         std::fprintf(stderr, "round %d: the closed chat stayed\n", number);
         return false;
     }
@@ -163,25 +220,28 @@ int longSession(Application& app, int rounds, int warmUp, int steps)
         if (!round(app, control, i, steps))
             return 3;
     }
-    settle(1000);
-    const long rssWarm = residentKib();
-    const long heapWarm = liveHeapKib();
+    const auto measure = [] {
+        settle(1000);
+        Memory memory;
+        memory.vmRss = statusKib("VmRSS");
+        memory.heap = liveHeapKib();
+        return memory;
+    };
+    const Memory warm = measure();
     for (int i = 0; i < rounds; ++i) {
         if (!round(app, control, warmUp + i, steps))
             return 3;
     }
-    settle(1000);
-    const long rssEnd = residentKib();
-    const long heapEnd = liveHeapKib();
+    const Memory end = measure();
     const int callsMade = steps & CallStep ? rounds : 0;
     const int messages = steps & ChatStep ? rounds * MessagesPerRound : 0;
     const auto per = [](long kib, int count) { return count > 0 ? double(kib) / count : 0.0; };
-    std::printf("rounds=%d warmup=%d calls=%d messages=%d rss_warm_kib=%ld rss_end_kib=%ld heap_warm_kib=%ld "
-                "heap_end_kib=%ld rss_per_call_kib=%.2f rss_per_message_kib=%.2f heap_per_call_kib=%.2f "
+    std::printf("rounds=%d warmup=%d calls=%d messages=%d vmrss_warm_kib=%ld vmrss_end_kib=%ld heap_warm_kib=%ld "
+                "heap_end_kib=%ld vmrss_per_call_kib=%.2f vmrss_per_message_kib=%.2f heap_per_call_kib=%.2f "
                 "heap_per_message_kib=%.2f windows_left=%d\n",
-                rounds, warmUp, callsMade, messages, rssWarm, rssEnd, heapWarm, heapEnd, per(rssEnd - rssWarm, callsMade),
-                per(rssEnd - rssWarm, messages), per(heapEnd - heapWarm, callsMade), per(heapEnd - heapWarm, messages),
-                aliveWindows());
+                rounds, warmUp, callsMade, messages, warm.vmRss, end.vmRss, warm.heap, end.heap,
+                per(end.vmRss - warm.vmRss, callsMade), per(end.vmRss - warm.vmRss, messages),
+                per(end.heap - warm.heap, callsMade), per(end.heap - warm.heap, messages), aliveWindows());
     std::fflush(stdout);
     return 0;
 }

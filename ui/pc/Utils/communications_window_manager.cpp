@@ -236,6 +236,10 @@ void CommunicationsWindowManager::sessionCreated(CommunicationSession* session, 
         ringWithPopup(session);
         return;
     }
+    if (incoming && session->getChat() && !session->getCall()) {
+        awaitChatWindow(session);
+        return;
+    }
     createCommsWindow(session);
     if (session->getChat() && !session->getCall()) {
         setupChat(session, getWindow(session), incoming);
@@ -321,11 +325,25 @@ void CommunicationsWindowManager::deferWindow(CommunicationSession* session)
     QTimer::singleShot(PopupPaintWaitMs, once, buildOnce);
 }
 
+void CommunicationsWindowManager::awaitChatWindow(CommunicationSession* session)
+{
+    // Somebody writes first: the conversation's window and its pop-up come on the next turn
+    // of the event loop. A flood of messages then reaches the conversation in one go, and
+    // the window is built in a turn of its own, not in the middle of the flood.
+    m_ArrivingChats.insert(session);
+    connect(session, &QObject::destroyed, this, [this, session] { m_ArrivingChats.remove(session); });
+    const QPointer<CommunicationSession> guarded(session);
+    QTimer::singleShot(0, this, [this, guarded] {
+        if (guarded)
+            windowFor(guarded);
+    });
+}
+
 QML::CommunicationsWindow* CommunicationsWindowManager::windowFor(CommunicationSession* session)
 {
     if (QML::CommunicationsWindow* window = getWindow(session))
         return window;
-    if (!session || !m_Deferred.remove(session))
+    if (!session || !(m_Deferred.remove(session) || m_ArrivingChats.remove(session)))
         return nullptr;
     createCommsWindow(session);
     QML::CommunicationsWindow* window = getWindow(session);
@@ -349,6 +367,7 @@ void CommunicationsWindowManager::sessionStateChanged(CommunicationSession* sess
     // ended: a burst of callers hanging up would build every window only to close it.
     if (current == CommunicationSession::Empty && !getWindow(session)) {
         m_Deferred.remove(session);
+        m_ArrivingChats.remove(session);
         return;
     }
     QML::CommunicationsWindow* window = windowFor(session);

@@ -116,6 +116,9 @@ protected slots:
     // The window of a ringing call is made after its pop-up has been drawn (when no other call
     // waits for its window), or when the user turns to the call.
     void deferWindow(Kivo::Controllers::CommunicationSession* session);
+    // The window of a conversation somebody else starts is made on the next turn of the event
+    // loop, or when something turns to it first.
+    void awaitChatWindow(Kivo::Controllers::CommunicationSession* session);
     void showCommsWindow(Kivo::Controllers::CommunicationSession* session);
     void onAssociatedFirstCallChanged();
     void comWindowDestroyed(QObject* window);
@@ -138,6 +141,8 @@ private:
     QList<QML::CommunicationsWindow*> m_Windows;
     // Conversations whose window is still to be made.
     QSet<const QObject*> m_Deferred;
+    // Conversations somebody else started, whose window comes on the next turn.
+    QSet<const QObject*> m_ArrivingChats;
     // Ringing calls whose pop-up waits for the next turn of the event loop.
     QList<QPointer<Kivo::Controllers::CommunicationSession>> m_WaitingForPopup;
     bool m_PopupThisTurn = false;

@@ -4,6 +4,8 @@
 
 #include "../kivo_log.h"
 
+#include <limits>
+
 namespace Kivo {
 namespace Models {
 
@@ -29,6 +31,9 @@ ChatModel::ChatModel(const QString& conversation, const QString& ownAddress, QOb
 {
     qRegisterMetaType<Kivo::Data::Message::Data>();
     connect(&Simulation::Service::shared(), &Simulation::Service::chatHistoryReceived, this, &ChatModel::onHistory);
+    // The C library's local time reads the zone's file again for every time it converts: the
+    // messages' times are converted by the rules of the system's zone, taken once.
+    m_Zone = QTimeZone::systemTimeZone();
 }
 
 QString ChatModel::getLastMessage() const
@@ -58,15 +63,40 @@ QDateTime ChatModel::startOf(int age)
     }
 }
 
-Data ChatModel::toData(const Simulation::ChatMessageRecord& message, const Data* previous, const QTimeZone* zone) const
+Data ChatModel::toData(const Simulation::ChatMessageRecord& message, const Simulation::ChatMessageRecord* previous) const
 {
     const int direction = message.outgoing ? Data::Sent : Data::Received;
-    const QDateTime time = zone ? message.time.toTimeZone(*zone) : message.time.toLocalTime();
+    const QDateTime time = localTime(message.time);
     Data data(message.id, time, direction, message.from.toLower(), message.text,
               message.failed ? Data::TimedOut : Data::NoFlags);
-    data.setIsFirstMessage(!previous || previous->getSenderId() != data.getSenderId()
-                           || previous->getDateTime().secsTo(data.getDateTime()) > GroupGapSeconds);
+    // Compared as the service's times: a local time's difference costs a conversion of each.
+    data.setIsFirstMessage(!previous || previous->from.compare(message.from, Qt::CaseInsensitive) != 0
+                           || previous->time.secsTo(message.time) > GroupGapSeconds);
     return data;
+}
+
+QDateTime ChatModel::localTime(const QDateTime& time) const
+{
+    if (!m_Zone.isValid())
+        return time.toLocalTime();
+    // The zone's offset holds from one of its transitions to the next: looked up again only
+    // for a time outside the span of the last one (a conversion by the zone's rules costs
+    // more than the rest of a message).
+    const qint64 at = time.toMSecsSinceEpoch();
+    if (at < m_OffsetSince || at >= m_OffsetUntil) {
+        m_Offset = m_Zone.offsetFromUtc(time);
+        m_OffsetSince = std::numeric_limits<qint64>::min();
+        m_OffsetUntil = std::numeric_limits<qint64>::max();
+        if (m_Zone.hasTransitions()) {
+            const QTimeZone::OffsetData before = m_Zone.previousTransition(time.addMSecs(1));
+            const QTimeZone::OffsetData after = m_Zone.nextTransition(time);
+            if (before.atUtc.isValid())
+                m_OffsetSince = before.atUtc.toMSecsSinceEpoch();
+            if (after.atUtc.isValid())
+                m_OffsetUntil = after.atUtc.toMSecsSinceEpoch();
+        }
+    }
+    return time.toOffsetFromUtc(m_Offset);
 }
 
 void ChatModel::getMessagesFrom(int age)
@@ -82,14 +112,18 @@ void ChatModel::onHistory(int requestId, const QString&, const QVector<Simulatio
     if (requestId != m_Request)
         return;
     m_Request = 0;
-    // The C library's local time reads the zone's file again for every time it converts:
-    // a long history takes the system's zone once and converts by its rules.
+    // The system's zone may have changed since the last range.
     m_Zone = QTimeZone::systemTimeZone();
+    m_OffsetUntil = m_OffsetSince;
     QList<Data> loaded;
     loaded.reserve(messages.size());
-    for (const Simulation::ChatMessageRecord& message : messages)
-        loaded.append(toData(message, loaded.isEmpty() ? nullptr : &loaded.last(), m_Zone.isValid() ? &m_Zone : nullptr));
+    const Simulation::ChatMessageRecord* previous = nullptr;
+    for (const Simulation::ChatMessageRecord& message : messages) {
+        loaded.append(toData(message, previous));
+        previous = &message;
+    }
     m_Messages = loaded;
+    m_Last = messages.isEmpty() ? std::optional<Simulation::ChatMessageRecord>() : messages.last();
     emit modelReset();
 }
 
@@ -99,7 +133,8 @@ void ChatModel::addMessage(const Simulation::ChatMessageRecord& message)
         if (m_Messages.at(i).getId() == message.id)
             return;
     }
-    Data data = toData(message, m_Messages.isEmpty() ? nullptr : &m_Messages.last(), m_Zone.isValid() ? &m_Zone : nullptr);
+    Data data = toData(message, m_Messages.isEmpty() || !m_Last ? nullptr : &*m_Last);
+    m_Last = message;
     if (!message.outgoing) {
         data.setFlags(data.getFlags() | Data::Unread);
         ++m_Unread;
@@ -140,6 +175,7 @@ void ChatModel::deleteHistory()
     if (!Simulation::Service::shared().deleteChatHistory(m_Conversation))
         return;
     m_Messages.clear();
+    m_Last.reset();
     m_Unread = 0;
     emit unreadCountChanged();
     emit modelReset();

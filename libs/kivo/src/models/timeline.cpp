@@ -11,6 +11,7 @@
 #include "../kivo_log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Kivo {
 namespace Models {
@@ -462,8 +463,24 @@ void Timeline::loadConversations()
 
 void Timeline::onConversationChanged(const QString& conversation)
 {
-    if (!m_Comms)
-        return;
+    const QString key = conversation.toLower();
+    if (!m_ChangedConversations.contains(key))
+        m_ChangedConversations.append(key);
+    m_ConversationUpdates.request();
+}
+
+void Timeline::updateConversations()
+{
+    const QStringList changed = std::exchange(m_ChangedConversations, {});
+    for (const QString& conversation : changed) {
+        // Removed meanwhile: its row went with it.
+        if (m_Comms && m_Comms->contains(conversation))
+            updateConversation(conversation);
+    }
+}
+
+void Timeline::updateConversation(const QString& conversation)
+{
     const Databases::Comms::Conversation stored = m_Comms->conversation(conversation);
     const auto account = Simulation::Service::shared().signedInAccount();
     const QString own = account ? account->userName : QString();
@@ -475,12 +492,14 @@ void Timeline::onConversationChanged(const QString& conversation)
     const QDateTime time = stored.lastTime.toLocalTime();
     const int direction = stored.lastSender.compare(own, Qt::CaseInsensitive) == 0 ? TimelineEntry::Outgoing
                                                                                   : TimelineEntry::Incoming;
-    if (time == entry->getTime()) {
+    // A newer message moves the conversation to its new place, unless it is there already
+    // (the newest conversation writing again).
+    const int row = rowOf(entry);
+    if (row >= 0 && (row == 0 || m_Entries.at(row - 1)->getTime() >= time)
+        && (row + 1 == m_Entries.size() || time >= m_Entries.at(row + 1)->getTime())) {
         entry->updateChat(stored.lastText, time, direction, stored.unread);
         return;
     }
-    // A newer message moves the conversation to its new place.
-    const int row = rowOf(entry);
     beginRemoveRows(QModelIndex(), row, row);
     m_Entries.removeAt(row);
     endRemoveRows();

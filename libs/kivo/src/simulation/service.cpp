@@ -36,8 +36,13 @@ bool isPresence(int presence)
 
 Service::Service(QObject* parent)
     : QObject(parent)
+    , m_DeliveryTimer(new QTimer(this))
     , m_Colleagues(new Colleagues(*this))
 {
+    m_Clock.start();
+    m_DeliveryTimer->setSingleShot(true);
+    m_DeliveryTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_DeliveryTimer, &QTimer::timeout, this, &Service::deliverDue);
     qRegisterMetaType<Kivo::Simulation::SignInError>();
     qRegisterMetaType<Kivo::Simulation::CallState>();
     qRegisterMetaType<Kivo::Simulation::ContactRecord>();
@@ -317,9 +322,27 @@ std::optional<Call> Service::call(int callId) const
 
 void Service::post(std::function<void()> event, bool sessionEvent)
 {
-    m_Pending.enqueue({std::move(event), m_Generation, sessionEvent ? std::optional<quint64>(m_Session) : std::nullopt});
-    // One timer per event; each delivers the oldest, so order holds whatever the timers do.
-    QTimer::singleShot(m_Latency, this, &Service::deliverNext);
+    const qint64 due = m_Clock.elapsed() + m_Latency;
+    m_Pending.enqueue({std::move(event), m_Generation, sessionEvent ? std::optional<quint64>(m_Session) : std::nullopt, due});
+    // Each delivery takes the oldest event, so order holds whatever the timing. Without a
+    // latency the event comes on the next turn of the event loop, as a queued call.
+    if (m_Latency == 0)
+        QMetaObject::invokeMethod(this, &Service::deliverNext, Qt::QueuedConnection);
+    else if (!m_DeliveryTimer->isActive())
+        m_DeliveryTimer->start(int(qMax<qint64>(0, m_Pending.head().due - m_Clock.elapsed())));
+}
+
+void Service::deliverDue()
+{
+    // Armed again at once: an event whose receiver runs a loop of its own (a message box)
+    // lets the events due after it come meanwhile, as they would from a network.
+    m_DeliveryTimer->start(0);
+    while (!m_Pending.isEmpty() && m_Pending.head().due <= m_Clock.elapsed())
+        deliverNext();
+    if (m_Pending.isEmpty())
+        m_DeliveryTimer->stop();
+    else
+        m_DeliveryTimer->start(int(qMax<qint64>(0, m_Pending.head().due - m_Clock.elapsed())));
 }
 
 void Service::deliverNext()

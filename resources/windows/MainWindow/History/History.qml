@@ -173,7 +173,9 @@ Item {
         objectName: "historyList"
         anchors { top: voiceMailBox.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         clip: true
-        model: proxyTimelineModel
+        // Rows only while the history shows: a list out of sight would still build a row for
+        // every call that comes, and keep a screenful of them.
+        model: pane.visible ? proxyTimelineModel : null
         boundsBehavior: Flickable.StopAtBounds
         currentIndex: timelineSelectionHandler.currentIndex
         keyNavigationEnabled: false

@@ -77,6 +77,7 @@ private slots:
     void aMessageTheHistoryHoldsIsShownOnce();
     void messagesReadStayReadForTheService();
     void messagesShowTheTimeOfTheUsersZone();
+    void messagesFollowTheZonesChangesOfTime();
     void chatFromSomebodyNewStartsAConversation();
     void roomShowsAffiliationsAndDismissals();
     void roomEntryNeedsTheRightToEnter_data();
@@ -274,6 +275,41 @@ void ChatTest::messagesShowTheTimeOfTheUsersZone()
         QVERIFY(local.isValid());
         QCOMPARE(message.getDateTime().date(), local.date());
         QCOMPARE(message.getDateTime().time(), local.time());
+    }
+}
+
+// Messages on both sides of a zone's change to summer time and back, as the service stamps
+// them: each shows the wall clock of its own moment, also after a change.
+void ChatTest::messagesFollowTheZonesChangesOfTime()
+{
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restore = qScopeGuard([&zoneBefore] {
+        if (zoneBefore.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zoneBefore);
+        tzset();
+    });
+    Kivo::Models::ChatModel model(QString::fromLatin1(Chiara), QStringLiteral("alice@demo.telvarion.net"));
+    const QList<QPair<QString, QString>> moments = {
+        {"2024-03-31T00:59:00Z", "2024-03-31T01:59:00"}, {"2024-03-31T01:00:00Z", "2024-03-31T03:00:00"},
+        {"2024-07-01T12:00:00Z", "2024-07-01T14:00:00"}, {"2024-10-27T00:59:00Z", "2024-10-27T02:59:00"},
+        {"2024-10-27T01:00:00Z", "2024-10-27T02:00:00"}, {"2024-12-24T18:00:00Z", "2024-12-24T19:00:00"}};
+    for (int i = 0; i < moments.size(); ++i) {
+        Kivo::Simulation::ChatMessageRecord record;
+        record.id = i + 1;
+        record.conversation = record.from = QString::fromLatin1(Chiara);
+        record.text = QStringLiteral("At %1").arg(moments.at(i).first);
+        record.time = QDateTime::fromString(moments.at(i).first, Qt::ISODate);
+        model.addMessage(record);
+    }
+    QCOMPARE(model.count(), moments.size());
+    for (int i = 0; i < moments.size(); ++i) {
+        const QDateTime shown = model.messages().at(i).getDateTime();
+        QCOMPARE(shown.date().toString(Qt::ISODate) + 'T' + shown.time().toString(Qt::ISODate), moments.at(i).second);
+        QCOMPARE(shown.toMSecsSinceEpoch(), QDateTime::fromString(moments.at(i).first, Qt::ISODate).toMSecsSinceEpoch());
     }
 }
 

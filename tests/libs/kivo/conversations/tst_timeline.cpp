@@ -45,6 +45,7 @@ private slots:
     void faxIsSavedAsDocument();
     void voiceMailIsOfferedUnderItsCallersPlainName();
     void newVoiceMailAndChatAppear();
+    void aFloodOfMessagesMovesItsRowOnce();
     void aRoomsConversationIsNamedAfterTheRoom();
     void aRenamedContactRenamesItsRowsOnly();
     void serverInterfaceDownFailsItsRequests();
@@ -262,6 +263,31 @@ void TimelineTest::newVoiceMailAndChatAppear()
     QCOMPARE(m_Timeline->missedChatCount(), 2);
     emit entryAt(*m_Timeline, 0)->dismissUnreadMessages();
     QTRY_COMPARE(m_Timeline->missedChatCount(), 1);
+}
+
+// Thousands of messages of one conversation at once (as the chat records them): its row goes
+// to the top once, and its views hear of the rest once a turn, not once a message.
+void TimelineTest::aFloodOfMessagesMovesItsRowOnce()
+{
+    makeTimeline();
+    QCOMPARE(entryAt(*m_Timeline, 1)->getRemoteAddress(), Chiara);
+    QSignalSpy removed(m_Timeline.get(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(m_Timeline.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(m_Timeline.get(), &QAbstractItemModel::dataChanged);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    Kivo::Databases::Comms::Conversation conversation = m_Comms->conversation(Chiara);
+    for (int i = 1; i <= 2000; ++i) {
+        conversation.lastText = QStringLiteral("Message %1").arg(i);
+        conversation.lastTime = now.addMSecs(i);
+        conversation.unread = i;
+        m_Comms->record(conversation);
+    }
+    QTRY_COMPARE(entryAt(*m_Timeline, 0)->getMessage(), QString("Message 2000"));
+    QCOMPARE(entryAt(*m_Timeline, 0)->getUnreadCount(), 2000);
+    QCOMPARE(m_Timeline->rowCount(), 6);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(inserted.count(), 1);
+    QVERIFY2(changed.count() <= 4, qPrintable(QString::number(changed.count())));
 }
 
 // A room's row carries the room's name ("Design"), not the first part of its address.

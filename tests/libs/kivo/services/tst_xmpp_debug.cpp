@@ -5,6 +5,8 @@
 
 #include "service_accounts.h"
 
+#include <memory>
+
 using Kivo::Services::Xmpp::XmppClient;
 using Kivo::Simulation::Service;
 
@@ -40,6 +42,7 @@ class XmppDebugTest : public QObject
 private slots:
     void initTestCase() { qRegisterMetaType<QXmppLogger::MessageType>("QXmppLogger::MessageType"); }
     void serviceTrafficIsLoggedAsStanzas();
+    void trafficReachesReadersThatComeAndGo();
     void injectedStanzasReachTheServiceAndAreLoggedOnce();
     void malformedDataIsRefused_data();
     void malformedDataIsRefused();
@@ -55,6 +58,25 @@ void XmppDebugTest::serviceTrafficIsLoggedAsStanzas()
     QVERIFY(log.wait());
     QCOMPARE(traffic(log).first(),
              Received + R"(<message type="chat" from="bob@test.example" to="ada@test.example"><body>Fish &amp; chips?</body></message>)");
+}
+
+// Whether anybody reads the traffic is learnt once, and again as readers come and go: a
+// reader that comes after messages nobody read gets the next one, and so does the next
+// reader after the first is gone.
+void XmppDebugTest::trafficReachesReadersThatComeAndGo()
+{
+    SignedInService ada;
+    XmppClient client(&ada.service);
+    Kivo::Simulation::Control control(ada.service);
+    QVERIFY(control.injectChatMessage("bob@test.example", "Nobody reads this"));
+    QTest::qWait(50);
+    for (const QString& text : {QStringLiteral("First reader"), QStringLiteral("Second reader")}) {
+        auto reader = std::make_unique<QSignalSpy>(&client, &QXmppClient::logMessage);
+        QVERIFY(control.injectChatMessage("bob@test.example", text));
+        QVERIFY(reader->wait());
+        QCOMPARE(countOf(traffic(*reader), Received), 1);
+        QVERIFY(traffic(*reader).first().contains(text));
+    }
 }
 
 void XmppDebugTest::injectedStanzasReachTheServiceAndAreLoggedOnce()

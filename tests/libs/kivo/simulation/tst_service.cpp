@@ -40,6 +40,7 @@ private slots:
     void impossibleEventsAreRefused();
     void callAnsweredAndHungUp();
     void chatAndServerErrorArriveInOrder();
+    void floodArrivesInOrderOnOneTimer();
     void forcedSignOutDropsSessionEvents();
 
 private:
@@ -245,6 +246,45 @@ void TestService::chatAndServerErrorArriveInOrder()
     QVERIFY(control.injectChatMessage("stranger@example.test", "two"));
     QTRY_COMPARE(arrivals.size(), 3);
     QCOMPARE(arrivals, QStringList({"dan@example.test: one", "503 Service unavailable", "stranger@example.test: two"}));
+}
+
+void TestService::floodArrivesInOrderOnOneTimer()
+{
+    signIn();
+    m_Service->setLatency(20);
+    Control control(*m_Service);
+    QStringList arrivals;
+    QEventLoop* waiting = nullptr;
+    bool nextCameMeanwhile = false;
+    connect(m_Service.get(), &Service::chatMessageReceived, this, [&](const QString&, const QString& text) {
+        arrivals << text;
+        // The first one's receiver waits in a loop of its own (a message box) until the next
+        // has come: the events due meanwhile do not wait for it.
+        if (arrivals.size() == 1) {
+            QEventLoop loop;
+            waiting = &loop;
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+            waiting = nullptr;
+            nextCameMeanwhile = arrivals.size() > 1;
+        } else if (waiting) {
+            waiting->quit();
+        }
+    });
+
+    // Thousands of events at once keep one timer between them, not one each: each would
+    // cost the event loop's list of timers a search.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const int objectsBefore = dispatcher->children().size();
+    QStringList sent;
+    for (int i = 0; i < 2000; ++i) {
+        sent << QString::number(i);
+        QVERIFY(control.injectChatMessage("dan@example.test", sent.last()));
+    }
+    QCOMPARE(dispatcher->children().size(), objectsBefore);
+    QTRY_COMPARE(arrivals.size(), sent.size());
+    QCOMPARE(arrivals, sent);
+    QVERIFY(nextCameMeanwhile);
 }
 
 void TestService::forcedSignOutDropsSessionEvents()

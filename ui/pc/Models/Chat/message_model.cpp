@@ -24,6 +24,8 @@
 #include <QRegExp>
 #include <QUrl>
 
+#include <utility>
+
 namespace Models {
 namespace Chat {
 
@@ -266,6 +268,9 @@ void MessageModel::cancelFtClicked(QVariant id)
 
 void MessageModel::addHtml(const QString& html, bool incoming, bool prepend)
 {
+    // What comes after messages still waiting goes on the page after them.
+    if (!m_Arrived.isEmpty())
+        placeArrived();
     // An item for the top goes before the whole history, also before the part not shown.
     if (prepend && hasOlder())
         m_Prepended.prepend(html);
@@ -384,11 +389,38 @@ void MessageModel::pageLoadFinishedDelayed()
         emit contactNameChanged(cleanId(it.key()), BidiText::isolated(it.value()));
 }
 
-void MessageModel::messageAdded(int, Data& message)
+void MessageModel::messageAdded(int index, Data& message)
 {
     if (Kivo::Webcollab::WebcollabControllerBase::containsShareTags(message.getBody()) != 0)
         return;
-    addHtml(createHtml(message), message.getDirection() == Data::Received, false);
+    m_Arrived.append(index);
+    m_PlaceArrived.request();
+}
+
+void MessageModel::placeArrived()
+{
+    const QVector<int> arrived = std::exchange(m_Arrived, {});
+    if (arrived.isEmpty() || !m_ChatModel)
+        return;
+    const QList<Data>& messages = m_ChatModel->messages();
+    if (arrived.size() <= MaxPlacedAtOnce) {
+        for (const int index : arrived) {
+            if (index >= messages.size())
+                continue;
+            const Data& message = messages.at(index);
+            addHtml(createHtml(message), message.getDirection() == Data::Received, false);
+        }
+        return;
+    }
+    // Placed one by one, all but the newest would go straight to the page's shelf, built for
+    // nothing: the page starts anew with the newest items, and the rest wait until the user
+    // scrolls up to them.
+    int incoming = 0;
+    for (const int index : arrived)
+        incoming += index < messages.size() && messages.at(index).getDirection() == Data::Received;
+    modelReset();
+    for (; incoming > 0; --incoming)
+        emit incomingMessage();
 }
 
 void MessageModel::messageRemoved(int, Data&)
@@ -404,6 +436,7 @@ void MessageModel::modelReset()
     m_LastSenderId.clear();
     m_LastItemTime = QDateTime();
     m_Pending.clear();
+    m_Arrived.clear();
     m_Items.clear();
     m_Prepended.clear();
     m_OlderEnd = 0;

@@ -5,6 +5,7 @@
 #include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Data/Message/Data.h>
 #include <Kivo/Models/Smileys.h>
+#include <Kivo/Utils/OncePerTurn.h>
 #include <Kivo/Utils/SharedPointer.h>
 #include <Tesk/Core/Refcounting/SmartPtr.h>
 
@@ -76,6 +77,9 @@ public:
     static constexpr int ShownItems = 150;
     // How many waiting items one takeOlder() hands over.
     static constexpr int OlderChunk = 100;
+    // How many messages arriving together go onto the page one by one; more make the page
+    // anew, which costs about as much as placing this many.
+    static constexpr int MaxPlacedAtOnce = 2 * ShownItems;
     // How much of a message's text the page shows at most.
     static constexpr int MaxShownCharacters = 16384;
     bool hasOlder() const { return m_OlderEnd > 0 || !m_Prepended.isEmpty(); }
@@ -160,6 +164,9 @@ private:
     QString pageHead() const;
     void generateCss();
     void addHtml(const QString& html, bool incoming, bool prepend);
+    // Puts the messages that arrived since on the page; more at once than the page shows
+    // make the page anew, as a range of history does.
+    void placeArrived();
     void addSystemMessage(const QString& text);
     QString nameOf(const QString& senderId) const;
     QString senderLine(bool local, const QString& cleanSender, const QString& name, const QTime& time) const;
@@ -172,6 +179,10 @@ private:
     QPointer<Kivo::Models::ChatModel> m_ChatModel;
     QPointer<Kivo::Models::FTModel> m_FtModel;
     QStringList m_Pending;
+    // Messages that arrived this turn of the event loop and are not on the page yet, by their
+    // position in the chat model: a flood of thousands builds only what the page shows.
+    QVector<int> m_Arrived;
+    Kivo::Utils::OncePerTurn m_PlaceArrived{this, [this] { placeArrived(); }};
     // The loaded history, oldest first; the items before m_OlderEnd are not on the page yet.
     QVector<Item> m_Items;
     int m_OlderEnd = 0;

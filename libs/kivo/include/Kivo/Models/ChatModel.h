@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kivo/Data/Message/Data.h>
+#include <Kivo/Simulation/ConversationTypes.h>
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -8,10 +9,9 @@
 #include <QObject>
 #include <QVector>
 
+#include <optional>
+
 namespace Kivo {
-namespace Simulation {
-struct ChatMessageRecord;
-}
 namespace Models {
 
 // The messages of one conversation: a range of its history, asked for by age, and every
@@ -75,16 +75,25 @@ signals:
 private:
     void onHistory(int requestId, const QString& conversation,
                    const QVector<Simulation::ChatMessageRecord>& messages);
-    // The message as the user sees it, its time in `zone` (a valid system zone) or else in
-    // local time.
+    // The message as the user sees it, its time in the system's zone; it starts a group of
+    // its sender's messages unless it follows `previous` of the same sender closely.
     Kivo::Data::Message::Data toData(const Simulation::ChatMessageRecord& message,
-                                     const Kivo::Data::Message::Data* previous, const QTimeZone* zone = nullptr) const;
+                                     const Simulation::ChatMessageRecord* previous) const;
+    // A time of the service as the wall clock of the system's zone shows it.
+    QDateTime localTime(const QDateTime& time) const;
 
     QString m_Conversation;
     QString m_OwnAddress;
     QList<Kivo::Data::Message::Data> m_Messages;
     // The system's time zone as the last history found it, for the messages that follow.
     QTimeZone m_Zone;
+    // The zone's offset from UTC in seconds, valid for the times from m_OffsetSince to
+    // before m_OffsetUntil (ms since the epoch); none yet while they are equal.
+    mutable int m_Offset = 0;
+    mutable qint64 m_OffsetSince = 0;
+    mutable qint64 m_OffsetUntil = 0;
+    // The newest message as the service delivered it, which the next one may follow.
+    std::optional<Simulation::ChatMessageRecord> m_Last;
     int m_Unread = 0;
     int m_Request = 0;
     QDateTime m_Since;

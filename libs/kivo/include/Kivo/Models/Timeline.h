@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Utils/OncePerTurn.h>
 #include <Kivo/Utils/SharedPointer.h>
 #include <Kivo/Vyx/TimeLineInfo.h>
 
@@ -120,6 +121,8 @@ private:
     void addCall(const Vyx::TimeLineInfo& record);
     void addVoiceMail(const Vyx::TimeLineInfo& mail);
     void onConversationChanged(const QString& conversation);
+    void updateConversations();
+    void updateConversation(const QString& conversation);
     void loadConversations();
     void insert(TimelineEntry* entry);
     // Adds many entries at once: one reset instead of a row insertion each.
@@ -147,6 +150,10 @@ private:
     // Newest first.
     QList<TimelineEntry*> m_Entries;
     QHash<QString, TimelineEntry*> m_ById;
+    // Conversations changed since their rows were last updated, in lower case: a flood of
+    // messages moves its conversation's row once per turn of the event loop.
+    QStringList m_ChangedConversations;
+    Utils::OncePerTurn m_ConversationUpdates{this, [this] { updateConversations(); }};
     // Contacts by address and by number, in lower case without blanks; rebuilt when the
     // contact list changes.
     QHash<QString, QPointer<Contacts::IContact>> m_ContactIndex;

@@ -19,6 +19,7 @@
 #include <Kivo/Simulation/Types.h>
 #include <Kivo/Utils/Location.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QQueue>
@@ -27,6 +28,8 @@
 
 #include <functional>
 #include <optional>
+
+class QTimer;
 
 namespace Kivo {
 namespace Simulation {
@@ -417,6 +420,8 @@ private:
     // session event, the session it belonged to has ended.
     void post(std::function<void()> event, bool sessionEvent);
     void deliverNext();
+    // Delivers every event whose latency has passed, oldest first.
+    void deliverDue();
     void endSession(const QString& reason);
     int accountIndex(const QString& userName) const;
     // The signed-in account's contact, found through an index by id; null when unknown.
@@ -461,8 +466,13 @@ private:
         std::function<void()> event;
         quint64 generation;
         std::optional<quint64> session;
+        qint64 due;
     };
     QQueue<Pending> m_Pending;
+    // One timer for the events of a latency, due at the oldest one's time: a timer per event
+    // would cost Qt's timer list a search per event, thousands of them in a flood.
+    QTimer* m_DeliveryTimer;
+    QElapsedTimer m_Clock;
     quint64 m_Generation = 0;
     quint64 m_Session = 0;
 

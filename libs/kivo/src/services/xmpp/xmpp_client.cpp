@@ -3,6 +3,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include <QDomDocument>
+#include <QMetaMethod>
 #include <QXmppLogger.h>
 #include <QTextStream>
 #include <QXmlStreamWriter>
@@ -165,7 +166,25 @@ bool XmppClient::trafficRead()
     if (clientLogger && clientLogger->loggingType() != QXmppLogger::NoLogging)
         return true;
     // The client's own logger listens to every client.
-    return receivers(SIGNAL(logMessage(QXmppLogger::MessageType, QString))) > (clientLogger ? 1 : 0);
+    if (!m_TrafficListened)
+        m_TrafficListened = receivers(SIGNAL(logMessage(QXmppLogger::MessageType, QString))) > (clientLogger ? 1 : 0);
+    return *m_TrafficListened;
+}
+
+void XmppClient::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&QXmppLoggable::logMessage))
+        m_TrafficListened.reset();
+    QXmppClient::connectNotify(signal);
+}
+
+void XmppClient::disconnectNotify(const QMetaMethod& signal)
+{
+    // Also called for a receiver that is being destroyed, and with an invalid method for a
+    // disconnection from every signal.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&QXmppLoggable::logMessage))
+        m_TrafficListened.reset();
+    QXmppClient::disconnectNotify(signal);
 }
 
 void XmppClient::onChatMessage(const QString& from, const QString& text)

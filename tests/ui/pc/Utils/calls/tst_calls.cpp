@@ -32,6 +32,7 @@
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 #include <Kivo/MediaEngine/IMediaHandlerVideo.h>
 #include <Kivo/MediaEngine/WebRTC/MediaHandler.h>
+#include <Kivo/Models/ChatModel.h>
 #include <Kivo/Models/CommsSessionParticipants.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Models/Groups.h>
@@ -1059,6 +1060,34 @@ private slots:
         QTRY_VERIFY(popups().isEmpty());
         conversation->closeChat();
         QTRY_VERIFY(!manager()->getWindow(conversation) || !manager()->getWindow(conversation)->isVisible());
+    }
+
+    // Somebody who had not written sends a flood of messages at once: they all reach the
+    // conversation first, and its window is built after them, in a turn of its own, with one
+    // pop-up for all of them.
+    void aFloodFromSomebodyNewBuildsItsWindowAfterIt()
+    {
+        const int flood = 1000;
+        const QString last = QStringLiteral("Flood %1").arg(flood);
+        const int windowsBefore = manager()->windows().size();
+        int windowsAtLast = -1;
+        QObject watching;
+        connect(&service(), &Kivo::Simulation::Service::chatMessageReceived, &watching,
+                [&](const QString&, const QString& text) {
+                    if (text == last)
+                        windowsAtLast = manager()->windows().size();
+                });
+        for (int i = 1; i <= flood; ++i)
+            QVERIFY(Control(service()).injectChatMessage(Chiara, QStringLiteral("Flood %1").arg(i)));
+        QTRY_COMPARE(popups().size(), 1);
+        QCOMPARE(windowsAtLast, windowsBefore);
+        QCOMPARE(manager()->windows().size(), windowsBefore + 1);
+        CommunicationSession* conversation = popups().first()->session();
+        QVERIFY(conversation && conversation->getChat());
+        QCOMPARE(conversation->getChat()->getChatModel()->count(), flood);
+        QVERIFY(!manager()->getWindow(conversation)->isVisible());
+        conversation->closeChat();
+        QTRY_VERIFY(popups().isEmpty());
     }
 
     void popupScenesByType_data()

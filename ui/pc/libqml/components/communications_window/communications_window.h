@@ -5,6 +5,7 @@
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/MyRoom/MeetMeError.h>
+#include <Kivo/Utils/OncePerTurn.h>
 #include <Kivo/Webcollab/ZynClient.h>
 #include <Tesk/Core/Refcounting/SmartPtr.h>
 
@@ -437,6 +438,8 @@ private:
     bool m_AlwaysOnTop;
     bool m_PendingAlert = false;
     bool m_AlertedThisTurn = false;
+    Kivo::Utils::OncePerTurn m_NewMessageCountNews{this, [this] { emit newMessageCountChanged(); }};
+    Kivo::Utils::OncePerTurn m_ReadMarking{this, [this] { markMessagesRead(); }};
     View* m_CallWidget = nullptr;
     View* m_ChatWidget = nullptr;
     View* m_Footer = nullptr;

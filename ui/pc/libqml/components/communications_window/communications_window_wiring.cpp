@@ -272,12 +272,13 @@ void CommunicationsWindow::focusChat()
 
 void CommunicationsWindow::incomingMessage()
 {
+    // A flood of messages counts each one, but tells the scenes and the service once a turn.
     if (!m_Session || !m_Session->chatActive()) {
         ++m_NewMessageCount;
-        emit newMessageCountChanged();
+        m_NewMessageCountNews.request();
     }
     if (isActiveWindow())
-        markMessagesRead();
+        m_ReadMarking.request();
     else
         alertUser();
 }

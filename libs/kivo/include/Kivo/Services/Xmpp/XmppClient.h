@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace Kivo {
 namespace Simulation {
 class Service;
@@ -44,6 +46,11 @@ public:
     void logWarning(const QString& text) { warning(text); }
     void logInfo(const QString& text) { info(text); }
 
+protected:
+    // A reader of the traffic comes or goes: trafficRead() counts them again.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
     void onChatMessage(const QString& from, const QString& text);
     void onPresenceChanged(int contactId, int presence, const QString& note);
@@ -59,6 +66,9 @@ private:
     XmppDebugStream* m_DebugStream;
     // Injected stanzas come back from the service as its events; logged once, not twice.
     QStringList m_Injected;
+    // Whether more than the client's own logger listens to the traffic, once counted: the
+    // count parses the signal's signature, thousands of times in a flood of messages.
+    std::optional<bool> m_TrafficListened;
 };
 
 // Injects traffic into the client's stream: stanzas as if the client had sent or received

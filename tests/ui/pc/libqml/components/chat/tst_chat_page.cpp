@@ -37,6 +37,7 @@ class ChatPageTest : public QObject
 private slots:
     void initTestCase();
     void scrollingUpBringsTheWholeHistoryInOrder();
+    void aFloodStartsThePageAnewWithItsNewest();
     void olderItemsTakeNewsTheyMissed();
     void tooLongMessageShowsCutWithANotice();
     void keepsToTheNewestItemUnlessTheUserScrolledUp();
@@ -129,6 +130,30 @@ void ChatPageTest::scrollingUpBringsTheWholeHistoryInOrder()
         expected << QStringLiteral("m%1").arg(i);
     }
     QCOMPARE(run(ListScript).toString(), expected.join(QLatin1Char(' ')));
+}
+
+void ChatPageTest::aFloodStartsThePageAnewWithItsNewest()
+{
+    openPage(Total);
+    // More messages at once than are worth placing one by one: the page starts anew with the
+    // newest, nothing is built only to go onto its shelf, and scrolling up brings every
+    // message back in order.
+    const int flood = MessageModel::MaxPlacedAtOnce + 1;
+    for (int i = Total; i < Total + flood; ++i)
+        add(i);
+    const QString contents = QStringLiteral(
+        "Array.prototype.map.call(document.getElementsByClassName('remote_content'),"
+        " function(e) { return e.textContent; })");
+    const QString newest = QStringLiteral("m%1").arg(Total + flood - 1);
+    QTRY_VERIFY(items() == MessageModel::ShownItems && run(contents).toStringList().value(MessageModel::ShownItems - 1) == newest);
+    QCOMPARE(run(QStringLiteral("shelf.childElementCount")).toInt(), 0);
+    QTRY_VERIFY(atBottom());
+    while (hasOlder() && !QTest::currentTestFailed())
+        scrollToTop();
+    QStringList expected;
+    for (int i = 0; i < Total + flood; ++i)
+        expected << QStringLiteral("m%1").arg(i);
+    QCOMPARE(run(contents).toStringList(), expected);
 }
 
 void ChatPageTest::olderItemsTakeNewsTheyMissed()

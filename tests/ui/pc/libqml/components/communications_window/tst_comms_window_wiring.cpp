@@ -101,6 +101,26 @@ private slots:
         QCOMPARE(chat.window->chatPageBridge()->model(), second);
     }
 
+    // Thousands of messages at once for a conversation whose chat is not in view: each one
+    // counts, but the scenes hear of the count, and the user of the news, once a turn.
+    void aFloodIsCountedWholeAndToldOnceATurn()
+    {
+        Conversation call(Conversation::AudioCall);
+        QVERIFY(call.isReady());
+        auto* model = new Models::Chat::MessageModel(call.signedIn.session()->contactsManager(), true, call.window);
+        call.window->setMessageModel(model);
+        QSignalSpy counted(call.window.data(), &CommunicationsWindow::newMessageCountChanged);
+        QSignalSpy sound(call.window.data(), &CommunicationsWindow::playIncomingMessageSound);
+        for (int i = 0; i < 1000; ++i)
+            emit model->incomingMessage();
+        QCOMPARE(call.window->newMessageCount(), 1000);
+        QCOMPARE(counted.count(), 1);
+        QTRY_COMPARE(counted.count(), 2);
+        QTest::qWait(20);
+        QCOMPARE(counted.count(), 2);
+        QCOMPARE(sound.count(), 1);
+    }
+
     void aMessageToTheShownChatOfTheActiveWindowAsksForNothing()
     {
         Conversation chat(Conversation::Chat);

@@ -140,6 +140,7 @@ private slots:
     void historyFilterRules();
     void deleteKeyDeletesOnlyVoiceMails();
     void historyRowsDrawTheirKindAsIcons();
+    void historyOutOfSightHoldsNoRows();
     void aCallerKnownByNumberIsPicturedAsAPerson();
     void removingTakesOnlyTheNamedContacts();
     void addContactForAnExistingContact();
@@ -937,6 +938,25 @@ void MainWindowTest::historyRowsDrawTheirKindAsIcons()
     // The demo's history has calls both ways, missed ones and voice mails.
     for (const char* file : {"history_incoming.png", "history_outgoing.png", "history_missed.png", "vm_audio.png"})
         QVERIFY2(seen.contains(file), qPrintable(QStringList(seen.values()).join(", ")));
+    QVERIFY(click("contactsViewButton"));
+}
+
+// The history out of sight holds no rows, and a call then makes none: what a call leaves is
+// its entry, not a row of a list nobody looks at. The rows come when the history shows.
+void MainWindowTest::historyOutOfSightHoldsNoRows()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("historyViewButton"));
+    QTRY_VERIFY(item("historyEntry0") && item("historyEntry0")->isVisible());
+    QVERIFY(click("contactsViewButton"));
+    QTRY_VERIFY(!item("historyEntry0"));
+    const int entries = window->timeline()->rowCount();
+    missACall("+15550187");
+    QTRY_COMPARE(window->timeline()->rowCount(), entries + 1);
+    QTest::qWait(50);
+    QVERIFY(!item("historyEntry0"));
+    QVERIFY(click("historyViewButton"));
+    QTRY_VERIFY(item("historyEntry0") && item("historyEntry0")->isVisible());
     QVERIFY(click("contactsViewButton"));
 }
 
