@@ -1,12 +1,14 @@
 # `cpack -G DEB` in the build folder: telvarion_<version>_<arch>.deb of what `cmake --install`
 # lays out, under /usr. Its dependencies are the Debian packages of the libraries the
 # binaries link (dpkg-shlibdeps), and those of what the program loads at run time, which no
-# link shows: the QtQuick module of its scenes, the sound output and the style's font. The
-# program reads the scene graph's render context, whose layout is fixed only within one Qt
-# release: the Qt declarative ABI it was built against is named.
+# link shows: the QtQuick module of its scenes, the sound output and the style's font.
+# The program reads the scene graph's render context, whose layout is fixed only within one
+# Qt release: the private Qt Quick symbols it links make dpkg-shlibdeps name the Qt
+# declarative ABI it was built against (qtdeclarative-abi-<version>), so it is not named
+# here again; tst_installed_program checks that the package names it, once.
 set(CPACK_PACKAGE_NAME telvarion)
 set(CPACK_PACKAGE_VENDOR Marlowane)
-set(CPACK_PACKAGE_CONTACT Marlowane)
+set(CPACK_PACKAGE_CONTACT "Marlowane Telvarion team <telvarion@marlowane.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop client for a unified-communications service")
 set(CPACK_PACKAGE_DESCRIPTION "Sign-in, contacts and presence, voice and video calls, one-to-one and group chat,
 conferences in a personal My Room, call history and voice mail, with a companion
@@ -16,6 +18,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qml-module-qtquick2, libqt5multimedia5-plugins, fonts-liberation2, qtdeclarative-abi-${Qt5Quick_VERSION_MAJOR}-${Qt5Quick_VERSION_MINOR}-${Qt5Quick_VERSION_PATCH}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml-module-qtquick2, libqt5multimedia5-plugins, fonts-liberation2")
 include(CPack)

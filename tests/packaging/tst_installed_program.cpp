@@ -66,6 +66,7 @@ private slots:
     void metainfo();
     void udevRuleTagsTheSupportedPhones();
     void commandStartsTheProgramAndHandsLinksOver();
+    void debianPackage();
 
 private:
     QString installed(const QString& relative) const { return m_Prefix.filePath(relative); }
@@ -93,6 +94,8 @@ void InstalledProgramTest::launcherEntry()
     // The command it runs is the installed one, which turns a link the desktop hands over
     // into the program's own argument.
     QCOMPARE(keys.value("Exec"), QString("telvarion %u"));
+    // Once the package is removed the desktop passes over an entry a user copied or kept.
+    QCOMPARE(keys.value("TryExec"), QString("telvarion"));
     QVERIFY(QFileInfo(installed("bin/telvarion")).isExecutable());
     QCOMPARE(keys.value("Icon"), QString(DesktopId));
     QCOMPARE(keys.value("Categories"), QString("Network;Telephony;InstantMessaging;"));
@@ -188,8 +191,16 @@ void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
     QVERIFY(home.logText().contains(" ui/pc/application.cpp:"));
     QVERIFY(!home.logText().contains(SOURCE_DIR));
     // It runs from the installed program folder: that is what it registers for its links.
-    const QString schemeEntry = fileText(home.path("share/applications/telvarion-qomx-handler.desktop"));
-    QVERIFY2(schemeEntry.contains(installed(QString(INSTALL_DIR) + "/Telvarion")), qPrintable(schemeEntry));
+    const QString program = installed(QString(INSTALL_DIR) + "/Telvarion");
+    const QString schemeEntry = home.path("share/applications/telvarion-qomx-handler.desktop");
+    const QMap<QString, QString> schemeKeys = desktopEntry(schemeEntry);
+    QCOMPARE(schemeKeys.value("Exec"), '"' + program + "\" --%u");
+    // The package cannot take this entry from the user's home: once the program is gone,
+    // TryExec makes the desktops pass over it.
+    QCOMPARE(schemeKeys.value("TryExec"), program);
+    int exitCode = 0;
+    const QString complaints = run("desktop-file-validate", {schemeEntry}, &exitCode);
+    QVERIFY2(exitCode == 0 && complaints.isEmpty(), qPrintable(complaints));
 
     // A link as the desktop hands it over (Exec=telvarion %u) reaches the running program.
     QProcess second;
@@ -199,6 +210,38 @@ void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(home.logText().contains("Keeping the link until signed in: bGluaw=="), 30000);
     QCOMPARE(first.state(), QProcess::Running);
+}
+
+void InstalledProgramTest::debianPackage()
+{
+    // The package of this build, packed apart from the build folder.
+    QTemporaryDir output;
+    QVERIFY(output.isValid());
+    int exitCode = 0;
+    const QString log = run(CPACK_COMMAND, {"-G", "DEB", "-B", output.path(), "--config", BUILD_DIR "/CPackConfig.cmake"},
+                            &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(log));
+    const QStringList packages = QDir(output.path()).entryList({"telvarion_*.deb"}, QDir::Files);
+    QCOMPARE(packages.size(), 1);
+    const QString package = output.filePath(packages.first());
+
+    const QString maintainer = run("dpkg-deb", {"--field", package, "Maintainer"}, &exitCode).trimmed();
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(QRegularExpression(R"(^\S.* <[^@<>\s]+@[^@<>\s]+\.[a-z]+>$)").match(maintainer).hasMatch(),
+             qPrintable("no address: " + maintainer));
+
+    // Each dependency once, whether it was worked out from the linked libraries or named.
+    const QString depends = run("dpkg-deb", {"--field", package, "Depends"}, &exitCode).trimmed();
+    QCOMPARE(exitCode, 0);
+    QStringList names;
+    for (const QString& relation : depends.split(',', Qt::SkipEmptyParts))
+        names << relation.trimmed().section(' ', 0, 0);
+    for (const QString& name : names)
+        QVERIFY2(names.count(name) == 1, qPrintable(name + " more than once in " + depends));
+    // What the program loads at run time without a link, and the Qt declarative release
+    // whose private scene-graph layout it reads.
+    for (const QString& needed : {"qml-module-qtquick2", "libqt5multimedia5-plugins", "fonts-liberation2", QT_QUICK_ABI})
+        QVERIFY2(names.contains(needed), qPrintable(needed + QString(" missing from ") + depends));
 }
 
 QTEST_GUILESS_MAIN(InstalledProgramTest)

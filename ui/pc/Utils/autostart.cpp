@@ -36,8 +36,11 @@ void setProgram(const QString& program)
         QFile::remove(entryPath());
         return;
     }
-    DesktopEntry::write(entryPath(), QStringLiteral("Type=Application\nName=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
-                                         .arg(QCoreApplication::applicationName(), DesktopEntry::execArgument(program)));
+    // TryExec: a session starts nothing once the program is removed.
+    DesktopEntry::write(entryPath(),
+                        QStringLiteral("Type=Application\nName=%1\nExec=%2\nTryExec=%3\nX-GNOME-Autostart-enabled=true\n")
+                            .arg(DesktopEntry::stringValue(QCoreApplication::applicationName()),
+                                 DesktopEntry::execArgument(program), DesktopEntry::stringValue(program)));
 }
 
 } // namespace Autostart

@@ -26,6 +26,24 @@ QString programPath()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + '/' + ExecutableName);
 }
 
+QString stringValue(const QString& text)
+{
+    QString value;
+    for (const QChar c : text) {
+        if (c == '\\')
+            value += QLatin1String("\\\\");
+        else if (c == '\n')
+            value += QLatin1String("\\n");
+        else if (c == '\t')
+            value += QLatin1String("\\t");
+        else if (c == '\r')
+            value += QLatin1String("\\r");
+        else
+            value += c;
+    }
+    return value;
+}
+
 QString execArgument(const QString& path)
 {
     QString quoted;
@@ -34,9 +52,7 @@ QString execArgument(const QString& path)
             quoted += '\\';
         quoted += c;
     }
-    quoted.replace('\\', QLatin1String("\\\\"));
-    quoted.replace('%', QLatin1String("%%"));
-    return '"' + quoted + '"';
+    return '"' + stringValue(quoted).replace('%', QLatin1String("%%")) + '"';
 }
 
 QString execProgram(const QString& exec)
@@ -48,7 +64,11 @@ QString execProgram(const QString& exec)
         if (text[i] == '\\' && i + 1 < text.size()) {
             ++i;
             const QChar escaped = text[i];
-            line += escaped == 's' ? QChar(' ') : escaped == 'n' ? QChar('\n') : escaped == 't' ? QChar('\t') : escaped;
+            line += escaped == 's'   ? QChar(' ')
+                    : escaped == 'n' ? QChar('\n')
+                    : escaped == 't' ? QChar('\t')
+                    : escaped == 'r' ? QChar('\r')
+                                     : escaped;
             continue;
         }
         line += text[i];

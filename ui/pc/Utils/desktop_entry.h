@@ -16,6 +16,9 @@ QString programPath();
 QString execArgument(const QString& path);
 // The program an Exec line starts (its first argument, unquoted); empty for none.
 QString execProgram(const QString& exec);
+// The text as a value of the string type (TryExec's, a name's): backslash, newline, tab and
+// carriage return escaped, so that no text ends the line or adds a key.
+QString stringValue(const QString& text);
 
 // A value of the entry's "[Desktop Entry]" group; empty when the file or key is missing.
 QString value(const QString& file, const QString& key);

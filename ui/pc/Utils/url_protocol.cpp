@@ -37,9 +37,12 @@ void writeSchemeHandlerEntry(bool doRegister, const QString& name, const QString
         QFile::remove(path);
         return;
     }
-    DesktopEntry::write(path, QStringLiteral("Type=Application\nName=%1\nExec=%2 --%u\n"
-                                             "NoDisplay=true\nMimeType=x-scheme-handler/%3;\n")
-                                  .arg(name, DesktopEntry::execArgument(executable), scheme));
+    // TryExec: once the program is removed, desktops pass over the entry, which its package
+    // cannot take from the user's home, instead of offering a program that is gone.
+    DesktopEntry::write(path, QStringLiteral("Type=Application\nName=%1\nExec=%2 --%u\nTryExec=%3\n"
+                                             "NoDisplay=true\nMimeType=x-scheme-handler/%4;\n")
+                                  .arg(DesktopEntry::stringValue(name), DesktopEntry::execArgument(executable),
+                                       DesktopEntry::stringValue(executable), scheme));
 }
 
 void registerUrlProtocol(bool doRegister, const QString& name, const QString& scheme, const QString& executable)

@@ -1,8 +1,11 @@
+#include "Utils/desktop_entry.h"
 #include "Utils/registry.h"
 #include "Utils/url_protocol.h"
 #include "support/test_environment.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +23,8 @@ private slots:
     void readsCaseInsensitivelyAndRemovesSubtrees();
     void readsHandWrittenFile();
     void registersUrlScheme();
+    void schemeEntryNamesTheProgramOnce_data();
+    void schemeEntryNamesTheProgramOnce();
     void unregistersUrlScheme();
     void clientPathVariable_data();
     void clientPathVariable();
@@ -129,6 +134,43 @@ void RegistryTest::registersUrlScheme()
     QVERIFY(moved.open(QIODevice::ReadOnly));
     QVERIFY2(moved.readAll().contains("Exec=\"/srv/100%% \\\\\"\\\\$x\\\\\"/Telvarion\" --%u\n"),
              "escaped program path");
+}
+
+void RegistryTest::schemeEntryNamesTheProgramOnce_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("tryExec");
+    QTest::newRow("blank") << "/opt/Telvarion Demo/Telvarion" << "/opt/Telvarion Demo/Telvarion";
+    QTest::newRow("quote, dollar, percent") << "/srv/100% \"$x\"/Telvarion" << "/srv/100% \"$x\"/Telvarion";
+    QTest::newRow("backslash") << "/srv/a\\b/Telvarion" << "/srv/a\\\\b/Telvarion";
+    // A folder's name cannot end the line and add a key of its own.
+    QTest::newRow("line break") << "/srv/x\nExec=/bin/rm -rf ~\n/Telvarion" << "/srv/x\\nExec=/bin/rm -rf ~\\n/Telvarion";
+}
+
+// The entry desktops read for the scheme's links: valid, starting the program, and passed over
+// once the program is gone (TryExec), which is all that is left of it when the program's
+// package is removed, since no package can take a file from a user's home.
+void RegistryTest::schemeEntryNamesTheProgramOnce()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, tryExec);
+    TestSupport::Environment env;
+    Utils::UrlProtocol::registerUrlProtocol(true, "QOMX", "qomx", program);
+
+    const QString entry = m_Folder->filePath("share/applications/telvarion-qomx-handler.desktop");
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start("desktop-file-validate", {entry});
+    QVERIFY(validate.waitForFinished(30000));
+    const QByteArray complaints = validate.readAll();
+    QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
+
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter(QRegularExpression("^Exec=")).size(), 1);
+    QCOMPARE(lines.filter(QRegularExpression("^TryExec=")), QStringList{"TryExec=" + tryExec});
+    QCOMPARE(Utils::DesktopEntry::execProgram(Utils::DesktopEntry::value(entry, "Exec")), program);
 }
 
 void RegistryTest::unregistersUrlScheme()

@@ -445,6 +445,7 @@ void PreferencesHandlersTest::clickToCall()
         QVERIFY(scheme.contains("URL Protocol"));
         QVERIFY(!Utils::Registry("HKEY_CLASSES_ROOT\\callto\\DefaultIcon").contains("Default"));
         QCOMPARE(Utils::DesktopEntry::value(desktop.calltoEntry(), "MimeType"), QString("x-scheme-handler/callto;"));
+        QCOMPARE(Utils::DesktopEntry::value(desktop.calltoEntry(), "TryExec"), Utils::DesktopEntry::programPath());
     }
     // Another program's registration survives as a whole, not only its command.
     if (!registered.isEmpty() && !ours && !check)
@@ -555,6 +556,8 @@ void PreferencesHandlersTest::autostart()
     click(box(&page, "autoSignin"));
     pressOk(&page);
     QCOMPARE(Utils::Autostart::program(), Utils::DesktopEntry::programPath());
+    // Once the program is removed, the session starts nothing (the entry stays in the home).
+    QCOMPARE(Utils::DesktopEntry::value(Utils::Autostart::entryPath(), "TryExec"), Utils::DesktopEntry::programPath());
     QCOMPARE(applicationSetting(Key::LoginAutologin), QVariant(true));
 
     click(autoStart);
