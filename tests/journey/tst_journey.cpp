@@ -3282,6 +3282,56 @@ void JourneyTest::isToldWhatToOpenWithoutABrowser()
 }
 
 void JourneyTest::picksASearchResultWithTheKeysAndCallsItWithEnter()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
+
+    // "Pa" finds Dev Patel and Eun-ji Park, in that order.
+    QVERIFY(User::clickToType(main, "searchField"));
+    QVERIFY(User::type("Pa"));
+    QTRY_VERIFY_WITH_TIMEOUT(!User::item(main, "contact_Chiara Rossi"), 10000);
+    QVERIFY(User::item(main, "contact_Dev Patel"));
+    QVERIFY(User::item(main, "contact_Eun-ji Park"));
+
+    // The keys move the highlight through the results while the field keeps the keyboard.
+    const auto* handler = main->findChild<Utils::ContactSelectionHandler*>();
+    const auto highlighted = [handler] {
+        QStringList names;
+        for (const QObject* chosen : handler->selection()) {
+            if (const auto* contact = qobject_cast<const Kivo::Contacts::IContact*>(chosen))
+                names.append(contact->getDisplayName());
+        }
+        return names;
+    };
+    const QList<QPair<Qt::Key, QString>> steps{{Qt::Key_Down, "Dev Patel"},
+                                               {Qt::Key_Tab, "Eun-ji Park"},
+                                               {Qt::Key_Up, "Dev Patel"},
+                                               {Qt::Key_Down, "Eun-ji Park"}};
+    for (const auto& [key, name] : steps) {
+        QVERIFY(User::press(key));
+        QTRY_COMPARE(highlighted(), QStringList{name});
+        QVERIFY(User::item(main, "searchField")->hasActiveFocus());
+    }
+
+    // Enter calls the one highlighted.
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_COMPARE(placed.count(), 1);
+    QCOMPARE(placed.first().at(1).toString(), QString("eunji@demo.telvarion.net"));
+    QTRY_VERIFY(User::item(main, "activeComm0"));
+    Kivo::Simulation::Control control(service());
+    for (const Kivo::Simulation::Call& call : service().calls())
+        QVERIFY(control.injectRemoteHangUp(call.id));
+    QTRY_VERIFY(service().calls().isEmpty());
+    // The call took the search away with it: the whole list is back.
+    QCOMPARE(User::text(main, "searchField"), QString());
+    QTRY_VERIFY(!User::item(main, "activeComm0"));
+    QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
+}
+
 // The service's contact list is of another version: the user meets no entry that would change
 // it, and the Delete key leaves the contacts alone, until the list is writable again.
 void JourneyTest::changesNothingInAContactListOfAnotherVersion()
