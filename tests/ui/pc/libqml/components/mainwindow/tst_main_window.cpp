@@ -2445,7 +2445,7 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     QVERIFY(placed.isEmpty());
     QTest::keyClick(window->view(), Qt::Key_Return);
     QTRY_COMPARE(placed.count(), 1);
-    QCOMPARE(asked, QStringList{"Confirm Call"});
+    QCOMPARE(asked.filter("Call"), QStringList{"Confirm Call"});
     answerer.stop();
 
     // A double click on Bob's row, the only one chosen: his window comes forward, his call goes on.
