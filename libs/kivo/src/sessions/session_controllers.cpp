@@ -68,16 +68,33 @@ Utils::SharedPointer<Contacts::Contacts> SessionManagerBase::contactsManager() c
 
 void SessionManagerBase::startSubSessions(int delay)
 {
+    // A stop meanwhile calls off the starts still to come: a session signed out before its
+    // connections were all up brings none of the rest up afterwards.
+    const quint64 round = ++m_StartRound;
     int step = 0;
-    for (SubSession* sub : qAsConst(m_SubSessions))
-        QTimer::singleShot(delay * ++step, sub, &SubSession::start);
+    for (SubSession* sub : qAsConst(m_SubSessions)) {
+        QTimer::singleShot(delay * ++step, sub, [this, sub, round] {
+            if (round == m_StartRound)
+                startSubSession(sub);
+        });
+    }
     QTimer::singleShot(delay * (step + 1), m_MyRoom, [room = m_MyRoom] { room->setReady(true); });
 }
 
 void SessionManagerBase::stopSubSessions()
 {
+    ++m_StartRound;
     for (SubSession* sub : qAsConst(m_SubSessions))
         sub->stop();
+}
+
+void SessionManagerBase::startSubSession(SubSession* sub)
+{
+    // The chat stays down while the user appears offline, also when its start comes after
+    // that choice: the last step of a slow sign-in, or its link coming back.
+    if (m_AppearingOffline && sub->getType() == SubSession::Xmpp)
+        return;
+    sub->start();
 }
 
 } // namespace Sessions

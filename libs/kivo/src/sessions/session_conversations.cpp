@@ -28,7 +28,7 @@ void SessionManagerBase::followLinks()
             if (sub->getType() != link)
                 continue;
             if (up)
-                sub->start();
+                startSubSession(sub);
             else
                 sub->fail();
         }
@@ -46,7 +46,9 @@ void SessionManagerBase::followLinks()
             if (!chat)
                 return;
             const bool offline = presence == 2 || presence == 3;
-            if (offline && chat->getState() == SubSession::Connected)
+            m_AppearingOffline = offline;
+            // A chat still trying to come back goes down too, or it would stay broken after.
+            if (offline && chat->getState() != SubSession::Idle)
                 chat->stop();
             else if (!offline && chat->getState() == SubSession::Idle
                      && Simulation::Service::shared().isLinkUp(Simulation::Service::ChatLink))

@@ -5,7 +5,10 @@
 #include <Kivo/Presence/LocationPublisher.h>
 #include <Kivo/Presence/LocationSource.h>
 #include <Kivo/Presence/PresenceData.h>
+#include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Sessions/SubSession.h>
+#include <Kivo/Sessions/XmppSession.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Utils/Credentials/CredentialsManager.h>
@@ -55,6 +58,9 @@ private slots:
     void malformedAccountLocationsAreLeftOut();
     void publisherSendsTheOwnLocation();
     void offlineModeFollowsTheOwnPresence();
+    void chatStaysDownWhileAppearingOffline_data();
+    void chatStaysDownWhileAppearingOffline();
+    void signedOutSessionStartsNothingMore();
     void contactPresenceFollowsTheService();
     void ownPresenceIsPublishedOnlyWhenNew();
     void localTimeOfTheTimeZone_data();
@@ -250,6 +256,63 @@ void TestPresence::offlineModeFollowsTheOwnPresence()
     QVERIFY(offline.wait());
     QCOMPARE(offline.count(), 2);
     QVERIFY(!controller->getOfflineMode());
+}
+
+void TestPresence::chatStaysDownWhileAppearingOffline_data()
+{
+    QTest::addColumn<bool>("startedBeforeTheChoice");
+    QTest::newRow("the chat's first start comes after the choice") << false;
+    QTest::newRow("the chat's link comes back after the choice") << true;
+}
+
+// Appearing offline is the user's choice: a start of the chat that comes after it (a slow
+// sign-in's last step, the link's return) leaves the chat down until another availability.
+void TestPresence::chatStaysDownWhileAppearingOffline()
+{
+    QFETCH(bool, startedBeforeTheChoice);
+    signIn();
+    Kivo::Sessions::SubSession* chat = m_Session->xmppSubSession();
+    QVERIFY(chat);
+    const auto startAll = [this] {
+        m_Session->startSubSessions(0);
+        // The room is made ready after the last of the sub-sessions has had its turn.
+        QTRY_VERIFY(m_Session->myroomController()->isReady());
+    };
+    if (startedBeforeTheChoice) {
+        startAll();
+        QCOMPARE(chat->getState(), Kivo::Sessions::SubSession::Connected);
+    }
+    Kivo::Controllers::IPresenceController* controller = m_Session->presenceController();
+    Service::shared().setOwnPresence(2);
+    QTRY_VERIFY(controller->getOfflineMode());
+    QTRY_COMPARE(chat->getState(), Kivo::Sessions::SubSession::Idle);
+    if (startedBeforeTheChoice) {
+        Kivo::Simulation::Control control(Service::shared());
+        QSignalSpy links(&Service::shared(), &Service::linkChanged);
+        QVERIFY(control.injectLinkLost(Service::ChatLink));
+        QTRY_COMPARE(links.count(), 1);
+        QVERIFY(control.injectLinkRestored(Service::ChatLink));
+        QTRY_COMPARE(links.count(), 2);
+    } else {
+        startAll();
+    }
+    QCOMPARE(chat->getState(), Kivo::Sessions::SubSession::Idle);
+
+    Service::shared().setOwnPresence(10);
+    QTRY_COMPARE(chat->getState(), Kivo::Sessions::SubSession::Connected);
+}
+
+// A session signed out before its connections were all up brings none of them up afterwards.
+void TestPresence::signedOutSessionStartsNothingMore()
+{
+    signIn();
+    QSignalSpy changed(m_Session.get(), &SessionManagerBase::subSessionStateChanged);
+    m_Session->startSubSessions(5);
+    m_Session->stopSubSessions();
+    QTRY_VERIFY(m_Session->myroomController()->isReady());
+    for (const Kivo::Sessions::SubSession* sub : m_Session->subSessions())
+        QCOMPARE(sub->getState(), Kivo::Sessions::SubSession::Idle);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestPresence::contactPresenceFollowsTheService()

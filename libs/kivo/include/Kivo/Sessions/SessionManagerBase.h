@@ -229,6 +229,8 @@ private:
     void createConversationControllers();
     // Sub-sessions go down and come back as the service's connections do.
     void followLinks();
+    // Starts the sub-session unless it is the chat and the user appears offline.
+    void startSubSession(SubSession* sub);
     void createServiceControllers();
 
     QString m_UserName;
@@ -265,6 +267,11 @@ private:
     Controllers::CallRequestSource* m_CallRequestSource = nullptr;
     Vyx::VyxCallback* m_VyxCallback = nullptr;
     QList<SubSession*> m_SubSessions;
+    // Counts the starts and stops of the sub-sessions: a start timed for an earlier round is
+    // called off.
+    quint64 m_StartRound = 0;
+    // The user chose to appear offline during this session.
+    bool m_AppearingOffline = false;
     Models::SubSessionModel* m_SubSessionModel = nullptr;
     Vyx::VyxCallHistoryController* m_CallHistory = nullptr;
     Controllers::ExecutiveHandler* m_ExecutiveHandler = nullptr;

@@ -29,6 +29,7 @@
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
+#include "libqml/window/session_debug_window.h"
 #include "libqml/utils/style.h"
 #include "support/answer_when_shown.h"
 #include "support/application_test.h"
@@ -493,10 +494,11 @@ void MainWindowTest::shortcutsFollowTheSettings()
     QVERIFY(SceneItems::takeKeyboard(window, window->view()));
     QTest::keyClick(window->view(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(debug.count(), 1);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != window && widget->isVisible() && widget->windowTitle().contains("Debug"))
-            widget->close();
-    }
+    // Closed again: a window left over the main window would take the pointer of the tests after.
+    QML::SessionDebugWindow* shown = nullptr;
+    QTRY_VERIFY((shown = TestSupport::shownWindows<QML::SessionDebugWindow>().value(0)));
+    shown->close();
+    QTRY_VERIFY(TestSupport::shownWindows<QML::SessionDebugWindow>().isEmpty());
 }
 
 void MainWindowTest::typingSearchesOncePerPause()
@@ -2448,15 +2450,25 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     QCOMPARE(asked.filter("Call"), QStringList{"Confirm Call"});
     answerer.stop();
 
-    // A double click on Bob's row, the only one chosen: his window comes forward, his call goes on.
+    // A double click on Bob's row, which its first press chooses alone: his window comes
+    // forward, his call goes on. The new call answered first: when it is, its row takes the
+    // top of the list and the choice with it.
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QTRY_COMPARE(comms->commsList().size(), 2);
+    const QList<CommunicationSession*> sessions = comms->commsList();
+    QTRY_VERIFY(std::all_of(sessions.cbegin(), sessions.cend(), [](const CommunicationSession* session) {
+        return session->getCall() && session->getCall()->isInProgress();
+    }));
     QML::CommunicationsWindow* bobsWindow = m_App.communicationsWindowManager()->windowFor(bob);
     QVERIFY(bobsWindow);
     bobsWindow->hide();
     QQuickItem* row = nullptr;
     QTRY_VERIFY((row = activeRow(bob)) && SceneItems::waitUntilClickable(window->view(), row));
     const QPoint centre = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
+    QTest::mouseClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
     QTRY_VERIFY(bobsWindow->isVisible());
     QVERIFY(bob->callActive());
     QCOMPARE(placed.count(), 1);
