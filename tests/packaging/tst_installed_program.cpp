@@ -17,13 +17,15 @@ namespace {
 
 constexpr const char* DesktopId = "com.marlowane.Telvarion";
 
-// The output of a tool that had to end well, or why it did not.
+// The output of a tool that had to end well, or why it did not. A tool that hangs is ended by
+// the test's time limit: packing the build takes minutes on a busy machine under the
+// sanitizers, whose programs are several times as large.
 QString run(const QString& program, const QStringList& arguments, int* exitCode)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
         *exitCode = -1;
         return program + " did not end: " + process.errorString();
     }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <iostream>
 
+#include <sys/wait.h>
+
 namespace PhoneFixture {
 namespace {
 
@@ -283,7 +285,8 @@ TEST(PhoneLibrary, RegistersThePhoneWhenLoaded)
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, output) != nullptr)
         text += buffer;
-    pclose(output);
+    const int status = pclose(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
 
     EXPECT_NE(text.find("5D2E7A91-3B4C-4F6E-9A1D-C07B28E4F3A5"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(logs / "TelvarionPolyphoneLog.txt"));

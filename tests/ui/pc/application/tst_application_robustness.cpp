@@ -73,7 +73,8 @@ QString socketPath(const QString& id)
     return QDir::cleanPath(QDir::tempPath()) + '/' + QtSingleApplication::serverName(id);
 }
 
-// Starts the processes at once and waits until all but one have ended; that one is returned.
+// Starts the processes at once and waits until all but one have ended; that one is returned,
+// unless another ended otherwise than handing over in order (a sanitizer's report among them).
 QProcess* survivorOf(const std::vector<std::unique_ptr<QProcess>>& starts)
 {
     const auto running = [&starts] {
@@ -87,13 +88,14 @@ QProcess* survivorOf(const std::vector<std::unique_ptr<QProcess>>& starts)
     QTest::qWait(200);
     if (running() != 1)
         return nullptr;
+    QProcess* survivor = nullptr;
     for (const auto& start : starts) {
         if (start->state() != QProcess::NotRunning)
-            return start.get();
-        if (start->exitStatus() != QProcess::NormalExit || start->exitCode() != 0)
+            survivor = start.get();
+        else if (start->exitStatus() != QProcess::NormalExit || start->exitCode() != 0)
             return nullptr;
     }
-    return nullptr;
+    return survivor;
 }
 
 } // namespace
@@ -224,7 +226,7 @@ void ApplicationRobustnessTest::aSecondStartThatHandsOverNothingSaysSo()
     first.waitForFinished(30000);
     QVERIFY(ended);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QVERIFY(second.exitCode() != 0);
+    QCOMPARE(second.exitCode(), 1);
     QVERIFY2(second.readAllStandardError().contains("did not take \"--qomx:bG9zdA==\""), "nothing said on stderr");
 }
 

@@ -2462,8 +2462,10 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     QML::CommunicationsWindow* bobsWindow = m_App.communicationsWindowManager()->windowFor(bob);
     QVERIFY(bobsWindow);
     bobsWindow->hide();
-    QQuickItem* row = nullptr;
-    QTRY_VERIFY((row = activeRow(bob)) && SceneItems::waitUntilClickable(window->view(), row));
+    // Once answered, the call just placed takes the top row, Bob's until then: his row is
+    // looked for again until it settles, or the click would land on the new call's.
+    const QQuickItem* row = SceneItems::waitForClickable(window->view(), [this, bob] { return activeRow(bob); });
+    QVERIFY(row);
     const QPoint centre = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
     QTest::mouseClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
