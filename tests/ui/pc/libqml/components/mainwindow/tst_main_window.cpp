@@ -29,6 +29,7 @@
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
+#include "libqml/window/session_debug_window.h"
 #include "libqml/utils/style.h"
 #include "support/answer_when_shown.h"
 #include "support/application_test.h"
@@ -493,10 +494,11 @@ void MainWindowTest::shortcutsFollowTheSettings()
     QVERIFY(SceneItems::takeKeyboard(window, window->view()));
     QTest::keyClick(window->view(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(debug.count(), 1);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != window && widget->isVisible() && widget->windowTitle().contains("Debug"))
-            widget->close();
-    }
+    // The window the key opened goes: left open, it would lie over the main window and take
+    // the pointer of the tests after this one.
+    QTRY_COMPARE(TestSupport::shownWindows<QML::SessionDebugWindow>().size(), 1);
+    TestSupport::shownWindows<QML::SessionDebugWindow>().first()->close();
+    QTRY_VERIFY(TestSupport::shownWindows<QML::SessionDebugWindow>().isEmpty());
 }
 
 void MainWindowTest::typingSearchesOncePerPause()
