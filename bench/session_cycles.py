@@ -11,13 +11,18 @@ messages whose pop-up the user clicks, read in the chat's window, which the user
 prints the growth of the resident memory as the session has it and of the program's
 allocations per call and per message from the end of the warm-up rounds to the last (goal: at
 most 0.5 KiB each over 1,000; --warmup 1 measures from the first call, as a fresh session
-has it); --only measures the calls or the chats alone.
+has it); --only measures the calls or the chats alone. With --heaptrack FILE the long session
+runs under heaptrack, which writes FILE, and is ended as it stands after the last round: what
+the program's allocations hold then shows as not freed. Two such files of different lengths
+tell what the rounds between them left: heaptrack_print -f LONGER -d SHORTER --print-leaks.
 
     bench/session_cycles.py [--build build] [--cycles 100] [--platforms offscreen,xvfb]
     bench/session_cycles.py [--build build] --long 1000 [--warmup 100] [--only calls|chats] [--platforms xvfb]
+                            [--heaptrack FILE]
 """
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -27,7 +32,30 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from startup import copy_program, start_xvfb  # noqa: E402
 
 
-def run(build: Path, arguments: list, platform: str):
+def held(target: Path, arguments: list, env: dict, heaptrack: Path) -> str:
+    """Runs the long session under heaptrack, holding it after the last round; kills the
+    program once it has printed, so that the file has what the session held then."""
+    profiler = subprocess.Popen(["heaptrack", "-o", str(heaptrack), str(target), *arguments, "hold"], env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    printed = ""
+    for line in profiler.stdout:
+        if line.startswith("rounds="):
+            printed = line.strip()
+            break
+    # The profiled program is heaptrack's child, known by its path in this run's folder.
+    for process in Path("/proc").iterdir():
+        try:
+            if process.name.isdigit() and (process / "cmdline").read_bytes().split(b"\0")[0] == bytes(target):
+                os.kill(int(process.name), signal.SIGKILL)
+        except OSError:
+            pass
+    rest = profiler.communicate(timeout=600)[0]
+    if not printed:
+        sys.exit(f"session_cycles_bench under heaptrack printed no result: {rest}")
+    return printed
+
+
+def run(build: Path, arguments: list, platform: str, heaptrack=None):
     bench_program = build / "bench" / "session_cycles_bench"
     if not bench_program.exists():
         sys.exit(f"no bench program at {bench_program}: build the target session_cycles_bench first")
@@ -53,6 +81,9 @@ def run(build: Path, arguments: list, platform: str):
             env.update(TELVARION_DATA_PATH=str(data), TELVARION_REGISTRY_FILE=str(root / "registry.ini"),
                        TMPDIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"),
                        TELVARION_API_SOCKET=str(root / "api"))
+            if heaptrack:
+                print(f"{platform:9s} {held(target, arguments, env, heaptrack.resolve())}")
+                return
             result = subprocess.run([str(target), *arguments], env=env, capture_output=True, timeout=3600)
             if result.returncode != 0:
                 sys.exit(f"session_cycles_bench ended with {result.returncode}: {result.stderr.decode(errors='replace')}")
@@ -72,9 +103,12 @@ if __name__ == "__main__":
     parser.add_argument("--warmup", type=int, default=100, help="rounds before the long session is measured")
     parser.add_argument("--only", choices=["calls", "chats"], help="rounds of only the call, or only the chat")
     parser.add_argument("--platforms", help="offscreen, xvfb or both (default: both for the cycles, xvfb for --long)")
+    parser.add_argument("--heaptrack", type=Path, help="the long session under heaptrack, its file (one platform)")
     args = parser.parse_args()
+    if args.heaptrack and not args.long:
+        sys.exit("--heaptrack goes with --long")
     if not args.platforms:
         args.platforms = "xvfb" if args.long else "offscreen,xvfb"
     arguments = ["--long", str(args.long), str(args.warmup), args.only or "both"] if args.long else [str(args.cycles)]
     for platform in args.platforms.split(","):
-        run(args.build, arguments, platform)
+        run(args.build, arguments, platform, args.heaptrack)

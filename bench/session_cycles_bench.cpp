@@ -5,7 +5,7 @@
 //     after a few warm-up cycles and after the last:
 //       cycles=100 warmup=5 rss_warm_kib=<kib> rss_end_kib=<kib> growth_per_cycle_kib=<kib>
 //
-//   session_cycles_bench --long ROUNDS [WARMUP=100] [both|calls|chats]
+//   session_cycles_bench --long ROUNDS [WARMUP=100] [both|calls|chats] [hold]
 //     one long session as the user has it: each round an incoming call whose pop-up shows and
 //     whose Answer button the user clicks, which opens the call's window; the caller ends the
 //     call and the window closes. Then three chat messages from a colleague: the chat's pop-up
@@ -17,7 +17,9 @@
 //       rounds=<n> warmup=<n> calls=<n> messages=<n> vmrss_warm_kib= vmrss_end_kib=
 //       heap_warm_kib= heap_end_kib= vmrss_per_call_kib= vmrss_per_message_kib=
 //       heap_per_call_kib= heap_per_message_kib= windows_left=<communications windows alive>
-//     (each growth is the whole growth charged to the calls, or to the messages).
+//     (each growth is the whole growth charged to the calls, or to the messages). With
+//     "hold", the session stays as it is after printing, until the program is killed: a heap
+//     profiler then sees what the session holds, not what the program's end hands back.
 // bench/session_cycles.py runs it on a clean data folder.
 #include "application.h"
 #include "libqml/components/communications_window/communications_window.h"
@@ -273,8 +275,10 @@ int main(int argc, char** argv)
             QTimer::singleShot(500, &app, [&app, &arguments] {
                 const QString kind = arguments.value(4, "both");
                 const int steps = kind == "calls" ? CallStep : kind == "chats" ? ChatStep : CallStep | ChatStep;
-                QCoreApplication::exit(longSession(app, qMax(1, arguments.value(2, "1000").toInt()),
-                                                   qMax(1, arguments.value(3, "100").toInt()), steps));
+                const int result = longSession(app, qMax(1, arguments.value(2, "1000").toInt()),
+                                               qMax(1, arguments.value(3, "100").toInt()), steps);
+                if (result != 0 || arguments.value(5) != QLatin1String("hold"))
+                    QCoreApplication::exit(result);
             });
         });
     } else {
