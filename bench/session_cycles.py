@@ -9,9 +9,9 @@ display by default: each round a call whose pop-up shows and whose Answer button
 clicks, opening the call's window, which closes when the caller ends the call; and three chat
 messages whose pop-up the user clicks, read in the chat's window, which the user closes. It
 prints the growth of the resident memory as the session has it and of the program's
-allocations per call and per message from the end of the warm-up rounds to the last (goal: at
-most 0.5 KiB each over 1,000; --warmup 1 measures from the first call, as a fresh session
-has it); --only measures the calls or the chats alone. With --heaptrack FILE the long session
+allocations per call and per message from the end of the warm-up rounds to the last (goal: a
+call at most 1 KiB beyond its entry in History, which keeps every call of the session, and a
+message at most 0.5 KiB; --warmup 1 measures from the first call, as a fresh session has it); --only measures the calls or the chats alone. With --heaptrack FILE the long session
 runs under heaptrack, which writes FILE, and is ended as it stands after the last round: what
 the program's allocations hold then shows as not freed. Two such files of different lengths
 tell what the rounds between them left: heaptrack_print -f LONGER -d SHORTER --print-leaks.
