@@ -107,6 +107,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include <unistd.h>
@@ -229,6 +230,13 @@ protected:
         if (!active->property("open").toBool() && !User::click(main, "activeCommsHeader"))
             return false;
         return QTest::qWaitFor([main] { return activeListSettled(main) && User::item(main, "activeComm0"); });
+    }
+
+    // Every conversation has ended and their list has closed: the lists under it stand still.
+    bool noConversationsLeft(QML::Window* main) const
+    {
+        return m_App.session() && m_App.session()->commsSessionController()->commsList().isEmpty()
+               && !User::item(main, "activeCommunications");
     }
 
     // The item has the caret and the keys go to it.
@@ -454,6 +462,7 @@ public:
 
 private slots:
     void initTestCase();
+    void cleanup();
     void newUserAcceptsTheAgreement();
     void signsInWithTabBetweenTheFields();
     void signsOutWithTheMainWindowsButton();
@@ -539,6 +548,67 @@ void JourneyTest::initTestCase()
 {
     ApplicationTest::initTestCase();
     service().setLatency(1);
+}
+
+static bool chooseLanguage(QML::MainWindow* main, const QString& preferencesEntry, const QString& language);
+
+// Each function starts where the one before ended; one that failed stopped anywhere, and what
+// it left open would fail every function after it. Put away here, one fault shows as one
+// failure: its calls end, its menus, boxes, pop-ups and other windows close, and the main
+// window comes back in front, in English and not on top.
+void JourneyTest::cleanup()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    QStringList putAway;
+    for (int open = 0; open < 5 && QApplication::activePopupWidget(); ++open) {
+        putAway << "a menu";
+        QApplication::activePopupWidget()->close();
+    }
+    if (Kivo::Sessions::SessionManagerBase* session = m_App.session()) {
+        for (Kivo::Controllers::CommunicationSession* conversation : session->commsSessionController()->commsList()) {
+            putAway << "the conversation " + conversation->key();
+            conversation->close();
+        }
+    }
+    Kivo::Simulation::Control control(service());
+    for (const Kivo::Simulation::Call& call : service().calls()) {
+        putAway << "the call with " + call.remote;
+        control.injectRemoteHangUp(call.id);
+    }
+    const auto others = [this] {
+        QList<QWidget*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget != m_App.mainWindow() && widget != m_App.loginWindow()
+                && !qobject_cast<QML::BlfWindow*>(widget))
+                shown << widget;
+        }
+        return shown;
+    };
+    for (QWidget* window : others()) {
+        putAway << QStringLiteral("%1 \"%2\"").arg(window->metaObject()->className(), window->windowTitle());
+        window->close();
+    }
+    const bool quiet = QTest::qWaitFor([this, &others] {
+        const Kivo::Sessions::SessionManagerBase* session = m_App.session();
+        return others().isEmpty() && service().calls().isEmpty()
+               && (!session || session->commsSessionController()->commsList().isEmpty());
+    });
+    QML::MainWindow* main = m_App.mainWindow();
+    if (main && m_App.session()) {
+        if (!main->isVisible())
+            main->showAndActivate();
+        User::activate(main);
+        if (Kivo::Settings(Kivo::Settings::UserSettings).value(Constants::SettingsKey::MainWindowAlwaysOnTop).toBool())
+            m_App.menuActionProvider()->action(Constants::MenuAction::AlwaysOnTop)->trigger();
+        const QString preferences =
+            m_App.menuActionProvider()->action(Constants::MenuAction::Preferences)->text().remove('&');
+        if (preferences != "Preferences...")
+            chooseLanguage(main, preferences, "English");
+    }
+    std::fprintf(stderr, "After the failure, put away: %s%s\n",
+                 putAway.isEmpty() ? "nothing" : qPrintable(putAway.join(", ")),
+                 quiet ? "" : " (and still not all of it gone)");
 }
 
 void JourneyTest::newUserAcceptsTheAgreement()
@@ -1546,6 +1616,8 @@ void JourneyTest::entersARoomFromTheRoomsList()
 
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
+    // The room is left through the service: its row goes, and the rooms move up, a moment later.
+    QTRY_VERIFY(noConversationsLeft(main));
 
     // Leadership asks for its password: a wrong one is asked again, the right one enters.
     QVERIFY(User::activate(main));
@@ -1575,6 +1647,7 @@ void JourneyTest::entersARoomFromTheRoomsList()
     QTRY_COMPARE(User::text(main, "activeComm0/activeCommTitle"), QString("Leadership"));
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
 
     // Owners turn the user away: Dev bans her from Leadership, Eun-ji takes her membership of
     // the members-only Sales Weekly; entering either says why, and no window opens.

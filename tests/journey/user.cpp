@@ -130,6 +130,23 @@ bool centreOf(QML::Window* window, const QString& name, QPoint* centre)
     return true;
 }
 
+// Rests the pointer on the middle of the named item and looks again: a list that moved while
+// the pointer went there (a row above it gone) put something else under it, and a person
+// looks again before pressing. False and a warning when the item never stays under it.
+bool pointAt(QML::Window* window, const QString& name, QPoint* at)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!centreOf(window, name, at))
+            return false;
+        QTest::mouseMove(window->view(), *at);
+        const QQuickItem* target = User::item(window, name);
+        if (target && target->contains(target->mapFromScene(QPointF(*at))))
+            return true;
+    }
+    Complaint().say() << name << "kept moving away from under the pointer";
+    return false;
+}
+
 } // namespace
 
 bool User::clickInPane(QWidget* window, const QString& name)
@@ -175,15 +192,13 @@ bool User::activate(QWidget* window)
 bool User::click(QML::Window* window, const QString& name, Qt::KeyboardModifiers modifiers)
 {
     QPoint centre;
-    if (!centreOf(window, name, &centre))
+    if (!pointAt(window, name, &centre))
         return false;
     QWidget* view = window->view();
     QWidget* receiver = view->childAt(centre);
     if (!receiver)
         receiver = view;
-    const QPoint position = receiver->mapFrom(view, centre);
-    QTest::mouseMove(receiver, position);
-    QTest::mouseClick(receiver, Qt::LeftButton, modifiers, position);
+    QTest::mouseClick(receiver, Qt::LeftButton, modifiers, receiver->mapFrom(view, centre));
     return true;
 }
 
@@ -206,10 +221,9 @@ bool User::clickToType(QML::Window* window, const QString& name)
 bool User::doubleClick(QML::Window* window, const QString& name)
 {
     QPoint centre;
-    if (!centreOf(window, name, &centre))
+    if (!pointAt(window, name, &centre))
         return false;
     QWidget* view = window->view();
-    QTest::mouseMove(view, centre);
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre);
     return true;
@@ -218,9 +232,8 @@ bool User::doubleClick(QML::Window* window, const QString& name)
 bool User::rightClick(QML::Window* window, const QString& name)
 {
     QPoint centre;
-    if (!centreOf(window, name, &centre))
+    if (!pointAt(window, name, &centre))
         return false;
-    QTest::mouseMove(window->view(), centre);
     QTest::mouseClick(window->view(), Qt::RightButton, Qt::NoModifier, centre);
     return true;
 }
@@ -228,10 +241,7 @@ bool User::rightClick(QML::Window* window, const QString& name)
 bool User::hover(QML::Window* window, const QString& name)
 {
     QPoint centre;
-    if (!centreOf(window, name, &centre))
-        return false;
-    QTest::mouseMove(window->view(), centre);
-    return true;
+    return pointAt(window, name, &centre);
 }
 
 bool User::drag(QML::Window* window, const QString& from, const QString& to)
