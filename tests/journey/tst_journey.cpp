@@ -523,24 +523,34 @@ private slots:
 };
 
 // One command to the client's simulated service, as TelvarionSimulate sends it from a shell;
-// the answer's result line.
+// the answer's result line. Anything but "ok: " is told on stderr, since the callers only
+// check for it. The server answers in this process's event loop, which a busy machine under
+// the sanitizers keeps from it for seconds now and then.
 static QString simulate(const QString& command)
 {
+    constexpr int Deadline = 20000;
     QLocalSocket socket;
     socket.connectToServer(Kivo::Simulation::CommandSocket::defaultName());
-    if (!socket.waitForConnected(2000))
-        return QStringLiteral("no client: ") + socket.errorString();
-    socket.write(command.toUtf8() + '\n');
     QString result;
-    // The server answers in this process's event loop.
-    static_cast<void>(QTest::qWaitFor([&socket, &result] {
-        while (result.isEmpty() && socket.canReadLine()) {
-            const QString line = QString::fromUtf8(socket.readLine()).trimmed();
-            if (line.startsWith("ok: ") || line.startsWith("error: "))
-                result = line;
-        }
-        return !result.isEmpty();
-    }));
+    if (!socket.waitForConnected(Deadline)) {
+        result = QStringLiteral("no client: ") + socket.errorString();
+    } else {
+        socket.write(command.toUtf8() + '\n');
+        const bool answered = QTest::qWaitFor(
+            [&socket, &result] {
+                while (result.isEmpty() && socket.canReadLine()) {
+                    const QString line = QString::fromUtf8(socket.readLine()).trimmed();
+                    if (line.startsWith("ok: ") || line.startsWith("error: "))
+                        result = line;
+                }
+                return !result.isEmpty();
+            },
+            Deadline);
+        if (!answered)
+            result = QStringLiteral("no answer within %1 ms").arg(Deadline);
+    }
+    if (!result.startsWith("ok: "))
+        std::fprintf(stderr, "TelvarionSimulate %s: %s\n", qPrintable(command), qPrintable(result));
     return result;
 }
 
