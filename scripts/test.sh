@@ -6,9 +6,11 @@
 #                                       UndefinedBehaviorSanitizer in build-sanitize/ (or
 #                                       $TELVARION_SANITIZE_BUILD_DIR); any report fails its test
 #   scripts/test.sh --ci                the whole suite and the Debian package (cpack), then the
-#                                       libraries under libs/ and their tests under both
-#                                       sanitizers in build-sanitize-libs/, then each fuzz target
-#                                       for a few seconds (scripts/fuzz.sh)
+#                                       tests of sessions, calls, links, the main window and the
+#                                       communications windows built and run under both
+#                                       sanitizers in build-sanitize-ci/ (the whole suite under
+#                                       them would not fit CI's time on two cores), then each
+#                                       fuzz target for a few seconds (scripts/fuzz.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -67,9 +69,17 @@ case "$mode" in
     build_tree "$build"
     run_tests "$build"
     (cd "$build" && cpack -G DEB)
-    libs="$root/build-sanitize-libs"
-    build_tree "$libs" -DTELVARION_SANITIZE=ON -DTELVARION_LIBS_ONLY=ON
-    run_tests "$libs"
+    sanitized="$root/build-sanitize-ci"
+    labels='session|calls|links|mainwindow|commswindow'
+    cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
+      -DTELVARION_SANITIZE=ON >/dev/null
+    # Only the programs of those tests are built (each test is named after its program), and
+    # the client and the simulation command that some of them start.
+    mapfile -t programs < <(cd "$sanitized" && ctest -N -L "$labels" \
+      | sed -n 's/^ *Test *#[0-9]*: \(tst_[^ ]*\)$/\1/p' | sort -u \
+      | grep -Fxf <(ninja -C "$sanitized" -t targets all | sed -n 's/^\(tst_[^:]*\):.*/\1/p'))
+    cmake --build "$sanitized" -j "$jobs" --target Telvarion TelvarionSimulate "${programs[@]}"
+    run_tests "$sanitized" -L "$labels"
     "$root/scripts/fuzz.sh" --all "${TELVARION_FUZZ_SECONDS:-10}"
     ;;
 esac
