@@ -5,12 +5,13 @@
 #   scripts/test.sh --sanitize [...]    the whole suite built with AddressSanitizer and
 #                                       UndefinedBehaviorSanitizer in build-sanitize/ (or
 #                                       $TELVARION_SANITIZE_BUILD_DIR); any report fails its test
-#   scripts/test.sh --ci                the whole suite and the Debian package (cpack), then the
-#                                       tests of sessions, calls, links, the main window and the
-#                                       communications windows built and run under both
-#                                       sanitizers in build-sanitize-ci/ (the whole suite under
-#                                       them would not fit CI's time on two cores), then each
-#                                       fuzz target for a few seconds (scripts/fuzz.sh)
+#   scripts/test.sh --ci                the whole suite and the Debian package (cpack), then under
+#                                       both sanitizers the libraries under libs/ and their tests
+#                                       in build-sanitize-libs/ and the tests of sessions, calls,
+#                                       links, the main window and the communications windows in
+#                                       build-sanitize-ci/ (the whole suite under them would not
+#                                       fit CI's time on two cores), then each fuzz target for a
+#                                       few seconds (scripts/fuzz.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -69,6 +70,9 @@ case "$mode" in
     build_tree "$build"
     run_tests "$build"
     (cd "$build" && cpack -G DEB)
+    libs="$root/build-sanitize-libs"
+    build_tree "$libs" -DTELVARION_SANITIZE=ON -DTELVARION_LIBS_ONLY=ON
+    run_tests "$libs"
     sanitized="$root/build-sanitize-ci"
     labels='session|calls|links|mainwindow|commswindow'
     cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
