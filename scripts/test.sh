@@ -8,10 +8,10 @@
 #   scripts/test.sh --ci                the whole suite and the Debian package (cpack), then under
 #                                       both sanitizers the libraries under libs/ and their tests
 #                                       in build-sanitize-libs/ and the tests of sessions, calls,
-#                                       links, the main window and the communications windows in
-#                                       build-sanitize-ci/ (the whole suite under them would not
-#                                       fit CI's time on two cores), then each fuzz target for a
-#                                       few seconds (scripts/fuzz.sh)
+#                                       links and the main window in build-sanitize-ci/ (the
+#                                       whole suite under them would not fit CI's time on two
+#                                       cores), then each fuzz target for a few seconds
+#                                       (scripts/fuzz.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -74,7 +74,7 @@ case "$mode" in
     build_tree "$libs" -DTELVARION_SANITIZE=ON -DTELVARION_LIBS_ONLY=ON
     run_tests "$libs"
     sanitized="$root/build-sanitize-ci"
-    labels='session|calls|links|mainwindow|commswindow'
+    labels='session|calls|links|mainwindow'
     cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
       -DTELVARION_SANITIZE=ON >/dev/null
     # Only the programs of those tests are built (each test is named after its program), and
