@@ -242,7 +242,7 @@ void InstalledProgramTest::debianPackage()
         QVERIFY2(names.count(name) == 1, qPrintable(name + " more than once in " + depends));
     // What the program loads at run time without a link, and the Qt declarative release
     // whose private scene-graph layout it reads.
-    for (const QString needed : QStringList{"qml-module-qtquick2", "libqt5multimedia5-plugins", "fonts-liberation2", QT_QUICK_ABI})
+    for (const QString& needed : QStringList{"qml-module-qtquick2", "libqt5multimedia5-plugins", "fonts-liberation2", QT_QUICK_ABI})
         QVERIFY2(names.contains(needed), qPrintable(needed + QString(" missing from ") + depends));
 }
 
