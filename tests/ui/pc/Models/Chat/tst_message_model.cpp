@@ -128,7 +128,8 @@ void MessageModelTest::fragmentsBeforeTheLoadArriveOnceInOrder()
     // A second load report sends nothing again; later messages go straight to the page.
     conversation.model.pageLoadFinishedDelayed();
     conversation.add(3, QStringLiteral("third"), false);
-    QCOMPARE(added.count(), 4);
+    // Arrivals are placed together on the event loop's next turn.
+    QTRY_COMPARE(added.count(), 4);
     QVERIFY(added.last().at(0).toString().contains(QStringLiteral("third")));
     QCOMPARE(added.last().at(1), QVariant(false));
 }
