@@ -125,8 +125,11 @@ void MessageModelTest::fragmentsBeforeTheLoadArriveOnceInOrder()
     QVERIFY(page.at(1).contains(QStringLiteral("first")));
     QVERIFY(page.at(2).contains(QStringLiteral("second")));
 
-    // A second load report sends nothing again; later messages go straight to the page.
+    // A second load report sends nothing again; later messages go straight to the page, at the
+    // latest on the next turn of the event loop (messages are placed once per turn, and the
+    // turn that placed "second" may not have ended on a busy machine).
     conversation.model.pageLoadFinishedDelayed();
+    QCOMPARE(added.count(), 3);
     conversation.add(3, QStringLiteral("third"), false);
     // Arrivals are placed together on the event loop's next turn.
     QTRY_COMPARE(added.count(), 4);
