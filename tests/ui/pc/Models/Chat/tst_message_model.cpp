@@ -131,7 +131,6 @@ void MessageModelTest::fragmentsBeforeTheLoadArriveOnceInOrder()
     conversation.model.pageLoadFinishedDelayed();
     QCOMPARE(added.count(), 3);
     conversation.add(3, QStringLiteral("third"), false);
-    // Arrivals are placed together on the event loop's next turn.
     QTRY_COMPARE(added.count(), 4);
     QVERIFY(added.last().at(0).toString().contains(QStringLiteral("third")));
     QCOMPARE(added.last().at(1), QVariant(false));
