@@ -38,8 +38,11 @@ show_progress() {
   if [[ -t 1 ]]; then echo; fi
 }
 if changed; then
-  if [[ -x "$program" ]]; then
+  if [[ -f "$stamp" ]]; then
     echo "Rebuilding what changed since the last start (the compiler's lines go to $log)."
+  elif [[ -x "$program" ]]; then
+    # A build made by scripts/test.sh or by hand: it has not started from here before.
+    echo "Bringing the build in $build up to date for the first start (the compiler's lines go to $log)."
   else
     echo "Building Telvarion for its first start, without the tests, on $(nproc) cores: this takes some minutes (a few on a desktop machine, longer on a small one; the compiler's lines go to $log)."
   fi
