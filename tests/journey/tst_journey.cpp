@@ -916,16 +916,18 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(User::click(settings, "saveButton"));
     QTRY_COMPARE(supplementaryService(0).target, QString("+1 555 0177"));
     QVERIFY(supplementaryService(0).active);
-    // "All Services..." lists every service of the account, one the program has no name for
-    // among them; OK sends them as they are.
+    // "All Services..." lists the account's supplementary services, each by its name (hide
+    // number has its own tab); OK sends them as they are.
     QVERIFY(User::click(settings, "allServicesLink"));
     QPointer<Dialogs::SupplementaryServices> all;
     QTRY_VERIFY((all = shownWindow<Dialogs::SupplementaryServices>()));
     QStringList offered;
     for (const QCheckBox* box : all->findChildren<QCheckBox*>())
         offered << box->text();
-    QVERIFY2(offered.contains("Unknown service"), qPrintable(offered.join(", ")));
-    QVERIFY(offered.contains("Communication Waiting"));
+    QCOMPARE(offered, (QStringList{"Communication Forwarding Unconditional", "Communication Forwarding on Busy",
+                                   "Communication Forwarding on not Reachable", "Communication Forwarding on No Reply",
+                                   "Originating Identification Presentation", "Barring of All Incoming Calls",
+                                   "Communication Waiting", "Do Not Disturb", "Corvantium Remote Office"}));
     QVERIFY(User::activate(all));
     QTest::mouseClick(all->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(!all);
@@ -967,13 +969,17 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QPointer<QML::PresenceRulesWindow> rules;
     QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
     QQuickWidget* rulesView = rules->rulesView();
-    // Each state's row wears that state's icon: Do Not Disturb its own, not Busy's, under the
-    // presence menu's name for it, "Busy".
-    QQuickItem* doNotDisturb = nullptr;
-    QTRY_VERIFY((doNotDisturb = SceneItems::named(rulesView->rootObject(), "stateRow3")));
-    QCOMPARE(SceneItems::named(doNotDisturb, "stateName")->property("text").toString(), QString("Busy"));
-    QCOMPARE(SceneItems::ofClass(doNotDisturb, "QQuickImage")->property("source").toUrl(),
-             QUrl("qrc:/presence/presence_dnd_small.png"));
+    // A row for each state of the presence menu, under the menu's name and with its icon.
+    QTRY_COMPARE(SceneItems::named(rulesView->rootObject(), "stateList")->property("count").toInt(), 4);
+    const QList<QPair<QString, QString>> states{{"Available", "present"}, {"Away", "away"}, {"Busy", "busy"},
+                                                {"Offline", "inactive"}};
+    for (int row = 0; row < states.size(); ++row) {
+        QQuickItem* state = nullptr;
+        QTRY_VERIFY((state = SceneItems::named(rulesView->rootObject(), QString("stateRow%1").arg(row))));
+        QCOMPARE(SceneItems::named(state, "stateName")->property("text").toString(), states.at(row).first);
+        QCOMPARE(SceneItems::ofClass(state, "QQuickImage")->property("source").toUrl(),
+                 QUrl(QString("qrc:/presence/presence_%1_small.png").arg(states.at(row).second)));
+    }
     auto* ok = rules->findChild<QPushButton*>("okButton");
     QTRY_VERIFY(ok->isEnabled());
     QVERIFY(User::activate(rules));
