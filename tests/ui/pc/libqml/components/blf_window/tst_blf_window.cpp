@@ -111,6 +111,8 @@ private slots:
     void heightFollowsTheTeam();
     void ringingLineBringsTheWindow_data();
     void ringingLineBringsTheWindow();
+    void rowShowsEveryLineTheServiceReports_data();
+    void rowShowsEveryLineTheServiceReports();
     void rowPicksTheRingingCallUp();
     void callDroppedOnARowAsksToTransfer();
     void pressOnAChosenRowDragsEveryChosenRow();
@@ -309,6 +311,35 @@ void BlfWindowTest::ringingLineBringsTheWindow()
     window.setVisible(shownBefore);
     emit window.alertHandler()->blfAlert(alert);
     QCOMPARE(window.isVisible(), shownAfter);
+}
+
+void BlfWindowTest::rowShowsEveryLineTheServiceReports_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("icon");
+    const QString icons("qrc:/windows/TeamTelephony/blf_%1.png");
+    QTest::newRow("offline") << int(Kivo::Simulation::BlfOffline) << "Cleo Park" << icons.arg("offline");
+    QTest::newRow("idle") << int(Kivo::Simulation::BlfIdle) << "Cleo Park (Available)" << icons.arg("available");
+    QTest::newRow("ringing") << int(Kivo::Simulation::BlfRinging) << "Cleo Park (Ringing)" << icons.arg("ringing");
+    QTest::newRow("calling out") << int(Kivo::Simulation::BlfOutgoing) << "Cleo Park (Busy)" << icons.arg("ringing");
+    QTest::newRow("in a call") << int(Kivo::Simulation::BlfBusy) << "Cleo Park (Busy)" << icons.arg("incall");
+    QTest::newRow("a call on hold is a call") << int(Kivo::Simulation::BlfHeld) << "Cleo Park (Busy)" << icons.arg("incall");
+}
+
+void BlfWindowTest::rowShowsEveryLineTheServiceReports()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, icon);
+    TestSupport::Environment env;
+    Team team;
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(team.monitored(), team.session.get());
+    QVERIFY(Team::setLine("cleo@blf.example", line, "eve@blf.example"));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = SceneItems::named(window->view()->rootObject(), "blfRow2")));
+    QTRY_COMPARE(SceneItems::named(row, "blfRowText")->property("text").toString(), text);
+    QCOMPARE(SceneItems::ofClass(row, "QQuickImage")->property("source").toUrl(), QUrl(icon));
 }
 
 void BlfWindowTest::rowPicksTheRingingCallUp()
