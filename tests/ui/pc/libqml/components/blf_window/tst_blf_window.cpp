@@ -7,6 +7,7 @@
 #include "Dialogs/team_telephony_close_dialog.h"
 #include "Providers/factory.h"
 #include "Utils/blf_call_alert_handler.h"
+#include "Utils/dialogs_above.h"
 #include "common/constants.h"
 #include "libqml/window/qml_view.h"
 #include "../../qml_test_setup.h"
@@ -23,6 +24,9 @@
 #include <functional>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QWindow>
 #include <QCheckBox>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -59,6 +63,18 @@ public:
     }
 
     QHash<int, QByteArray> roleNames() const override { return Kivo::Models::Roles::names(); }
+};
+
+// Kept on top by the window system: the flag of the window it shows.
+bool keptOnTop(const QWidget* window)
+{
+    return window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A window of a kind that the team window stays on top of.
+class BesideWindow : public QWidget
+{
+    Q_OBJECT
 };
 
 QList<Dialogs::TeamTelephonyCloseDialog*> shownCloseDialogs()
@@ -116,6 +132,9 @@ private slots:
     void rowPicksTheRingingCallUp();
     void callDroppedOnARowAsksToTransfer();
     void pressOnAChosenRowDragsEveryChosenRow();
+    void dialogsStayAboveTheWindow_data();
+    void dialogsStayAboveTheWindow();
+    void windowsItSitsBesideStayBelow();
 };
 
 void BlfWindowTest::initTestCase()
@@ -441,5 +460,75 @@ void BlfWindowTest::pressOnAChosenRowDragsEveryChosenRow()
     QCOMPARE(window->findChild<Utils::BlfSelectionHandler*>()->selectionAsString(), QString("1"));
 }
 
+void BlfWindowTest::dialogsStayAboveTheWindow_data()
+{
+    QTest::addColumn<bool>("windowOnTop");
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("dialogFirst");
+    QTest::addColumn<bool>("closedFirst");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a question asked while it is up") << true << true << false << false << true;
+    QTest::newRow("a question open before it came up") << true << true << true << false << true;
+    QTest::newRow("it is not on top") << false << true << false << false << false;
+    QTest::newRow("it is hidden") << true << false << false << false << false;
+    QTest::newRow("it was closed") << true << true << false << true << false;
+}
+
+// The first sign-in's questions, a Save As dialog, a menu: none goes under the team window.
+void BlfWindowTest::dialogsStayAboveTheWindow()
+{
+    QFETCH(bool, windowOnTop);
+    QFETCH(bool, windowShown);
+    QFETCH(bool, dialogFirst);
+    QFETCH(bool, closedFirst);
+    QFETCH(bool, kept);
+    TestSupport::Environment env;
+    TestSupport::writeUserSettings(
+        {{Key::TeamTelephonyWindowAlwaysOnTop, windowOnTop}, {Key::ShowTeamTelephonyWindow, windowShown}});
+    Members members(2);
+    QPointer<Dialogs::MessageWindow> question;
+    const auto ask = [&question] {
+        question = Dialogs::MessageWindow::showQuestion("E911 Disclosure", "Do not dial 911 from elsewhere.", false);
+        QVERIFY(question && question->isVisible());
+    };
+    if (dialogFirst)
+        ask();
+    QML::BlfWindow window(&members, nullptr, nullptr, nullptr, nullptr, windowOnTop, false);
+    window.applySettings();
+    QCOMPARE(window.isVisible(), windowShown);
+    if (closedFirst) {
+        TestSupport::writeUserSettings({{Key::CloseTeamTelephonyWindow, false}});
+        QVERIFY(!window.close());
+        QVERIFY(!window.isVisible());
+    }
+    if (!dialogFirst)
+        ask();
+    QCOMPARE(keptOnTop(question), kept);
+    QMenu menu;
+    menu.addAction("Transfer");
+    menu.popup(QPoint(10, 10));
+    QTRY_VERIFY(menu.isVisible());
+    QCOMPARE(keptOnTop(&menu), kept);
+    QFileDialog saveAs(nullptr, "Save As");
+    saveAs.setOption(QFileDialog::DontUseNativeDialog);
+    saveAs.show();
+    QCOMPARE(keptOnTop(&saveAs), kept);
+}
+
+void BlfWindowTest::windowsItSitsBesideStayBelow()
+{
+    QWidget onTop;
+    onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
+    onTop.show();
+    Utils::DialogsAbove above(&onTop, {&BesideWindow::staticMetaObject});
+    BesideWindow beside;
+    beside.show();
+    QWidget other;
+    other.show();
+    QVERIFY(!keptOnTop(&beside));
+    QVERIFY(keptOnTop(&other));
+}
+
 QTEST_MAIN(BlfWindowTest)
+
 #include "tst_blf_window.moc"
