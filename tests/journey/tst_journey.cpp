@@ -33,6 +33,7 @@
 #include "Providers/factory.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/desktop_opener.h"
+#include "Utils/string_helper.h"
 #include "Utils/contact_selection_handler.h"
 #include "Utils/windowmanager.h"
 #include "Providers/menu_action_provider.h"
@@ -518,6 +519,7 @@ private slots:
     void picksASearchResultWithTheKeysAndCallsItWithEnter();
     void changesNothingInAContactListOfAnotherVersion();
     void callsWhatIsChosenWithEnterAndBringsACallForward();
+    void seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3052,16 +3054,21 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
                                     .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(box->width())));
         }
     }
-    const QRegularExpression germanDate("^\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}$");
+    // The words are German, the dates and times the system's, whatever language it speaks.
+    const QLocale system = QLocale::system();
+    const QString clock = Utils::StringHelper::removeSeconds(system.timeFormat(QLocale::ShortFormat));
+    const auto today = [&clock](const QString& time) {
+        return time.startsWith("Heute, ") && QTime::fromString(time.mid(7), clock).isValid();
+    };
+    const auto earlier = [&system](const QString& time) { return system.toDateTime(time, QLocale::NarrowFormat).isValid(); };
     QStringList times;
     for (int index = 0; User::item(main, QString("historyTime%1").arg(index)); ++index)
         times << User::text(main, QString("historyTime%1").arg(index));
-    QVERIFY2(std::any_of(times.cbegin(), times.cend(), [&](const QString& time) { return germanDate.match(time).hasMatch(); }),
+    QVERIFY2(std::any_of(times.cbegin(), times.cend(), earlier), qPrintable(times.join(" | ")));
+    QVERIFY2(std::all_of(times.cbegin(), times.cend(), [&](const QString& time) { return today(time) || earlier(time); }),
              qPrintable(times.join(" | ")));
     // The newest is of today (or, just after midnight, of yesterday).
-    QVERIFY2(QRegularExpression("^Heute, \\d{2}:\\d{2}$").match(times.first()).hasMatch()
-                 || germanDate.match(times.first()).hasMatch(),
-             qPrintable(times.first()));
+    QVERIFY2(today(times.first()) || earlier(times.first()), qPrintable(times.first()));
     QVERIFY(User::click(main, "contactsViewButton"));
 
     // Its menu speaks German too, every entry whole: the shortcut beside its text.
@@ -3581,6 +3588,51 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     QVERIFY(User::activate(main));
     QVERIFY(User::click(main, "hangUpButton"));
     QTRY_VERIFY(comms->commsList().isEmpty());
+}
+
+void JourneyTest::seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow()
+{
+    // The team window on again, on top of the others, from the preferences.
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(choosePreferencesFromTheMenu());
+    QPointer<Dialogs::PreferencesWindow> preferences;
+    QTRY_VERIFY((preferences = shownPreferences()));
+    QVERIFY(User::activate(preferences));
+    QVERIFY(clickTab(preferences, "General"));
+    for (const char* name : {"showTeamTelephonyWindow", "teamTelephonyWindowAlwaysOnTop"}) {
+        auto* box = preferences->findChild<QCheckBox*>(name);
+        if (!box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+        QVERIFY2(box->isChecked(), name);
+    }
+    QVERIFY(clickButton(preferences, "OK"));
+    QTRY_VERIFY(!preferences);
+    QPointer<QML::BlfWindow> team = main->blfWindow();
+    QTRY_VERIFY(team && team->isVisible());
+
+    // Bob puts his call on hold: his lamp still shows him in a call.
+    QVERIFY(simulate("line bob held").startsWith("ok: "));
+    QString bobRow;
+    QTRY_VERIFY(!(bobRow = blfRowOf(team, "Bob Lindqvist")).isEmpty());
+    QTRY_COMPARE(User::text(team, bobRow + "/blfRowText"), QString("Bob Lindqvist (Busy)"));
+    QCOMPARE(SceneItems::ofClass(User::item(team, bobRow), "QQuickImage")->property("source").toUrl(),
+             QUrl("qrc:/windows/TeamTelephony/blf_incall.png"));
+    QVERIFY(simulate("line bob idle").startsWith("ok: "));
+
+    // Signed in again, the disclosure is asked while the team window comes up beside the main
+    // window: the question stays above it.
+    const ConfigPatch disclosure(m_App.client()->getConfigContainer()->currentConfig(),
+                                 {{Kivo::Client::DisclosureModeItem, "prompt"}});
+    bool above = false;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([this, &above](Dialogs::MessageWindow* question) {
+        QML::MainWindow* signedIn = m_App.mainWindow();
+        if (QTest::qWaitFor([signedIn] { return signedIn && signedIn->blfWindow() && signedIn->blfWindow()->isVisible(); }))
+            above = question->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QVERIFY(signOutAndInAgain());
+    QTRY_VERIFY(above);
 }
 
 void JourneyTest::exitsWithCtrlQ()
