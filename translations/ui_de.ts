@@ -334,7 +334,7 @@
     </message>
     <message>
         <source>Executive Call (%1)</source>
-        <translation>Anruf für Vorgesetzte (%1)</translation>
+        <translation>Anruf für %1</translation>
     </message>
     <message>
         <source>Incoming call</source>
@@ -5819,7 +5819,7 @@ Möchten Sie wirklich fortfahren?</translation>
     </message>
     <message>
         <source>Play alert when team member&apos;s line rings (only when window is open)</source>
-        <translation>Signal abspielen, wenn die Leitung eines Teammitglieds klingelt (nur bei geöffnetem Fenster)</translation>
+        <translation>Signal abspielen, wenn eine Teamleitung klingelt (nur bei offenem Fenster)</translation>
     </message>
     <message>
         <source>Use this sound as the default ring signal</source>
