@@ -176,6 +176,8 @@ private slots:
     void layoutsAsTheFormGivesThem();
     void noDefaultButton();
     void fieldsInTheThemesColours();
+    void everyChoiceSavedIsShownByTheNextWindow_data();
+    void everyChoiceSavedIsShownByTheNextWindow();
 };
 
 void PreferencesWindowTest::initTestCase()
@@ -633,6 +635,79 @@ void PreferencesWindowTest::fieldsInTheThemesColours()
             darkest = qMin(darkest, qGray(drawnName.pixel(x, y)));
     }
     QCOMPARE(darkest, qGray(style->color("inputFieldPlaceholder").rgb()));
+}
+
+void PreferencesWindowTest::everyChoiceSavedIsShownByTheNextWindow_data()
+{
+    // Each choice the page saves, clicked into its other state and saved with OK: the next
+    // window, a page of its own, shows it so.
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"autoSignin", "autoStart", "removeContactConfirmation", "historyRecordConfirmation",
+                             "deleteChatRoomConfirmation", "locationPublishConfirmation", "enableCallToHandler",
+                             "enableLdapSearch", "enableBasicLogging", "showTeamTelephonyWindow",
+                             "teamTelephonyWindowAlwaysOnTop", "openTeamTelephonyWindowWhenLineRings",
+                             "bringTeamTelephonyWindowToFrontWhenRings", "closeTeamTelephonyWindow",
+                             "playTeamTelephonyAlert", "automaticGainControl", "enableOutlookSearch",
+                             "enableOutlookCalendar", "enableAPIProvider", "apiAccessConfirmation", "apiAcceptByDefault",
+                             "apiRejectByDefault", "noProxy", "systemProxy", "qomxProxy"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void PreferencesWindowTest::everyChoiceSavedIsShownByTheNextWindow()
+{
+    QFETCH(QString, control);
+    TestSupport::Environment env;
+    Kivo::Utils::Credentials::CredentialsManager store;
+    storeSignIn(store);
+    // Every choice offered: project rooms, location, the history store, click-to-call and the
+    // directory in the configuration; the Outlook integration and add-in connections answered
+    // without asking.
+    SignedInPage signedIn({{SignedInPage::OutlookContactSearch, true},
+                           {SignedInPage::OutlookCalendar, true},
+                           {Constants::ConfigItem::PresenceEnabled, true},
+                           {Constants::ConfigItem::ProjectRoomsEnabled, true},
+                           {Constants::ConfigItem::CommsDatabase, true},
+                           {Constants::ConfigItem::LocationEnabled, true},
+                           {387, true},
+                           {181, true}},
+                          &store);
+    TestSupport::writeUserSettings(
+        {{Constants::SettingsKey::OutlookSearchEnabled, false}, {Constants::SettingsKey::OutlookCalendarEnabled, false}});
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::ApiConnectionNoConfirmation, true);
+    signedIn.watchLines({"bob@demo.telvarion.net"});
+    const auto open = [&signedIn] {
+        auto* window = PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr);
+        window->show();
+        return window;
+    };
+    QPointer<PreferencesWindow> first = open();
+    auto* button = first->findChild<QAbstractButton*>(control);
+    QVERIFY(button);
+    auto* tabs = first->findChild<QTabWidget*>("preferencesTabs");
+    for (QWidget* page = button; page; page = page->parentWidget()) {
+        if (tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+    }
+    QTRY_VERIFY(button->isVisible());
+    // A radio button is chosen from another that was on.
+    if (qobject_cast<QRadioButton*>(button) && button->isChecked()) {
+        for (QRadioButton* other : button->parentWidget()->findChildren<QRadioButton*>()) {
+            if (other != button && other->isEnabled()) {
+                QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(5, other->height() / 2));
+                break;
+            }
+        }
+        QVERIFY(!button->isChecked());
+    }
+    QVERIFY2(button->isEnabled(), qPrintable(control));
+    const bool wanted = !button->isChecked();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, button->height() / 2));
+    QCOMPARE(button->isChecked(), wanted);
+    QTest::mouseClick(barButton(first, "OK"), Qt::LeftButton);
+    QTRY_VERIFY(!first);
+
+    std::unique_ptr<PreferencesWindow> next(open());
+    QCOMPARE(next->findChild<QAbstractButton*>(control)->isChecked(), wanted);
 }
 
 QTEST_MAIN(PreferencesWindowTest)
