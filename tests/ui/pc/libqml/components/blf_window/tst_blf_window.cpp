@@ -24,6 +24,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QWindow>
@@ -52,10 +53,17 @@ public:
             add();
     }
 
-    void add()
+    explicit Members(const QStringList& names)
+    {
+        for (const QString& name : names)
+            add(name);
+    }
+
+    void add(const QString& name = QString())
     {
         const int id = rowCount() + 1;
-        auto* contact = new IContact(id, QStringLiteral("Member %1").arg(id, 2, 10, QLatin1Char('0')), this);
+        auto* contact =
+            new IContact(id, name.isEmpty() ? QStringLiteral("Member %1").arg(id, 2, 10, QLatin1Char('0')) : name, this);
         auto* item = new QStandardItem(contact->getDisplayName());
         item->setData(QVariant::fromValue<QObject*>(contact), Kivo::Models::Roles::Contact);
         item->setData(contact->getDisplayName(), Kivo::Models::Roles::FirstName);
@@ -70,6 +78,16 @@ bool keptOnTop(const QWidget* window)
 {
     return window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
+
+// The user's own incoming-call ringer, as the call helper reports it.
+class OwnRinger : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void playingIncomingCallAlert();
+    void stoppingIncomingCallAlert();
+};
 
 // A window of a kind that the team window stays on top of.
 class BesideWindow : public QWidget
@@ -132,6 +150,9 @@ private slots:
     void rowPicksTheRingingCallUp();
     void callDroppedOnARowAsksToTransfer();
     void pressOnAChosenRowDragsEveryChosenRow();
+    void teamRingWaitsForTheUsersOwnRinger();
+    void membersInTheContactListsOrder_data();
+    void membersInTheContactListsOrder();
     void dialogsStayAboveTheWindow_data();
     void dialogsStayAboveTheWindow();
     void windowsItSitsBesideStayBelow();
@@ -412,6 +433,9 @@ void BlfWindowTest::callDroppedOnARowAsksToTransfer()
     QCoreApplication::sendEvent(view, &drop);
     QTRY_VERIFY(BlfFixture::shownMessage());
     QCOMPARE(BlfFixture::shownMessage()->windowTitle(), QString("Transfer"));
+    // Return, or a Space meant for something else, cancels: the transfer takes a click.
+    QCOMPARE(BlfFixture::shownMessage()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+             BlfFixture::shownMessage()->focusWidget());
 
     // Two dragged items are refused.
     delete BlfFixture::shownMessage();
@@ -527,6 +551,65 @@ void BlfWindowTest::windowsItSitsBesideStayBelow()
     other.show();
     QVERIFY(!keptOnTop(&beside));
     QVERIFY(keptOnTop(&other));
+    // Raised again when the window comes forward, the shown dialogs only.
+    QWidget hidden;
+    hidden.winId();
+    above.raiseDialogs();
+    QVERIFY(!keptOnTop(&beside));
+    QVERIFY(!keptOnTop(&hidden));
+    QVERIFY(keptOnTop(&other));
+}
+
+// A colleague's line rings while the user's own call rings: the team alert waits for it.
+void BlfWindowTest::teamRingWaitsForTheUsersOwnRinger()
+{
+    TestSupport::Environment env;
+    Team team;
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(team.monitored(), team.session.get());
+    OwnRinger ringer;
+    QVERIFY(window->followIncomingRinger(&ringer));
+    QVERIFY(!window->followIncomingRinger(nullptr));
+    QVERIFY(Team::setLine("cleo@blf.example", IContact::BlfIncomingCall));
+    QTRY_VERIFY(team.playingSounds().contains(BlfFixture::TeamAlert));
+    emit ringer.playingIncomingCallAlert();
+    QTRY_VERIFY(!team.playingSounds().contains(BlfFixture::TeamAlert));
+    emit ringer.stoppingIncomingCallAlert();
+    QTRY_VERIFY(team.playingSounds().contains(BlfFixture::TeamAlert));
+}
+
+void BlfWindowTest::membersInTheContactListsOrder_data()
+{
+    QTest::addColumn<QVariant>("sort");
+    QTest::addColumn<QStringList>("order");
+    const QStringList byLast{"Zoe Adams", "Anna Young"};
+    QTest::newRow("by first name") << QVariant("first name") << QStringList{"Anna Young", "Zoe Adams"};
+    QTest::newRow("by last name") << QVariant("last name") << byLast;
+    QTest::newRow("never chosen") << QVariant() << byLast;
+}
+
+// The team is listed in the order the user chose for the contact list.
+void BlfWindowTest::membersInTheContactListsOrder()
+{
+    QFETCH(QVariant, sort);
+    QFETCH(QStringList, order);
+    TestSupport::Environment env;
+    if (sort.isValid())
+        TestSupport::writeUserSettings({{Key::ContactListSort, sort}});
+    Members members({"Anna Young", "Zoe Adams"});
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(&members);
+    QList<QQuickItem*> rows;
+    QTRY_COMPARE((rows = SceneItems::all(window->view()->rootObject(),
+                                         [](const QQuickItem* item) {
+                                             return item->objectName().startsWith("blfRow")
+                                                    && item->property("rowContact").value<QObject*>();
+                                         }))
+                     .size(),
+                 2);
+    std::sort(rows.begin(), rows.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->y() < b->y(); });
+    QStringList shown;
+    for (const QQuickItem* row : rows)
+        shown << row->property("rowContact").value<QObject*>()->property("displayName").toString();
+    QCOMPARE(shown, order);
 }
 
 QTEST_MAIN(BlfWindowTest)
