@@ -597,19 +597,20 @@ void BlfWindowTest::membersInTheContactListsOrder()
         TestSupport::writeUserSettings({{Key::ContactListSort, sort}});
     Members members({"Anna Young", "Zoe Adams"});
     std::unique_ptr<QML::BlfWindow> window = shownWindow(&members);
-    QList<QQuickItem*> rows;
-    QTRY_COMPARE((rows = SceneItems::all(window->view()->rootObject(),
-                                         [](const QQuickItem* item) {
-                                             return item->objectName().startsWith("blfRow")
-                                                    && item->property("rowContact").value<QObject*>();
-                                         }))
-                     .size(),
-                 2);
-    std::sort(rows.begin(), rows.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->y() < b->y(); });
-    QStringList shown;
-    for (const QQuickItem* row : rows)
-        shown << row->property("rowContact").value<QObject*>()->property("displayName").toString();
-    QCOMPARE(shown, order);
+    const auto shown = [&window] {
+        QList<QQuickItem*> rows = SceneItems::all(window->view()->rootObject(), [](const QQuickItem* item) {
+            return item->objectName().startsWith("blfRow") && item->property("rowContact").value<QObject*>();
+        });
+        std::sort(rows.begin(), rows.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->y() < b->y(); });
+        QStringList names;
+        for (const QQuickItem* row : rows)
+            names << row->property("rowContact").value<QObject*>()->property("displayName").toString();
+        return names;
+    };
+    QTRY_COMPARE(shown(), order);
+    // Sorted the other way from the contact list's menu, the team follows.
+    window->changePrimarySortField(order.first() == "Anna Young" ? 1 : 0);
+    QTRY_COMPARE(shown(), (QStringList{order.last(), order.first()}));
 }
 
 QTEST_MAIN(BlfWindowTest)
