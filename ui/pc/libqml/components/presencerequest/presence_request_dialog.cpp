@@ -11,7 +11,6 @@
 #include <Kivo/Models/Roles.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 
@@ -95,10 +94,6 @@ void PresenceRequestDialog::modelDataChanged()
     if (!shown)
         Utils::WindowManager::placeWindow(this);
     showAndActivate();
-    // A question the program is asking (the first sign-in asks some) stays in front until it
-    // is answered.
-    if (QWidget* question = QApplication::activeModalWidget())
-        question->raise();
 }
 
 void PresenceRequestDialog::onDataChanged()

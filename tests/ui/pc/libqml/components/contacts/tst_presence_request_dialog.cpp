@@ -258,6 +258,7 @@ protected:
 
 void PresenceRequestDialogTest::aQuestionAskedStaysInFront()
 {
+    Utils::WindowManager windows;
     QWidget question;
     question.setWindowModality(Qt::ApplicationModal);
     question.show();
