@@ -175,6 +175,7 @@ private slots:
     void layoutsAsTheFormGivesThem_data();
     void layoutsAsTheFormGivesThem();
     void noDefaultButton();
+    void okThenCancelAtTheRight();
     void fieldsInTheThemesColours();
     void everyChoiceSavedIsShownByTheNextWindow_data();
     void everyChoiceSavedIsShownByTheNextWindow();
@@ -587,6 +588,23 @@ void PreferencesWindowTest::noDefaultButton()
         PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
     for (const QPushButton* button : window->findChildren<QPushButton*>())
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName() + button->text()));
+}
+
+// The bar's buttons sit at its right end, OK left of Cancel.
+void PreferencesWindowTest::okThenCancelAtTheRight()
+{
+    TestSupport::Environment env;
+    SignedInPage signedIn;
+    std::unique_ptr<PreferencesWindow> window(
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QWidget* bar = window->findChild<QWidget*>("settingsEditorButtons");
+    const QRect ok = barButton(window.get(), "OK")->geometry();
+    const QRect cancel = barButton(window.get(), "Cancel")->geometry();
+    QVERIFY(ok.right() < cancel.left());
+    QCOMPARE(cancel.right(), bar->contentsRect().right() - bar->layout()->contentsMargins().right());
+    QCOMPARE(ok.top(), cancel.top());
 }
 
 // The drop-down lists are filled as the text fields are, not in the plain style's grey, and
