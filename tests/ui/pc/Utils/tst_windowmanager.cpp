@@ -207,6 +207,7 @@ void TestWindowManager::keepOnScreen_data()
     QTest::newRow("left of the area") << QPoint(-50, 100) << QSize(200, 100) << QPoint(5, 100);
     QTest::newRow("above the area") << QPoint(100, -20) << QSize(200, 100) << QPoint(100, 5);
     QTest::newRow("exactly the area") << QPoint(0, 0) << QSize(1000, 800) << QPoint(0, 0);
+    QTest::newRow("the area's size, off it") << QPoint(-50, 30) << QSize(1000, 800) << QPoint(-50, 30);
 }
 
 void TestWindowManager::keepOnScreen()
