@@ -115,6 +115,8 @@ private slots:
     void menusOfferOnlyTheirEntries();
     void heuristicZoomFitsTheClickedBlock();
     void keysReachThePage();
+    void pressHeldWithinTheDragDistanceTakesTheMouse_data();
+    void pressHeldWithinTheDragDistanceTakesTheMouse();
 
 private:
     void loadAndWait(const QUrl& url, const char* signal);
@@ -366,6 +368,34 @@ void WebViewTest::keysReachThePage()
     QTRY_COMPARE(frame->evaluateJavaScript(QStringLiteral("document.getElementById('field').value")).toString(),
                  QStringLiteral("ab"));
     QCOMPARE(frame->evaluateJavaScript(QStringLiteral("window.ups")).toInt(), 2);
+}
+
+void WebViewTest::pressHeldWithinTheDragDistanceTakesTheMouse_data()
+{
+    QTest::addColumn<int>("moved");
+    QTest::newRow("not moved") << 0;
+    QTest::newRow("moved by the drag distance, no further") << QApplication::startDragDistance();
+}
+
+// A press held still, or moved no further than the drag distance, takes the mouse for the
+// page once held (a selection, a slider).
+void WebViewTest::pressHeldWithinTheDragDistanceTakesTheMouse()
+{
+    QFETCH(int, moved);
+    m_Web->setPressGrabTime(50);
+    QSignalSpy moves(m_Web, &QDeclarativeWebView2::mouseMoved);
+    const QPoint at(100, 100);
+    QTest::mousePress(m_View.data(), Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(moved, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_View.data(), &move);
+    QCOMPARE(moves.count(), 0);
+    // Held: the next move goes to the page.
+    const auto moveAgain = [this, at, moved] {
+        QMouseEvent again(QEvent::MouseMove, at + QPoint(moved, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_View.data(), &again);
+    };
+    QTRY_VERIFY((moveAgain(), moves.count() > 0));
+    QTest::mouseRelease(m_View.data(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 QTEST_MAIN(WebViewTest)
