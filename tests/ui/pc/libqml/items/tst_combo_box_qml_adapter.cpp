@@ -196,6 +196,9 @@ void ComboBoxQmlAdapterTest::rightClickAndFocusKeysStayInTheWidget()
 {
     QML::QComboBoxQmlAdapter* login = adapter(*m_View, "login");
     QML::ComboBox* box = login->comboBox();
+    // The user name is typed into the login window's box.
+    login->setEditable(true);
+    QVERIFY(box->lineEdit());
     bool menuShown = false;
     // A menu that did open would block in its own loop; close it and remember.
     QTimer closer;
@@ -216,6 +219,11 @@ void ComboBoxQmlAdapterTest::rightClickAndFocusKeysStayInTheWidget()
     }
     QCoreApplication::processEvents();
     QVERIFY(!menuShown);
+    QCOMPARE(asked.count(), 2);
+    // Typing goes into the field as typed, and asks for no menu.
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("al"));
+    QCOMPARE(box->lineEdit()->text(), QStringLiteral("al"));
     QCOMPARE(asked.count(), 2);
 
     QSignalSpy focus(login, &QML::QComboBoxQmlAdapter::focusChanged);

@@ -292,10 +292,33 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_drag_drop_items.moc"// What the pointer carries is the delegate as it is drawn: the scene's green rectangle.
+#include "tst_drag_drop_items.moc"// Counts the windows that come on the screen.
+class ShownWindows : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && !widget->testAttribute(Qt::WA_DontShowOnScreen))
+                ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the pointer carries is the delegate as it is drawn: the scene's green rectangle, drawn
+// where no window flashes on the screen.
 void DragDropItemsTest::draggedPictureIsTheDelegate()
 {
+    ShownWindows shown;
+    qApp->installEventFilter(&shown);
     const QImage picture = dragArea()->renderDelegate().toImage();
+    qApp->removeEventFilter(&shown);
+    QCOMPARE(shown.count, 0);
     QCOMPARE(picture.size(), QSize(30, 20));
     QCOMPARE(picture.pixelColor(15, 10), QColor("#00ff00"));
 }
