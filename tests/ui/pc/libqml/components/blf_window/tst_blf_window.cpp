@@ -89,6 +89,21 @@ signals:
     void stoppingIncomingCallAlert();
 };
 
+// Counts the times the watched windows are brought to the front.
+class Raises : public QObject
+{
+public:
+    QHash<QObject*, int> count;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++count[watched];
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A window of a kind that the team window stays on top of.
 class BesideWindow : public QWidget
 {
@@ -551,13 +566,19 @@ void BlfWindowTest::windowsItSitsBesideStayBelow()
     other.show();
     QVERIFY(!keptOnTop(&beside));
     QVERIFY(keptOnTop(&other));
-    // Raised again when the window comes forward, the shown dialogs only.
+    // Raised again when the window comes forward, the shown dialogs only: never the window
+    // itself, which would cover them again.
     QWidget hidden;
     hidden.winId();
+    Raises raises;
+    for (QWidget* window : {static_cast<QWidget*>(&onTop), static_cast<QWidget*>(&other)})
+        window->installEventFilter(&raises);
     above.raiseDialogs();
     QVERIFY(!keptOnTop(&beside));
     QVERIFY(!keptOnTop(&hidden));
     QVERIFY(keptOnTop(&other));
+    QCOMPARE(raises.count.value(&other), 1);
+    QCOMPARE(raises.count.value(&onTop), 0);
 }
 
 // A colleague's line rings while the user's own call rings: the team alert waits for it.
