@@ -171,6 +171,7 @@ private slots:
     void dialogsStayAboveTheWindow_data();
     void dialogsStayAboveTheWindow();
     void windowsItSitsBesideStayBelow();
+    void aRingingLineLeavesTheQuestionsAbove();
 };
 
 void BlfWindowTest::initTestCase()
@@ -632,6 +633,20 @@ void BlfWindowTest::membersInTheContactListsOrder()
     // Sorted the other way from the contact list's menu, the team follows.
     window->changePrimarySortField(order.first() == "Anna Young" ? 1 : 0);
     QTRY_COMPARE(shown(), (QStringList{order.last(), order.first()}));
+}
+
+// A ringing line brings the team window forward; a question open then stays above it.
+void BlfWindowTest::aRingingLineLeavesTheQuestionsAbove()
+{
+    TestSupport::Environment env;
+    Members members(2);
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(&members);
+    QPointer<Dialogs::MessageWindow> question = Dialogs::MessageWindow::showQuestion("Transfer", "Transfer?", false);
+    QTRY_VERIFY(question && question->isVisible());
+    Raises raises;
+    question->installEventFilter(&raises);
+    emit window->alertHandler()->blfAlert(true);
+    QVERIFY(raises.count.value(question) > 0);
 }
 
 QTEST_MAIN(BlfWindowTest)
