@@ -19,18 +19,6 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
-    <message>
-        <source>Version: %1</source>
-        <translation>Version: %1</translation>
-    </message>
-    <message>
-        <source>version %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>About %1</source>
-        <translation>Über %1</translation>
-    </message>
 </context>
 <context>
     <name>ActiveCommunications</name>
@@ -273,13 +261,6 @@
     </message>
 </context>
 <context>
-    <name>BlfWindow</name>
-    <message>
-        <source>Team Telephony</source>
-        <translation>Teamtelefonie</translation>
-    </message>
-</context>
-<context>
     <name>BottomBar</name>
     <message>
         <source>Chat</source>
@@ -353,7 +334,7 @@
     </message>
     <message>
         <source>Executive Call (%1)</source>
-        <translation>Anruf für Vorgesetzte (%1)</translation>
+        <translation>Anruf für %1</translation>
     </message>
     <message>
         <source>Incoming call</source>
@@ -1042,7 +1023,7 @@
     </message>
 </context>
 <context>
-    <name>CallDebugWindowBase</name>
+    <name>QML::CallDebugWindowBase</name>
     <message>
         <source>Call debug</source>
         <translation>Anruf-Diagnose</translation>
@@ -1139,65 +1120,6 @@
     <message>
         <source>None</source>
         <translation>Keine</translation>
-    </message>
-</context>
-<context>
-    <name>CallSettings</name>
-    <message>
-        <source>Call Settings</source>
-        <translation>Anrufeinstellungen</translation>
-    </message>
-    <message>
-        <source>Corvantium Anywhere</source>
-        <translation>Corvantium Anywhere</translation>
-    </message>
-    <message>
-        <source>Corvantium Remote Office</source>
-        <translation>Corvantium Remote Office</translation>
-    </message>
-    <message>
-        <source>Forward Calls</source>
-        <translation>Anrufe weiterleiten</translation>
-    </message>
-    <message>
-        <source>Do Not Disturb</source>
-        <translation>Nicht stören</translation>
-    </message>
-    <message>
-        <source>Hide Number</source>
-        <translation>Nummer unterdrücken</translation>
-    </message>
-    <message>
-        <source>Simultaneous Ring Personal</source>
-        <translation>Paralleles Klingeln</translation>
-    </message>
-    <message>
-        <source>Error Code:</source>
-        <translation>Fehlercode:</translation>
-    </message>
-    <message>
-        <source>Connection Refused</source>
-        <translation>Verbindung abgelehnt</translation>
-    </message>
-    <message>
-        <source>Host Not Found</source>
-        <translation>Host nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Timeout Error</source>
-        <translation>Zeitüberschreitung</translation>
-    </message>
-    <message>
-        <source>Operation Canceled</source>
-        <translation>Vorgang abgebrochen</translation>
-    </message>
-    <message>
-        <source>Authentication Required</source>
-        <translation>Anmeldung erforderlich</translation>
-    </message>
-    <message>
-        <source>Unknown Error %1</source>
-        <translation>Unbekannter Fehler %1</translation>
     </message>
 </context>
 <context>
@@ -1330,125 +1252,6 @@
     </message>
 </context>
 <context>
-    <name>CommunicationsWindow</name>
-    <message>
-        <source>Dismiss participant failed</source>
-        <translation>Teilnehmer konnte nicht entlassen werden</translation>
-    </message>
-    <message>
-        <source>Lock conference failed</source>
-        <translation>Konferenz konnte nicht gesperrt werden</translation>
-    </message>
-    <message>
-        <source>Unlock conference failed</source>
-        <translation>Konferenz konnte nicht entsperrt werden</translation>
-    </message>
-    <message>
-        <source>Mute participant failed</source>
-        <translation>Teilnehmer konnte nicht stummgeschaltet werden</translation>
-    </message>
-    <message>
-        <source>Unmute participant failed</source>
-        <translation>Stummschaltung des Teilnehmers konnte nicht aufgehoben werden</translation>
-    </message>
-    <message>
-        <source>Warning - End Call?</source>
-        <translation>Warnung - Anruf beenden?</translation>
-    </message>
-    <message>
-        <source>Closing this communication window will end the call. Are you sure you want to end the call and close the window?</source>
-        <translation>Wenn Sie dieses Kommunikationsfenster schließen, wird der Anruf beendet. Möchten Sie den Anruf wirklich beenden und das Fenster schließen?</translation>
-    </message>
-    <message>
-        <source>File Type Not Allowed</source>
-        <translation>Dateityp nicht erlaubt</translation>
-    </message>
-    <message>
-        <source>Following file types are not allowed
-
-%1</source>
-        <translation>Folgende Dateitypen sind nicht erlaubt
-
-%1</translation>
-    </message>
-    <message>
-        <source>Select File to Send...</source>
-        <translation>Datei zum Senden auswählen...</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Unbekannt</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>%1 on behalf of %2</source>
-        <translation>%1 im Auftrag von %2</translation>
-    </message>
-    <message>
-        <source>%1 %2 is calling for %3</source>
-        <translation>%1 %2 ruft für %3 an</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>Transfer Call</source>
-        <translation>Anruf weiterleiten</translation>
-    </message>
-    <message>
-        <source>Dismissed from Chat and Share</source>
-        <translation>Aus Chat und Freigabe entlassen</translation>
-    </message>
-    <message>
-        <source>You have been dismissed from chat and share by %1.</source>
-        <translation>%1 hat Sie aus Chat und Freigabe entlassen.</translation>
-    </message>
-    <message>
-        <source>Dismissed from Chat</source>
-        <translation>Aus dem Chat entlassen</translation>
-    </message>
-    <message>
-        <source>You have been dismissed from chat by %1.</source>
-        <translation>%1 hat Sie aus dem Chat entlassen.</translation>
-    </message>
-    <message>
-        <source>Dismissed from Share</source>
-        <translation>Aus der Freigabe entlassen</translation>
-    </message>
-    <message>
-        <source>You have been dismissed from share.</source>
-        <translation>Sie wurden aus der Freigabe entlassen.</translation>
-    </message>
-    <message>
-        <source>Error Sending Message</source>
-        <translation>Fehler beim Senden der Nachricht</translation>
-    </message>
-    <message>
-        <source>Your message could not be sent due to a network issue. Because of this some chat messages might not be visible in the history.</source>
-        <translation>Ihre Nachricht konnte wegen eines Netzwerkproblems nicht gesendet werden. Deshalb sind einige Chatnachrichten im Verlauf möglicherweise nicht sichtbar.</translation>
-    </message>
-    <message>
-        <source>Work%1%2</source>
-        <translation>Geschäftlich%1%2</translation>
-    </message>
-    <message>
-        <source>Extension%1%2</source>
-        <translation>Durchwahl%1%2</translation>
-    </message>
-    <message>
-        <source>Mobile%1%2</source>
-        <translation>Mobil%1%2</translation>
-    </message>
-    <message>
-        <source>Personal%1%2</source>
-        <translation>Privat%1%2</translation>
-    </message>
-</context>
-<context>
     <name>ConfigureRoomDialog</name>
     <message>
         <source>Edit Room</source>
@@ -1573,13 +1376,6 @@
     </message>
 </context>
 <context>
-    <name>ConnectorNotification</name>
-    <message>
-        <source>New Add-ins</source>
-        <translation>Neue Add-ins</translation>
-    </message>
-</context>
-<context>
     <name>ContactCard</name>
     <message>
         <source>Edit Contact</source>
@@ -1588,118 +1384,6 @@
     <message>
         <source>No details known.</source>
         <translation>Keine Angaben bekannt.</translation>
-    </message>
-    <message>
-        <source>Pending</source>
-        <translation>Ausstehend</translation>
-    </message>
-    <message>
-        <source>Offline</source>
-        <translation>Offline</translation>
-    </message>
-    <message>
-        <source>Away</source>
-        <translation>Abwesend</translation>
-    </message>
-    <message>
-        <source>Available</source>
-        <translation>Verfügbar</translation>
-    </message>
-    <message>
-        <source>On the desk phone</source>
-        <translation>Am Tischtelefon</translation>
-    </message>
-    <message>
-        <source>On the mobile</source>
-        <translation>Am Mobiltelefon</translation>
-    </message>
-    <message>
-        <source>In a meeting</source>
-        <translation>In einer Besprechung</translation>
-    </message>
-    <message>
-        <source>In a call</source>
-        <translation>Im Gespräch</translation>
-    </message>
-    <message>
-        <source>Do not disturb</source>
-        <translation>Nicht stören</translation>
-    </message>
-    <message>
-        <source>Busy</source>
-        <translation>Beschäftigt</translation>
-    </message>
-    <message>
-        <source>Presence unknown</source>
-        <translation>Anwesenheit unbekannt</translation>
-    </message>
-    <message>
-        <source>Add Conference Contact</source>
-        <translation>Konferenzkontakt hinzufügen</translation>
-    </message>
-    <message>
-        <source>Add Contact</source>
-        <translation>Kontakt hinzufügen</translation>
-    </message>
-    <message>
-        <source>Error Adding Contact</source>
-        <translation>Fehler beim Hinzufügen des Kontakts</translation>
-    </message>
-    <message>
-        <source>A contact in your contact list with the same IM Address has been found (%1). Please enter a different IM Address to add a new contact.</source>
-        <translation>In Ihrer Kontaktliste gibt es bereits einen Kontakt mit derselben IM-Adresse (%1). Bitte geben Sie eine andere IM-Adresse ein, um einen neuen Kontakt hinzuzufügen.</translation>
-    </message>
-    <message>
-        <source>Enter a name, an address or a number.</source>
-        <translation>Geben Sie einen Namen, eine Adresse oder eine Nummer ein.</translation>
-    </message>
-    <message>
-        <source>The contact list is not available.</source>
-        <translation>Die Kontaktliste ist nicht verfügbar.</translation>
-    </message>
-    <message>
-        <source>The contact cannot be added.</source>
-        <translation>Der Kontakt kann nicht hinzugefügt werden.</translation>
-    </message>
-    <message>
-        <source>Confirm Deletion</source>
-        <translation>Löschen bestätigen</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to remove %1 from your contact list?</source>
-        <translation>Möchten Sie %1 wirklich aus Ihrer Kontaktliste entfernen?</translation>
-    </message>
-    <message>
-        <source>Match Found</source>
-        <translation>Übereinstimmung gefunden</translation>
-    </message>
-    <message>
-        <source>A matching contact with the same IM Address was found in the directory. Do you want to overwrite this contact&apos;s information with the information of %1 %2 from the directory?</source>
-        <translation>Im Verzeichnis wurde ein Kontakt mit derselben IM-Adresse gefunden. Möchten Sie die Angaben dieses Kontakts mit den Angaben von %1 %2 aus dem Verzeichnis überschreiben?</translation>
-    </message>
-    <message>
-        <source>A matching contact with the same contact information was found in the directory. Do you want to overwrite this contact&apos;s information with the information of %1 %2 from the directory?</source>
-        <translation>Im Verzeichnis wurde ein Kontakt mit denselben Kontaktangaben gefunden. Möchten Sie die Angaben dieses Kontakts mit den Angaben von %1 %2 aus dem Verzeichnis überschreiben?</translation>
-    </message>
-    <message>
-        <source>Import Information</source>
-        <translation>Angaben übernehmen</translation>
-    </message>
-    <message>
-        <source>Do you want to overwrite this contact&apos;s information with the information from the directory?</source>
-        <translation>Möchten Sie die Angaben dieses Kontakts mit den Angaben aus dem Verzeichnis überschreiben?</translation>
-    </message>
-    <message>
-        <source>Overwrite</source>
-        <translation>Überschreiben</translation>
-    </message>
-    <message>
-        <source>Multiple Matches Found</source>
-        <translation>Mehrere Übereinstimmungen gefunden</translation>
-    </message>
-    <message>
-        <source>Multiple matching contacts were found in the directory. To make sure you import the correct information, please search the directory by name and add a contact from the search results.</source>
-        <translation>Im Verzeichnis wurden mehrere passende Kontakte gefunden. Damit Sie die richtigen Angaben übernehmen, suchen Sie bitte im Verzeichnis nach dem Namen und fügen Sie einen Kontakt aus den Suchergebnissen hinzu.</translation>
     </message>
 </context>
 <context>
@@ -2228,13 +1912,6 @@ Möchten Sie das Fenster wirklich schließen?</translation>
     </message>
 </context>
 <context>
-    <name>EulaDialog</name>
-    <message>
-        <source>End User License Agreement</source>
-        <translation>Endbenutzer-Lizenzvertrag</translation>
-    </message>
-</context>
-<context>
     <name>EulaPage</name>
     <message>
         <source>I Agree</source>
@@ -2646,18 +2323,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <translation>Abmeldung läuft</translation>
     </message>
     <message>
-        <source>Version: %1</source>
-        <translation>Version: %1</translation>
-    </message>
-    <message>
-        <source>No password store (Secret Service or KWallet) answers on this desktop, so the password cannot be remembered.</source>
-        <translation>Auf diesem Desktop antwortet kein Kennwortspeicher (Secret Service oder KWallet), daher kann das Kennwort nicht gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
         <source>Unified communications</source>
         <translation>Einheitliche Kommunikation</translation>
     </message>
@@ -2671,46 +2336,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>Search and Dial</source>
         <translation>Suchen und wählen</translation>
-    </message>
-    <message>
-        <source>Own Contacts</source>
-        <translation>Eigene Kontakte</translation>
-    </message>
-    <message>
-        <source>Directory</source>
-        <translation>Verzeichnis</translation>
-    </message>
-    <message>
-        <source>Contact Already Exists</source>
-        <translation>Kontakt existiert bereits</translation>
-    </message>
-    <message>
-        <source>This person is already in your contact list under display name %1</source>
-        <translation>Diese Person ist bereits unter dem Anzeigenamen %1 in Ihrer Kontaktliste</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to remove %1 from your contact list?</source>
-        <translation>Möchten Sie %1 wirklich aus Ihrer Kontaktliste entfernen?</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to remove the selected contacts from your contact list?</source>
-        <translation>Möchten Sie die ausgewählten Kontakte wirklich aus Ihrer Kontaktliste entfernen?</translation>
-    </message>
-    <message>
-        <source>Confirm Deletion</source>
-        <translation>Löschen bestätigen</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete this message?</source>
-        <translation>Möchten Sie diese Nachricht wirklich löschen?</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to delete these messages?</source>
-        <translation>Möchten Sie diese Nachrichten wirklich löschen?</translation>
-    </message>
-    <message>
-        <source>Fax</source>
-        <translation>Fax</translation>
     </message>
 </context>
 <context>
@@ -3143,10 +2768,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <translation>Andere auswählen...</translation>
     </message>
     <message>
-        <source>Standard ring signal</source>
-        <translation>Standard-Klingelton</translation>
-    </message>
-    <message>
         <source>Open Sound File</source>
         <translation>Sounddatei öffnen</translation>
     </message>
@@ -3175,10 +2796,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>The following user wants to share presence information with you:</source>
         <translation>Folgende Person möchte ihre Anwesenheit mit Ihnen teilen:</translation>
-    </message>
-    <message>
-        <source>Presence Request</source>
-        <translation>Anwesenheitsanfrage</translation>
     </message>
 </context>
 <context>
@@ -3219,17 +2836,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>PresenceRulesWindow</name>
-    <message>
-        <source>Configure Presence</source>
-        <translation>Anwesenheit konfigurieren</translation>
-    </message>
-    <message>
-        <source>Do Not Disturb</source>
-        <translation>Nicht stören</translation>
     </message>
 </context>
 <context>
@@ -3621,6 +3227,38 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <source>Error Sending Message</source>
         <translation>Fehler beim Senden der Nachricht</translation>
     </message>
+    <message>
+        <source>Closing this communication window will end the call. Are you sure you want to end the call and close the window?</source>
+        <translation>Wenn Sie dieses Kommunikationsfenster schließen, wird der Anruf beendet. Möchten Sie den Anruf wirklich beenden und das Fenster schließen?</translation>
+    </message>
+    <message>
+        <source>Following file types are not allowed
+
+%1</source>
+        <translation>Folgende Dateitypen sind nicht erlaubt
+
+%1</translation>
+    </message>
+    <message>
+        <source>Your message could not be sent due to a network issue. Because of this some chat messages might not be visible in the history.</source>
+        <translation>Ihre Nachricht konnte wegen eines Netzwerkproblems nicht gesendet werden. Deshalb sind einige Chatnachrichten im Verlauf möglicherweise nicht sichtbar.</translation>
+    </message>
+    <message>
+        <source>Work%1%2</source>
+        <translation>Geschäftlich%1%2</translation>
+    </message>
+    <message>
+        <source>Extension%1%2</source>
+        <translation>Durchwahl%1%2</translation>
+    </message>
+    <message>
+        <source>Mobile%1%2</source>
+        <translation>Mobil%1%2</translation>
+    </message>
+    <message>
+        <source>Personal%1%2</source>
+        <translation>Privat%1%2</translation>
+    </message>
 </context>
 <context>
     <name>QML::ConnectorNotification</name>
@@ -3727,6 +3365,22 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <source>Multiple Matches Found</source>
         <translation>Mehrere Übereinstimmungen gefunden</translation>
     </message>
+    <message>
+        <source>A contact in your contact list with the same IM Address has been found (%1). Please enter a different IM Address to add a new contact.</source>
+        <translation>In Ihrer Kontaktliste gibt es bereits einen Kontakt mit derselben IM-Adresse (%1). Bitte geben Sie eine andere IM-Adresse ein, um einen neuen Kontakt hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>A matching contact with the same IM Address was found in the directory. Do you want to overwrite this contact&apos;s information with the information of %1 %2 from the directory?</source>
+        <translation>Im Verzeichnis wurde ein Kontakt mit derselben IM-Adresse gefunden. Möchten Sie die Angaben dieses Kontakts mit den Angaben von %1 %2 aus dem Verzeichnis überschreiben?</translation>
+    </message>
+    <message>
+        <source>A matching contact with the same contact information was found in the directory. Do you want to overwrite this contact&apos;s information with the information of %1 %2 from the directory?</source>
+        <translation>Im Verzeichnis wurde ein Kontakt mit denselben Kontaktangaben gefunden. Möchten Sie die Angaben dieses Kontakts mit den Angaben von %1 %2 aus dem Verzeichnis überschreiben?</translation>
+    </message>
+    <message>
+        <source>Multiple matching contacts were found in the directory. To make sure you import the correct information, please search the directory by name and add a contact from the search results.</source>
+        <translation>Im Verzeichnis wurden mehrere passende Kontakte gefunden. Damit Sie die richtigen Angaben übernehmen, suchen Sie bitte im Verzeichnis nach dem Namen und fügen Sie einen Kontakt aus den Suchergebnissen hinzu.</translation>
+    </message>
 </context>
 <context>
     <name>QML::EulaDialog</name>
@@ -3748,6 +3402,10 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>Forgot Password?</source>
         <translation>Kennwort vergessen?</translation>
+    </message>
+    <message>
+        <source>No password store (Secret Service or KWallet) answers on this desktop, so the password cannot be remembered.</source>
+        <translation>Auf diesem Desktop antwortet kein Kennwortspeicher (Secret Service oder KWallet), daher kann das Kennwort nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
@@ -6161,7 +5819,7 @@ Möchten Sie wirklich fortfahren?</translation>
     </message>
     <message>
         <source>Play alert when team member&apos;s line rings (only when window is open)</source>
-        <translation>Signal abspielen, wenn die Leitung eines Teammitglieds klingelt (nur bei geöffnetem Fenster)</translation>
+        <translation>Signal abspielen, wenn eine Teamleitung klingelt (nur bei offenem Fenster)</translation>
     </message>
     <message>
         <source>Use this sound as the default ring signal</source>

@@ -87,7 +87,7 @@ Rectangle {
 
                     TextButton {
                         objectName: "enableButton"
-                        width: 66
+                        width: Math.max(66, textWidth)
                         height: 22
                         fontPixelSize: 11
                         text: qsTr("Enable") + rootWindow.languageChangeProperty
@@ -96,7 +96,7 @@ Rectangle {
 
                     TextButton {
                         objectName: "disableButton"
-                        width: 66
+                        width: Math.max(66, textWidth)
                         height: 22
                         fontPixelSize: 11
                         normalColor: qomxStyle.colors["listSecondLineText"]

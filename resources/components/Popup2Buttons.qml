@@ -76,7 +76,7 @@ Rectangle {
         anchors.bottomMargin: 12
         anchors.right: secondButton.left
         anchors.rightMargin: 10
-        width: 90
+        width: Math.max(90, textWidth)
         height: 28
         onClicked: popup.buttonClicked(0)
     }
@@ -88,7 +88,7 @@ Rectangle {
         anchors.bottomMargin: 12
         anchors.right: parent.right
         anchors.rightMargin: 12
-        width: 90
+        width: Math.max(90, textWidth)
         height: 28
         focus: true
         normalColor: qomxStyle.colors["listSecondLineText"]

@@ -13,6 +13,9 @@ FocusScope {
     property color disabledColor: qomxStyle.colors["lightText"]
     // Shown while the pointer rests on the button; none when empty.
     property string toolTip: ""
+    // The width that shows the whole text: a button sized to its text in one language is
+    // given at least this, since a longer language needs more.
+    readonly property real textWidth: Math.ceil(label.implicitWidth) + 16
 
     signal clicked()
 

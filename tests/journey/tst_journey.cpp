@@ -33,6 +33,7 @@
 #include "Providers/factory.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/desktop_opener.h"
+#include "Utils/string_helper.h"
 #include "Utils/contact_selection_handler.h"
 #include "Utils/windowmanager.h"
 #include "Providers/menu_action_provider.h"
@@ -518,6 +519,7 @@ private slots:
     void picksASearchResultWithTheKeysAndCallsItWithEnter();
     void changesNothingInAContactListOfAnotherVersion();
     void callsWhatIsChosenWithEnterAndBringsACallForward();
+    void seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -916,16 +918,18 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(User::click(settings, "saveButton"));
     QTRY_COMPARE(supplementaryService(0).target, QString("+1 555 0177"));
     QVERIFY(supplementaryService(0).active);
-    // "All Services..." lists every service of the account, one the program has no name for
-    // among them; OK sends them as they are.
+    // "All Services..." lists the account's supplementary services, each by its name (hide
+    // number has its own tab); OK sends them as they are.
     QVERIFY(User::click(settings, "allServicesLink"));
     QPointer<Dialogs::SupplementaryServices> all;
     QTRY_VERIFY((all = shownWindow<Dialogs::SupplementaryServices>()));
     QStringList offered;
     for (const QCheckBox* box : all->findChildren<QCheckBox*>())
         offered << box->text();
-    QVERIFY2(offered.contains("Unknown service"), qPrintable(offered.join(", ")));
-    QVERIFY(offered.contains("Communication Waiting"));
+    QCOMPARE(offered, (QStringList{"Communication Forwarding Unconditional", "Communication Forwarding on Busy",
+                                   "Communication Forwarding on not Reachable", "Communication Forwarding on No Reply",
+                                   "Originating Identification Presentation", "Barring of All Incoming Calls",
+                                   "Communication Waiting", "Do Not Disturb", "Corvantium Remote Office"}));
     QVERIFY(User::activate(all));
     QTest::mouseClick(all->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(!all);
@@ -967,13 +971,17 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QPointer<QML::PresenceRulesWindow> rules;
     QTRY_VERIFY((rules = shownWindow<QML::PresenceRulesWindow>()));
     QQuickWidget* rulesView = rules->rulesView();
-    // Each state's row wears that state's icon: Do Not Disturb its own, not Busy's, under the
-    // presence menu's name for it, "Busy".
-    QQuickItem* doNotDisturb = nullptr;
-    QTRY_VERIFY((doNotDisturb = SceneItems::named(rulesView->rootObject(), "stateRow3")));
-    QCOMPARE(SceneItems::named(doNotDisturb, "stateName")->property("text").toString(), QString("Busy"));
-    QCOMPARE(SceneItems::ofClass(doNotDisturb, "QQuickImage")->property("source").toUrl(),
-             QUrl("qrc:/presence/presence_dnd_small.png"));
+    // A row for each state of the presence menu, under the menu's name and with its icon.
+    QTRY_COMPARE(SceneItems::named(rulesView->rootObject(), "stateList")->property("count").toInt(), 4);
+    const QList<QPair<QString, QString>> states{{"Available", "present"}, {"Away", "away"}, {"Busy", "busy"},
+                                                {"Offline", "inactive"}};
+    for (int row = 0; row < states.size(); ++row) {
+        QQuickItem* state = nullptr;
+        QTRY_VERIFY((state = SceneItems::named(rulesView->rootObject(), QString("stateRow%1").arg(row))));
+        QCOMPARE(SceneItems::named(state, "stateName")->property("text").toString(), states.at(row).first);
+        QCOMPARE(SceneItems::ofClass(state, "QQuickImage")->property("source").toUrl(),
+                 QUrl(QString("qrc:/presence/presence_%1_small.png").arg(states.at(row).second)));
+    }
     auto* ok = rules->findChild<QPushButton*>("okButton");
     QTRY_VERIFY(ok->isEnabled());
     QVERIFY(User::activate(rules));
@@ -3046,16 +3054,21 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
                                     .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(box->width())));
         }
     }
-    const QRegularExpression germanDate("^\\d{2}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}$");
+    // The words are German, the dates and times the system's, whatever language it speaks.
+    const QLocale system = QLocale::system();
+    const QString clock = Utils::StringHelper::removeSeconds(system.timeFormat(QLocale::ShortFormat));
+    const auto today = [&clock](const QString& time) {
+        return time.startsWith("Heute, ") && QTime::fromString(time.mid(7), clock).isValid();
+    };
+    const auto earlier = [&system](const QString& time) { return system.toDateTime(time, QLocale::NarrowFormat).isValid(); };
     QStringList times;
     for (int index = 0; User::item(main, QString("historyTime%1").arg(index)); ++index)
         times << User::text(main, QString("historyTime%1").arg(index));
-    QVERIFY2(std::any_of(times.cbegin(), times.cend(), [&](const QString& time) { return germanDate.match(time).hasMatch(); }),
+    QVERIFY2(std::any_of(times.cbegin(), times.cend(), earlier), qPrintable(times.join(" | ")));
+    QVERIFY2(std::all_of(times.cbegin(), times.cend(), [&](const QString& time) { return today(time) || earlier(time); }),
              qPrintable(times.join(" | ")));
     // The newest is of today (or, just after midnight, of yesterday).
-    QVERIFY2(QRegularExpression("^Heute, \\d{2}:\\d{2}$").match(times.first()).hasMatch()
-                 || germanDate.match(times.first()).hasMatch(),
-             qPrintable(times.first()));
+    QVERIFY2(today(times.first()) || earlier(times.first()), qPrintable(times.first()));
     QVERIFY(User::click(main, "contactsViewButton"));
 
     // Its menu speaks German too, every entry whole: the shortcut beside its text.
@@ -3575,6 +3588,51 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     QVERIFY(User::activate(main));
     QVERIFY(User::click(main, "hangUpButton"));
     QTRY_VERIFY(comms->commsList().isEmpty());
+}
+
+void JourneyTest::seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow()
+{
+    // The team window on again, on top of the others, from the preferences.
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(choosePreferencesFromTheMenu());
+    QPointer<Dialogs::PreferencesWindow> preferences;
+    QTRY_VERIFY((preferences = shownPreferences()));
+    QVERIFY(User::activate(preferences));
+    QVERIFY(clickTab(preferences, "General"));
+    for (const char* name : {"showTeamTelephonyWindow", "teamTelephonyWindowAlwaysOnTop"}) {
+        auto* box = preferences->findChild<QCheckBox*>(name);
+        if (!box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+        QVERIFY2(box->isChecked(), name);
+    }
+    QVERIFY(clickButton(preferences, "OK"));
+    QTRY_VERIFY(!preferences);
+    QPointer<QML::BlfWindow> team = main->blfWindow();
+    QTRY_VERIFY(team && team->isVisible());
+
+    // Bob puts his call on hold: his lamp still shows him in a call.
+    QVERIFY(simulate("line bob held").startsWith("ok: "));
+    QString bobRow;
+    QTRY_VERIFY(!(bobRow = blfRowOf(team, "Bob Lindqvist")).isEmpty());
+    QTRY_COMPARE(User::text(team, bobRow + "/blfRowText"), QString("Bob Lindqvist (Busy)"));
+    QCOMPARE(SceneItems::ofClass(User::item(team, bobRow), "QQuickImage")->property("source").toUrl(),
+             QUrl("qrc:/windows/TeamTelephony/blf_incall.png"));
+    QVERIFY(simulate("line bob idle").startsWith("ok: "));
+
+    // Signed in again, the disclosure is asked while the team window comes up beside the main
+    // window: the question stays above it.
+    const ConfigPatch disclosure(m_App.client()->getConfigContainer()->currentConfig(),
+                                 {{Kivo::Client::DisclosureModeItem, "prompt"}});
+    bool above = false;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([this, &above](Dialogs::MessageWindow* question) {
+        QML::MainWindow* signedIn = m_App.mainWindow();
+        if (QTest::qWaitFor([signedIn] { return signedIn && signedIn->blfWindow() && signedIn->blfWindow()->isVisible(); }))
+            above = question->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QVERIFY(signOutAndInAgain());
+    QTRY_VERIFY(above);
 }
 
 void JourneyTest::exitsWithCtrlQ()

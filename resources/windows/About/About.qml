@@ -151,7 +151,7 @@ Window {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 90
+        width: Math.max(90, textWidth)
         height: 28
         focus: true
         text: qsTr("OK") + rootWindow.languageChangeProperty

@@ -14,7 +14,9 @@ Item {
         id: labelText
         textFormat: Text.PlainText
         width: parent.width * 0.6
-        wrapMode: Text.WordWrap
+        // A word longer than the column (German has them) breaks rather than running into
+        // the value.
+        wrapMode: Text.Wrap
         text: line.label
         color: qomxStyle.colors["listSecondLineText"]
         font.family: qomxStyle.fontFamily

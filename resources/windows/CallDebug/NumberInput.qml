@@ -10,7 +10,8 @@ Item {
     property var value
 
     width: parent ? parent.width : 200
-    height: 24
+    // As tall as its name needs: a long one takes a second line rather than being cut.
+    height: Math.max(24, caption.height + 4)
 
     function apply() {
         debugInfo[line.name] = field.text
@@ -18,9 +19,10 @@ Item {
     }
 
     Text {
+        id: caption
         textFormat: Text.PlainText
         anchors { left: parent.left; right: field.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         text: line.label
         color: qomxStyle.colors["listSecondLineText"]
         font.family: qomxStyle.fontFamily
@@ -41,7 +43,7 @@ Item {
     TextButton {
         id: setButton
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-        width: 36
+        width: Math.max(36, textWidth)
         height: 22
         fontPixelSize: 11
         text: qsTr("Set")

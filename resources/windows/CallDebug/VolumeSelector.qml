@@ -9,12 +9,14 @@ Item {
     property var value
 
     width: parent ? parent.width : 200
-    height: 18
+    // As tall as its name needs: a long one takes a second line rather than being cut.
+    height: Math.max(18, caption.height + 4)
 
     Text {
+        id: caption
         textFormat: Text.PlainText
         anchors { left: parent.left; right: bar.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         text: line.label + " (" + (line.value === undefined ? "-" : line.value) + ")"
         color: qomxStyle.colors["listSecondLineText"]
         font.family: qomxStyle.fontFamily

@@ -196,7 +196,7 @@ Item {
             TextButton {
                 id: saveButton
                 objectName: "saveButton"
-                width: 80
+                width: Math.max(80, textWidth)
                 height: 26
                 fontPixelSize: 12
                 text: qsTr("Save")
@@ -206,7 +206,7 @@ Item {
 
             TextButton {
                 objectName: "cancelButton"
-                width: 80
+                width: Math.max(80, textWidth)
                 height: 26
                 fontPixelSize: 12
                 text: qsTr("Cancel")

@@ -241,7 +241,7 @@ Window {
         TextButton {
             objectName: "closeButton"
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            width: 100
+            width: Math.max(100, textWidth)
             height: 30
             text: qsTr("Close")
             onClicked: root.closeClicked()

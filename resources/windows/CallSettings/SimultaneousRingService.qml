@@ -135,7 +135,7 @@ Item {
         TextButton {
             objectName: "simRingOk"
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            width: 80
+            width: Math.max(80, textWidth)
             height: 26
             fontPixelSize: 12
             text: qsTr("OK")

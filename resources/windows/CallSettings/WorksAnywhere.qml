@@ -186,7 +186,7 @@ Item {
                     TextButton {
                         id: addButton
                         objectName: "addLocationButton"
-                        width: 80
+                        width: Math.max(80, textWidth)
                         height: 26
                         fontPixelSize: 12
                         text: qsTr("Save")
@@ -198,7 +198,7 @@ Item {
                     }
 
                     TextButton {
-                        width: 80
+                        width: Math.max(80, textWidth)
                         height: 26
                         fontPixelSize: 12
                         text: qsTr("Cancel")
@@ -233,7 +233,7 @@ Item {
                     spacing: 10
                     TextButton {
                         objectName: "saveLocationButton"
-                        width: 80
+                        width: Math.max(80, textWidth)
                         height: 26
                         fontPixelSize: 12
                         text: qsTr("Save")
@@ -247,7 +247,7 @@ Item {
                         }
                     }
                     TextButton {
-                        width: 120
+                        width: Math.max(120, textWidth)
                         height: 26
                         fontPixelSize: 12
                         text: qsTr("Delete Location")
@@ -256,7 +256,7 @@ Item {
                         onClicked: deleteQuestion.visible = true
                     }
                     TextButton {
-                        width: 80
+                        width: Math.max(80, textWidth)
                         height: 26
                         fontPixelSize: 12
                         text: qsTr("Back")

@@ -92,7 +92,7 @@ Window {
         anchors.bottomMargin: 14
         anchors.right: cancelButton.left
         anchors.rightMargin: 10
-        width: 113
+        width: Math.max(113, textWidth)
         height: 37
         focus: true
         text: qsTr("I Agree") + rootWindow.languageChangeProperty
@@ -106,7 +106,7 @@ Window {
         anchors.bottomMargin: 14
         anchors.right: parent.right
         anchors.rightMargin: 14
-        width: 113
+        width: Math.max(113, textWidth)
         height: 37
         normalColor: qomxStyle.colors["listSecondLineText"]
         hoverColor: qomxStyle.colors["darkText"]

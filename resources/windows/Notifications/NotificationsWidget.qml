@@ -34,7 +34,7 @@ Rectangle {
         objectName: "transferStripButton"
         anchors.centerIn: parent
         visible: widget !== null && widget.callTransferButtonVisible && !bar.notificationShown
-        width: 100
+        width: Math.max(100, textWidth)
         height: 30
         fontPixelSize: 12
         text: qsTr("Transfer") + rootView.languageChangeProperty

@@ -52,7 +52,7 @@ Rectangle {
         TextButton {
             objectName: "shareOkButton"
             visible: invitation.mismatch
-            width: 70
+            width: Math.max(70, textWidth)
             height: 26
             text: qsTr("OK") + rootView.languageChangeProperty
             onClicked: {
@@ -63,7 +63,7 @@ Rectangle {
         TextButton {
             objectName: "shareYesButton"
             visible: !invitation.mismatch
-            width: 70
+            width: Math.max(70, textWidth)
             height: 26
             text: qsTr("Yes") + rootView.languageChangeProperty
             onClicked: rootWindow.webcollabNotificationAccepted()
@@ -71,7 +71,7 @@ Rectangle {
         TextButton {
             objectName: "shareNoButton"
             visible: !invitation.mismatch
-            width: 70
+            width: Math.max(70, textWidth)
             height: 26
             text: qsTr("No") + rootView.languageChangeProperty
             onClicked: rootWindow.webcollabNotificationIgnored()

@@ -63,7 +63,7 @@ Item {
 
         TextButton {
             objectName: "acceptButton" + item.rowIndex
-            width: 80
+            width: Math.max(80, textWidth)
             height: 26
             fontPixelSize: 12
             text: qsTr("Accept") + rootWindow.languageChangeProperty
@@ -71,7 +71,7 @@ Item {
         }
         TextButton {
             objectName: "declineButton" + item.rowIndex
-            width: 80
+            width: Math.max(80, textWidth)
             height: 26
             fontPixelSize: 12
             normalColor: qomxStyle.colors["declineButton"]

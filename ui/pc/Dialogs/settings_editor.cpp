@@ -19,7 +19,7 @@ namespace Dialogs {
 namespace {
 
 // The look of the product's settings dialogs, in the theme's colours: white surfaces, the
-// brand colour for what is current or default, quiet dividers.
+// brand colour for what is current, quiet dividers.
 const char* const StyleSheet = R"(
 * { font-family: "%%font:defaultFontFamily%%"; }
 Dialogs--SettingsEditor, QScrollArea, QScrollArea > QWidget > QWidget, QTabWidget > QStackedWidget > QWidget {
@@ -47,8 +47,6 @@ QPushButton {
 QPushButton:hover { border-color: %%colors:activeBackground%%; }
 QPushButton:pressed { background: %%colors:lightActiveBackground%%; }
 QPushButton:disabled { color: %%colors:lightText%%; border-color: %%colors:lightDivider%%; }
-QPushButton:default { padding: 5px 26px; background: %%colors:defaultButton%%; color: %%colors:whiteText%%; border-color: %%colors:defaultButton%%; }
-QPushButton:default:hover { background: %%colors:hoverButton%%; border-color: %%colors:hoverButton%%; }
 QLineEdit {
     background: %%colors:inputFieldBackground%%; color: %%colors:darkText%%;
     border: 1px solid %%colors:mediumDivider%%; border-radius: 3px; padding: 4px 6px;
@@ -96,12 +94,8 @@ SettingsEditor::SettingsEditor(QWidget* parent, bool alwaysOnTop)
     setObjectName("settingsEditorWindow");
 
     auto* buttons = new QHBoxLayout(m_ButtonsWidget);
-    // Flush with the page's edges, as the page's own frame is.
-    buttons->setContentsMargins(0, 9, 0, 9);
     buttons->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     buttons->addWidget(m_OkButton);
-    // Drawn as the window's main answer; a settings window has no Return default.
-    m_OkButton->setDefault(true);
     buttons->addWidget(m_CancelButton);
     m_ButtonsWidget->setObjectName("settingsEditorButtons");
     m_CancelButton->setObjectName("cancelButton");

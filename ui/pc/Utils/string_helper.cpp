@@ -123,7 +123,9 @@ QString StringHelper::withoutPlaceholder(const QString& format, int number)
 
 QString StringHelper::timeToString(const QTime& time)
 {
-    const QLocale locale;
+    // The system's format, whatever language the texts are in: a day-first reader keeps a
+    // day-first clock when the program speaks English.
+    const QLocale locale = QLocale::system();
     return locale.toString(time, removeSeconds(locale.timeFormat(QLocale::ShortFormat)));
 }
 

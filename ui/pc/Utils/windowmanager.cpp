@@ -1,5 +1,6 @@
 #include "Utils/windowmanager.h"
 
+#include "Utils/questions_in_front.h"
 #include "application.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
@@ -42,6 +43,7 @@ WindowManager::WindowManager(QObject* parent)
     : QObject(parent)
 {
     s_Instance = this;
+    new QuestionsInFront(this);
 }
 
 WindowManager::~WindowManager() = default;

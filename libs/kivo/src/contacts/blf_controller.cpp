@@ -12,6 +12,16 @@ namespace Contacts {
 
 using Tesk::Core::Logging::LevelInfo;
 
+namespace {
+
+// The client knows no held line: a call on hold is a call the colleague is in.
+IContact::BlfState clientState(int line)
+{
+    return line == Simulation::BlfHeld ? IContact::BlfBusy : IContact::BlfState(line);
+}
+
+} // namespace
+
 BlfController::BlfController(const Configuration::Config* config, const Sessions::SubSession* callConnection,
                              Contacts* contacts, QObject* parent)
     : QObject(parent)
@@ -64,7 +74,7 @@ void BlfController::applyLine(const Simulation::BlfLine& line)
 {
     IContact* contact = m_Contacts ? m_Contacts->findByAddress(line.address) : nullptr;
     if (contact)
-        contact->setBlfState(line.address, IContact::BlfState(line.state), line.caller);
+        contact->setBlfState(line.address, clientState(line.state), line.caller);
 }
 
 QString BlfController::getBlfRemoteCallerName(int contactId) const

@@ -7,6 +7,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Kivo {
 namespace Controllers {
 
@@ -202,9 +205,13 @@ void VyxSupplementaryServicesController2::onServicesReceived(int requestId,
     case Purpose::List:
         emit servicesReady();
         break;
-    case Purpose::DialogList:
-        emit supplementaryServices(reported);
+    case Purpose::DialogList: {
+        QList<SupplementaryService> listed;
+        std::copy_if(reported.cbegin(), reported.cend(), std::back_inserter(listed),
+                     [](const SupplementaryService& service) { return SupplementaryService::isListed(service.id()); });
+        emit supplementaryServices(listed);
         break;
+    }
     default:
         break;
     }

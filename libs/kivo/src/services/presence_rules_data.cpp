@@ -3,6 +3,16 @@
 namespace Kivo {
 namespace Services {
 
+QList<int> PresenceRulesData::states()
+{
+    return {Available, Away, Busy, Offline};
+}
+
+bool PresenceRulesData::isState(int state)
+{
+    return states().contains(state);
+}
+
 int PresenceRulesData::PresenceStateToIMPState(int state)
 {
     switch (state) {
@@ -12,8 +22,6 @@ int PresenceRulesData::PresenceStateToIMPState(int state)
         return 4;
     case Busy:
         return 11;
-    case DoNotDisturb:
-        return 19;
     case Offline:
         return 2;
     default:

@@ -111,7 +111,7 @@ QList<Simulation::PresenceRuleRecord> PresenceRulesModel::records() const
 void PresenceRulesModel::setStored(const QList<Simulation::PresenceRuleRecord>& stored)
 {
     QList<Simulation::PresenceRuleRecord> rules;
-    for (int state = PresenceRulesData::Available; state <= PresenceRulesData::Offline; ++state) {
+    for (const int state : PresenceRulesData::states()) {
         Simulation::PresenceRuleRecord rule;
         rule.state = state;
         for (const Simulation::PresenceRuleRecord& given : stored) {

@@ -1,6 +1,7 @@
 // The accounts' settings on the service's REST interface: supplementary services, Anywhere
 // locations, simultaneous ring, the call-centre agent and presence rules. The server
 // checks every change as a real one would and stores nothing it refuses.
+#include <Kivo/Services/PresenceRulesData.h>
 #include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
@@ -167,7 +168,7 @@ QString readRule(const QJsonObject& object, PresenceRuleRecord& record)
     record.param = reader.text("param");
     if (!reader.problem.isEmpty())
         return reader.problem;
-    if (record.state < 1 || record.state > 5 || record.action < 0 || record.action > 2)
+    if (!Services::PresenceRulesData::isState(record.state) || record.action < 0 || record.action > 2)
         return QStringLiteral("no such state or action");
     if (record.action == 1 && !isDialableNumber(record.param))
         return QStringLiteral("the forwarding number is not a number");
@@ -563,7 +564,8 @@ int Service::requestPresenceRulesChange(const QList<PresenceRuleRecord>& rules)
         QSet<int> states;
         for (PresenceRuleRecord rule : rules) {
             rule.param = rule.action == 1 ? rule.param.trimmed() : QString();
-            if (rule.state < 1 || rule.state > 5 || rule.action < 0 || rule.action > 2 || states.contains(rule.state)) {
+            if (!Services::PresenceRulesData::isState(rule.state) || rule.action < 0 || rule.action > 2
+                || states.contains(rule.state)) {
                 refuseRequest(id, BadRequest, QStringLiteral("Invalid presence rule"));
                 return;
             }

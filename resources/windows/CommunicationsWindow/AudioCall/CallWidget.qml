@@ -146,7 +146,7 @@ Rectangle {
 
         TextButton {
             objectName: "holdButton"
-            width: 62
+            width: Math.max(62, textWidth)
             height: 26
             fontPixelSize: 11
             // Only the user's own hold is taken back here; the other party's is theirs.
@@ -158,7 +158,7 @@ Rectangle {
         }
         TextButton {
             objectName: "transferButton"
-            width: 70
+            width: Math.max(70, textWidth)
             height: 26
             fontPixelSize: 11
             text: qsTr("Transfer") + rootView.languageChangeProperty
@@ -167,7 +167,7 @@ Rectangle {
         }
         TextButton {
             objectName: "parkButton"
-            width: 56
+            width: Math.max(56, textWidth)
             height: 26
             fontPixelSize: 11
             text: qsTr("Park") + rootView.languageChangeProperty
@@ -176,7 +176,7 @@ Rectangle {
         }
         TextButton {
             objectName: "hangUpButton"
-            width: 76
+            width: Math.max(76, textWidth)
             height: 26
             fontPixelSize: 11
             normalColor: qomxStyle.colors["declineButton"]

@@ -296,7 +296,7 @@ Rectangle {
         id: sendButton
         objectName: "sendButton"
         anchors { right: parent.right; bottom: parent.bottom; margins: 8 }
-        width: 70
+        width: Math.max(70, textWidth)
         height: 56
         text: qsTr("Send")
         enabled: input.length > 0

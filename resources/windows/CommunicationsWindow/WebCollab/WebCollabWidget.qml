@@ -73,7 +73,7 @@ Rectangle {
 
         TextButton {
             objectName: "pauseShareButton"
-            width: 90
+            width: Math.max(90, textWidth)
             height: 28
             fontPixelSize: 12
             visible: pane.sharing && pane.handler !== null
@@ -82,7 +82,7 @@ Rectangle {
         }
         TextButton {
             objectName: "copyShareLinkButton"
-            width: 90
+            width: Math.max(90, textWidth)
             height: 28
             fontPixelSize: 12
             visible: pane.sharing && pane.handler !== null && pane.handler.link !== ""
@@ -91,7 +91,7 @@ Rectangle {
         }
         TextButton {
             objectName: "stopSharingButton"
-            width: 110
+            width: Math.max(110, textWidth)
             height: 28
             fontPixelSize: 12
             visible: pane.shareUp
@@ -102,7 +102,7 @@ Rectangle {
         }
         TextButton {
             objectName: "fullScreenButton"
-            width: 110
+            width: Math.max(110, textWidth)
             height: 28
             fontPixelSize: 12
             visible: pane.shareUp && !pane.sharing

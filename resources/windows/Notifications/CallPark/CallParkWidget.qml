@@ -90,7 +90,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 10
-        width: 100
+        width: Math.max(100, textWidth)
         height: 28
         text: qsTr("Park") + rootView.languageChangeProperty
         enabled: park.ownExtension || extension.text.trim() !== ""

@@ -227,7 +227,7 @@ Rectangle {
         anchors.verticalCenter: search.verticalCenter
         anchors.right: parent.right
         anchors.rightMargin: 10
-        width: 120
+        width: Math.max(120, textWidth)
         height: 28
         text: panel.firstButtonText
         toolTip: panel.firstButtonTip
@@ -244,7 +244,7 @@ Rectangle {
         TextButton {
             id: attendedAudio
             objectName: "attendedAudioButton"
-            width: panel.vyxCall ? 190 : 130
+            width: Math.max(panel.vyxCall ? 190 : 130, textWidth)
             height: 28
             fontPixelSize: 12
             text: (panel.vyxCall ? qsTr("Attended Audio from Phone") : qsTr("Attended Audio")) + rootView.languageChangeProperty
@@ -255,7 +255,7 @@ Rectangle {
         TextButton {
             objectName: "attendedVideoButton"
             visible: !panel.vyxCall && panel.videoAction !== null && panel.videoAction !== undefined
-            width: 130
+            width: Math.max(130, textWidth)
             height: 28
             fontPixelSize: 12
             text: qsTr("Attended Video") + rootView.languageChangeProperty

@@ -15,6 +15,7 @@ const QByteArray ServiceAccounts = R"({ "accounts": [
     "services": {
       "supplementary": [ { "id": 0, "active": false, "target": "" },
                          { "id": 2, "active": true, "target": "+15550111" },
+                         { "id": 11, "active": true },
                          { "id": 18, "active": false },
                          { "id": 19, "active": false, "target": "" },
                          { "id": 42, "active": true },
@@ -25,7 +26,8 @@ const QByteArray ServiceAccounts = R"({ "accounts": [
                            "queues": [ { "id": "sales@test.example", "name": "Sales", "number": "+15550160", "joined": true },
                                        { "id": "night@test.example", "number": "+15550161", "logOffAllowed": false,
                                          "joined": true } ] },
-      "presenceRules": [ { "state": 3, "action": 1, "param": "+15550101" }, { "state": 9, "action": 1 } ] } },
+      "presenceRules": [ { "state": 3, "action": 1, "param": "+15550101" }, { "state": 9, "action": 1 },
+                         { "state": 4, "action": 2 } ] } },
   { "user": "plain@test.example", "password": "pw" } ] })";
 
 struct SignedInService

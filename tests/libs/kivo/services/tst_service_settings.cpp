@@ -24,6 +24,8 @@ using Kivo::Simulation::ServiceFailure;
 using Kivo::Simulation::ServiceRequest;
 using Kivo::Vyx::VyxComponent;
 
+Q_DECLARE_METATYPE(Kivo::Simulation::PresenceRuleRecord)
+
 namespace {
 
 Kivo::Simulation::SupplementaryServiceRecord stored(Kivo::Simulation::Service& service, int id)
@@ -67,7 +69,11 @@ private slots:
     void agentDetailsArriveQueuesThenNames();
     void agentChangesAreCheckedByTheServer_data();
     void agentChangesAreCheckedByTheServer();
+    void listedServicesAreTheNamedOnes_data();
+    void listedServicesAreTheNamedOnes();
     void presenceRulesLoadAndSave();
+    void presenceRuleChangesAreCheckedByTheServer_data();
+    void presenceRuleChangesAreCheckedByTheServer();
     void callDebugInfoReadsAndChangesTheMedia();
 };
 
@@ -80,7 +86,8 @@ void ServiceSettingsTest::accountDataLeavesOutWhatIsNotValid()
     for (const auto& record : *services.supplementary)
         ids.append(record.id);
     // Service 42 does not exist; service 3's target is no number.
-    QCOMPARE(ids, (QList<int>{0, 2, 18, 19}));
+    QCOMPARE(ids, (QList<int>{0, 2, 11, 18, 19}));
+    // States 9 and 4 are none the user's presence menu sets.
     QCOMPARE(services.presenceRules->size(), 1);
     QVERIFY(!ada.service.servicesOf("plain@test.example").supplementary);
 }
@@ -188,7 +195,12 @@ void ServiceSettingsTest::dialogChangesReportTheServiceAsItWas()
     QSignalSpy list(&controller, &VyxSupplementaryServicesController2::supplementaryServices);
     controller.fetchSupplementaryServices();
     QVERIFY(list.wait());
-    QCOMPARE(list.first().first().value<QList<SupplementaryService>>().size(), 4);
+    // The list of supplementary services leaves out hide number, a service object of its own.
+    QList<int> listed;
+    for (const SupplementaryService& service : list.first().first().value<QList<SupplementaryService>>())
+        listed << service.id();
+    QCOMPARE(listed, (QList<int>{0, 2, 18, 19}));
+    QVERIFY(controller.hasService(SupplementaryService::CallingLineIdBlocking));
 
     QSignalSpy failed(&controller, &VyxSupplementaryServicesController2::failedToChangeSupplementaryService);
     QSignalSpy changed(&controller, &VyxSupplementaryServicesController2::supplementaryServiceChanged);
@@ -362,6 +374,28 @@ void ServiceSettingsTest::agentChangesAreCheckedByTheServer()
     QVERIFY(stored.queues.at(1).joined);
 }
 
+void ServiceSettingsTest::listedServicesAreTheNamedOnes_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("invalid") << -1 << false;
+    QTest::newRow("forwarding always, the first") << 0 << true;
+    QTest::newRow("terminating id restriction") << 8 << true;
+    QTest::newRow("9") << 9 << false;
+    QTest::newRow("10") << 10 << false;
+    QTest::newRow("calling line id blocking") << 11 << false;
+    QTest::newRow("barring all incoming") << 12 << true;
+    QTest::newRow("remote office, the last") << 19 << true;
+    QTest::newRow("20") << 20 << false;
+}
+
+void ServiceSettingsTest::listedServicesAreTheNamedOnes()
+{
+    QFETCH(int, id);
+    QFETCH(bool, listed);
+    QCOMPARE(SupplementaryService::isListed(id), listed);
+}
+
 void ServiceSettingsTest::presenceRulesLoadAndSave()
 {
     SignedInService ada;
@@ -371,8 +405,11 @@ void ServiceSettingsTest::presenceRulesLoadAndSave()
     QCOMPARE(handler.transactionState(), int(Kivo::Services::PresenceRulesHandler::Fetching));
     QTRY_COMPARE(handler.transactionState(), int(Kivo::Services::PresenceRulesHandler::Fetched));
     Kivo::Services::PresenceRulesModel* model = handler.rulesModel();
-    // A rule for each presence state, the stored one for "busy".
-    QCOMPARE(model->rowCount(), 5);
+    // A rule for each state the user's presence menu sets, the stored one for "busy".
+    QList<int> states;
+    for (int row = 0; row < model->rowCount(); ++row)
+        states << model->data(model->index(row), Kivo::Services::PresenceRulesModel::StateRole).toInt();
+    QCOMPARE(states, (QList<int>{1, 2, 3, 5}));
     auto* busy = qobject_cast<Kivo::Services::PresenceRule*>(model->get(2));
     QCOMPARE(busy->param(), QString("+15550101"));
     QVERIFY(model->hasActions());
@@ -392,6 +429,37 @@ void ServiceSettingsTest::presenceRulesLoadAndSave()
     Control(ada.service).failNextServiceRequest(ServiceRequest::PresenceRulesChange, {VyxComponent::ServerError, 500, "Broken"});
     handler.setPresenceRules();
     QTRY_COMPARE(handler.transactionState(), int(Kivo::Services::PresenceRulesHandler::ErrorSaving));
+}
+
+void ServiceSettingsTest::presenceRuleChangesAreCheckedByTheServer_data()
+{
+    using Kivo::Simulation::PresenceRuleRecord;
+    QTest::addColumn<QList<PresenceRuleRecord>>("rules");
+    QTest::addColumn<bool>("stored");
+    const PresenceRuleRecord available{1, 2, QString()};
+    QTest::newRow("every offered state") << QList<PresenceRuleRecord>{available, {2, 0, {}}, {3, 1, "+15550101"}, {5, 2, {}}}
+                                         << true;
+    QTest::newRow("state 4 is none of them") << QList<PresenceRuleRecord>{available, {4, 2, {}}} << false;
+    QTest::newRow("no state") << QList<PresenceRuleRecord>{{0, 2, {}}} << false;
+    QTest::newRow("past the last state") << QList<PresenceRuleRecord>{{6, 2, {}}} << false;
+    QTest::newRow("no such action") << QList<PresenceRuleRecord>{{1, 3, {}}} << false;
+    QTest::newRow("a state twice") << QList<PresenceRuleRecord>{available, available} << false;
+    QTest::newRow("forwarded to no number") << QList<PresenceRuleRecord>{{1, 1, "call me"}} << false;
+}
+
+void ServiceSettingsTest::presenceRuleChangesAreCheckedByTheServer()
+{
+    QFETCH(QList<Kivo::Simulation::PresenceRuleRecord>, rules);
+    QFETCH(bool, stored);
+    qRegisterMetaType<QList<Kivo::Simulation::PresenceRuleRecord>>();
+    SignedInService ada;
+    const auto before = *ada.service.servicesOf("ada@test.example").presenceRules;
+    QSignalSpy received(&ada.service, &Kivo::Simulation::Service::presenceRulesReceived);
+    QSignalSpy refused(&ada.service, &Kivo::Simulation::Service::serviceRequestFailed);
+    const int request = ada.service.requestPresenceRulesChange(rules);
+    QTRY_COMPARE(received.count() + refused.count(), 1);
+    QCOMPARE((stored ? received : refused).first().first().toInt(), request);
+    QCOMPARE(*ada.service.servicesOf("ada@test.example").presenceRules, stored ? rules : before);
 }
 
 void ServiceSettingsTest::callDebugInfoReadsAndChangesTheMedia()

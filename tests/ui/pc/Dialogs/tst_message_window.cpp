@@ -85,6 +85,8 @@ private slots:
     void modalCannotMinimize();
     void showsWhereItWasPlaced();
     void showInformationWaitsForDelay();
+    void eachKindShowsAtOnce_data();
+    void eachKindShowsAtOnce();
     void blockingReportsClickedButton();
     void blockingClosedWithoutButton_data();
     void blockingClosedWithoutButton();
@@ -276,6 +278,40 @@ void TestMessageWindow::showInformationWaitsForDelay()
     MessageWindow* window = MessageWindow::showInformation("Info", "Later", false, 200);
     QVERIFY(!window->isVisible());
     QTRY_VERIFY(window->isVisible());
+}
+
+void TestMessageWindow::eachKindShowsAtOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("information") << 0;
+    QTest::newRow("warning") << 1;
+    QTest::newRow("critical") << 2;
+    QTest::newRow("question") << 3;
+}
+
+// Without a delay, a message the program shows comes on the screen by itself.
+void TestMessageWindow::eachKindShowsAtOnce()
+{
+    QFETCH(int, kind);
+    MessageWindow* window = nullptr;
+    switch (kind) {
+    case 0:
+        window = MessageWindow::showInformation("Title", "Text", false);
+        break;
+    case 1:
+        window = MessageWindow::showWarning("Title", "Text", false);
+        break;
+    case 2:
+        window = MessageWindow::showCritical("Title", "Text", false);
+        break;
+    default:
+        window = MessageWindow::showQuestion("Title", "Text", false);
+        break;
+    }
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QString("Title"));
+    delete window;
 }
 
 void TestMessageWindow::blockingReportsClickedButton()

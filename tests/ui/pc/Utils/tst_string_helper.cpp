@@ -149,6 +149,11 @@ void StringHelperTest::codeTexts_data()
         "problem still exists, please contact the service provider");
     row("registration 500", StringHelper::registrationErrorText(500),
         "Service is temporary having problems. Please try again later.");
+    row("registration 400", StringHelper::registrationErrorText(400),
+        "Register Failed. Please check your authentication information and try again. If the "
+        "problem still exists, please contact the service provider");
+    row("registration 599", StringHelper::registrationErrorText(599),
+        "Service is temporary having problems. Please try again later.");
     row("registration 600", StringHelper::registrationErrorText(600), "Login failed");
     row("registration 399", StringHelper::registrationErrorText(399), "Login failed");
     row("call 604", StringHelper::callFailureText(604), "Please check the number and try again.");

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -27,6 +28,29 @@ QQuickItem* find(QQuickItem* item, const Predicate& matches)
             return found;
     }
     return nullptr;
+}
+
+// Every item at or below item, depth first, for which matches(item) holds.
+template <typename Predicate>
+QList<QQuickItem*> all(QQuickItem* item, const Predicate& matches)
+{
+    QList<QQuickItem*> found;
+    if (!item)
+        return found;
+    if (matches(item))
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        found << all(child, matches);
+    return found;
+}
+
+// A text shown whole runs out of its place when its width is too small for it (one that
+// elides shortens itself instead).
+inline bool overflows(const QQuickItem* text)
+{
+    const QMetaProperty elide = text->metaObject()->property(text->metaObject()->indexOfProperty("elide"));
+    const bool elides = elide.isValid() && qstrcmp(elide.enumerator().valueToKey(elide.read(text).toInt()), "ElideNone") != 0;
+    return !elides && text->property("contentWidth").toReal() > text->width() + 1;
 }
 
 inline QQuickItem* named(QQuickItem* root, const QString& name)

@@ -95,7 +95,7 @@ bool isOffer(int state)
 
 QString localDate(const QDateTime& time)
 {
-    return QLocale().toString(time.date(), QLocale::ShortFormat);
+    return QLocale::system().toString(time.date(), QLocale::ShortFormat);
 }
 
 } // namespace

@@ -11,10 +11,7 @@ namespace Widgets {
 ProtocolsWidget::ProtocolsWidget(QWidget* parent)
     : QGroupBox(parent)
 {
-    // The margins and spacing of every other group of the page: its fields line up with theirs.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
+    new QVBoxLayout(this);
 }
 
 void ProtocolsWidget::addCredentialWidget(CredentialWidget* editor)

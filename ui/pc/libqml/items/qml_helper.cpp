@@ -142,7 +142,7 @@ QString QmlHelper::formatDateTime(const QDateTime& dateTime) const
     if (!dateTime.isValid())
         return QString();
     return tr("%1 %2", "Date and time")
-        .arg(QLocale().toString(dateTime.date(), QLocale::NarrowFormat), formatTime(dateTime));
+        .arg(QLocale::system().toString(dateTime.date(), QLocale::NarrowFormat), formatTime(dateTime));
 }
 
 QString QmlHelper::formatHistoryEntryTime(const QDateTime& dateTime) const
@@ -153,7 +153,7 @@ QString QmlHelper::formatHistoryEntryTime(const QDateTime& dateTime) const
     const QDateTime local = dateTime.toLocalTime();
     if (local.date() == QDate::currentDate())
         return tr("Today, %1").arg(formatTime(local));
-    return QLocale().toString(local, QLocale::NarrowFormat);
+    return QLocale::system().toString(local, QLocale::NarrowFormat);
 }
 
 QString QmlHelper::formatSize(qlonglong bytes) const

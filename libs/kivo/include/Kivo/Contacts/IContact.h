@@ -57,8 +57,7 @@ public:
         BlfAvailable = 2,
         BlfIncomingCall = 3,
         BlfOutgoingCall = 4,
-        BlfBusy = 5,
-        BlfHeld = 6
+        BlfBusy = 5
     };
     Q_ENUM(BlfState)
 

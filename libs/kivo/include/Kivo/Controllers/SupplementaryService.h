@@ -48,6 +48,12 @@ public:
     QString target() const { return m_Target; }
     // The call-forwarding services and remote office send calls to a number.
     static bool hasTarget(int id) { return (id >= CallForwardingAlways && id <= CallForwardingNoReply) || id == RemoteOffice; }
+    // The services of the supplementary-services list; calling line id blocking is a service
+    // object of its own (hide number), switched where it is named.
+    static bool isListed(int id)
+    {
+        return (id >= CallForwardingAlways && id <= TerminatingIdRestriction) || (id >= BarringAllIncoming && id <= RemoteOffice);
+    }
 
     bool operator==(const SupplementaryService& other) const
     {

@@ -57,7 +57,8 @@ public slots:
     void fetchServicesList();
     // Drops the changes that the service objects hold but never pushed.
     void resetServices();
-    // Asks for the list; supplementaryServices(list) or fetchFailed(error, text) follows.
+    // Asks for the listed services (SupplementaryService::isListed); supplementaryServices(list)
+    // or fetchFailed(error, text) follows.
     void fetchSupplementaryServices();
     // Sends one service; supplementaryServiceChanged with the stored service, or
     // failedToChangeSupplementaryService with the service as it was, follows.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 namespace Kivo {
 namespace Services {
 
@@ -7,7 +9,13 @@ namespace Services {
 class PresenceRulesData
 {
 public:
-    enum PresenceState { NoState = 0, Available = 1, Away = 2, Busy = 3, DoNotDisturb = 4, Offline = 5 };
+    // The states the user's own presence menu sets; 4 names none of them, so a rule stored
+    // under it is no rule of the user's.
+    enum PresenceState { NoState = 0, Available = 1, Away = 2, Busy = 3, Offline = 5 };
+
+    // The states that take a rule, in the order they are offered.
+    static QList<int> states();
+    static bool isState(int state);
 
     // Internal presence value (0-19) shown for a rule state; 0 for an unknown state.
     static int PresenceStateToIMPState(int state);

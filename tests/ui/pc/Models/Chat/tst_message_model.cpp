@@ -1,5 +1,5 @@
 #include "Models/Chat/message_model.h"
-#include "i18n.h"
+#include "Utils/string_helper.h"
 #include "support/test_environment.h"
 
 #include <Kivo/Data/FTAdapter.h>
@@ -96,7 +96,7 @@ private slots:
     void tooLongMessageIsCutBetweenCharacters_data();
     void tooLongMessageIsCutBetweenCharacters();
     void dateAndSenderLines();
-    void datesFollowTheChosenLanguage();
+    void datesStayInTheSystemsFormat();
     void transferBlocks_data();
     void transferBlocks();
     void progressOffset();
@@ -337,22 +337,24 @@ void MessageModelTest::dateAndSenderLines()
     QVERIFY(!third.contains(QStringLiteral("sender")));
 }
 
-void MessageModelTest::datesFollowTheChosenLanguage()
+void MessageModelTest::datesStayInTheSystemsFormat()
 {
     Conversation conversation;
     conversation.add(1, QStringLiteral("hallo"), false);
+    // Another language's formats made the default, and the language change redraws the page:
+    // the day still reads as the system writes it.
     const QLocale before;
-    I18N::useLocaleOf(QStringLiteral("de"));
-    // What the language switch sends once the translators are reloaded.
+    const QLocale other(QLocale::system().language() == QLocale::German ? QLocale::French : QLocale::German);
+    QLocale::setDefault(other);
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&conversation.model, &change);
     QLocale::setDefault(before);
 
-    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString systemDay = QLocale::system().toString(Early.date(), QLocale::ShortFormat);
+    QVERIFY(systemDay != other.toString(Early.date(), QLocale::ShortFormat));
     const QString page = conversation.model.htmlContent();
-    QVERIFY2(page.contains("<div class='date'>" + german.toString(Early.date(), QLocale::ShortFormat) + "</div>"),
-             qPrintable(page));
-    QVERIFY2(page.contains("</bdi> 00:10</span>"), qPrintable(page));
+    QVERIFY2(page.contains("<div class='date'>" + systemDay + "</div>"), qPrintable(page));
+    QVERIFY2(page.contains("</bdi> " + Utils::StringHelper::timeToString(QTime(0, 10)) + "</span>"), qPrintable(page));
 }
 
 void MessageModelTest::transferBlocks_data()

@@ -793,6 +793,7 @@ void PreferencesHandlersTest::credentialsByDeviceManagement()
     CredentialWidget* directory = control<ProtocolsWidget>(page, "ldap")->credentialWidget(Credentials::Directory);
     QVERIFY(directory && !directory->isHidden());
     QCOMPARE(directory->findChild<QLineEdit*>("username")->text(), QString("alice-ldap"));
+    QCOMPARE(directory->findChild<QLineEdit*>("password")->text(), QString("secret-3"));
     for (CredentialWidget* editor : page->findChildren<CredentialWidget*>())
         QVERIFY(editor->findChild<QPushButton*>("buttonRemoveAccount")->isHidden());
     if (networkCredentials) {

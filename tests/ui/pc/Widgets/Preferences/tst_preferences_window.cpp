@@ -1,4 +1,5 @@
 #include "Dialogs/preferences_window.h"
+#include "Widgets/Preferences/credential_widget.h"
 
 #include "../../libqml/qml_test_setup.h"
 #include "Utils/preferences_watcher.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QStyle>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,8 @@ using Kivo::ApiProvider::ConnectorData;
 using Widgets::PreferencesWidget;
 
 using ConfigItems = QHash<int, QVariant>;
+
+Q_DECLARE_METATYPE(QMargins)
 
 namespace {
 
@@ -113,48 +117,34 @@ void storeSignIn(Kivo::Utils::Credentials::CredentialsManager& store)
     store.setLastLoginUsername("alice@demo.telvarion.net");
 }
 
-// The controls a group shows, each with its place on the group's page.
-QList<QPair<QWidget*, QRect>> shownControls(const QGroupBox* group, const QWidget* page)
+// A layout's margins and spacings, -1 where the style gives them.
+struct Rhythm
 {
-    QList<QPair<QWidget*, QRect>> controls;
-    for (QWidget* control : group->findChildren<QWidget*>()) {
-        const bool leaf = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)
-                          || qobject_cast<QLineEdit*>(control) || qobject_cast<QLabel*>(control)
-                          || qobject_cast<QListWidget*>(control);
-        if (leaf && control->isVisibleTo(page))
-            controls.append({control, QRect(control->mapTo(page, QPoint()), control->size())});
-    }
-    return controls;
+    QMargins margins;
+    int horizontal = -1;
+    int vertical = -1;
+};
+
+// What the layout's own widget, or the layout around it, gives where the form sets nothing.
+Rhythm defaultsOf(const QLayout* layout)
+{
+    const QWidget* owner = layout->parentWidget();
+    const QStyle* style = owner->style();
+    const bool onWidget = owner->layout() == layout;
+    const auto metric = [&](QStyle::PixelMetric pm) { return onWidget ? style->pixelMetric(pm, nullptr, owner) : 0; };
+    return {QMargins(metric(QStyle::PM_LayoutLeftMargin), metric(QStyle::PM_LayoutTopMargin),
+                     metric(QStyle::PM_LayoutRightMargin), metric(QStyle::PM_LayoutBottomMargin)),
+            style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, owner),
+            style->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, owner)};
 }
 
-// The gaps between check boxes and radio buttons that follow each other in a group's own
-// column, nothing between them; "name→name" for each.
-QMap<QString, int> rowGaps(const QGroupBox* group)
+Rhythm rhythmOf(const QLayout* layout)
 {
-    QMap<QString, int> gaps;
-    const auto checkable = [](QLayoutItem* item) -> QWidget* {
-        QWidget* widget = item ? item->widget() : nullptr;
-        return (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) && !widget->isHidden()
-                   ? widget
-                   : nullptr;
-    };
-    QList<QLayoutItem*> column;
-    if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) {
-        for (int row = 0; row < grid->rowCount(); ++row)
-            column << grid->itemAtPosition(row, 0);
-    } else if (auto* box = qobject_cast<QBoxLayout*>(group->layout())) {
-        if (box->direction() == QBoxLayout::TopToBottom) {
-            for (int i = 0; i < box->count(); ++i)
-                column << box->itemAt(i);
-        }
-    }
-    for (int i = 1; i < column.size(); ++i) {
-        QWidget* above = checkable(column.at(i - 1));
-        QWidget* below = checkable(column.at(i));
-        if (above && below)
-            gaps.insert(above->objectName() + "→" + below->objectName(), below->y() - above->geometry().bottom() - 1);
-    }
-    return gaps;
+    if (auto* grid = qobject_cast<const QGridLayout*>(layout))
+        return {grid->contentsMargins(), grid->horizontalSpacing(), grid->verticalSpacing()};
+    auto* box = qobject_cast<const QBoxLayout*>(layout);
+    const bool across = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
+    return {box->contentsMargins(), across ? box->spacing() : -1, across ? -1 : box->spacing()};
 }
 
 } // namespace
@@ -182,8 +172,13 @@ private slots:
     void teamTelephonyOnlyWithWatchedLines();
     void proxySettings_data();
     void proxySettings();
-    void groupsLineUp();
+    void layoutsAsTheFormGivesThem_data();
+    void layoutsAsTheFormGivesThem();
+    void noDefaultButton();
+    void okThenCancelAtTheRight();
     void fieldsInTheThemesColours();
+    void everyChoiceSavedIsShownByTheNextWindow_data();
+    void everyChoiceSavedIsShownByTheNextWindow();
 };
 
 void PreferencesWindowTest::initTestCase()
@@ -519,51 +514,97 @@ void PreferencesWindowTest::proxySettings()
 
 // On every page the groups' controls start at one left edge, and the rows of check boxes
 // and radio buttons follow each other at one distance; the window's buttons line up with the pages.
-void PreferencesWindowTest::groupsLineUp()
+void PreferencesWindowTest::layoutsAsTheFormGivesThem_data()
 {
+    // Where a layout of the window sets nothing, the style's own margins and spacing hold
+    // (-1); a spacing only of the other direction reads -1 too.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<int>("horizontal");
+    QTest::addColumn<int>("vertical");
+    const QMargins none(-1, -1, -1, -1);
+    const QMargins six(6, 6, 6, 6);
+    QTest::newRow("around the pages") << "horizontalLayout" << QMargins(4, 9, 4, 0) << 0 << -1;
+    QTest::newRow("around the tabs") << "horizontalLayout_8" << none << -1 << -1;
+    QTest::newRow("language") << "languageLayout" << six << -1 << 2;
+    QTest::newRow("log in") << "gridLayout_3" << none << -1 << 0;
+    QTest::newRow("confirmations") << "confirmationsLayout" << six << -1 << 2;
+    QTest::newRow("miscellaneous") << "miscellaneousLayout" << six << -1 << 2;
+    QTest::newRow("logging") << "horizontalLayout_7" << none << -1 << -1;
+    QTest::newRow("team telephony") << "teamTelephonyLayout" << none << -1 << -1;
+    QTest::newRow("voice playback") << "voicePlaybackLayout" << none << -1 << -1;
+    QTest::newRow("voice recording") << "voiceRecordingLayout" << none << 5 << 2;
+    QTest::newRow("alert signal") << "ringSignalLayout" << none << -1 << -1;
+    QTest::newRow("sounds") << "soundLayout" << six << -1 << -1;
+    QTest::newRow("video capture") << "videoCaptureLayout" << none << -1 << -1;
+    QTest::newRow("video size") << "videoSizeLayout" << six << 2 << 6;
+    QTest::newRow("my room") << "myRoomLayout" << none << -1 << -1;
+    QTest::newRow("proxy") << "proxyVerticalLayout" << none << -1 << -1;
+    QTest::newRow("outlook") << "outlookLayout" << none << -1 << -1;
+    QTest::newRow("a credential, flush above and below") << "credential" << QMargins(-1, 0, -1, 0) << -1 << -1;
+    QTest::newRow("a group of credentials") << "protocols" << none << -1 << -1;
+    QTest::newRow("the buttons' bar") << "settingsEditorButtons" << none << -1 << -1;
+}
+
+void PreferencesWindowTest::layoutsAsTheFormGivesThem()
+{
+    QFETCH(QString, layout);
+    QFETCH(QMargins, margins);
+    QFETCH(int, horizontal);
+    QFETCH(int, vertical);
     TestSupport::Environment env;
     Kivo::Utils::Credentials::CredentialsManager store;
     storeSignIn(store);
-    SignedInPage signedIn({{SignedInPage::OutlookContactSearch, true}, {SignedInPage::OutlookCalendar, true}}, &store);
+    SignedInPage signedIn({}, &store);
     signedIn.watchLines({"bob@demo.telvarion.net"});
+    std::unique_ptr<PreferencesWindow> window(
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+    const QLayout* found = nullptr;
+    if (layout == "credential")
+        found = window->findChild<Preferences::Widgets::CredentialWidget*>()->layout();
+    else if (layout == "protocols" || layout == "settingsEditorButtons")
+        found = window->findChild<QWidget*>(layout)->layout();
+    else
+        found = window->findChild<QLayout*>(layout);
+    QVERIFY(found);
+    const Rhythm given = rhythmOf(found);
+    const Rhythm style = defaultsOf(found);
+    const auto orStyle = [](int value, int fallback) { return value < 0 ? fallback : value; };
+    QCOMPARE(given.margins, QMargins(orStyle(margins.left(), style.margins.left()), orStyle(margins.top(), style.margins.top()),
+                                     orStyle(margins.right(), style.margins.right()),
+                                     orStyle(margins.bottom(), style.margins.bottom())));
+    if (given.horizontal >= 0 || horizontal >= 0)
+        QCOMPARE(given.horizontal, orStyle(horizontal, style.horizontal));
+    if (given.vertical >= 0 || vertical >= 0)
+        QCOMPARE(given.vertical, orStyle(vertical, style.vertical));
+}
+
+// Return in a field of a page presses nothing: no button of the window is its default.
+void PreferencesWindowTest::noDefaultButton()
+{
+    TestSupport::Environment env;
+    SignedInPage signedIn;
+    std::unique_ptr<PreferencesWindow> window(
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+    for (const QPushButton* button : window->findChildren<QPushButton*>())
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName() + button->text()));
+}
+
+// The bar's buttons sit at its right end, OK left of Cancel.
+void PreferencesWindowTest::okThenCancelAtTheRight()
+{
+    TestSupport::Environment env;
+    SignedInPage signedIn;
     std::unique_ptr<PreferencesWindow> window(
         PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto* tabs = window->findChild<QTabWidget*>("preferencesTabs");
-    QMap<int, QStringList> leftEdges;
-    QMap<int, QStringList> gaps;
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        QWidget* page = tabs->currentWidget();
-        QTRY_VERIFY(page->isVisible());
-        QCoreApplication::processEvents();
-        for (const QGroupBox* group : page->findChildren<QGroupBox*>()) {
-            const QList<QPair<QWidget*, QRect>> controls = shownControls(group, page);
-            if (!group->isVisibleTo(page) || controls.isEmpty())
-                continue;
-            int left = controls.first().second.left();
-            for (const auto& control : controls)
-                left = qMin(left, control.second.left());
-            leftEdges[left] << group->objectName();
-            const QMap<QString, int> groupGaps = rowGaps(group);
-            for (auto it = groupGaps.cbegin(); it != groupGaps.cend(); ++it)
-                gaps[it.value()] << it.key();
-        }
-    }
-    const auto described = [](const QMap<int, QStringList>& found) {
-        QStringList parts;
-        for (auto it = found.cbegin(); it != found.cend(); ++it)
-            parts << QString("%1: %2").arg(it.key()).arg(it.value().join(", "));
-        return parts.join("; ");
-    };
-    QVERIFY2(leftEdges.size() == 1, qPrintable("left edges " + described(leftEdges)));
-    QVERIFY2(gaps.size() == 1, qPrintable("gaps " + described(gaps)));
-    // The window's buttons end where the pages end (with their scroll bar on a small screen).
-    const QWidget* cancel = barButton(window.get(), "Cancel");
-    const QWidget* pages = window->findChild<QWidget*>("scrollArea");
-    QCOMPARE(cancel->mapTo(window.get(), QPoint(cancel->width(), 0)).x(),
-             pages->mapTo(window.get(), QPoint(pages->width(), 0)).x());
+    const QWidget* bar = window->findChild<QWidget*>("settingsEditorButtons");
+    const QRect ok = barButton(window.get(), "OK")->geometry();
+    const QRect cancel = barButton(window.get(), "Cancel")->geometry();
+    QVERIFY(ok.right() < cancel.left());
+    QCOMPARE(cancel.right(), bar->contentsRect().right() - bar->layout()->contentsMargins().right());
+    QCOMPARE(ok.top(), cancel.top());
 }
 
 // The drop-down lists are filled as the text fields are, not in the plain style's grey, and
@@ -612,6 +653,79 @@ void PreferencesWindowTest::fieldsInTheThemesColours()
             darkest = qMin(darkest, qGray(drawnName.pixel(x, y)));
     }
     QCOMPARE(darkest, qGray(style->color("inputFieldPlaceholder").rgb()));
+}
+
+void PreferencesWindowTest::everyChoiceSavedIsShownByTheNextWindow_data()
+{
+    // Each choice the page saves, clicked into its other state and saved with OK: the next
+    // window, a page of its own, shows it so.
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"autoSignin", "autoStart", "removeContactConfirmation", "historyRecordConfirmation",
+                             "deleteChatRoomConfirmation", "locationPublishConfirmation", "enableCallToHandler",
+                             "enableLdapSearch", "enableBasicLogging", "showTeamTelephonyWindow",
+                             "teamTelephonyWindowAlwaysOnTop", "openTeamTelephonyWindowWhenLineRings",
+                             "bringTeamTelephonyWindowToFrontWhenRings", "closeTeamTelephonyWindow",
+                             "playTeamTelephonyAlert", "automaticGainControl", "enableOutlookSearch",
+                             "enableOutlookCalendar", "enableAPIProvider", "apiAccessConfirmation", "apiAcceptByDefault",
+                             "apiRejectByDefault", "noProxy", "systemProxy", "qomxProxy"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void PreferencesWindowTest::everyChoiceSavedIsShownByTheNextWindow()
+{
+    QFETCH(QString, control);
+    TestSupport::Environment env;
+    Kivo::Utils::Credentials::CredentialsManager store;
+    storeSignIn(store);
+    // Every choice offered: project rooms, location, the history store, click-to-call and the
+    // directory in the configuration; the Outlook integration and add-in connections answered
+    // without asking.
+    SignedInPage signedIn({{SignedInPage::OutlookContactSearch, true},
+                           {SignedInPage::OutlookCalendar, true},
+                           {Constants::ConfigItem::PresenceEnabled, true},
+                           {Constants::ConfigItem::ProjectRoomsEnabled, true},
+                           {Constants::ConfigItem::CommsDatabase, true},
+                           {Constants::ConfigItem::LocationEnabled, true},
+                           {387, true},
+                           {181, true}},
+                          &store);
+    TestSupport::writeUserSettings(
+        {{Constants::SettingsKey::OutlookSearchEnabled, false}, {Constants::SettingsKey::OutlookCalendarEnabled, false}});
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::ApiConnectionNoConfirmation, true);
+    signedIn.watchLines({"bob@demo.telvarion.net"});
+    const auto open = [&signedIn] {
+        auto* window = PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr);
+        window->show();
+        return window;
+    };
+    QPointer<PreferencesWindow> first = open();
+    auto* button = first->findChild<QAbstractButton*>(control);
+    QVERIFY(button);
+    auto* tabs = first->findChild<QTabWidget*>("preferencesTabs");
+    for (QWidget* page = button; page; page = page->parentWidget()) {
+        if (tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+    }
+    QTRY_VERIFY(button->isVisible());
+    // A radio button is chosen from another that was on.
+    if (qobject_cast<QRadioButton*>(button) && button->isChecked()) {
+        for (QRadioButton* other : button->parentWidget()->findChildren<QRadioButton*>()) {
+            if (other != button && other->isEnabled()) {
+                QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(5, other->height() / 2));
+                break;
+            }
+        }
+        QVERIFY(!button->isChecked());
+    }
+    QVERIFY2(button->isEnabled(), qPrintable(control));
+    const bool wanted = !button->isChecked();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, button->height() / 2));
+    QCOMPARE(button->isChecked(), wanted);
+    QTest::mouseClick(barButton(first, "OK"), Qt::LeftButton);
+    QTRY_VERIFY(!first);
+
+    std::unique_ptr<PreferencesWindow> next(open());
+    QCOMPARE(next->findChild<QAbstractButton*>(control)->isChecked(), wanted);
 }
 
 QTEST_MAIN(PreferencesWindowTest)

@@ -94,6 +94,8 @@ void CenteredFlowTest::placesChildren_data()
     QTest::newRow("wraps and centres each row")
         << 100 << QList<QSizeF>{{40, 10}, {40, 10}, {40, 20}}
         << QList<QPointF>{{5, 0}, {55, 0}, {30, 20}};
+    QTest::newRow("a row filled exactly stays one row") << 100 << QList<QSizeF>{{45, 10}, {45, 10}}
+                                                         << QList<QPointF>{{0, 0}, {55, 0}};
     QTest::newRow("wide first child stays at 0") << 100 << QList<QSizeF>{{150, 10}, {20, 10}}
                                                  << QList<QPointF>{{0, 0}, {40, 20}};
 }

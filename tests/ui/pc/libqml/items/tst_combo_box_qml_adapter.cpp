@@ -55,6 +55,7 @@ private slots:
     void setItemsKeepsTypedText();
     void rightClickAndFocusKeysStayInTheWidget();
     void emptyListHasNothingToDropDown();
+    void separatorsStandBetweenEntries();
 
 private:
     QScopedPointer<TestSupport::Environment> m_Env;
@@ -195,6 +196,9 @@ void ComboBoxQmlAdapterTest::rightClickAndFocusKeysStayInTheWidget()
 {
     QML::QComboBoxQmlAdapter* login = adapter(*m_View, "login");
     QML::ComboBox* box = login->comboBox();
+    // The user name is typed into the login window's box.
+    login->setEditable(true);
+    QVERIFY(box->lineEdit());
     bool menuShown = false;
     // A menu that did open would block in its own loop; close it and remember.
     QTimer closer;
@@ -205,12 +209,22 @@ void ComboBoxQmlAdapterTest::rightClickAndFocusKeysStayInTheWidget()
         }
     });
     closer.start(0);
+    QSignalSpy asked(box, &QML::ComboBox::contextMenuRequested);
     for (QWidget* target : {static_cast<QWidget*>(box), static_cast<QWidget*>(box->lineEdit())}) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
+        // The text field's own menu, had it come, would be on the screen by now.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            menuShown = menuShown || (qobject_cast<QMenu*>(window) && window->isVisible());
     }
     QCoreApplication::processEvents();
     QVERIFY(!menuShown);
+    QCOMPARE(asked.count(), 2);
+    // Typing goes into the field as typed, and asks for no menu.
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("al"));
+    QCOMPARE(box->lineEdit()->text(), QStringLiteral("al"));
+    QCOMPARE(asked.count(), 2);
 
     QSignalSpy focus(login, &QML::QComboBoxQmlAdapter::focusChanged);
     QSignalSpy tab(login, &QML::QComboBoxQmlAdapter::keyTab);
@@ -246,6 +260,19 @@ void ComboBoxQmlAdapterTest::emptyListHasNothingToDropDown()
     box->hidePopup();
     names.setStringList({});
     QCOMPARE(box->property("hasItems"), QVariant(false));
+}
+
+void ComboBoxQmlAdapterTest::separatorsStandBetweenEntries()
+{
+    QML::QComboBoxQmlAdapter* plain = adapter(*m_View, "plain");
+    QML::ComboBox* box = plain->comboBox();
+    box->clear();
+    box->addItems({"One", "Two"});
+    plain->insertSeparator(1);
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(0), QString("One"));
+    QCOMPARE(box->itemData(1, Qt::AccessibleDescriptionRole).toString(), QString("separator"));
+    QCOMPARE(box->itemText(2), QString("Two"));
 }
 
 QTEST_MAIN(ComboBoxQmlAdapterTest)

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QQuickItem>
+#include <QQmlExpression>
+#include <QQmlContext>
 #include <QtTest>
 
 namespace {
@@ -57,6 +59,9 @@ private slots:
     void dropAreaOffersListedFormats();
     void acceptedDragDropsThroughTheScene();
     void mimeDataCopiesAndNotifiesChanges();
+    void draggedPictureIsTheDelegate();
+    void unlistedDragIsRefusedThroughTheScene();
+    void bindingsFollowTheDragsSource();
 
 private:
     DeclarativeDragArea* dragArea() const;
@@ -287,4 +292,62 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_drag_drop_items.moc"
+#include "tst_drag_drop_items.moc"// Counts the windows that come on the screen.
+class ShownWindows : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && !widget->testAttribute(Qt::WA_DontShowOnScreen))
+                ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the pointer carries is the delegate as it is drawn: the scene's green rectangle, drawn
+// where no window flashes on the screen.
+void DragDropItemsTest::draggedPictureIsTheDelegate()
+{
+    ShownWindows shown;
+    qApp->installEventFilter(&shown);
+    const QImage picture = dragArea()->renderDelegate().toImage();
+    qApp->removeEventFilter(&shown);
+    QCOMPARE(shown.count, 0);
+    QCOMPARE(picture.size(), QSize(30, 20));
+    QCOMPARE(picture.pixelColor(15, 10), QColor("#00ff00"));
+}
+
+void DragDropItemsTest::unlistedDragIsRefusedThroughTheScene()
+{
+    QMimeData data;
+    data.setText(QStringLiteral("Bob"));
+    QDragEnterEvent enter(QPoint(200, 50), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_View.data(), &enter);
+    QCOMPARE(m_View->rootObject()->property("enters").toInt(), 0);
+    // The view takes every drag in; the area under it decides, on the moves.
+    QDragMoveEvent move(QPoint(205, 55), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_View.data(), &move);
+    QVERIFY(!move.isAccepted());
+}
+
+// A scene that reads the drag's source hears when it changes.
+void DragDropItemsTest::bindingsFollowTheDragsSource()
+{
+    DeclarativeDragArea* area = dragArea();
+    QQmlExpression source(qmlContext(area), area, QStringLiteral("source"));
+    source.setNotifyOnValueChanged(true);
+    bool heard = false;
+    connect(&source, &QQmlExpression::valueChanged, this, [&heard] { heard = true; });
+    QVERIFY(!source.evaluate().value<QQuickItem*>());
+    area->setSource(m_View->rootObject());
+    QVERIFY(heard);
+    QCOMPARE(source.evaluate().value<QQuickItem*>(), m_View->rootObject());
+}
+
+

@@ -122,7 +122,7 @@ void QmlHelperTest::historyDatesReadAsDays()
     // Today's entries give their time; older ones the locale's narrow date and time.
     const QDateTime local = time.toLocalTime();
     QCOMPARE(m_Helper.formatHistoryEntryTime(time),
-             today ? "Today, " + m_Helper.formatTime(local) : QLocale().toString(local, QLocale::NarrowFormat));
+             today ? "Today, " + m_Helper.formatTime(local) : QLocale::system().toString(local, QLocale::NarrowFormat));
     QCOMPARE(m_Helper.formatHistoryEntryTime(QDateTime()), QString());
 }
 
@@ -166,9 +166,10 @@ void QmlHelperTest::presenceRuleIcons_data()
     QTest::newRow("available") << int(PresenceRulesData::Available) << "qrc:/presence/presence_present_small.png";
     QTest::newRow("away") << int(PresenceRulesData::Away) << "qrc:/presence/presence_away_small.png";
     QTest::newRow("busy") << int(PresenceRulesData::Busy) << "qrc:/presence/presence_busy_small.png";
-    QTest::newRow("do not disturb") << int(PresenceRulesData::DoNotDisturb) << "qrc:/presence/presence_dnd_small.png";
     QTest::newRow("offline") << int(PresenceRulesData::Offline) << "qrc:/presence/presence_inactive_small.png";
     QTest::newRow("no state") << int(PresenceRulesData::NoState) << "";
+    QTest::newRow("4, between busy and offline, is none") << 4 << "";
+    QTest::newRow("past offline") << 6 << "";
 }
 
 void QmlHelperTest::presenceRuleIcons()

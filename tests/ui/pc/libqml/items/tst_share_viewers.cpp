@@ -204,6 +204,9 @@ void ShareViewersTest::othersShareGetsAViewer()
     QVERIFY(viewer->isActive());
     QCOMPARE(viewer->parentWidget(), m_View.data());
     QCOMPARE(viewer->size(), QSize(200, 100));
+    // The pane grows: the picture with it.
+    view->setSize(QSizeF(320, 180));
+    QCOMPARE(viewer->size(), QSize(320, 180));
     // The whole palette follows the style's dark background, also when the style changes.
     QML::Style* style = QML::Style::instance();
     QVERIFY(style);

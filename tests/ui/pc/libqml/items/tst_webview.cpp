@@ -114,6 +114,9 @@ private slots:
     void pageGoesOnlyWhereItIsSent();
     void menusOfferOnlyTheirEntries();
     void heuristicZoomFitsTheClickedBlock();
+    void keysReachThePage();
+    void pressHeldWithinTheDragDistanceTakesTheMouse_data();
+    void pressHeldWithinTheDragDistanceTakesTheMouse();
 
 private:
     void loadAndWait(const QUrl& url, const char* signal);
@@ -342,10 +345,57 @@ void WebViewTest::heuristicZoomFitsTheClickedBlock()
     QCOMPARE(zoomTo.first().at(1).toInt(), 125 * 4);
     QCOMPARE(zoomTo.first().at(2).toInt(), 65 * 4);
 
-    // Already zoomed that far: nothing to do.
-    m_Web->setContentsScale(4.0);
-    QVERIFY(!m_Web->heuristicZoom(110, 50, 4.0));
-    QCOMPARE(zoomTo.count(), 1);
+    // Zoomed nearly that far (a step of 1.2 or less is not worth it), or as far: nothing to do.
+    for (const qreal scale : {3.4, 4.0}) {
+        m_Web->setContentsScale(scale);
+        QVERIFY(!m_Web->heuristicZoom(110, 50, 4.0));
+        QCOMPARE(zoomTo.count(), 1);
+    }
+}
+
+// What the user types goes into the page's field, key down and key up.
+void WebViewTest::keysReachThePage()
+{
+    QSignalSpy loaded(m_Web->page(), &QWebPage::loadFinished);
+    m_Web->setHtml(QStringLiteral("<body><input id='field' onkeyup='window.ups = (window.ups || 0) + 1'></body>"));
+    QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+    QWebFrame* frame = m_Web->page()->mainFrame();
+    frame->evaluateJavaScript(QStringLiteral("document.getElementById('field').focus()"));
+    m_View->activateWindow();
+    m_Web->forceActiveFocus();
+    QTRY_VERIFY(m_Web->hasActiveFocus());
+    QTest::keyClicks(m_View.data(), QStringLiteral("ab"));
+    QTRY_COMPARE(frame->evaluateJavaScript(QStringLiteral("document.getElementById('field').value")).toString(),
+                 QStringLiteral("ab"));
+    QCOMPARE(frame->evaluateJavaScript(QStringLiteral("window.ups")).toInt(), 2);
+}
+
+void WebViewTest::pressHeldWithinTheDragDistanceTakesTheMouse_data()
+{
+    QTest::addColumn<int>("moved");
+    QTest::newRow("not moved") << 0;
+    QTest::newRow("moved by the drag distance, no further") << QApplication::startDragDistance();
+}
+
+// A press held still, or moved no further than the drag distance, takes the mouse for the
+// page once held (a selection, a slider).
+void WebViewTest::pressHeldWithinTheDragDistanceTakesTheMouse()
+{
+    QFETCH(int, moved);
+    m_Web->setPressGrabTime(50);
+    QSignalSpy moves(m_Web, &QDeclarativeWebView2::mouseMoved);
+    const QPoint at(100, 100);
+    QTest::mousePress(m_View.data(), Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(moved, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_View.data(), &move);
+    QCOMPARE(moves.count(), 0);
+    // Held: the next move goes to the page.
+    const auto moveAgain = [this, at, moved] {
+        QMouseEvent again(QEvent::MouseMove, at + QPoint(moved, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_View.data(), &again);
+    };
+    QTRY_VERIFY((moveAgain(), moves.count() > 0));
+    QTest::mouseRelease(m_View.data(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 QTEST_MAIN(WebViewTest)

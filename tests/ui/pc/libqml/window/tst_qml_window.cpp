@@ -54,6 +54,9 @@ private slots:
     void fullScreenKeepsTheRatioWithoutResizing();
     void openMenu();
     void publishesItselfToTheScene();
+    void sceneOfAHiddenViewWaitsUntilShown_data();
+    void sceneOfAHiddenViewWaitsUntilShown();
+    void itemsTakeTheCursorTheyAskFor();
     void viewsShareOneEngineButNotWhatTheyPublish();
     void viewsOutlivingTheEngineLoseOnlyTheirScenes();
     void closedViewsFreeTheTexturesOfTheirImages();
@@ -242,6 +245,37 @@ void QmlWindowTest::publishesItselfToTheScene()
         "    && qmlHelper.getPresenceIcon(7, false) !== \"\""))));
     QVERIFY(m_Window->view()->rootObject()->property("complete").toBool());
     QVERIFY(m_Window->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void QmlWindowTest::sceneOfAHiddenViewWaitsUntilShown_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown: at once") << true;
+    QTest::newRow("hidden: once shown") << false;
+}
+
+void QmlWindowTest::sceneOfAHiddenViewWaitsUntilShown()
+{
+    QFETCH(bool, shown);
+    const QUrl scene(writeScene(QStringLiteral("width: 100; height: 50")));
+    QML::View view;
+    if (shown)
+        view.show();
+    view.setSourceWhenShown(scene);
+    QCOMPARE(view.source(), shown ? scene : QUrl());
+    view.show();
+    QTRY_COMPARE(view.source(), scene);
+    QTRY_VERIFY(view.rootObject());
+}
+
+void QmlWindowTest::itemsTakeTheCursorTheyAskFor()
+{
+    QVERIFY(m_Window->loadQML(writeScene(QStringLiteral("width: 320; height: 240"))));
+    QQuickItem* root = m_Window->view()->rootObject();
+    m_Window->setItemCursor(root, Qt::PointingHandCursor);
+    QCOMPARE(root->cursor().shape(), Qt::PointingHandCursor);
+    QTest::ignoreMessage(QtWarningMsg, "WControllerView::setItemCursor invalid QGraphicsObject");
+    m_Window->setItemCursor(nullptr, Qt::PointingHandCursor);
 }
 
 void QmlWindowTest::viewsShareOneEngineButNotWhatTheyPublish()

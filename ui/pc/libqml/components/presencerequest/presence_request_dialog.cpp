@@ -1,5 +1,6 @@
 #include "libqml/components/presencerequest/presence_request_dialog.h"
 
+#include "Utils/windowmanager.h"
 #include "common/assertions.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
@@ -87,7 +88,11 @@ void PresenceRequestDialog::modelDataChanged()
         hide();
         return;
     }
+    const bool shown = isVisible();
     fitHeight();
+    // It opens centred as every dialog does; once on the screen it stays where it is.
+    if (!shown)
+        Utils::WindowManager::placeWindow(this);
     showAndActivate();
 }
 

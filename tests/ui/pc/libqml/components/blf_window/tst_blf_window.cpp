@@ -7,6 +7,7 @@
 #include "Dialogs/team_telephony_close_dialog.h"
 #include "Providers/factory.h"
 #include "Utils/blf_call_alert_handler.h"
+#include "Utils/dialogs_above.h"
 #include "common/constants.h"
 #include "libqml/window/qml_view.h"
 #include "../../qml_test_setup.h"
@@ -23,6 +24,10 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QWindow>
 #include <QCheckBox>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -48,10 +53,17 @@ public:
             add();
     }
 
-    void add()
+    explicit Members(const QStringList& names)
+    {
+        for (const QString& name : names)
+            add(name);
+    }
+
+    void add(const QString& name = QString())
     {
         const int id = rowCount() + 1;
-        auto* contact = new IContact(id, QStringLiteral("Member %1").arg(id, 2, 10, QLatin1Char('0')), this);
+        auto* contact =
+            new IContact(id, name.isEmpty() ? QStringLiteral("Member %1").arg(id, 2, 10, QLatin1Char('0')) : name, this);
         auto* item = new QStandardItem(contact->getDisplayName());
         item->setData(QVariant::fromValue<QObject*>(contact), Kivo::Models::Roles::Contact);
         item->setData(contact->getDisplayName(), Kivo::Models::Roles::FirstName);
@@ -59,6 +71,43 @@ public:
     }
 
     QHash<int, QByteArray> roleNames() const override { return Kivo::Models::Roles::names(); }
+};
+
+// Kept on top by the window system: the flag of the window it shows.
+bool keptOnTop(const QWidget* window)
+{
+    return window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The user's own incoming-call ringer, as the call helper reports it.
+class OwnRinger : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void playingIncomingCallAlert();
+    void stoppingIncomingCallAlert();
+};
+
+// Counts the times the watched windows are brought to the front.
+class Raises : public QObject
+{
+public:
+    QHash<QObject*, int> count;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++count[watched];
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A window of a kind that the team window stays on top of.
+class BesideWindow : public QWidget
+{
+    Q_OBJECT
 };
 
 QList<Dialogs::TeamTelephonyCloseDialog*> shownCloseDialogs()
@@ -111,9 +160,18 @@ private slots:
     void heightFollowsTheTeam();
     void ringingLineBringsTheWindow_data();
     void ringingLineBringsTheWindow();
+    void rowShowsEveryLineTheServiceReports_data();
+    void rowShowsEveryLineTheServiceReports();
     void rowPicksTheRingingCallUp();
     void callDroppedOnARowAsksToTransfer();
     void pressOnAChosenRowDragsEveryChosenRow();
+    void teamRingWaitsForTheUsersOwnRinger();
+    void membersInTheContactListsOrder_data();
+    void membersInTheContactListsOrder();
+    void dialogsStayAboveTheWindow_data();
+    void dialogsStayAboveTheWindow();
+    void windowsItSitsBesideStayBelow();
+    void aRingingLineLeavesTheQuestionsAbove();
 };
 
 void BlfWindowTest::initTestCase()
@@ -311,6 +369,35 @@ void BlfWindowTest::ringingLineBringsTheWindow()
     QCOMPARE(window.isVisible(), shownAfter);
 }
 
+void BlfWindowTest::rowShowsEveryLineTheServiceReports_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("icon");
+    const QString icons("qrc:/windows/TeamTelephony/blf_%1.png");
+    QTest::newRow("offline") << int(Kivo::Simulation::BlfOffline) << "Cleo Park" << icons.arg("offline");
+    QTest::newRow("idle") << int(Kivo::Simulation::BlfIdle) << "Cleo Park (Available)" << icons.arg("available");
+    QTest::newRow("ringing") << int(Kivo::Simulation::BlfRinging) << "Cleo Park (Ringing)" << icons.arg("ringing");
+    QTest::newRow("calling out") << int(Kivo::Simulation::BlfOutgoing) << "Cleo Park (Busy)" << icons.arg("ringing");
+    QTest::newRow("in a call") << int(Kivo::Simulation::BlfBusy) << "Cleo Park (Busy)" << icons.arg("incall");
+    QTest::newRow("a call on hold is a call") << int(Kivo::Simulation::BlfHeld) << "Cleo Park (Busy)" << icons.arg("incall");
+}
+
+void BlfWindowTest::rowShowsEveryLineTheServiceReports()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, icon);
+    TestSupport::Environment env;
+    Team team;
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(team.monitored(), team.session.get());
+    QVERIFY(Team::setLine("cleo@blf.example", line, "eve@blf.example"));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = SceneItems::named(window->view()->rootObject(), "blfRow2")));
+    QTRY_COMPARE(SceneItems::named(row, "blfRowText")->property("text").toString(), text);
+    QCOMPARE(SceneItems::ofClass(row, "QQuickImage")->property("source").toUrl(), QUrl(icon));
+}
+
 void BlfWindowTest::rowPicksTheRingingCallUp()
 {
     TestSupport::Environment env;
@@ -362,6 +449,9 @@ void BlfWindowTest::callDroppedOnARowAsksToTransfer()
     QCoreApplication::sendEvent(view, &drop);
     QTRY_VERIFY(BlfFixture::shownMessage());
     QCOMPARE(BlfFixture::shownMessage()->windowTitle(), QString("Transfer"));
+    // Return, or a Space meant for something else, cancels: the transfer takes a click.
+    QCOMPARE(BlfFixture::shownMessage()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+             BlfFixture::shownMessage()->focusWidget());
 
     // Two dragged items are refused.
     delete BlfFixture::shownMessage();
@@ -410,5 +500,155 @@ void BlfWindowTest::pressOnAChosenRowDragsEveryChosenRow()
     QCOMPARE(window->findChild<Utils::BlfSelectionHandler*>()->selectionAsString(), QString("1"));
 }
 
+void BlfWindowTest::dialogsStayAboveTheWindow_data()
+{
+    QTest::addColumn<bool>("windowOnTop");
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("dialogFirst");
+    QTest::addColumn<bool>("closedFirst");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a question asked while it is up") << true << true << false << false << true;
+    QTest::newRow("a question open before it came up") << true << true << true << false << true;
+    QTest::newRow("it is not on top") << false << true << false << false << false;
+    QTest::newRow("it is hidden") << true << false << false << false << false;
+    QTest::newRow("it was closed") << true << true << false << true << false;
+}
+
+// The first sign-in's questions, a Save As dialog, a menu: none goes under the team window.
+void BlfWindowTest::dialogsStayAboveTheWindow()
+{
+    QFETCH(bool, windowOnTop);
+    QFETCH(bool, windowShown);
+    QFETCH(bool, dialogFirst);
+    QFETCH(bool, closedFirst);
+    QFETCH(bool, kept);
+    TestSupport::Environment env;
+    TestSupport::writeUserSettings(
+        {{Key::TeamTelephonyWindowAlwaysOnTop, windowOnTop}, {Key::ShowTeamTelephonyWindow, windowShown}});
+    Members members(2);
+    QPointer<Dialogs::MessageWindow> question;
+    const auto ask = [&question] {
+        question = Dialogs::MessageWindow::showQuestion("E911 Disclosure", "Do not dial 911 from elsewhere.", false);
+        QVERIFY(question && question->isVisible());
+    };
+    if (dialogFirst)
+        ask();
+    QML::BlfWindow window(&members, nullptr, nullptr, nullptr, nullptr, windowOnTop, false);
+    window.applySettings();
+    QCOMPARE(window.isVisible(), windowShown);
+    if (closedFirst) {
+        TestSupport::writeUserSettings({{Key::CloseTeamTelephonyWindow, false}});
+        QVERIFY(!window.close());
+        QVERIFY(!window.isVisible());
+    }
+    if (!dialogFirst)
+        ask();
+    QCOMPARE(keptOnTop(question), kept);
+    QMenu menu;
+    menu.addAction("Transfer");
+    menu.popup(QPoint(10, 10));
+    QTRY_VERIFY(menu.isVisible());
+    QCOMPARE(keptOnTop(&menu), kept);
+    QFileDialog saveAs(nullptr, "Save As");
+    saveAs.setOption(QFileDialog::DontUseNativeDialog);
+    saveAs.show();
+    QCOMPARE(keptOnTop(&saveAs), kept);
+}
+
+void BlfWindowTest::windowsItSitsBesideStayBelow()
+{
+    QWidget onTop;
+    onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
+    onTop.show();
+    Utils::DialogsAbove above(&onTop, {&BesideWindow::staticMetaObject});
+    BesideWindow beside;
+    beside.show();
+    QWidget other;
+    other.show();
+    QVERIFY(!keptOnTop(&beside));
+    QVERIFY(keptOnTop(&other));
+    // Raised again when the window comes forward, the shown dialogs only: never the window
+    // itself, which would cover them again.
+    QWidget hidden;
+    hidden.winId();
+    Raises raises;
+    for (QWidget* window : {static_cast<QWidget*>(&onTop), static_cast<QWidget*>(&other)})
+        window->installEventFilter(&raises);
+    above.raiseDialogs();
+    QVERIFY(!keptOnTop(&beside));
+    QVERIFY(!keptOnTop(&hidden));
+    QVERIFY(keptOnTop(&other));
+    QCOMPARE(raises.count.value(&other), 1);
+    QCOMPARE(raises.count.value(&onTop), 0);
+}
+
+// A colleague's line rings while the user's own call rings: the team alert waits for it.
+void BlfWindowTest::teamRingWaitsForTheUsersOwnRinger()
+{
+    TestSupport::Environment env;
+    Team team;
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(team.monitored(), team.session.get());
+    OwnRinger ringer;
+    QVERIFY(window->followIncomingRinger(&ringer));
+    QVERIFY(!window->followIncomingRinger(nullptr));
+    QVERIFY(Team::setLine("cleo@blf.example", IContact::BlfIncomingCall));
+    QTRY_VERIFY(team.playingSounds().contains(BlfFixture::TeamAlert));
+    emit ringer.playingIncomingCallAlert();
+    QTRY_VERIFY(!team.playingSounds().contains(BlfFixture::TeamAlert));
+    emit ringer.stoppingIncomingCallAlert();
+    QTRY_VERIFY(team.playingSounds().contains(BlfFixture::TeamAlert));
+}
+
+void BlfWindowTest::membersInTheContactListsOrder_data()
+{
+    QTest::addColumn<QVariant>("sort");
+    QTest::addColumn<QStringList>("order");
+    const QStringList byLast{"Zoe Adams", "Anna Young"};
+    QTest::newRow("by first name") << QVariant("first name") << QStringList{"Anna Young", "Zoe Adams"};
+    QTest::newRow("by last name") << QVariant("last name") << byLast;
+    QTest::newRow("never chosen") << QVariant() << byLast;
+}
+
+// The team is listed in the order the user chose for the contact list.
+void BlfWindowTest::membersInTheContactListsOrder()
+{
+    QFETCH(QVariant, sort);
+    QFETCH(QStringList, order);
+    TestSupport::Environment env;
+    if (sort.isValid())
+        TestSupport::writeUserSettings({{Key::ContactListSort, sort}});
+    Members members({"Anna Young", "Zoe Adams"});
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(&members);
+    const auto shown = [&window] {
+        QList<QQuickItem*> rows = SceneItems::all(window->view()->rootObject(), [](const QQuickItem* item) {
+            return item->objectName().startsWith("blfRow") && item->property("rowContact").value<QObject*>();
+        });
+        std::sort(rows.begin(), rows.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->y() < b->y(); });
+        QStringList names;
+        for (const QQuickItem* row : rows)
+            names << row->property("rowContact").value<QObject*>()->property("displayName").toString();
+        return names;
+    };
+    QTRY_COMPARE(shown(), order);
+    // Sorted the other way from the contact list's menu, the team follows.
+    window->changePrimarySortField(order.first() == "Anna Young" ? 1 : 0);
+    QTRY_COMPARE(shown(), (QStringList{order.last(), order.first()}));
+}
+
+// A ringing line brings the team window forward; a question open then stays above it.
+void BlfWindowTest::aRingingLineLeavesTheQuestionsAbove()
+{
+    TestSupport::Environment env;
+    Members members(2);
+    std::unique_ptr<QML::BlfWindow> window = shownWindow(&members);
+    QPointer<Dialogs::MessageWindow> question = Dialogs::MessageWindow::showQuestion("Transfer", "Transfer?", false);
+    QTRY_VERIFY(question && question->isVisible());
+    Raises raises;
+    question->installEventFilter(&raises);
+    emit window->alertHandler()->blfAlert(true);
+    QVERIFY(raises.count.value(question) > 0);
+}
+
 QTEST_MAIN(BlfWindowTest)
+
 #include "tst_blf_window.moc"

@@ -12,6 +12,7 @@
 #include <Kivo/MediaEngine/WebRTC/MediaHandler.h>
 
 #include <QQuickItem>
+#include <QTranslator>
 
 class CallDebugWindowTest : public QObject
 {
@@ -23,6 +24,8 @@ private slots:
     void sceneOfTheBackEndLoads();
     void sceneChangesTheBackEnd();
     void refusedChangeShowsWhy();
+    void readsWholeInGerman_data();
+    void readsWholeInGerman();
 };
 
 void CallDebugWindowTest::sceneOfTheBackEndLoads_data()
@@ -105,6 +108,37 @@ void CallDebugWindowTest::refusedChangeShowsWhy()
     QCOMPARE(media.value("EcModes").toInt(), 3);
     QCOMPARE(SceneItems::named(root, "lastError")->property("text").toString(), QString("EcModes: 9 is out of range 0 to 4"));
     QCOMPARE(SceneItems::named(root, "input_EcModes")->property("text").toString(), QString("3"));
+}
+
+void CallDebugWindowTest::readsWholeInGerman_data()
+{
+    sceneOfTheBackEndLoads_data();
+}
+
+// German names are longer, some a single long word: at the size the window opens with, none
+// runs into the value beside it or past its section.
+void CallDebugWindowTest::readsWholeInGerman()
+{
+    QFETCH(bool, webRtc);
+    TestSupport::Environment env;
+    QTranslator german;
+    QVERIFY(german.load("ui_de", QString(TEST_PROGRAM_DIR) + "/translations"));
+    QCoreApplication::installTranslator(&german);
+    Kivo::MediaEngine::CallBasePtr call(nullptr, 1, QStringLiteral("bob@test.example"), false, false, false);
+    std::unique_ptr<QObject> media(webRtc ? static_cast<QObject*>(new Kivo::MediaEngine::WebRTC::MediaHandler)
+                                          : new Kivo::MediaEngine::Spirit::MediaHandler);
+    call.setMediaHandler(media.get());
+    QML::CallDebugWindow window(&call, nullptr);
+    QVERIFY(window.loadAndShow());
+    QCOMPARE(window.windowTitle(), QString("Anruf-Diagnose"));
+    const QList<QQuickItem*> overflowing = SceneItems::all(window.view()->rootObject(), [](const QQuickItem* item) {
+        return item->isVisible() && item->inherits("QQuickText") && SceneItems::overflows(item);
+    });
+    QStringList texts;
+    for (const QQuickItem* text : overflowing)
+        texts << text->property("text").toString();
+    QCoreApplication::removeTranslator(&german);
+    QVERIFY2(texts.isEmpty(), qPrintable(texts.join(", ")));
 }
 
 QTEST_MAIN(CallDebugWindowTest)

@@ -2,6 +2,7 @@
 
 #include "../../qml_test_setup.h"
 #include "../../scene_items.h"
+#include "Utils/windowmanager.h"
 #include "libqml/window/qml_view.h"
 #include "support/signed_in_session.h"
 #include "support/test_environment.h"
@@ -58,6 +59,8 @@ private slots:
     void lookUpsThatCannotStartAreSkipped();
     void windowFitsItsRequestsAndGoesWhenNoneIsLeft();
     void closingOnlyHidesUntilTheNextRequest();
+    void opensCentredAndStaysWhereItIsPut();
+    void aQuestionAskedStaysInFront();
     void acceptingAddsTheRequesterDecliningDoesNot();
 
 private:
@@ -205,6 +208,66 @@ void PresenceRequestDialogTest::closingOnlyHidesUntilTheNextRequest()
     QVERIFY(inject({"erin@test.example"}));
     QTRY_VERIFY(m_Dialog->isVisible());
     QCOMPARE(m_Dialog->model()->rowCount(), 2);
+}
+
+void PresenceRequestDialogTest::opensCentredAndStaysWhereItIsPut()
+{
+    // Where the program opens any dialog of that size: across the middle of the screen.
+    const QRect area = Utils::WindowManager::availableGeometry();
+    const auto centred = [this, area] {
+        QWidget dialog;
+        dialog.resize(m_Dialog->size());
+        Utils::WindowManager::placeWindow(&dialog);
+        // Up to the frame's few pixels, which a window gets only once it is made.
+        const QPoint offset = m_Dialog->pos() - dialog.pos();
+        return qAbs(offset.x()) <= 4 && qAbs(offset.y()) <= 4
+               && qAbs(m_Dialog->geometry().center().x() - area.center().x()) <= 4;
+    };
+    QVERIFY(inject({"dev@test.example"}));
+    QTRY_VERIFY(m_Dialog->isVisible());
+    QVERIFY2(centred(), qPrintable(QString("%1,%2").arg(m_Dialog->x()).arg(m_Dialog->y())));
+
+    // Moved by the user, it grows in place with the next request.
+    m_Dialog->move(area.topLeft() + QPoint(20, 30));
+    QVERIFY(inject({"erin@test.example"}));
+    QTRY_COMPARE(m_Dialog->model()->rowCount(), 2);
+    QTRY_COMPARE(m_Dialog->height(), 2 * 50 + 3 + 20 + 4 + 3);
+    QCOMPARE(m_Dialog->pos(), area.topLeft() + QPoint(20, 30));
+
+    // Closed and asked for again, it opens centred again.
+    m_Dialog->close();
+    QVERIFY(inject({"femi@test.example"}));
+    QTRY_VERIFY(m_Dialog->isVisible());
+    QVERIFY2(centred(), qPrintable(QString("%1,%2").arg(m_Dialog->x()).arg(m_Dialog->y())));
+}
+
+// Counts the times a window is brought to the front.
+class Raises : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void PresenceRequestDialogTest::aQuestionAskedStaysInFront()
+{
+    Utils::WindowManager windows;
+    QWidget question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &question);
+    Raises raises;
+    question.installEventFilter(&raises);
+    QVERIFY(inject({"dev@test.example"}));
+    QTRY_VERIFY(m_Dialog->isVisible());
+    QTRY_VERIFY(raises.count > 0);
 }
 
 void PresenceRequestDialogTest::acceptingAddsTheRequesterDecliningDoesNot()

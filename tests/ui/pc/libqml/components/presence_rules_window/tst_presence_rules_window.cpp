@@ -72,18 +72,17 @@ void PresenceRulesWindowTest::everyStateIsListedByItsName()
     PresenceRulesHandler handler(signedIn.session.get(), nullptr);
     std::unique_ptr<QML::PresenceRulesWindow> window(openWindow(&handler, &factory));
     QQuickItem* root = window->rulesView()->rootObject();
-    QTRY_COMPARE(SceneItems::named(root, "stateList")->property("count").toInt(), 5);
+    QTRY_COMPARE(SceneItems::named(root, "stateList")->property("count").toInt(), 4);
 
-    // One row per state, each named as the presence menu names it (do not disturb is a kind
-    // of busy there), with its icon.
+    // One row per state the presence menu sets, each named as the menu names it, with its icon.
     QStringList names;
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < 4; ++row) {
         QQuickItem* shown = nullptr;
         QTRY_VERIFY((shown = SceneItems::named(root, QStringLiteral("stateRow%1").arg(row))));
         names << SceneItems::named(shown, "stateName")->property("text").toString();
         QVERIFY(!SceneItems::ofClass(shown, "QQuickImage")->property("source").toUrl().isEmpty());
     }
-    QCOMPARE(names, (QStringList{"Available", "Away", "Busy", "Busy", "Offline"}));
+    QCOMPARE(names, (QStringList{"Available", "Away", "Busy", "Offline"}));
     // The window is 350 pixels wide with the whole scene inside, as tall as what it holds,
     // and the scene and the form around it are one white surface.
     QCOMPARE(window->width(), 350);
