@@ -241,8 +241,8 @@ void ApplicationMenuActionsTest::helpFollowsTheActiveWindow_data()
     QTest::addColumn<bool>("opened");
     QTest::newRow("the main window") << "main" << true;
     QTest::newRow("a window with no help of its own") << "plain" << false;
-    // A desktop without a window manager activates no window: F1 asks the one on the screen.
-    QTest::newRow("none") << "none" << true;
+    // Another program's window in front: none of this program's is asked, not even the one shown.
+    QTest::newRow("none") << "none" << false;
 }
 
 void ApplicationMenuActionsTest::helpFollowsTheActiveWindow()
