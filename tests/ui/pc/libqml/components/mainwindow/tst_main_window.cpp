@@ -10,6 +10,7 @@
 #include "Providers/menu_action_provider.h"
 #include "Utils/active_selection_handler.h"
 #include "Utils/contact_selection_handler.h"
+#include "Utils/timeline_selection_handler.h"
 #include "Utils/windowmanager.h"
 #include "common/constants.h"
 #include "common/logging.h"
@@ -130,7 +131,8 @@ private slots:
     void searchTextIsTextNotAPattern();
     void searchOutsideTheContactViewsIsAnError();
     void doubleClickOnAContactCalls();
-    void ctrlKeepsTheContactSelection();
+    void ctrlKeepsTheOtherListsChoice_data();
+    void ctrlKeepsTheOtherListsChoice();
     void dialpadViewRules();
     void enteringHistoryKeepsTheMissedCalls();
     void historyMenuMarksWhatItNames();
@@ -181,6 +183,7 @@ private slots:
     void faxGoesToTheDesktopOrTheUserIsToldWhere();
     void doubleClickOnAMissedCallCallsBack_data();
     void doubleClickOnAMissedCallCallsBack();
+    void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data();
     void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen();
     void readOnlyListOffersNothingThatChangesIt();
     void historyNamesRoomsAsTheUserKnowsThem();
@@ -190,11 +193,20 @@ private slots:
     void voiceMailKeyShowsItsPictureWithVoiceMail();
     void ownPictureChangesOnlyWhileOnlineAndConnected();
     void scrollingTheContactsHidesTheHoverCard();
+    void selectionStepsWithItsKeys_data();
+    void selectionStepsWithItsKeys();
+    void enterActsOnWhatEachListHasChosen_data();
+    void enterActsOnWhatEachListHasChosen();
+    void historyNamesACallerByAnyOfTheirNumbers_data();
+    void historyNamesACallerByAnyOfTheirNumbers();
 
 private:
     QML::MainWindow* main();
     QQuickItem* item(const QString& name);
     bool click(const QString& name);
+    // Clicks the named field until it holds the keyboard, as a user clicks again when a window
+    // that came forward meanwhile took the first click's focus.
+    bool clickToType(const QString& name);
     // A right click on the named item, then a click on the menu's entry of that text.
     bool chooseFromMenuOf(const QString& name, const QString& entry);
     // A click on the entry of that text in the pop-up menu that opens.
@@ -213,6 +225,9 @@ private:
     CommunicationSession* call(const QString& name);
     // The row of the active communications that shows `session`.
     QQuickItem* activeRow(const QObject* session);
+    // The active communications' row of that name once the list, which grows as it opens,
+    // shows it whole; null until then.
+    QQuickItem* wholeActiveRow(const QString& name);
     void endConversations();
     void selectContacts(const QStringList& names, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static Dialogs::MessageWindow* shownMessage();
@@ -261,6 +276,17 @@ bool MainWindowTest::click(const QString& name)
 {
     QQuickWidget* view = main()->view();
     return SceneItems::clickFound(view, [view, &name] { return SceneItems::shownNamed(view->rootObject(), name); });
+}
+
+bool MainWindowTest::clickToType(const QString& name)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (SceneItems::takeKeyboard(main(), main()->view()) && click(name)
+            && QTest::qWaitFor([this, &name] { return item(name)->hasActiveFocus(); }, 2000))
+            return true;
+    }
+    qWarning() << "The field" << name << "never took the keyboard";
+    return false;
 }
 
 bool MainWindowTest::chooseFromMenuOf(const QString& name, const QString& text)
@@ -429,6 +455,17 @@ QQuickItem* MainWindowTest::activeRow(const QObject* session)
     });
 }
 
+QQuickItem* MainWindowTest::wholeActiveRow(const QString& name)
+{
+    QQuickItem* root = main()->view()->rootObject();
+    QQuickItem* list = SceneItems::named(root, "activeCommsList");
+    QQuickItem* row = SceneItems::shownNamed(root, name);
+    if (!list || !row)
+        return nullptr;
+    const QRectF area = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+    return area.top() >= 0 && area.bottom() <= list->height() ? row : nullptr;
+}
+
 // Every test leaves no conversation and no message behind.
 void MainWindowTest::cleanup()
 {
@@ -595,32 +632,60 @@ void MainWindowTest::doubleClickOnAContactCalls()
     endConversations();
 }
 
-void MainWindowTest::ctrlKeepsTheContactSelection()
+void MainWindowTest::ctrlKeepsTheOtherListsChoice_data()
 {
+    QTest::addColumn<bool>("conversationClicked");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("conversation clicked") << true << int(Qt::NoModifier) << false;
+    QTest::newRow("conversation clicked with Ctrl") << true << int(Qt::ControlModifier) << true;
+    QTest::newRow("conversation clicked with Shift") << true << int(Qt::ShiftModifier) << false;
+    QTest::newRow("contact clicked") << false << int(Qt::NoModifier) << false;
+    QTest::newRow("contact clicked with Ctrl") << false << int(Qt::ControlModifier) << true;
+    QTest::newRow("contact clicked with Shift") << false << int(Qt::ShiftModifier) << false;
+}
+
+// A click in the contacts or on a conversation chooses there alone, unless Ctrl keeps what the
+// other list has chosen beside it; the history's choice goes whenever a conversation is chosen.
+void MainWindowTest::ctrlKeepsTheOtherListsChoice()
+{
+    QFETCH(bool, conversationClicked);
+    QFETCH(int, modifiers);
+    QFETCH(bool, kept);
     QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
     CommunicationSession* bob = call("Bob Lindqvist");
     QVERIFY(bob);
     auto* contacts = window->findChild<Utils::ContactSelectionHandler*>();
-
-    struct Case { Qt::KeyboardModifiers modifiers; bool contactsKept; };
-    for (const Case& c : {Case{Qt::NoModifier, false}, Case{Qt::ControlModifier, true}}) {
+    auto* conversations = window->findChild<Utils::ActiveSelectionHandler*>();
+    const auto clickWith = [window](const QQuickItem* target, Qt::KeyboardModifiers keys) {
+        if (!SceneItems::waitUntilClickable(window->view(), target))
+            return false;
+        QTest::mouseClick(window->view(), Qt::LeftButton, keys, target->mapToScene(QPointF(20, target->height() / 2)).toPoint());
+        return true;
+    };
+    QTRY_VERIFY(activeRow(bob));
+    if (conversationClicked) {
         selectContacts({"Chiara Rossi"});
         window->historySelectionModel()->selectionModel()->select(window->historySelectionModel()->index(0, 0),
                                                                    QItemSelectionModel::Select);
-        QTRY_VERIFY(activeRow(bob));
-        QTest::qWait(300);
         QVERIFY(!window->activeSelectionModel()->selectionModel()->hasSelection());
-        QQuickItem* row = activeRow(bob);
-        QVERIFY(SceneItems::waitUntilClickable(window->view(), row));
-        QTest::mouseClick(window->view(), Qt::LeftButton, c.modifiers,
-                          row->mapToScene(QPointF(20, row->height() / 2)).toPoint());
-
-        QCOMPARE(!contacts->selection().isEmpty(), c.contactsKept);
-        QVERIFY(!window->historySelectionModel()->selectionModel()->hasSelection());
+        QVERIFY(clickWith(activeRow(bob), Qt::KeyboardModifiers(modifiers)));
         QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
-        QCOMPARE(!window->contactSources()->sources().isEmpty(), c.contactsKept);
-        window->findChild<Utils::ActiveSelectionHandler*>()->clearSelection();
+        QCOMPARE(!contacts->selection().isEmpty(), kept);
+        QCOMPARE(!window->contactSources()->sources().isEmpty(), kept);
+        QVERIFY(!window->historySelectionModel()->selectionModel()->hasSelection());
+    } else {
+        contacts->clearSelection();
+        QVERIFY(clickWith(activeRow(bob), Qt::NoModifier));
+        QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
+        QVERIFY(clickWith(item("contact_Chiara Rossi"), Qt::KeyboardModifiers(modifiers)));
+        QVERIFY(contacts->selection().contains(contactNamed("Chiara Rossi")));
+        QCOMPARE(window->activeSources()->sources(), kept ? QList<QObject*>{bob} : QList<QObject*>());
+        QCOMPARE(conversations->selection().isEmpty(), !kept);
     }
+    conversations->clearSelection();
+    contacts->clearSelection();
     endConversations();
 }
 
@@ -2285,8 +2350,10 @@ void MainWindowTest::callButtonsNameThemselvesOnHover()
         // The name shows inside the window.
         QVERIFY(tip->x() >= 0 && tip->x() + tip->width() <= window->view()->width());
     }
-    for (const char* name : {"muteButton", "holdButton"})
-        QVERIFY2(!SceneItems::named(row, name)->isVisible(), name);
+    for (const char* name : {"muteButton", "holdButton"}) {
+        const QQuickItem* button = SceneItems::named(row, name);
+        QVERIFY2(!button || !button->isVisible(), name);
+    }
     QTest::mouseMove(window->view(), QPoint(1, 1));
     QTRY_VERIFY(!tip->isVisible());
 }
@@ -2415,12 +2482,25 @@ void MainWindowTest::doubleClickOnAMissedCallCallsBack()
     QVERIFY(click("contactsViewButton"));
 }
 
+void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
 // Enter in the search field runs the default action on what is chosen or typed: with nothing
 // chosen nothing is started and nobody is asked about a call to nobody; a contact reached with
-// the arrow keys is called. A double click on a conversation chosen alone brings its window
-// forward and leaves its call as it is.
+// the arrow keys is called. A conversation chosen alone is no contact to act on: a double click
+// on it starts nothing, brings no window forward and leaves its call as it is.
 void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const auto enter = [key, modifiers](QWidget* view) {
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
     QML::MainWindow* window = main();
     QVERIFY(click("contactsViewButton"));
     CommunicationSession* bob = call("Bob Lindqvist");
@@ -2438,21 +2518,21 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     QVERIFY(SceneItems::takeKeyboard(window, window->view()));
     QVERIFY(click("searchField"));
     QTRY_VERIFY(item("searchField")->hasActiveFocus());
-    QTest::keyClick(window->view(), Qt::Key_Return);
+    enter(window->view());
     // Still in the field, the arrow key chooses the first contact, and Enter calls it.
     QTest::keyClick(window->view(), Qt::Key_Down);
     QTRY_COMPARE(window->contactSources()->sources().size(), 1);
     const auto* chosen = qobject_cast<Kivo::Contacts::IContact*>(window->contactSources()->sources().first());
     QVERIFY(chosen);
     QVERIFY(placed.isEmpty());
-    QTest::keyClick(window->view(), Qt::Key_Return);
+    enter(window->view());
     QTRY_COMPARE(placed.count(), 1);
     QCOMPARE(asked.filter("Call"), QStringList{"Confirm Call"});
     answerer.stop();
 
-    // A double click on Bob's row, which its first press chooses alone: his window comes
-    // forward, his call goes on. The new call answered first: when it is, its row takes the
-    // top of the list and the choice with it.
+    // A double click on Bob's row, which its first press chooses alone: his window stays where
+    // it is, his call goes on, nothing else starts. The new call answered first: when it is, its
+    // row takes the top of the list and the choice with it.
     Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
     QTRY_COMPARE(comms->commsList().size(), 2);
     const QList<CommunicationSession*> sessions = comms->commsList();
@@ -2467,11 +2547,13 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     const QQuickItem* row = SceneItems::waitForClickable(window->view(), [this, bob] { return activeRow(bob); });
     QVERIFY(row);
     const QPoint centre = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
+    logs().clear();
     QTest::mouseClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
-    QTRY_VERIFY(bobsWindow->isVisible());
+    QVERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QVERIFY(!bobsWindow->isVisible());
     QVERIFY(bob->callActive());
     QCOMPARE(placed.count(), 1);
 }
@@ -2590,6 +2672,14 @@ void MainWindowTest::panesKeepTheirSizes()
     QVERIFY(click("contactsViewButton"));
     QTRY_VERIFY(item("contact_Bob Lindqvist") && item("contact_Bob Lindqvist")->isVisible());
     QCOMPARE(item("contact_Bob Lindqvist")->height(), contactRow);
+    // With the status shown, the availability follows the name where the service tells it;
+    // where it does not, there is no availability to tell and the name stands alone.
+    QQuickItem* name = SceneItems::named(item("contact_Bob Lindqvist"), "contactName");
+    QVERIFY(name);
+    QVERIFY(!name->property("text").toString().contains("(Available)"));
+    main()->showStatusTriggered(true);
+    const auto statusOff = qScopeGuard([this] { main()->showStatusTriggered(false); });
+    QTRY_COMPARE(name->property("text").toString(), QString(presence ? "Bob Lindqvist  (Available)" : "Bob Lindqvist"));
     QQuickItem* field = item("searchFieldFrame");
     QCOMPARE(field->height(), 24.0);
     QCOMPARE(field->parentItem()->height(), 34.0);
@@ -2749,6 +2839,241 @@ void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
     list->setProperty("contentY", 8);
     QVERIFY(!card->isVisible());
     QTest::mouseMove(view, QPoint(1, 1));
+}
+
+void MainWindowTest::selectionStepsWithItsKeys_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("whenLetGo");
+    QTest::newRow("search field, Down") << "search field" << int(Qt::Key_Down) << 0 << false << true;
+    QTest::newRow("search field, Tab") << "search field" << int(Qt::Key_Tab) << 0 << false << true;
+    QTest::newRow("search field, Up") << "search field" << int(Qt::Key_Up) << 0 << true << true;
+    QTest::newRow("search field, Backtab") << "search field" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true
+                                           << true;
+    QTest::newRow("history, Tab") << "history" << int(Qt::Key_Tab) << 0 << false << true;
+    QTest::newRow("history, Backtab") << "history" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true;
+    QTest::newRow("contacts, Down") << "contacts" << int(Qt::Key_Down) << 0 << false << false;
+    QTest::newRow("contacts, Up") << "contacts" << int(Qt::Key_Up) << 0 << true << false;
+    QTest::newRow("conversations, Down") << "conversations" << int(Qt::Key_Down) << 0 << false << false;
+    QTest::newRow("conversations, Up") << "conversations" << int(Qt::Key_Up) << 0 << true << false;
+}
+
+// The keys of each list step its selection one row up or down, over the group headers: in the
+// search field (which keeps the keyboard) and in the history once the key is let go, in the
+// contacts and the conversations as it goes down.
+void MainWindowTest::selectionStepsWithItsKeys()
+{
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, up);
+    QFETCH(bool, whenLetGo);
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    Utils::SelectionHandlerBase* handler = nullptr;
+    const QAbstractItemModel* rows = nullptr;
+    int start = 0;
+    QVERIFY(SceneItems::takeKeyboard(window, view));
+    if (list == "history") {
+        // The list is made anew when the call log arrives: a row is clicked once every fetch
+        // has its answer.
+        QSignalSpy fetches(window, &QML::MainWindow::fetchCallLogs);
+        QSignalSpy answers(&service(), &Kivo::Simulation::Service::callLogReceived);
+        QVERIFY(click("historyViewButton"));
+        QVERIFY(click("historyTab1"));
+        QTRY_VERIFY_WITH_TIMEOUT(fetches.count() > 0 && answers.count() >= fetches.count(), 30000);
+        handler = window->findChild<Utils::TimelineSelectionHandler*>();
+        rows = window->historySelectionModel();
+        QTRY_VERIFY(rows->rowCount() >= 3);
+        start = 1;
+        QVERIFY(click("historyEntry1"));
+    } else if (list == "conversations") {
+        QVERIFY(click("contactsViewButton"));
+        Kivo::Simulation::Control control(service());
+        QVERIFY(control.injectChatMessage(contactNamed("Bob Lindqvist")->getAddress(), "Are you there?"));
+        QVERIFY(control.injectChatMessage(contactNamed("Chiara Rossi")->getAddress(), "Lunch?"));
+        handler = window->findChild<Utils::ActiveSelectionHandler*>();
+        rows = window->activeSelectionModel();
+        QTRY_COMPARE(rows->rowCount(), 2);
+        qobject_cast<Kivo::Models::ActiveCommsFilter*>(window->activeCommsFilter())->setOpen(true);
+        start = up ? 1 : 0;
+        // The messages' pop-ups came forward: the user comes back to the window.
+        QVERIFY(SceneItems::takeKeyboard(window, view));
+        const QQuickItem* row =
+            SceneItems::waitForClickable(view, [this, start] { return wholeActiveRow(QString("activeComm%1").arg(start)); });
+        QVERIFY(row);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(30, row->height() / 2)).toPoint());
+    } else {
+        QVERIFY(click("contactsViewButton"));
+        handler = window->findChild<Utils::ContactSelectionHandler*>();
+        rows = window->contactSelectionModel();
+        start = -1;
+        for (int row = 0; row < rows->rowCount() && start < 0; ++row) {
+            if (contactNamed("Chiara Rossi") == window->contactSelectionModel()->objectAt(row))
+                start = row;
+        }
+        QVERIFY(start >= 0);
+        if (list == "search field") {
+            QVERIFY(clickToType("searchField"));
+            handler->select(start, Qt::NoModifier);
+        } else {
+            QVERIFY(click("contact_Chiara Rossi"));
+        }
+    }
+    QTRY_COMPARE(handler->currentIndex(), start);
+    if (list != "search field") {
+        // The pointer leaves the row before its contact's card comes, which would take the
+        // keyboard; the window takes it back if the card came.
+        QTest::mouseMove(view, QPoint(1, 1));
+        QVERIFY(SceneItems::takeKeyboard(window, view));
+    }
+    // The next row the selection may stop on, headers passed over.
+    int expected = start;
+    do {
+        expected += up ? -1 : 1;
+    } while (expected >= 0 && expected < rows->rowCount() && !handler->isSelectableRow(rows->index(expected, 0)));
+    QVERIFY(expected >= 0 && expected < rows->rowCount());
+
+    QTest::keyPress(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(handler->currentIndex(), whenLetGo ? start : expected);
+    QTest::keyRelease(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(handler->currentIndex(), expected);
+    QCOMPARE(handler->selection().size(), 1);
+    if (list == "search field")
+        QVERIFY(item("searchField")->hasActiveFocus());
+    handler->clearSelection();
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::enterActsOnWhatEachListHasChosen_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QList<QPair<const char*, QPair<int, int>>> keys{{"Return", {Qt::Key_Return, Qt::NoModifier}},
+                                                          {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier}}};
+    for (const char* list : {"contacts", "conversation beside a contact", "call in progress", "dial pad"}) {
+        for (const auto& [name, key] : keys)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(list, name))) << list << key.first << key.second;
+    }
+}
+
+// Return and the keypad's Enter do the same wherever they are pressed: the default action on
+// the contact chosen (also beside a conversation, with Ctrl) or on the number typed; on a call
+// in progress they are the tone "#".
+void MainWindowTest::enterActsOnWhatEachListHasChosen()
+{
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    QVERIFY(click("contactsViewButton"));
+    CommunicationSession* bob = list == "call in progress" ? call("Bob Lindqvist") : nullptr;
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(SceneItems::takeKeyboard(window, view));
+    const auto clickRow = [view](const QQuickItem* row, Qt::KeyboardModifiers keys) {
+        if (!SceneItems::waitUntilClickable(view, row))
+            return false;
+        QTest::mouseClick(view, Qt::LeftButton, keys, row->mapToScene(QPointF(30, row->height() / 2)).toPoint());
+        return true;
+    };
+    QString called = contactNamed("Dev Patel")->getAddress();
+    if (list == "contacts") {
+        QVERIFY(click("contact_Dev Patel"));
+        QTRY_VERIFY(item("contactList")->hasActiveFocus());
+    } else if (list == "conversation beside a contact") {
+        QVERIFY(Kivo::Simulation::Control(service()).injectChatMessage(contactNamed("Chiara Rossi")->getAddress(), "Lunch?"));
+        QTRY_COMPARE(window->activeSelectionModel()->rowCount(), 1);
+        qobject_cast<Kivo::Models::ActiveCommsFilter*>(window->activeCommsFilter())->setOpen(true);
+        QVERIFY(SceneItems::takeKeyboard(window, view));
+        selectContacts({"Dev Patel"});
+        QVERIFY(clickRow(SceneItems::waitForClickable(view, [this] { return wholeActiveRow("activeComm0"); }), Qt::ControlModifier));
+        QCOMPARE(window->activeSources()->sources().size(), 1);
+        QCOMPARE(window->contactSources()->sources(), QList<QObject*>{contactNamed("Dev Patel")});
+    } else if (list == "call in progress") {
+        QVERIFY(bob);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = activeRow(bob)));
+        QVERIFY(clickRow(row, Qt::NoModifier));
+        QTRY_VERIFY(row->hasActiveFocus());
+    } else {
+        called = "+15550177";
+        QVERIFY(click("dialpadViewButton"));
+        QVERIFY(clickToType("dialpadField"));
+        QTest::keyClicks(view, called);
+        QCOMPARE(item("dialpadField")->property("text").toString(), called);
+    }
+    QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (bob) {
+        QTRY_COMPARE(bob->getCall()->getTones(), QString("#"));
+        QCoreApplication::processEvents();
+        QCOMPARE(placed.count(), 0);
+    } else {
+        QTRY_COMPARE(placed.count(), 1);
+        QCOMPARE(placed.first().at(1).toString(), called);
+    }
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::historyNamesACallerByAnyOfTheirNumbers_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<bool>("named");
+    using Kivo::Contacts::Properties::Key;
+    QTest::newRow("three-digit extension") << int(Key::Extension) << "101" << "101" << true;
+    QTest::newRow("two digits are no number to know") << int(Key::Extension) << "10" << "10" << false;
+    QTest::newRow("work number written with signs") << int(Key::WorkNumber) << "+1 (555) 0171" << "+15550171" << true;
+    QTest::newRow("mobile number") << int(Key::MobileNumber) << "+15550172" << "+15550172" << true;
+    QTest::newRow("home number") << int(Key::HomeNumber) << "+15550173" << "+15550173" << true;
+}
+
+// A call from one of a contact's numbers is the contact's in the history, whichever number it
+// is and however it was written down; too short a number names nobody.
+void MainWindowTest::historyNamesACallerByAnyOfTheirNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, caller);
+    QFETCH(bool, named);
+    QML::MainWindow* window = main();
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    QPointer<Kivo::Contacts::IContact> added;
+    QMetaObject::Connection adding = connect(contacts, &Kivo::Contacts::Contacts::contactAdded, this,
+                                             [&added](Kivo::Contacts::IContact* contact) { added = contact; });
+    const auto removeAdded = qScopeGuard([contacts, &added, adding] {
+        disconnect(adding);
+        if (added)
+            contacts->removeContact(added);
+        QTest::qWaitFor([&added] { return !added; });
+    });
+    Kivo::Contacts::IContact* draft = contacts->createTemporaryContact(this);
+    draft->setProperty(Kivo::Contacts::Properties::DisplayName, QString("Reception Desk"));
+    draft->setProperty(Kivo::Contacts::Properties::Key(field), stored);
+    contacts->addContact(draft, false, false);
+    QTRY_VERIFY(added);
+
+    QSignalSpy logged(&service(), &Kivo::Simulation::Service::callLogAdded);
+    Kivo::Simulation::Control control(service());
+    const int id = control.injectIncomingCall(caller);
+    QVERIFY(id != 0);
+    QTRY_VERIFY(window->activeCommsModel()->rowCount() > 0);
+    QVERIFY(control.injectRemoteHangUp(id));
+    QTRY_COMPARE(window->activeCommsModel()->rowCount(), 0);
+    QTRY_COMPARE(logged.count(), 1);
+    const QString entryId = logged.first().first().value<Kivo::Simulation::CallLogRecord>().id;
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab1"));
+    QQuickItem* row = historyRow(entryId);
+    QVERIFY(row);
+    const QString shown = SceneItems::named(row, "historyName")->property("text").toString();
+    QVERIFY2(shown.contains(named ? QString("Reception Desk") : caller), qPrintable(shown));
+    QVERIFY(click("contactsViewButton"));
 }
 
 #include "tst_main_window.moc"
