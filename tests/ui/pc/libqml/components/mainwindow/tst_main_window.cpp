@@ -18,6 +18,7 @@
 #include "Utils/preferences_watcher.h"
 #include "Utils/blf_call_alert_handler.h"
 #include "Models/error_info_model.h"
+#include "Providers/default_call_action_provider.h"
 #include "Providers/factory.h"
 #include "Providers/media_volume_helper.h"
 #include "Providers/profile_picture_helper.h"
@@ -199,6 +200,8 @@ private slots:
     void enterActsOnWhatEachListHasChosen();
     void historyNamesACallerByAnyOfTheirNumbers_data();
     void historyNamesACallerByAnyOfTheirNumbers();
+    void defaultCallTypeIsWhatEnterStarts_data();
+    void defaultCallTypeIsWhatEnterStarts();
 
 private:
     QML::MainWindow* main();
@@ -500,6 +503,25 @@ void MainWindowTest::showsTheAccountAtSignIn()
     QCOMPARE(Utils::WindowManager::mainWindow(), static_cast<QWidget*>(window));
     QTRY_VERIFY(item("contact_Bob Lindqvist"));
     QTRY_VERIFY(item("contact_Chiara Rossi")->isVisible());
+    // No tool tip before the pointer rests on something.
+    QVERIFY(!item("toolTip")->isVisible());
+    // Each view button shows its own picture, one of the six drawings, and no other.
+    QList<const QQuickItem*> pictures;
+    SceneItems::find(window->view()->rootObject(), [&pictures](const QQuickItem* candidate) {
+        if (QByteArray(candidate->metaObject()->className()).startsWith("ViewIcon") && SceneItems::shown(candidate))
+            pictures << candidate;
+        return false;
+    });
+    QVERIFY(pictures.size() >= 4);
+    for (const QQuickItem* picture : pictures) {
+        const int kind = picture->property("kind").toInt();
+        QList<int> drawn;
+        for (int drawing = 0; drawing < picture->childItems().size(); ++drawing) {
+            if (picture->childItems().at(drawing)->isVisible())
+                drawn << drawing;
+        }
+        QCOMPARE(drawn, QList<int>{kind});
+    }
     QCOMPARE(window->activeView(), QString("contactsView"));
     QVERIFY(click("historyViewButton"));
     QCOMPARE(window->activeView(), QString("historyView"));
@@ -1118,6 +1140,9 @@ void MainWindowTest::alwaysOnTopTwiceIsUnchanged()
     QML::MainWindow* window = main();
     QAction* action = m_App.menuActionProvider()->action(Constants::MenuAction::AlwaysOnTop);
     const bool before = Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::MainWindowAlwaysOnTop, false).toBool();
+    // The entry shows the stored choice from the sign-in on (not on top when none is stored).
+    QVERIFY(action->isCheckable());
+    QCOMPARE(action->isChecked(), before);
     window->alwaysOnTopTriggered();
     QCOMPARE(Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::MainWindowAlwaysOnTop).toBool(), !before);
     QCOMPARE(action->isChecked(), !before);
@@ -2227,6 +2252,14 @@ void MainWindowTest::activeRowMarksRecordingAndTakesPastedTones()
     QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(window->view(), Qt::Key_7);
     QTRY_COMPARE(bob->getCall()->getTones(), QString("5550199,*42#7"));
+    // A letter, or a digit of another script, is no tone: the next digit follows the last one.
+    QTest::keyClick(window->view(), Qt::Key_A);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent arabicThree(type, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0663)));
+        QCoreApplication::sendEvent(window->view(), &arabicThree);
+    }
+    QTest::keyClick(window->view(), Qt::Key_8);
+    QTRY_COMPARE(bob->getCall()->getTones(), QString("5550199,*42#78"));
 }
 
 namespace {
@@ -2680,6 +2713,22 @@ void MainWindowTest::panesKeepTheirSizes()
     main()->showStatusTriggered(true);
     const auto statusOff = qScopeGuard([this] { main()->showStatusTriggered(false); });
     QTRY_COMPARE(name->property("text").toString(), QString(presence ? "Bob Lindqvist  (Available)" : "Bob Lindqvist"));
+    // A contact with neither note nor number has the name alone, in the middle of its row.
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    Kivo::Contacts::IContact* draft = contacts->createTemporaryContact(this);
+    draft->setProperty(Kivo::Contacts::Properties::DisplayName, QString("Reception Desk"));
+    contacts->addContact(draft, false, false);
+    const auto removeDesk = qScopeGuard([contacts] {
+        for (Kivo::Contacts::IContact* contact : contacts->contacts()) {
+            if (contact->getDisplayName() == "Reception Desk")
+                contacts->removeContact(contact);
+        }
+    });
+    QQuickItem* desk = nullptr;
+    QTRY_VERIFY((desk = SceneItems::shownNamed(main()->view()->rootObject(), "contact_Reception Desk")));
+    const QQuickItem* deskName = SceneItems::named(desk, "contactName");
+    const QRectF deskNameArea = deskName->mapRectToItem(desk, QRectF(0, 0, deskName->width(), deskName->height()));
+    QVERIFY2(qAbs(deskNameArea.center().y() - desk->height() / 2) <= 1, qPrintable(QString::number(deskNameArea.center().y())));
     QQuickItem* field = item("searchFieldFrame");
     QCOMPARE(field->height(), 24.0);
     QCOMPARE(field->parentItem()->height(), 34.0);
@@ -2786,7 +2835,8 @@ void MainWindowTest::ownPictureChangesOnlyWhileOnlineAndConnected()
     QVERIFY(TestSupport::shownWindows<QFileDialog>().isEmpty());
 }
 
-// The hover card belongs to the row the pointer rested on: scrolling the list takes it away.
+// The hover card belongs to the row the pointer rested on in the window in front: scrolling the
+// list takes it away, and so does another window coming in front, behind which no row brings it.
 void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
 {
     QML::MainWindow* window = main();
@@ -2839,6 +2889,22 @@ void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
     list->setProperty("contentY", 8);
     QVERIFY(!card->isVisible());
     QTest::mouseMove(view, QPoint(1, 1));
+
+    // Shown again, the card goes as another window comes in front of the main window.
+    QTest::mouseMove(view, centre);
+    QTRY_VERIFY(card->isVisible());
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!card->isVisible());
+    // Nor does a row of the window behind bring it, when the pointer rests there.
+    window->showContactMouseOver(row->property("contact"));
+    QVERIFY(!card->isVisible());
+    QTest::mouseMove(view, QPoint(1, 1));
+    other.close();
+    QVERIFY(SceneItems::takeKeyboard(window, view));
 }
 
 void MainWindowTest::selectionStepsWithItsKeys_data()
@@ -3074,6 +3140,44 @@ void MainWindowTest::historyNamesACallerByAnyOfTheirNumbers()
     const QString shown = SceneItems::named(row, "historyName")->property("text").toString();
     QVERIFY2(shown.contains(named ? QString("Reception Desk") : caller), qPrintable(shown));
     QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::defaultCallTypeIsWhatEnterStarts_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("video");
+    QTest::newRow("video call") << "Video Call" << true;
+    QTest::newRow("call") << "Call" << false;
+}
+
+// The call type chosen under "Default Call Type" is what Enter on a chosen contact starts.
+void MainWindowTest::defaultCallTypeIsWhatEnterStarts()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, video);
+    QML::MainWindow* window = main();
+    QVERIFY(m_App.defaultCallActionProvider() && m_App.defaultCallActionProvider()->menu());
+    const auto choose = [this](const QString& text) {
+        for (QAction* choice : m_App.defaultCallActionProvider()->menu()->actions()) {
+            if (choice->text() == text) {
+                choice->trigger();
+                return true;
+            }
+        }
+        qWarning() << "No default call type reads" << text;
+        return false;
+    };
+    const auto plainCallsAgain = qScopeGuard([choose] { choose("Call"); });
+    QVERIFY(choose(type));
+    QVERIFY(click("contactsViewButton"));
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+    QVERIFY(click("contact_Dev Patel"));
+    QTRY_VERIFY(item("contactList")->hasActiveFocus());
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    QTRY_COMPARE(placed.count(), 1);
+    QCOMPARE(placed.first().at(1).toString(), contactNamed("Dev Patel")->getAddress());
+    QCOMPARE(placed.first().at(2).toBool(), video);
 }
 
 #include "tst_main_window.moc"
