@@ -159,6 +159,7 @@ private slots:
     void geometryRestore();
     void voiceMailFailuresAreReported();
     void historyRetrievalFailureShowsInTheBanner();
+    void statusNoteIsTypedAndReturnNeverCalls_data();
     void statusNoteIsTypedAndReturnNeverCalls();
     void ownPresencePaneOpensUnderTheFlag();
     void callsGoOutForTheExecutiveChosen();
@@ -202,6 +203,9 @@ private slots:
     void historyNamesACallerByAnyOfTheirNumbers();
     void defaultCallTypeIsWhatEnterStarts_data();
     void defaultCallTypeIsWhatEnterStarts();
+    void hoverCardTellsAMessagesKind_data();
+    void hoverCardTellsAMessagesKind();
+    void historyRowsStayInsideTheirList();
 
 private:
     QML::MainWindow* main();
@@ -503,8 +507,9 @@ void MainWindowTest::showsTheAccountAtSignIn()
     QCOMPARE(Utils::WindowManager::mainWindow(), static_cast<QWidget*>(window));
     QTRY_VERIFY(item("contact_Bob Lindqvist"));
     QTRY_VERIFY(item("contact_Chiara Rossi")->isVisible());
-    // No tool tip before the pointer rests on something.
+    // No tool tip before the pointer rests on something, and no count of guests while none waits.
     QVERIFY(!item("toolTip")->isVisible());
+    QVERIFY(!SceneItems::named(item("roomsViewButton"), "guestsBadge")->isVisible());
     // Each view button shows its own picture, one of the six drawings, and no other.
     QList<const QQuickItem*> pictures;
     SceneItems::find(window->view()->rootObject(), [&pictures](const QQuickItem* candidate) {
@@ -749,16 +754,25 @@ void MainWindowTest::dialpadViewRules()
         QCOMPARE(button->width(), plain ? row->width() - 2 * (other + spacing) : other);
         const QColor frame = button->property("border").value<QObject*>()->property("color").value<QColor>();
         QCOMPARE(frame == QML::Style::instance()->color("dialpadPrimaryButton"), plain);
+        // With a number typed, the buttons are drawn usable.
+        QCOMPARE(button->opacity(), 1.0);
     }
 
-    // Enter on an empty field brings back the last number dialled, without calling.
+    // Enter on an empty field brings back the last number dialled, without calling; the
+    // buttons are drawn faint while the field is empty.
     QQuickItem* field = item("dialpadField");
     field->setProperty("text", QString());
+    for (const QQuickItem* button : qAsConst(callButtons))
+        QCOMPARE(button->opacity(), 0.5);
     QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
     QVERIFY(SceneItems::takeKeyboard(window, window->view()));
     field->forceActiveFocus();
     QTest::keyClick(window->view(), Qt::Key_Return);
     QVERIFY(!window->lastDialedNumber().isEmpty());
+    QCOMPARE(field->property("text").toString(), window->lastDialedNumber());
+    // The keypad's Enter does the same.
+    field->setProperty("text", QString());
+    QTest::keyClick(window->view(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(field->property("text").toString(), window->lastDialedNumber());
     QTest::qWait(100);
     QCOMPARE(placed.count(), 0);
@@ -1406,8 +1420,23 @@ void MainWindowTest::historyRetrievalFailureShowsInTheBanner()
     window->showHistoryOf(0);
 }
 
+void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("published");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+}
+
+// The status note takes what is typed or pasted on one line; Return or Enter publishes it and
+// calls nobody, Escape leaves the field with the note as published. Each leaves the field.
 void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, published);
     QML::MainWindow* window = main();
     Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
     QTRY_VERIFY(window->isXmppConnected());
@@ -1420,13 +1449,18 @@ void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
     QVERIFY(click("ownStatusNote"));
     QTRY_VERIFY(item("ownStatusNote")->hasActiveFocus());
     // A note of two lines pasted in becomes one line.
-    QGuiApplication::clipboard()->setText("Out\nfor lunch");
+    const QString before = service.ownNote();
+    const QString typed = QString("Out for lunch, %1").arg(QTest::currentDataTag());
+    QGuiApplication::clipboard()->setText(QString(typed).replace(" for", "\nfor"));
+    QTest::keyClick(window->view(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(item("ownStatusNote")->property("text").toString(), QString("Out for lunch"));
-    QTest::keyClick(window->view(), Qt::Key_Return);
-    QTRY_COMPARE(service.ownNote(), QString("Out for lunch"));
-    QTRY_COMPARE(item("ownStatusNote")->property("text").toString(), QString("Out for lunch"));
-    // Return published the note; it called nobody.
+    QCOMPARE(item("ownStatusNote")->property("text").toString(), typed);
+    QTest::keyClick(window->view(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QString kept = published ? typed : before;
+    QTRY_COMPARE(service.ownNote(), kept);
+    QTRY_COMPARE(item("ownStatusNote")->property("text").toString(), kept);
+    QVERIFY(!item("ownStatusNote")->hasActiveFocus());
+    // The key published the note or left it; it called nobody.
     QTest::qWait(200);
     QVERIFY(service.calls().isEmpty());
     QVERIFY(m_App.session()->commsSessionController()->commsList().isEmpty());
@@ -2408,6 +2442,8 @@ void MainWindowTest::faxGoesToTheDesktopOrTheUserIsToldWhere()
     });
     QVERIFY(doubleClickHistoryRow(fax));
     QTRY_COMPARE(opened.size(), 1);
+    // A fax has no player to open in its row.
+    QVERIFY(!historyRow(fax)->property("expanded").toBool());
     const QString file = opened.first().toLocalFile();
     QVERIFY2(file.endsWith(".pdf") && QFileInfo(file).size() > 0, qPrintable(file));
     QVERIFY(!shownMessage());
@@ -3178,6 +3214,75 @@ void MainWindowTest::defaultCallTypeIsWhatEnterStarts()
     QTRY_COMPARE(placed.count(), 1);
     QCOMPARE(placed.first().at(1).toString(), contactNamed("Dev Patel")->getAddress());
     QCOMPARE(placed.first().at(2).toBool(), video);
+}
+
+void MainWindowTest::hoverCardTellsAMessagesKind_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<QString>("kind");
+    using Entry = Kivo::Models::TimelineEntry;
+    QTest::newRow("voice message") << int(Entry::Audio) << qint64(0) << "Voice, ";
+    QTest::newRow("video message") << int(Entry::Video) << qint64(0) << "Video, ";
+    QTest::newRow("fax with its size") << int(Entry::Fax) << qint64(48211) << "Fax, ";
+    QTest::newRow("fax of no known size") << int(Entry::Fax) << qint64(0) << "Fax";
+}
+
+// The hover card of a history entry of the mailbox tells its kind, with the length of a message
+// and the size of a fax where the service tells it.
+void MainWindowTest::hoverCardTellsAMessagesKind()
+{
+    QFETCH(int, subType);
+    QFETCH(qint64, fileSize);
+    QFETCH(QString, kind);
+    QML::MainWindow* window = main();
+    QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+    Kivo::Models::TimelineEntry::Data data;
+    data.entryId = "vm-card";
+    data.type = Kivo::Models::TimelineEntry::VoiceMail;
+    data.subType = subType;
+    data.remote = "+15550126";
+    data.time = QDateTime::currentDateTime();
+    data.durationSeconds = 75;
+    data.fileSize = fileSize;
+    Kivo::Models::TimelineEntryVoiceMail entry(data);
+    QML::ContactMouseOver* card = window->contactMouseOver();
+    card->showItem(QVariant::fromValue<QObject*>(&entry), window->geometry().center(), false);
+    const auto hideCard = qScopeGuard([card] { card->hide(); });
+    QTRY_VERIFY(card->isVisible());
+    const QString shown = SceneItems::named(card->rootObject(), "entryKind")->property("text").toString();
+    QVERIFY2(kind.endsWith(", ") ? shown.startsWith(kind) && shown.length() > kind.length() : shown == kind, qPrintable(shown));
+}
+
+// Scrolled, the history's rows stay inside their list: the tabs and the mailbox above it show as
+// they were.
+void MainWindowTest::historyRowsStayInsideTheirList()
+{
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab2"));
+    QTRY_VERIFY(window->historySelectionModel()->rowCount() > 0 && item("historyEntry0"));
+    QVERIFY(SceneItems::waitUntilClickable(view, item("historyEntry0")));
+    // The pointer away, so that no row is shaded under it.
+    QTest::mouseMove(view, QPoint(1, 1));
+    QQuickItem* list = item("historyList");
+    const QQuickItem* tabs = item("historyTabs");
+    const QPointF top = tabs->mapToScene(QPointF(0, 0));
+    const QRect above = QRectF(top, QPointF(top.x() + tabs->width(), list->mapToScene(QPointF(0, 0)).y())).toRect();
+    QVERIFY(above.height() > 30);
+    // Drawn alike twice in a row: what the tab's click set going has come to rest.
+    QImage before;
+    QTRY_VERIFY([&] {
+        const QImage now = view->grabFramebuffer().copy(above);
+        const bool still = now == before;
+        before = now;
+        return still;
+    }());
+    list->setProperty("contentY", 25);
+    const auto scrollBack = qScopeGuard([list] { list->setProperty("contentY", 0); });
+    QCOMPARE(view->grabFramebuffer().copy(above), before);
+    QVERIFY(click("contactsViewButton"));
 }
 
 #include "tst_main_window.moc"
