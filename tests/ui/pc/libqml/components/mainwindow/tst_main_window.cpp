@@ -1099,13 +1099,17 @@ void MainWindowTest::removingTakesOnlyTheNamedContacts()
     selectContacts({"Front Desk"});
     // While the question waits, the selection moves on; the answer is about the contact named.
     QString asked;
+    bool blocking = false;
     TestSupport::answerWhenShown<Dialogs::MessageWindow>([&](Dialogs::MessageWindow* question) {
         asked = messageText(question);
+        // The question holds the other windows until it is answered.
+        blocking = question->windowModality() == Qt::ApplicationModal;
         selectContacts({"Eun-ji Park"});
         answer(question, "Yes");
     });
     window->triggerDeleteAction(Qt::Key_Delete);
     QVERIFY(asked.contains("Are you sure you want to remove Front Desk from your contact list?"));
+    QVERIFY(blocking);
     QTRY_VERIFY(!contactNamed("Front Desk"));
     QTest::qWait(200);
     QVERIFY(contactNamed("Eun-ji Park"));
