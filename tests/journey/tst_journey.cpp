@@ -2315,11 +2315,11 @@ void JourneyTest::hidesAChatAndBringsItBack()
     QTRY_VERIFY(chat && chat->isVisible());
     QCOMPARE(TestSupport::shownWindows<QML::CommunicationsWindow>().size(), 1);
 
-    // A double click on its row among the active conversations does too.
+    // So does "Show Window" in the menu of its row among the active conversations.
     QVERIFY(hide());
     QVERIFY(User::activate(main));
     QVERIFY(openActiveListOfOne(main));
-    QVERIFY(User::doubleClick(main, "activeComm0"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0/activeCommTitle", {"Show Window"}));
     QTRY_VERIFY(chat && chat->isVisible());
 
     // And the main window's Chat with Bob chosen.
