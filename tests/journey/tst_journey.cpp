@@ -3654,11 +3654,12 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
     QVERIFY(User::press(Qt::Key_Return));
     QTRY_COMPARE(asked, QStringList{"Confirm Call"});
     answerer.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(service().calls().cbegin(), service().calls().cend(),
-                                         [](const Kivo::Simulation::Call& call) {
-                                             return call.remote == "dev@demo.telvarion.net";
-                                         }),
-                             20000);
+    const auto devCalled = [] {
+        const QList<Kivo::Simulation::Call> calls = service().calls();
+        return std::any_of(calls.cbegin(), calls.cend(),
+                           [](const Kivo::Simulation::Call& call) { return call.remote == "dev@demo.telvarion.net"; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(devCalled(), 20000);
 
     for (const char* caller : {"bob", "dev"})
         QVERIFY(simulate(QString("hangup ") + caller).startsWith("ok: "));
