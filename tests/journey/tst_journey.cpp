@@ -520,6 +520,7 @@ private slots:
     void changesNothingInAContactListOfAnotherVersion();
     void callsWhatIsChosenWithEnterAndBringsACallForward();
     void seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow();
+    void usesTheKeysOnTheConversationsList();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -2322,11 +2323,11 @@ void JourneyTest::hidesAChatAndBringsItBack()
     QTRY_VERIFY(chat && chat->isVisible());
     QCOMPARE(TestSupport::shownWindows<QML::CommunicationsWindow>().size(), 1);
 
-    // A double click on its row among the active conversations does too.
+    // So does "Show Window" in the menu of its row among the active conversations.
     QVERIFY(hide());
     QVERIFY(User::activate(main));
     QVERIFY(openActiveListOfOne(main));
-    QVERIFY(User::doubleClick(main, "activeComm0"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0/activeCommTitle", {"Show Window"}));
     QTRY_VERIFY(chat && chat->isVisible());
 
     // And the main window's Chat with Bob chosen.
@@ -3536,7 +3537,8 @@ void JourneyTest::changesNothingInAContactListOfAnotherVersion()
 }
 
 // Enter in the search field calls what the arrow keys chose there, and with nothing chosen
-// starts nothing and asks nothing; a double click on the call's row brings its window forward.
+// starts nothing and asks nothing; a double click on the call's row, chosen alone, is no contact
+// to act on either; the row's menu brings the call's window forward.
 void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
 {
     QML::MainWindow* main = shownMainWindow();
@@ -3578,10 +3580,15 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     QCOMPARE(asked, QStringList());
     QCOMPARE(service().calls().size(), 1);
 
-    // A double click on the call's row: its window comes to the front, the call goes on.
+    // A double click on the call's row starts nothing; "Show Window" of its menu brings the
+    // call's window to the front, the call going on.
     QTRY_VERIFY(QApplication::activeWindow() == main);
     QTRY_VERIFY(activeListSettled(main) && User::item(main, "activeComm0"));
+    logs().clear();
     QVERIFY(User::doubleClick(main, "activeComm0/activeCommTitle"));
+    QTRY_VERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QCOMPARE(service().calls().size(), 1);
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0/activeCommTitle", {"Show Window"}));
     QTRY_VERIFY(QApplication::activeWindow() == window);
     QVERIFY(session->callActive());
     QCOMPARE(service().calls().size(), 1);
@@ -3633,6 +3640,94 @@ void JourneyTest::seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow()
     });
     QVERIFY(signOutAndInAgain());
     QTRY_VERIFY(above);
+}
+
+// The keys on the conversations' list: on a call in progress the digits, Return and Enter are
+// tones; the arrow keys go from row to row; Enter on a conversation whose call is not up runs
+// the default action on what is chosen: nothing for the conversation alone, a call to a contact
+// chosen beside it with Ctrl.
+void JourneyTest::usesTheKeysOnTheConversationsList()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QVERIFY(comms->commsList().isEmpty());
+    // The row that shows the conversation, by its object name.
+    const auto rowOf = [main](const QObject* session) {
+        const QQuickItem* row = SceneItems::find(main->view()->rootObject(), [session](const QQuickItem* item) {
+            return item->objectName().startsWith("activeComm") && item->isVisible()
+                   && item->property("session").value<QObject*>() == session;
+        });
+        return row ? row->objectName() : QString();
+    };
+
+    // Bob, called with a double click, answers; his row takes digits, Return and Enter as tones.
+    QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
+    Kivo::Controllers::CommunicationSession* bob = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((bob = comms->commsList().value(0)) && bob->getCall() && bob->getCall()->getCallState() == 3,
+                             20000);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(activeListSettled(main) && !rowOf(bob).isEmpty());
+    QVERIFY(User::click(main, rowOf(bob) + "/activeCommTitle"));
+    QVERIFY(User::type("1"));
+    QVERIFY(User::press(Qt::Key_Return));
+    QVERIFY(User::press(Qt::Key_Enter, Qt::KeypadModifier));
+    QTRY_COMPARE(bob->getCall()->getTones(), QString("1##"));
+    QCOMPARE(service().calls().size(), 1);
+
+    // Chiara writes: her conversation gets a row of its own, which the arrow key reaches.
+    QVERIFY(simulate("chat chiara Lunch at one?").startsWith("ok"));
+    Kivo::Controllers::CommunicationSession* chiara = nullptr;
+    QTRY_VERIFY((chiara = comms->getSession(m_App.session()->contactsManager()->findByAddress("chiara@demo.telvarion.net")->getId()))
+                && chiara->chatActive());
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(activeListSettled(main) && !rowOf(chiara).isEmpty() && !rowOf(bob).isEmpty());
+    QVERIFY(User::click(main, rowOf(bob) + "/activeCommTitle"));
+    QVERIFY(User::press(rowOf(chiara) > rowOf(bob) ? Qt::Key_Down : Qt::Key_Up));
+    QTRY_COMPARE(main->activeSources()->sources(), QList<QObject*>{chiara});
+    // Enter on her conversation alone: no contact to act on, nothing starts.
+    logs().clear();
+    QVERIFY(User::press(Qt::Key_Enter, Qt::KeypadModifier));
+    QTRY_VERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QCOMPARE(service().calls().size(), 1);
+
+    // Dev chosen, her conversation beside him with Ctrl: Return calls Dev, after the question
+    // whether to hold Bob.
+    QVERIFY(User::click(main, "contact_Dev Patel"));
+    QVERIFY(User::click(main, rowOf(chiara) + "/activeCommTitle", Qt::ControlModifier));
+    QTRY_COMPARE(main->activeSources()->sources(), QList<QObject*>{chiara});
+    QCOMPARE(main->contactSources()->sources().size(), 1);
+    // The question waits for its answer while the key is still being handled.
+    QStringList asked;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&asked] {
+        if (Dialogs::MessageWindow* question = shownMessage()) {
+            asked << question->windowTitle();
+            clickButton(question, "Yes");
+        }
+    });
+    answerer.start(10);
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_COMPARE(asked, QStringList{"Confirm Call"});
+    answerer.stop();
+    const auto devCalled = [] {
+        const QList<Kivo::Simulation::Call> calls = service().calls();
+        return std::any_of(calls.cbegin(), calls.cend(),
+                           [](const Kivo::Simulation::Call& call) { return call.remote == "dev@demo.telvarion.net"; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(devCalled(), 20000);
+
+    for (const char* caller : {"bob", "dev"})
+        QVERIFY(simulate(QString("hangup ") + caller).startsWith("ok: "));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(!rowOf(chiara).isEmpty());
+    QVERIFY(User::click(main, rowOf(chiara) + "/hangUpButton"));
+    QTRY_VERIFY(noConversationsLeft(main));
+    for (QML::CommunicationsWindow* window : TestSupport::shownWindows<QML::CommunicationsWindow>())
+        window->close();
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -755,18 +755,10 @@ void Application::cbActionAddContact()
 void Application::cbActionHelp()
 {
     // The login window's link names its window; F1 asks the window in front, which has no help
-    // of its own when it is no help window. A desktop without a window manager activates no
-    // window at all: there F1 asks the window the user sees.
+    // of its own when it is no help window, and with no window in front there is none to ask.
     auto* window = qobject_cast<Utils::HelpInterface*>(sender());
-    QWidget* active = QApplication::activeWindow();
-    if (!window && active) {
-        window = qobject_cast<Utils::HelpInterface*>(active);
-    } else if (!window) {
-        if (QML::MainWindow* main = mainWindow(); main && main->isVisible())
-            window = main;
-        else if (m_LoginWindow && m_LoginWindow->isVisible())
-            window = m_LoginWindow;
-    }
+    if (!window)
+        window = qobject_cast<Utils::HelpInterface*>(QApplication::activeWindow());
     if (window)
         Utils::HelpInterface::openHelp(window->helpContext());
 }

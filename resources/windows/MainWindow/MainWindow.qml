@@ -152,6 +152,10 @@ Window {
                     color: qomxStyle.colors["darkText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 12
+                    // Down and Tab step the selection one row down, Up and Backtab one row up.
+                    function stepsSelection(key) {
+                        return key === Qt.Key_Down || key === Qt.Key_Tab || key === Qt.Key_Up || key === Qt.Key_Backtab
+                    }
                     onTextChanged: rootWindow.searchTextChanged(text)
                     onSelectedTextChanged: if (activeFocus) menuHandler.textfieldActionsHandler.selectedText = selectedText
                     onActiveFocusChanged: {
@@ -164,11 +168,14 @@ Window {
                         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && views.state !== "roomsView") {
                             rootWindow.triggerDefaultAction(text, true)
                             event.accepted = true
-                        } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Tab) {
-                            rootWindow.moveSelection(false)
+                        } else if (stepsSelection(event.key)) {
+                            // Kept here: the selection moves once the key is let go.
                             event.accepted = true
-                        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Backtab) {
-                            rootWindow.moveSelection(true)
+                        }
+                    }
+                    Keys.onReleased: {
+                        if (stepsSelection(event.key)) {
+                            rootWindow.moveSelection(event.key === Qt.Key_Up || event.key === Qt.Key_Backtab)
                             event.accepted = true
                         }
                     }

@@ -111,7 +111,6 @@ Item {
             readonly property QtObject texts: rootWindow.commsSessionUiHelper.sessionTexts(row.session)
             readonly property var call: model.call
             readonly property bool talking: row.call !== null && row.call !== undefined && model.callState === 3
-            readonly property bool held: model.callState === 7 || model.callState === 9
             // Seconds since the call was answered, while it is up.
             property int elapsed: 0
             readonly property bool timed: row.talking && row.call.startTime !== undefined
@@ -273,8 +272,9 @@ Item {
                 }
             }
 
-            // The buttons of a call, before the row's own: mute, hold, transfer, add people and
-            // park, each where the service's configuration offers it.
+            // The buttons of a call, before the row's own: transfer, add people and park, each
+            // where the service's configuration offers it (mute and hold are the conversation's
+            // menu's and window's).
             Row {
                 id: callButtons
                 objectName: "callButtons"
@@ -292,26 +292,6 @@ Item {
                                                                       : null
                 }
 
-                CallButton {
-                    objectName: "muteButton"
-                    visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionMuteMic)
-                    action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionMuteMic)
-                    toolTip: row.call && row.call.microphoneMuted ? qsTr("Unmute Microphone") : qsTr("Mute Microphone")
-                    icon: row.call && row.call.microphoneMuted ? "light_muted" : "light_mute"
-                    onActivated: action.trigger()
-                    onShowTooltip: pane.showTooltip(text, item)
-                    onHideTooltip: pane.hideTooltip()
-                }
-                CallButton {
-                    objectName: "holdButton"
-                    visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionHoldCall)
-                    action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionHoldCall)
-                    toolTip: row.held ? qsTr("Unhold") : qsTr("Hold")
-                    icon: row.held ? "light_resume" : "light_hold"
-                    onActivated: action.trigger()
-                    onShowTooltip: pane.showTooltip(text, item)
-                    onHideTooltip: pane.hideTooltip()
-                }
                 CallButton {
                     objectName: "transferButton"
                     visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionTransferCallNew)
@@ -437,8 +417,14 @@ Item {
             // Keys of a call in progress are tones, and so are the dial-pad characters of a paste.
             Torvex.QmlClipboardAdapter { id: clipboard }
             Keys.onPressed: {
-                if (!row.talking)
+                if (!row.talking) {
+                    // Enter starts the default action on what is chosen, as a double click does.
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        rootWindow.triggerDefaultAction()
+                        event.accepted = true
+                    }
                     return
+                }
                 var tone = ""
                 if (event.key === Qt.Key_V && (event.modifiers & Qt.ControlModifier)) {
                     event.accepted = true

@@ -141,10 +141,11 @@ Item {
                 Column {
                     anchors { left: avatar.right; leftMargin: 9; right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                     Text {
+                        objectName: "contactName"
                         textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
-                        text: qmlHelper.isolated(contactRow.name) + (pane.presence && rootWindow.showStatus && contactRow.contact && !contactRow.contact.temporary && presenceHelper
+                        text: qmlHelper.isolated(contactRow.name) + (rootWindow.showStatus && contactRow.contact && !contactRow.contact.temporary && presenceHelper
                                           ? "  " + qsTr("(%1)").arg(presenceHelper.availabilityText(model.presence)) : "")
                         color: qomxStyle.colors["darkText"]
                         font.family: qomxStyle.fontFamily

@@ -179,15 +179,17 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         currentIndex: timelineSelectionHandler.currentIndex
         keyNavigationEnabled: false
+        // Tab and Backtab move the selection once let go; the press is kept here.
         Keys.onPressed: {
-            if (event.key === Qt.Key_Tab) {
-                rootWindow.moveSelection(false, false, true)
+            if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                 event.accepted = true
-            } else if (event.key === Qt.Key_Backtab) {
-                rootWindow.moveSelection(true, false, true)
-                event.accepted = true
-            } else {
+            else
                 rootWindow.handleVoicemailDeleteKeyAction(event.key)
+        }
+        Keys.onReleased: {
+            if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                rootWindow.moveSelection(event.key === Qt.Key_Backtab, false, true)
+                event.accepted = true
             }
         }
 

@@ -1,3 +1,5 @@
+#include "conversation_fixture.h"
+
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/ActionsProviderFactory.h>
 #include <Kivo/Actions/Provider.h>
@@ -78,6 +80,11 @@ private slots:
     void servicesReadyOnceTheServerInterfaceIsUp();
     void groupLimitReported_data();
     void groupLimitReported();
+    void communicationReachesTheContactWhereItCan_data();
+    void communicationReachesTheContactWhereItCan();
+    void chosenConversationTakesItsOwnActions_data();
+    void chosenConversationTakesItsOwnActions();
+    void callChoicesAreTheNumbersAContactHas();
 };
 
 void ActionsTest::acceptedActionsAndSourceActions_data()
@@ -241,6 +248,99 @@ void ActionsTest::groupLimitReported()
         QCOMPARE(refused.first().at(0).toInt(), 10);
         QCOMPARE(refused.first().at(1).toBool(), adding);
     }
+}
+
+void ActionsTest::communicationReachesTheContactWhereItCan_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QString>("reached");
+    using Key = Kivo::Contacts::Properties::Key;
+    QTest::newRow("its address") << "eve@test.example" << "+15550171" << "" << 0 << "eve@test.example";
+    QTest::newRow("the number picked") << "eve@test.example" << "+15550171" << "+15550172" << int(Key::MobileNumber)
+                                       << "+15550172";
+    QTest::newRow("no address: its number") << "" << "" << "+15550172" << 0 << "+15550172";
+    QTest::newRow("nothing to reach it at") << "" << "" << "" << 0 << "";
+}
+
+// A call reaches a contact at the number picked among its choices, else at its address, else at
+// its first number; with none of them nothing is started.
+void ActionsTest::communicationReachesTheContactWhereItCan()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, work);
+    QFETCH(QString, mobile);
+    QFETCH(int, picked);
+    QFETCH(QString, reached);
+    ConversationFixture::SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Contacts::IContact contact(900, "Eve Adams");
+    contact.setProperty(Kivo::Contacts::Properties::Address, address);
+    contact.setProperty(Kivo::Contacts::Properties::WorkNumber, work);
+    contact.setProperty(Kivo::Contacts::Properties::MobileNumber, mobile);
+    Kivo::Actions::ContactSourceComposite source({&contact});
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QSignalSpy placed(&ConversationFixture::service(), &Kivo::Simulation::Service::outgoingCall);
+    ActionData data(Action::Call, picked);
+    signedIn.comms()->actionTriggered(data, source);
+    if (reached.isEmpty()) {
+        QCOMPARE(created.count(), 0);
+        return;
+    }
+    QTRY_COMPARE(placed.count(), 1);
+    QCOMPARE(placed.first().at(1).toString(), reached);
+}
+
+void ActionsTest::chosenConversationTakesItsOwnActions_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("video");
+    QTest::newRow("video call adds video") << int(Action::VideoCall) << true;
+    QTest::newRow("call hangs up") << int(Action::Call) << false;
+    QTest::newRow("call from phone hangs up") << int(Action::CallFromPhone) << false;
+}
+
+// With one conversation chosen, a call action acts on its call ("Add Video", "Hang Up") and
+// calls its party no second time.
+void ActionsTest::chosenConversationTakesItsOwnActions()
+{
+    QFETCH(int, id);
+    QFETCH(bool, video);
+    ConversationFixture::SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    signedIn.comms()->createCall({QString::fromLatin1(ConversationFixture::Bob)}, false);
+    QTRY_COMPARE(created.count(), 1);
+    Kivo::Controllers::CommunicationSession* session = ConversationFixture::nextSession(created);
+    QTRY_VERIFY(session->callActive() && session->getCall()->getCallState() == 3);
+    QSignalSpy placed(&ConversationFixture::service(), &Kivo::Simulation::Service::outgoingCall);
+    Kivo::Actions::ActiveCommsSourceComposite chosen({session});
+    ActionData data(id);
+    signedIn.comms()->actionTriggered(data, chosen);
+    if (video)
+        QTRY_VERIFY(session->getCall()->isVideoCall());
+    else
+        QTRY_VERIFY(!session->callActive());
+    QCOMPARE(placed.count(), 0);
+    QCOMPARE(created.count(), 1);
+}
+
+// The choices of a call for one contact are the numbers it has, none of the empty ones.
+void ActionsTest::callChoicesAreTheNumbersAContactHas()
+{
+    Provider provider;
+    Kivo::Contacts::IContact contact(7, "Bob Lind");
+    contact.setProperty(Kivo::Contacts::Properties::WorkNumber, "+15550101");
+    contact.setProperty(Kivo::Contacts::Properties::HomeNumber, "  ");
+    contact.setProperty(Kivo::Contacts::Properties::MobileNumber, "+15550102");
+    provider.setAcceptedActions({Action::Call}, true);
+    provider.setActionSource(&contact);
+    const Action* call = provider.getActionById(Action::Call);
+    QVERIFY(call);
+    QCOMPARE(call->getSubActions(),
+             QList<int>({Kivo::Contacts::Properties::WorkNumber, Kivo::Contacts::Properties::MobileNumber}));
 }
 
 QTEST_MAIN(ActionsTest)

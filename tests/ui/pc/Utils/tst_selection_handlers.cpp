@@ -71,6 +71,8 @@ private slots:
     void clicksWithModifiers_data();
     void clicksWithModifiers();
     void emptyModelIgnoresEverything();
+    void handlerOutlivesItsList_data();
+    void handlerOutlivesItsList();
     void keyboardSteps_data();
     void keyboardSteps();
     void writingCurrentIndexOnHeaders_data();
@@ -150,6 +152,50 @@ void SelectionHandlersTest::emptyModelIgnoresEverything()
     QVERIFY(handler.selection().isEmpty());
     QCOMPARE(handler.selectionAsString(), QString());
     QCOMPARE(current.count(), 0);
+}
+
+void SelectionHandlersTest::handlerOutlivesItsList_data()
+{
+    QTest::addColumn<bool>("listGone");
+    QTest::addColumn<bool>("selectionGone");
+    QTest::newRow("the list gone") << true << false;
+    QTest::newRow("its selection gone") << false << true;
+    QTest::newRow("both gone") << true << true;
+}
+
+// A scene that goes after its list still writes its current row and steps: the handler left
+// behind does nothing, and has nothing selected.
+void SelectionHandlersTest::handlerOutlivesItsList()
+{
+    QFETCH(bool, listGone);
+    QFETCH(bool, selectionGone);
+    auto* model = new QStandardItemModel;
+    for (int row = 0; row < 3; ++row) {
+        auto* item = new QStandardItem;
+        item->setData(SelectionHandlerBase::ContactItem, SelectionHandlerBase::ItemKindRole);
+        model->appendRow(item);
+    }
+    // Not the list's child, as the one-argument constructor would make it: each goes on its own.
+    auto* selectionModel = new QItemSelectionModel(model, nullptr);
+    Utils::BlfSelectionHandler handler(model, selectionModel, nullptr);
+    handler.select(1, 0);
+    if (selectionGone)
+        delete selectionModel;
+    if (listGone)
+        delete model;
+    handler.setCurrentIndex(0);
+    handler.setCurrentIndex(2);
+    handler.moveSelection(false);
+    handler.moveSelection(true);
+    handler.select(0, Shift | Ctrl);
+    handler.clearSelection();
+    if (selectionGone)
+        QCOMPARE(handler.currentIndex(), -1);
+    QVERIFY(handler.selection().isEmpty());
+    if (!selectionGone)
+        delete selectionModel;
+    if (!listGone)
+        delete model;
 }
 
 void SelectionHandlersTest::keyboardSteps_data()

@@ -16,6 +16,7 @@
 #include <Kivo/Models/SelectionHandler.h>
 #include <Kivo/Models/Timeline.h>
 #include <Kivo/Models/TimelineEntry.h>
+#include <Kivo/Webcollab/WebcollabBase.h>
 
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -250,6 +251,14 @@ void SessionHelpersTest::statusLines()
     QVERIFY(chat);
     chat->getChat()->sendMessage(QStringLiteral("See  you\n at  ten"));
     QTRY_COMPARE(helper.getCommunicationStatusTip(chat), QStringLiteral("See you at ten"));
+
+    // A share offered in Bob's conversation is watched only once the user takes it: until then
+    // the line tells the call.
+    QVERIFY(control().injectShareStarted(Bob) > 0);
+    QTRY_VERIFY(call->getWebCollab() && (call->getState() & CommunicationSession::Share));
+    QCOMPARE(helper.getCommunicationStatusTip(call), QStringLiteral("Call"));
+    call->getWebCollab()->acceptParticipantSession();
+    QTRY_COMPARE(helper.getCommunicationStatusTip(call), QStringLiteral("Viewing Share"));
 }
 
 // The texts a scene binds to: one object per conversation, which tells a change of the

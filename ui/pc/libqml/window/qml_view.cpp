@@ -347,10 +347,28 @@ bool View::event(QEvent* event)
         }
         break;
     }
+    case QEvent::KeyPress:
+        if (pressTabInScene(static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
     default:
         break;
     }
     return QQuickWidget::event(event);
+}
+
+bool View::pressTabInScene(QKeyEvent* event)
+{
+    // QWidget takes Tab and Backtab for its focus chain before they reach the scene, and
+    // QQuickWidget hands the scene a press and a release at once for them, then the release of
+    // the key: a scene that acts when the key is let go would act at the press, and twice. The
+    // scene gets the press itself; one it leaves goes on through the focus chain as before.
+    const int key = event->key();
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    event->ignore();
+    keyPressEvent(event);
+    return event->isAccepted();
 }
 
 void View::trackMouseEvent(QEvent* event)

@@ -114,6 +114,8 @@ protected:
 private:
     void followSceneFocus();
     void trackMouseEvent(QEvent* event);
+    // Tab and Backtab delivered to the scene as pressed; true when the scene took the key.
+    bool pressTabInScene(QKeyEvent* event);
     void openStyleView();
     void createScene(const QUrl& url, QQmlComponent* component);
     void followIncubation();

@@ -241,8 +241,8 @@ void ApplicationMenuActionsTest::helpFollowsTheActiveWindow_data()
     QTest::addColumn<bool>("opened");
     QTest::newRow("the main window") << "main" << true;
     QTest::newRow("a window with no help of its own") << "plain" << false;
-    // A desktop without a window manager activates no window: F1 asks the one on the screen.
-    QTest::newRow("none") << "none" << true;
+    // Another program's window in front: none of this program's is asked, not even the one shown.
+    QTest::newRow("none") << "none" << false;
 }
 
 void ApplicationMenuActionsTest::helpFollowsTheActiveWindow()
@@ -252,19 +252,26 @@ void ApplicationMenuActionsTest::helpFollowsTheActiveWindow()
     ensureSignedIn();
     QML::MainWindow* main = m_App.mainWindow();
     QTRY_VERIFY(main && main->isVisible());
+    // The question the first sign-in asks is answered: it would come in front of the windows
+    // the rows put there.
+    for (Dialogs::MessageWindow* question : TestSupport::shownWindows<Dialogs::MessageWindow>())
+        question->close();
+    QTRY_VERIFY(TestSupport::shownWindows<Dialogs::MessageWindow>().isEmpty());
     QWidget plain;
     plain.resize(200, 100);
-    if (active == "plain") {
-        plain.show();
-        QApplication::setActiveWindow(&plain);
-    } else {
-        QApplication::setActiveWindow(active == "main" ? main : nullptr);
-    }
+    // The window system brings the window in front before the row decides which one is: no
+    // activation it still owes comes after.
+    QWidget* front = active == "plain" ? &plain : main;
+    front->show();
+    front->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(front));
+    QApplication::setActiveWindow(active == "none" ? nullptr : front);
     OpenedLinks browser;
     action(MenuAction::Help)->trigger();
     if (opened) {
         QTRY_COMPARE(browser.links.size(), 1);
-        QVERIFY(browser.links.first().query().startsWith("context=" + main->helpContext()));
+        QVERIFY2(browser.links.first().query().startsWith("context=" + main->helpContext()),
+                 qPrintable(browser.links.first().toString()));
         return;
     }
     QCoreApplication::processEvents();

@@ -52,6 +52,8 @@ void ActionsHelperTest::textsFollowTheConversation()
     QCOMPARE(ActionsHelper::actionText(Action::Chat, provider, true), QString("Add Chat"));
     provider->setActionSource(session);
     QCOMPARE(ActionsHelper::actionText(Action::Call, provider, false), QString("Hang Up"));
+    // No chat runs in it: there is none to end.
+    QCOMPARE(ActionsHelper::actionText(Action::Chat, provider, false), QString("Chat"));
 
     // Bob, in that call, gets no way to call him again; Chiara does.
     fixture.activeSelection.setSources({});

@@ -23,7 +23,10 @@ enum Item
     MyRoomEnabled = 62,
     ProjectRoomsEnabled = 63,
     ProjectRoomsCreation = 64,
-    PresenceEnabled = 6
+    PresenceEnabled = 6,
+    RoomsUseQvd = 61,
+    ConferenceBridgeAutoDetect = 68,
+    CallRetrievalEnabled = 85
 };
 
 std::unique_ptr<TimelineEntryVoiceMail> voiceMail(int subType, int mediaState)
@@ -70,6 +73,8 @@ private slots:
     void openingMenusLeavesNoActionsBehind();
     void ownContactMenuFollowsTheOwnPresence_data();
     void ownContactMenuFollowsTheOwnPresence();
+    void myRoomMenuConfiguresMyRoom_data();
+    void myRoomMenuConfiguresMyRoom();
 };
 
 void MenuHandlerTest::optionsMenusAreIndependent()
@@ -512,6 +517,46 @@ void MenuHandlerTest::openingMenusLeavesNoActionsBehind()
     }
     QCOMPARE(fixture.liveActions(), before);
 }
+
+void MenuHandlerTest::myRoomMenuConfiguresMyRoom_data()
+{
+    QTest::addColumn<bool>("retrieval");
+    QTest::addColumn<bool>("bridgeDetected");
+    QTest::addColumn<bool>("qvd");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("offered") << true << false << true << true;
+    QTest::newRow("without call retrieval") << false << false << true << false;
+    QTest::newRow("with the bridge detected") << true << true << true << false;
+    QTest::newRow("rooms without their own bridge") << true << false << false << false;
+}
+
+// "Configure My Room" opens the preferences on their My Room page, where the service lets the
+// user set it up.
+void MenuHandlerTest::myRoomMenuConfiguresMyRoom()
+{
+    QFETCH(bool, retrieval);
+    QFETCH(bool, bridgeDetected);
+    QFETCH(bool, qvd);
+    QFETCH(bool, offered);
+    Handler fixture({{MyRoomEnabled, true},
+                     {CallRetrievalEnabled, retrieval},
+                     {ConferenceBridgeAutoDetect, bridgeDetected},
+                     {RoomsUseQvd, qvd}});
+    QVERIFY(fixture.isReady());
+    fixture.handler->showMyRoomMenu();
+    QAction* configure = entry(fixture.last(), "Configure My Room");
+    QCOMPARE(configure != nullptr, offered);
+    if (!configure)
+        return;
+    QAction* preferences = fixture.menuActions->action(Constants::MenuAction::Preferences);
+    QList<int> pages;
+    QObject::connect(preferences, &QAction::triggered, [preferences, &pages] {
+        pages << preferences->property(Constants::ActionProperty::Tab).toInt();
+    });
+    configure->trigger();
+    QCOMPARE(pages, QList<int>{3});
+}
+
 
 QTEST_MAIN(MenuHandlerTest)
 void MenuHandlerTest::ownContactMenuFollowsTheOwnPresence_data()

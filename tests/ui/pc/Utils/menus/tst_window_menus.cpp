@@ -1,5 +1,8 @@
 #include "menu_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "Utils/Actions/communications_window_menu_actions.h"
 #include "Utils/call_settings_toolbar_helper.h"
 #include "Utils/participant_menu_actions.h"
@@ -124,6 +127,7 @@ private slots:
     void conversationMenuOffersTheWindowsActions();
     void participantMenusByAffiliation();
     void dismissAllSparesTheOwner();
+    void ownMenuCopiesTheRoomsDetails();
     void windowMenusLeaveNoActionsBehind();
 };
 
@@ -163,6 +167,20 @@ void WindowMenusTest::forwardingEntryWaitsForItsNumber()
     QCOMPARE(layout(menu.get()),
              QStringList({"Do Not Disturb", "Call Forwarding[Call Forward Always(off), Call Forward Busy, -, Configure]",
                           "-", "Call Settings..."}));
+    // The forwarding entry is checked while a forwarding is on (forward busy, here).
+    const QAction* forwarding = entry(menu.get(), "Call Forwarding");
+    QVERIFY(forwarding && forwarding->isCheckable() && forwarding->isChecked());
+
+    // Do Not Disturb switched on from the menu: the toolbar tells it, for its alert mark.
+    QSignalSpy quiet(&helper, &CallSettingsToolbarHelper::doNotDisturbActiveChanged);
+    entry(menu.get(), "Do Not Disturb")->trigger();
+    QTRY_VERIFY(helper.doNotDisturbActive());
+    QVERIFY(!quiet.isEmpty());
+    quiet.clear();
+    menu.reset(helper.buildCallSettingsMenu());
+    entry(menu.get(), "Do Not Disturb")->trigger();
+    QTRY_VERIFY(!helper.doNotDisturbActive());
+    QVERIFY(!quiet.isEmpty());
 
     // The number arrives: the entry can be switched.
     Kivo::Controllers::VyxServiceObject* always = signedIn.session()->vyxSupplementaryServicesController2()->getService(0);
@@ -257,6 +275,12 @@ void WindowMenusTest::optionsMenuListsOnlyWhatBelongsThere()
     // In the order of the actions: hold, then transferring, then conferencing.
     std::unique_ptr<QMenu> menu(window.actions->createOptionsMenu());
     QCOMPARE(layout(menu.get()).mid(0, 3), QStringList({"Hold Call", "Transfer to[New]", "Conference with[New]"}));
+    // Recording is offered once, in its sub-menu.
+    QVERIFY(window.actions->action(MenuActions::ActionCallRecordSubmenu));
+    const QStringList top = layout(menu.get());
+    QVERIFY2(top.filter("Start Recording").size() == 1 && top.filter("Stop Recording").size() == 1
+                 && !top.contains("Start Recording") && !top.contains("Stop Recording"),
+             qPrintable(top.join(" | ")));
 
     // Without a call there is nobody to transfer or add: both show, disabled and empty.
     QSignalSpy created(fixture.signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
@@ -388,6 +412,21 @@ void WindowMenusTest::participantMenusByAffiliation()
     QVERIFY(lobby.ready);
     QCOMPARE(lobby.session->getChatInterface()->getOwnAffiliation(), int(CommsSessionParticipant::Member));
     QCOMPARE(lobby.menuFor({lobby.participant(Bob), lobby.participant(Chiara)}), QStringList({"Private Group Chat"}));
+}
+
+// The user's own entry in My Room's participants copies the details the user chose there.
+void WindowMenusTest::ownMenuCopiesTheRoomsDetails()
+{
+    Handler fixture;
+    QVERIFY(fixture.isReady());
+    Room room(fixture);
+    QVERIFY(room.ready);
+    const QString details = "Dial-in: +1 555 0190, conference ID 471120";
+    QMenu own;
+    room.actions->addOwnParticipantMenuActions(&own, room.session, details);
+    QCOMPARE(layout(&own).mid(0, 2), QStringList({"Copy", "-"}));
+    entry(&own, "Copy")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), details);
 }
 
 void WindowMenusTest::dismissAllSparesTheOwner()

@@ -2,6 +2,7 @@
 #include "support/marking_translator.h"
 #include "support/test_environment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,10 @@ void XmppPasswordDialogTest::textsByErrorAndRoom()
     QCOMPARE(dialog.windowTitle(), title);
     QVERIFY(dialog.minimumWidth() >= 250);
     QCOMPARE(dialog.findChild<QLineEdit*>("passwordEdit")->echoMode(), QLineEdit::Password);
+    // The field is named by its label for a screen reader.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(dialog.findChild<QLineEdit*>("passwordEdit"));
+    QVERIFY(field);
+    QCOMPARE(field->text(QAccessible::Name), QString("Password"));
     QVERIFY(!dialog.findChild<QPushButton*>("okButton")->isEnabled());
 }
 

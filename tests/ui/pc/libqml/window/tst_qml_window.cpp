@@ -65,6 +65,8 @@ private slots:
     void mouseActivityEndsIdleness();
     void sceneGoesWithAStyleThatGoesFirst();
     void scenesDrawWithTheStylesFontOrItsMetricTwin();
+    void keysReachTheSceneOnceAndTabLeavesOnlyWhatItLeaves_data();
+    void keysReachTheSceneOnceAndTabLeavesOnlyWhatItLeaves();
 
 private:
     QString writeScene(const QString& rootProperties) const;
@@ -456,6 +458,76 @@ void QmlWindowTest::scenesDrawWithTheStylesFontOrItsMetricTwin()
     QCOMPARE(font.family(), QML::Style::instance()->fontFamily().toString());
     const QString drawnWith = QFontInfo(font).family();
     QVERIFY2(drawnWith == "Arial" || drawnWith == "Liberation Sans", qPrintable(drawnWith));
+}
+
+void QmlWindowTest::keysReachTheSceneOnceAndTabLeavesOnlyWhatItLeaves_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("takes");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("focusMoves");
+    QTest::newRow("Tab the scene takes") << true << true << int(Qt::Key_Tab) << 0 << false;
+    QTest::newRow("Backtab the scene takes") << true << true << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Tab the scene leaves") << true << false << int(Qt::Key_Tab) << 0 << true;
+    QTest::newRow("Tab with nothing focused in the scene") << false << false << int(Qt::Key_Tab) << 0 << true;
+    QTest::newRow("a key the scene leaves") << true << false << int(Qt::Key_Delete) << 0 << false;
+    QTest::newRow("Ctrl+Tab the scene leaves") << true << false << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false;
+}
+
+// In a window of two scenes, a key reaches the scene with the keyboard as the keyboard gives
+// it: one press and, once let go, one release. Tab and Backtab the scene takes stay there; one
+// it leaves moves the keyboard on to the next scene.
+void QmlWindowTest::keysReachTheSceneOnceAndTabLeavesOnlyWhatItLeaves()
+{
+    QFETCH(bool, focused);
+    QFETCH(bool, takes);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, focusMoves);
+    QFile file(m_Env->dataPath() + QStringLiteral("/Keys.qml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("import QtQuick 2.15\n"
+                              "Item {\n"
+                              "    width: 200; height: 100\n"
+                              "    property int presses: 0\n"
+                              "    property int releases: 0\n"
+                              "    Item {\n"
+                              "        anchors.fill: parent\n"
+                              "        focus: %1\n"
+                              "        Keys.onPressed: { if (event.key === %2) { parent.presses++; event.accepted = %3 } }\n"
+                              "        Keys.onReleased: { if (event.key === %2) { parent.releases++; event.accepted = %3 } }\n"
+                              "    }\n"
+                              "}\n")
+                   .arg(focused ? "true" : "false")
+                   .arg(key)
+                   .arg(takes ? "true" : "false")
+                   .toUtf8());
+    file.close();
+    QWidget window;
+    auto* first = new QML::View(&window);
+    auto* second = new QML::View(&window);
+    first->setGeometry(0, 0, 200, 100);
+    second->setGeometry(0, 100, 200, 100);
+    first->setSource(QUrl::fromLocalFile(file.fileName()));
+    second->setSource(QUrl::fromLocalFile(file.fileName()));
+    window.resize(200, 200);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(first->rootObject() && second->rootObject());
+    first->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+
+    QTest::keyPress(first, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focusMoves ? second : first));
+    if (focusMoves)
+        return;
+    QCOMPARE(first->rootObject()->property("presses").toInt(), 1);
+    QCOMPARE(first->rootObject()->property("releases").toInt(), 0);
+    QTest::keyRelease(first, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(first->rootObject()->property("releases").toInt(), 1);
+    QCOMPARE(second->rootObject()->property("presses").toInt(), 0);
 }
 
 QTEST_MAIN(QmlWindowTest)

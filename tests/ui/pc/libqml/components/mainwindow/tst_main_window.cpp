@@ -10,6 +10,7 @@
 #include "Providers/menu_action_provider.h"
 #include "Utils/active_selection_handler.h"
 #include "Utils/contact_selection_handler.h"
+#include "Utils/timeline_selection_handler.h"
 #include "Utils/windowmanager.h"
 #include "common/constants.h"
 #include "common/logging.h"
@@ -17,6 +18,7 @@
 #include "Utils/preferences_watcher.h"
 #include "Utils/blf_call_alert_handler.h"
 #include "Models/error_info_model.h"
+#include "Providers/default_call_action_provider.h"
 #include "Providers/factory.h"
 #include "Providers/media_volume_helper.h"
 #include "Providers/profile_picture_helper.h"
@@ -130,7 +132,8 @@ private slots:
     void searchTextIsTextNotAPattern();
     void searchOutsideTheContactViewsIsAnError();
     void doubleClickOnAContactCalls();
-    void ctrlKeepsTheContactSelection();
+    void ctrlKeepsTheOtherListsChoice_data();
+    void ctrlKeepsTheOtherListsChoice();
     void dialpadViewRules();
     void enteringHistoryKeepsTheMissedCalls();
     void historyMenuMarksWhatItNames();
@@ -156,6 +159,7 @@ private slots:
     void geometryRestore();
     void voiceMailFailuresAreReported();
     void historyRetrievalFailureShowsInTheBanner();
+    void statusNoteIsTypedAndReturnNeverCalls_data();
     void statusNoteIsTypedAndReturnNeverCalls();
     void ownPresencePaneOpensUnderTheFlag();
     void callsGoOutForTheExecutiveChosen();
@@ -181,6 +185,7 @@ private slots:
     void faxGoesToTheDesktopOrTheUserIsToldWhere();
     void doubleClickOnAMissedCallCallsBack_data();
     void doubleClickOnAMissedCallCallsBack();
+    void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data();
     void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen();
     void readOnlyListOffersNothingThatChangesIt();
     void historyNamesRoomsAsTheUserKnowsThem();
@@ -190,11 +195,25 @@ private slots:
     void voiceMailKeyShowsItsPictureWithVoiceMail();
     void ownPictureChangesOnlyWhileOnlineAndConnected();
     void scrollingTheContactsHidesTheHoverCard();
+    void selectionStepsWithItsKeys_data();
+    void selectionStepsWithItsKeys();
+    void enterActsOnWhatEachListHasChosen_data();
+    void enterActsOnWhatEachListHasChosen();
+    void historyNamesACallerByAnyOfTheirNumbers_data();
+    void historyNamesACallerByAnyOfTheirNumbers();
+    void defaultCallTypeIsWhatEnterStarts_data();
+    void defaultCallTypeIsWhatEnterStarts();
+    void hoverCardTellsAMessagesKind_data();
+    void hoverCardTellsAMessagesKind();
+    void historyRowsStayInsideTheirList();
 
 private:
     QML::MainWindow* main();
     QQuickItem* item(const QString& name);
     bool click(const QString& name);
+    // Clicks the named field until it holds the keyboard, as a user clicks again when a window
+    // that came forward meanwhile took the first click's focus.
+    bool clickToType(const QString& name);
     // A right click on the named item, then a click on the menu's entry of that text.
     bool chooseFromMenuOf(const QString& name, const QString& entry);
     // A click on the entry of that text in the pop-up menu that opens.
@@ -213,6 +232,9 @@ private:
     CommunicationSession* call(const QString& name);
     // The row of the active communications that shows `session`.
     QQuickItem* activeRow(const QObject* session);
+    // The active communications' row of that name once the list, which grows as it opens,
+    // shows it whole; null until then.
+    QQuickItem* wholeActiveRow(const QString& name);
     void endConversations();
     void selectContacts(const QStringList& names, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static Dialogs::MessageWindow* shownMessage();
@@ -261,6 +283,17 @@ bool MainWindowTest::click(const QString& name)
 {
     QQuickWidget* view = main()->view();
     return SceneItems::clickFound(view, [view, &name] { return SceneItems::shownNamed(view->rootObject(), name); });
+}
+
+bool MainWindowTest::clickToType(const QString& name)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (SceneItems::takeKeyboard(main(), main()->view()) && click(name)
+            && QTest::qWaitFor([this, &name] { return item(name)->hasActiveFocus(); }, 2000))
+            return true;
+    }
+    qWarning() << "The field" << name << "never took the keyboard";
+    return false;
 }
 
 bool MainWindowTest::chooseFromMenuOf(const QString& name, const QString& text)
@@ -429,6 +462,17 @@ QQuickItem* MainWindowTest::activeRow(const QObject* session)
     });
 }
 
+QQuickItem* MainWindowTest::wholeActiveRow(const QString& name)
+{
+    QQuickItem* root = main()->view()->rootObject();
+    QQuickItem* list = SceneItems::named(root, "activeCommsList");
+    QQuickItem* row = SceneItems::shownNamed(root, name);
+    if (!list || !row)
+        return nullptr;
+    const QRectF area = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+    return area.top() >= 0 && area.bottom() <= list->height() ? row : nullptr;
+}
+
 // Every test leaves no conversation and no message behind.
 void MainWindowTest::cleanup()
 {
@@ -463,6 +507,26 @@ void MainWindowTest::showsTheAccountAtSignIn()
     QCOMPARE(Utils::WindowManager::mainWindow(), static_cast<QWidget*>(window));
     QTRY_VERIFY(item("contact_Bob Lindqvist"));
     QTRY_VERIFY(item("contact_Chiara Rossi")->isVisible());
+    // No tool tip before the pointer rests on something, and no count of guests while none waits.
+    QVERIFY(!item("toolTip")->isVisible());
+    QVERIFY(!SceneItems::named(item("roomsViewButton"), "guestsBadge")->isVisible());
+    // Each view button shows its own picture, one of the six drawings, and no other.
+    QList<const QQuickItem*> pictures;
+    SceneItems::find(window->view()->rootObject(), [&pictures](const QQuickItem* candidate) {
+        if (QByteArray(candidate->metaObject()->className()).startsWith("ViewIcon") && SceneItems::shown(candidate))
+            pictures << candidate;
+        return false;
+    });
+    QVERIFY(pictures.size() >= 4);
+    for (const QQuickItem* picture : pictures) {
+        const int kind = picture->property("kind").toInt();
+        QList<int> drawn;
+        for (int drawing = 0; drawing < picture->childItems().size(); ++drawing) {
+            if (picture->childItems().at(drawing)->isVisible())
+                drawn << drawing;
+        }
+        QCOMPARE(drawn, QList<int>{kind});
+    }
     QCOMPARE(window->activeView(), QString("contactsView"));
     QVERIFY(click("historyViewButton"));
     QCOMPARE(window->activeView(), QString("historyView"));
@@ -595,32 +659,60 @@ void MainWindowTest::doubleClickOnAContactCalls()
     endConversations();
 }
 
-void MainWindowTest::ctrlKeepsTheContactSelection()
+void MainWindowTest::ctrlKeepsTheOtherListsChoice_data()
 {
+    QTest::addColumn<bool>("conversationClicked");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("conversation clicked") << true << int(Qt::NoModifier) << false;
+    QTest::newRow("conversation clicked with Ctrl") << true << int(Qt::ControlModifier) << true;
+    QTest::newRow("conversation clicked with Shift") << true << int(Qt::ShiftModifier) << false;
+    QTest::newRow("contact clicked") << false << int(Qt::NoModifier) << false;
+    QTest::newRow("contact clicked with Ctrl") << false << int(Qt::ControlModifier) << true;
+    QTest::newRow("contact clicked with Shift") << false << int(Qt::ShiftModifier) << false;
+}
+
+// A click in the contacts or on a conversation chooses there alone, unless Ctrl keeps what the
+// other list has chosen beside it; the history's choice goes whenever a conversation is chosen.
+void MainWindowTest::ctrlKeepsTheOtherListsChoice()
+{
+    QFETCH(bool, conversationClicked);
+    QFETCH(int, modifiers);
+    QFETCH(bool, kept);
     QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
     CommunicationSession* bob = call("Bob Lindqvist");
     QVERIFY(bob);
     auto* contacts = window->findChild<Utils::ContactSelectionHandler*>();
-
-    struct Case { Qt::KeyboardModifiers modifiers; bool contactsKept; };
-    for (const Case& c : {Case{Qt::NoModifier, false}, Case{Qt::ControlModifier, true}}) {
+    auto* conversations = window->findChild<Utils::ActiveSelectionHandler*>();
+    const auto clickWith = [window](const QQuickItem* target, Qt::KeyboardModifiers keys) {
+        if (!SceneItems::waitUntilClickable(window->view(), target))
+            return false;
+        QTest::mouseClick(window->view(), Qt::LeftButton, keys, target->mapToScene(QPointF(20, target->height() / 2)).toPoint());
+        return true;
+    };
+    QTRY_VERIFY(activeRow(bob));
+    if (conversationClicked) {
         selectContacts({"Chiara Rossi"});
         window->historySelectionModel()->selectionModel()->select(window->historySelectionModel()->index(0, 0),
                                                                    QItemSelectionModel::Select);
-        QTRY_VERIFY(activeRow(bob));
-        QTest::qWait(300);
         QVERIFY(!window->activeSelectionModel()->selectionModel()->hasSelection());
-        QQuickItem* row = activeRow(bob);
-        QVERIFY(SceneItems::waitUntilClickable(window->view(), row));
-        QTest::mouseClick(window->view(), Qt::LeftButton, c.modifiers,
-                          row->mapToScene(QPointF(20, row->height() / 2)).toPoint());
-
-        QCOMPARE(!contacts->selection().isEmpty(), c.contactsKept);
-        QVERIFY(!window->historySelectionModel()->selectionModel()->hasSelection());
+        QVERIFY(clickWith(activeRow(bob), Qt::KeyboardModifiers(modifiers)));
         QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
-        QCOMPARE(!window->contactSources()->sources().isEmpty(), c.contactsKept);
-        window->findChild<Utils::ActiveSelectionHandler*>()->clearSelection();
+        QCOMPARE(!contacts->selection().isEmpty(), kept);
+        QCOMPARE(!window->contactSources()->sources().isEmpty(), kept);
+        QVERIFY(!window->historySelectionModel()->selectionModel()->hasSelection());
+    } else {
+        contacts->clearSelection();
+        QVERIFY(clickWith(activeRow(bob), Qt::NoModifier));
+        QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
+        QVERIFY(clickWith(item("contact_Chiara Rossi"), Qt::KeyboardModifiers(modifiers)));
+        QVERIFY(contacts->selection().contains(contactNamed("Chiara Rossi")));
+        QCOMPARE(window->activeSources()->sources(), kept ? QList<QObject*>{bob} : QList<QObject*>());
+        QCOMPARE(conversations->selection().isEmpty(), !kept);
     }
+    conversations->clearSelection();
+    contacts->clearSelection();
     endConversations();
 }
 
@@ -662,16 +754,25 @@ void MainWindowTest::dialpadViewRules()
         QCOMPARE(button->width(), plain ? row->width() - 2 * (other + spacing) : other);
         const QColor frame = button->property("border").value<QObject*>()->property("color").value<QColor>();
         QCOMPARE(frame == QML::Style::instance()->color("dialpadPrimaryButton"), plain);
+        // With a number typed, the buttons are drawn usable.
+        QCOMPARE(button->opacity(), 1.0);
     }
 
-    // Enter on an empty field brings back the last number dialled, without calling.
+    // Enter on an empty field brings back the last number dialled, without calling; the
+    // buttons are drawn faint while the field is empty.
     QQuickItem* field = item("dialpadField");
     field->setProperty("text", QString());
+    for (const QQuickItem* button : qAsConst(callButtons))
+        QCOMPARE(button->opacity(), 0.5);
     QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
     QVERIFY(SceneItems::takeKeyboard(window, window->view()));
     field->forceActiveFocus();
     QTest::keyClick(window->view(), Qt::Key_Return);
     QVERIFY(!window->lastDialedNumber().isEmpty());
+    QCOMPARE(field->property("text").toString(), window->lastDialedNumber());
+    // The keypad's Enter does the same.
+    field->setProperty("text", QString());
+    QTest::keyClick(window->view(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(field->property("text").toString(), window->lastDialedNumber());
     QTest::qWait(100);
     QCOMPARE(placed.count(), 0);
@@ -998,13 +1099,17 @@ void MainWindowTest::removingTakesOnlyTheNamedContacts()
     selectContacts({"Front Desk"});
     // While the question waits, the selection moves on; the answer is about the contact named.
     QString asked;
+    bool blocking = false;
     TestSupport::answerWhenShown<Dialogs::MessageWindow>([&](Dialogs::MessageWindow* question) {
         asked = messageText(question);
+        // The question holds the other windows until it is answered.
+        blocking = question->windowModality() == Qt::ApplicationModal;
         selectContacts({"Eun-ji Park"});
         answer(question, "Yes");
     });
     window->triggerDeleteAction(Qt::Key_Delete);
     QVERIFY(asked.contains("Are you sure you want to remove Front Desk from your contact list?"));
+    QVERIFY(blocking);
     QTRY_VERIFY(!contactNamed("Front Desk"));
     QTest::qWait(200);
     QVERIFY(contactNamed("Eun-ji Park"));
@@ -1053,6 +1158,9 @@ void MainWindowTest::alwaysOnTopTwiceIsUnchanged()
     QML::MainWindow* window = main();
     QAction* action = m_App.menuActionProvider()->action(Constants::MenuAction::AlwaysOnTop);
     const bool before = Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::MainWindowAlwaysOnTop, false).toBool();
+    // The entry shows the stored choice from the sign-in on (not on top when none is stored).
+    QVERIFY(action->isCheckable());
+    QCOMPARE(action->isChecked(), before);
     window->alwaysOnTopTriggered();
     QCOMPARE(Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::MainWindowAlwaysOnTop).toBool(), !before);
     QCOMPARE(action->isChecked(), !before);
@@ -1316,8 +1424,23 @@ void MainWindowTest::historyRetrievalFailureShowsInTheBanner()
     window->showHistoryOf(0);
 }
 
+void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("published");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+}
+
+// The status note takes what is typed or pasted on one line; Return or Enter publishes it and
+// calls nobody, Escape leaves the field with the note as published. Each leaves the field.
 void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, published);
     QML::MainWindow* window = main();
     Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
     QTRY_VERIFY(window->isXmppConnected());
@@ -1330,13 +1453,18 @@ void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
     QVERIFY(click("ownStatusNote"));
     QTRY_VERIFY(item("ownStatusNote")->hasActiveFocus());
     // A note of two lines pasted in becomes one line.
-    QGuiApplication::clipboard()->setText("Out\nfor lunch");
+    const QString before = service.ownNote();
+    const QString typed = QString("Out for lunch, %1").arg(QTest::currentDataTag());
+    QGuiApplication::clipboard()->setText(QString(typed).replace(" for", "\nfor"));
+    QTest::keyClick(window->view(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(item("ownStatusNote")->property("text").toString(), QString("Out for lunch"));
-    QTest::keyClick(window->view(), Qt::Key_Return);
-    QTRY_COMPARE(service.ownNote(), QString("Out for lunch"));
-    QTRY_COMPARE(item("ownStatusNote")->property("text").toString(), QString("Out for lunch"));
-    // Return published the note; it called nobody.
+    QCOMPARE(item("ownStatusNote")->property("text").toString(), typed);
+    QTest::keyClick(window->view(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QString kept = published ? typed : before;
+    QTRY_COMPARE(service.ownNote(), kept);
+    QTRY_COMPARE(item("ownStatusNote")->property("text").toString(), kept);
+    QVERIFY(!item("ownStatusNote")->hasActiveFocus());
+    // The key published the note or left it; it called nobody.
     QTest::qWait(200);
     QVERIFY(service.calls().isEmpty());
     QVERIFY(m_App.session()->commsSessionController()->commsList().isEmpty());
@@ -2162,6 +2290,14 @@ void MainWindowTest::activeRowMarksRecordingAndTakesPastedTones()
     QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(window->view(), Qt::Key_7);
     QTRY_COMPARE(bob->getCall()->getTones(), QString("5550199,*42#7"));
+    // A letter, or a digit of another script, is no tone: the next digit follows the last one.
+    QTest::keyClick(window->view(), Qt::Key_A);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent arabicThree(type, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0663)));
+        QCoreApplication::sendEvent(window->view(), &arabicThree);
+    }
+    QTest::keyClick(window->view(), Qt::Key_8);
+    QTRY_COMPARE(bob->getCall()->getTones(), QString("5550199,*42#78"));
 }
 
 namespace {
@@ -2285,8 +2421,10 @@ void MainWindowTest::callButtonsNameThemselvesOnHover()
         // The name shows inside the window.
         QVERIFY(tip->x() >= 0 && tip->x() + tip->width() <= window->view()->width());
     }
-    for (const char* name : {"muteButton", "holdButton"})
-        QVERIFY2(!SceneItems::named(row, name)->isVisible(), name);
+    for (const char* name : {"muteButton", "holdButton"}) {
+        const QQuickItem* button = SceneItems::named(row, name);
+        QVERIFY2(!button || !button->isVisible(), name);
+    }
     QTest::mouseMove(window->view(), QPoint(1, 1));
     QTRY_VERIFY(!tip->isVisible());
 }
@@ -2308,6 +2446,8 @@ void MainWindowTest::faxGoesToTheDesktopOrTheUserIsToldWhere()
     });
     QVERIFY(doubleClickHistoryRow(fax));
     QTRY_COMPARE(opened.size(), 1);
+    // A fax has no player to open in its row.
+    QVERIFY(!historyRow(fax)->property("expanded").toBool());
     const QString file = opened.first().toLocalFile();
     QVERIFY2(file.endsWith(".pdf") && QFileInfo(file).size() > 0, qPrintable(file));
     QVERIFY(!shownMessage());
@@ -2415,12 +2555,25 @@ void MainWindowTest::doubleClickOnAMissedCallCallsBack()
     QVERIFY(click("contactsViewButton"));
 }
 
+void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
 // Enter in the search field runs the default action on what is chosen or typed: with nothing
 // chosen nothing is started and nobody is asked about a call to nobody; a contact reached with
-// the arrow keys is called. A double click on a conversation chosen alone brings its window
-// forward and leaves its call as it is.
+// the arrow keys is called. A conversation chosen alone is no contact to act on: a double click
+// on it starts nothing, brings no window forward and leaves its call as it is.
 void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const auto enter = [key, modifiers](QWidget* view) {
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
     QML::MainWindow* window = main();
     QVERIFY(click("contactsViewButton"));
     CommunicationSession* bob = call("Bob Lindqvist");
@@ -2438,21 +2591,21 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     QVERIFY(SceneItems::takeKeyboard(window, window->view()));
     QVERIFY(click("searchField"));
     QTRY_VERIFY(item("searchField")->hasActiveFocus());
-    QTest::keyClick(window->view(), Qt::Key_Return);
+    enter(window->view());
     // Still in the field, the arrow key chooses the first contact, and Enter calls it.
     QTest::keyClick(window->view(), Qt::Key_Down);
     QTRY_COMPARE(window->contactSources()->sources().size(), 1);
     const auto* chosen = qobject_cast<Kivo::Contacts::IContact*>(window->contactSources()->sources().first());
     QVERIFY(chosen);
     QVERIFY(placed.isEmpty());
-    QTest::keyClick(window->view(), Qt::Key_Return);
+    enter(window->view());
     QTRY_COMPARE(placed.count(), 1);
     QCOMPARE(asked.filter("Call"), QStringList{"Confirm Call"});
     answerer.stop();
 
-    // A double click on Bob's row, which its first press chooses alone: his window comes
-    // forward, his call goes on. The new call answered first: when it is, its row takes the
-    // top of the list and the choice with it.
+    // A double click on Bob's row, which its first press chooses alone: his window stays where
+    // it is, his call goes on, nothing else starts. The new call answered first: when it is, its
+    // row takes the top of the list and the choice with it.
     Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
     QTRY_COMPARE(comms->commsList().size(), 2);
     const QList<CommunicationSession*> sessions = comms->commsList();
@@ -2467,11 +2620,13 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     const QQuickItem* row = SceneItems::waitForClickable(window->view(), [this, bob] { return activeRow(bob); });
     QVERIFY(row);
     const QPoint centre = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
+    logs().clear();
     QTest::mouseClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
-    QTRY_VERIFY(bobsWindow->isVisible());
+    QVERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QVERIFY(!bobsWindow->isVisible());
     QVERIFY(bob->callActive());
     QCOMPARE(placed.count(), 1);
 }
@@ -2590,6 +2745,30 @@ void MainWindowTest::panesKeepTheirSizes()
     QVERIFY(click("contactsViewButton"));
     QTRY_VERIFY(item("contact_Bob Lindqvist") && item("contact_Bob Lindqvist")->isVisible());
     QCOMPARE(item("contact_Bob Lindqvist")->height(), contactRow);
+    // With the status shown, the availability follows the name where the service tells it;
+    // where it does not, there is no availability to tell and the name stands alone.
+    QQuickItem* name = SceneItems::named(item("contact_Bob Lindqvist"), "contactName");
+    QVERIFY(name);
+    QVERIFY(!name->property("text").toString().contains("(Available)"));
+    main()->showStatusTriggered(true);
+    const auto statusOff = qScopeGuard([this] { main()->showStatusTriggered(false); });
+    QTRY_COMPARE(name->property("text").toString(), QString(presence ? "Bob Lindqvist  (Available)" : "Bob Lindqvist"));
+    // A contact with neither note nor number has the name alone, in the middle of its row.
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    Kivo::Contacts::IContact* draft = contacts->createTemporaryContact(this);
+    draft->setProperty(Kivo::Contacts::Properties::DisplayName, QString("Reception Desk"));
+    contacts->addContact(draft, false, false);
+    const auto removeDesk = qScopeGuard([contacts] {
+        for (Kivo::Contacts::IContact* contact : contacts->contacts()) {
+            if (contact->getDisplayName() == "Reception Desk")
+                contacts->removeContact(contact);
+        }
+    });
+    QQuickItem* desk = nullptr;
+    QTRY_VERIFY((desk = SceneItems::shownNamed(main()->view()->rootObject(), "contact_Reception Desk")));
+    const QQuickItem* deskName = SceneItems::named(desk, "contactName");
+    const QRectF deskNameArea = deskName->mapRectToItem(desk, QRectF(0, 0, deskName->width(), deskName->height()));
+    QVERIFY2(qAbs(deskNameArea.center().y() - desk->height() / 2) <= 1, qPrintable(QString::number(deskNameArea.center().y())));
     QQuickItem* field = item("searchFieldFrame");
     QCOMPARE(field->height(), 24.0);
     QCOMPARE(field->parentItem()->height(), 34.0);
@@ -2696,7 +2875,8 @@ void MainWindowTest::ownPictureChangesOnlyWhileOnlineAndConnected()
     QVERIFY(TestSupport::shownWindows<QFileDialog>().isEmpty());
 }
 
-// The hover card belongs to the row the pointer rested on: scrolling the list takes it away.
+// The hover card belongs to the row the pointer rested on in the window in front: scrolling the
+// list takes it away, and so does another window coming in front, behind which no row brings it.
 void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
 {
     QML::MainWindow* window = main();
@@ -2749,6 +2929,364 @@ void MainWindowTest::scrollingTheContactsHidesTheHoverCard()
     list->setProperty("contentY", 8);
     QVERIFY(!card->isVisible());
     QTest::mouseMove(view, QPoint(1, 1));
+
+    // Shown again, the card goes as another window comes in front of the main window.
+    QTest::mouseMove(view, centre);
+    QTRY_VERIFY(card->isVisible());
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!card->isVisible());
+    // Nor does a row of the window behind bring it, when the pointer rests there.
+    window->showContactMouseOver(row->property("contact"));
+    QVERIFY(!card->isVisible());
+    QTest::mouseMove(view, QPoint(1, 1));
+    other.close();
+    QVERIFY(SceneItems::takeKeyboard(window, view));
+}
+
+void MainWindowTest::selectionStepsWithItsKeys_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("whenLetGo");
+    QTest::newRow("search field, Down") << "search field" << int(Qt::Key_Down) << 0 << false << true;
+    QTest::newRow("search field, Tab") << "search field" << int(Qt::Key_Tab) << 0 << false << true;
+    QTest::newRow("search field, Up") << "search field" << int(Qt::Key_Up) << 0 << true << true;
+    QTest::newRow("search field, Backtab") << "search field" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true
+                                           << true;
+    QTest::newRow("history, Tab") << "history" << int(Qt::Key_Tab) << 0 << false << true;
+    QTest::newRow("history, Backtab") << "history" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true;
+    QTest::newRow("contacts, Down") << "contacts" << int(Qt::Key_Down) << 0 << false << false;
+    QTest::newRow("contacts, Up") << "contacts" << int(Qt::Key_Up) << 0 << true << false;
+    QTest::newRow("conversations, Down") << "conversations" << int(Qt::Key_Down) << 0 << false << false;
+    QTest::newRow("conversations, Up") << "conversations" << int(Qt::Key_Up) << 0 << true << false;
+}
+
+// The keys of each list step its selection one row up or down, over the group headers: in the
+// search field (which keeps the keyboard) and in the history once the key is let go, in the
+// contacts and the conversations as it goes down.
+void MainWindowTest::selectionStepsWithItsKeys()
+{
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, up);
+    QFETCH(bool, whenLetGo);
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    Utils::SelectionHandlerBase* handler = nullptr;
+    const QAbstractItemModel* rows = nullptr;
+    int start = 0;
+    QVERIFY(SceneItems::takeKeyboard(window, view));
+    if (list == "history") {
+        // The list is made anew when the call log arrives: a row is clicked once every fetch
+        // has its answer.
+        QSignalSpy fetches(window, &QML::MainWindow::fetchCallLogs);
+        QSignalSpy answers(&service(), &Kivo::Simulation::Service::callLogReceived);
+        QVERIFY(click("historyViewButton"));
+        QVERIFY(click("historyTab1"));
+        QTRY_VERIFY_WITH_TIMEOUT(fetches.count() > 0 && answers.count() >= fetches.count(), 30000);
+        handler = window->findChild<Utils::TimelineSelectionHandler*>();
+        rows = window->historySelectionModel();
+        QTRY_VERIFY(rows->rowCount() >= 3);
+        start = 1;
+        QVERIFY(click("historyEntry1"));
+    } else if (list == "conversations") {
+        QVERIFY(click("contactsViewButton"));
+        Kivo::Simulation::Control control(service());
+        QVERIFY(control.injectChatMessage(contactNamed("Bob Lindqvist")->getAddress(), "Are you there?"));
+        QVERIFY(control.injectChatMessage(contactNamed("Chiara Rossi")->getAddress(), "Lunch?"));
+        handler = window->findChild<Utils::ActiveSelectionHandler*>();
+        rows = window->activeSelectionModel();
+        QTRY_COMPARE(rows->rowCount(), 2);
+        qobject_cast<Kivo::Models::ActiveCommsFilter*>(window->activeCommsFilter())->setOpen(true);
+        start = up ? 1 : 0;
+        // The messages' pop-ups came forward: the user comes back to the window.
+        QVERIFY(SceneItems::takeKeyboard(window, view));
+        const QQuickItem* row =
+            SceneItems::waitForClickable(view, [this, start] { return wholeActiveRow(QString("activeComm%1").arg(start)); });
+        QVERIFY(row);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, row->mapToScene(QPointF(30, row->height() / 2)).toPoint());
+    } else {
+        QVERIFY(click("contactsViewButton"));
+        handler = window->findChild<Utils::ContactSelectionHandler*>();
+        rows = window->contactSelectionModel();
+        start = -1;
+        for (int row = 0; row < rows->rowCount() && start < 0; ++row) {
+            if (contactNamed("Chiara Rossi") == window->contactSelectionModel()->objectAt(row))
+                start = row;
+        }
+        QVERIFY(start >= 0);
+        if (list == "search field") {
+            QVERIFY(clickToType("searchField"));
+            handler->select(start, Qt::NoModifier);
+        } else {
+            QVERIFY(click("contact_Chiara Rossi"));
+        }
+    }
+    QTRY_COMPARE(handler->currentIndex(), start);
+    if (list != "search field") {
+        // The pointer leaves the row before its contact's card comes, which would take the
+        // keyboard; the window takes it back if the card came.
+        QTest::mouseMove(view, QPoint(1, 1));
+        QVERIFY(SceneItems::takeKeyboard(window, view));
+    }
+    // The next row the selection may stop on, headers passed over.
+    int expected = start;
+    do {
+        expected += up ? -1 : 1;
+    } while (expected >= 0 && expected < rows->rowCount() && !handler->isSelectableRow(rows->index(expected, 0)));
+    QVERIFY(expected >= 0 && expected < rows->rowCount());
+
+    QTest::keyPress(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(handler->currentIndex(), whenLetGo ? start : expected);
+    QTest::keyRelease(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(handler->currentIndex(), expected);
+    QCOMPARE(handler->selection().size(), 1);
+    if (list == "search field")
+        QVERIFY(item("searchField")->hasActiveFocus());
+    handler->clearSelection();
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::enterActsOnWhatEachListHasChosen_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QList<QPair<const char*, QPair<int, int>>> keys{{"Return", {Qt::Key_Return, Qt::NoModifier}},
+                                                          {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier}}};
+    for (const char* list : {"contacts", "conversation beside a contact", "call in progress", "dial pad"}) {
+        for (const auto& [name, key] : keys)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(list, name))) << list << key.first << key.second;
+    }
+}
+
+// Return and the keypad's Enter do the same wherever they are pressed: the default action on
+// the contact chosen (also beside a conversation, with Ctrl) or on the number typed; on a call
+// in progress they are the tone "#".
+void MainWindowTest::enterActsOnWhatEachListHasChosen()
+{
+    QFETCH(QString, list);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    QVERIFY(click("contactsViewButton"));
+    CommunicationSession* bob = list == "call in progress" ? call("Bob Lindqvist") : nullptr;
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(SceneItems::takeKeyboard(window, view));
+    const auto clickRow = [view](const QQuickItem* row, Qt::KeyboardModifiers keys) {
+        if (!SceneItems::waitUntilClickable(view, row))
+            return false;
+        QTest::mouseClick(view, Qt::LeftButton, keys, row->mapToScene(QPointF(30, row->height() / 2)).toPoint());
+        return true;
+    };
+    QString called = contactNamed("Dev Patel")->getAddress();
+    if (list == "contacts") {
+        QVERIFY(click("contact_Dev Patel"));
+        QTRY_VERIFY(item("contactList")->hasActiveFocus());
+    } else if (list == "conversation beside a contact") {
+        QVERIFY(Kivo::Simulation::Control(service()).injectChatMessage(contactNamed("Chiara Rossi")->getAddress(), "Lunch?"));
+        QTRY_COMPARE(window->activeSelectionModel()->rowCount(), 1);
+        qobject_cast<Kivo::Models::ActiveCommsFilter*>(window->activeCommsFilter())->setOpen(true);
+        QVERIFY(SceneItems::takeKeyboard(window, view));
+        selectContacts({"Dev Patel"});
+        QVERIFY(clickRow(SceneItems::waitForClickable(view, [this] { return wholeActiveRow("activeComm0"); }), Qt::ControlModifier));
+        QCOMPARE(window->activeSources()->sources().size(), 1);
+        QCOMPARE(window->contactSources()->sources(), QList<QObject*>{contactNamed("Dev Patel")});
+    } else if (list == "call in progress") {
+        QVERIFY(bob);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = activeRow(bob)));
+        QVERIFY(clickRow(row, Qt::NoModifier));
+        QTRY_VERIFY(row->hasActiveFocus());
+    } else {
+        called = "+15550177";
+        QVERIFY(click("dialpadViewButton"));
+        QVERIFY(clickToType("dialpadField"));
+        QTest::keyClicks(view, called);
+        QCOMPARE(item("dialpadField")->property("text").toString(), called);
+    }
+    QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (bob) {
+        QTRY_COMPARE(bob->getCall()->getTones(), QString("#"));
+        QCoreApplication::processEvents();
+        QCOMPARE(placed.count(), 0);
+    } else {
+        QTRY_COMPARE(placed.count(), 1);
+        QCOMPARE(placed.first().at(1).toString(), called);
+    }
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::historyNamesACallerByAnyOfTheirNumbers_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<bool>("named");
+    using Kivo::Contacts::Properties::Key;
+    QTest::newRow("three-digit extension") << int(Key::Extension) << "101" << "101" << true;
+    QTest::newRow("two digits are no number to know") << int(Key::Extension) << "10" << "10" << false;
+    QTest::newRow("work number written with signs") << int(Key::WorkNumber) << "+1 (555) 0171" << "+15550171" << true;
+    QTest::newRow("mobile number") << int(Key::MobileNumber) << "+15550172" << "+15550172" << true;
+    QTest::newRow("home number") << int(Key::HomeNumber) << "+15550173" << "+15550173" << true;
+}
+
+// A call from one of a contact's numbers is the contact's in the history, whichever number it
+// is and however it was written down; too short a number names nobody.
+void MainWindowTest::historyNamesACallerByAnyOfTheirNumbers()
+{
+    QFETCH(int, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, caller);
+    QFETCH(bool, named);
+    QML::MainWindow* window = main();
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    QPointer<Kivo::Contacts::IContact> added;
+    QMetaObject::Connection adding = connect(contacts, &Kivo::Contacts::Contacts::contactAdded, this,
+                                             [&added](Kivo::Contacts::IContact* contact) { added = contact; });
+    const auto removeAdded = qScopeGuard([contacts, &added, adding] {
+        disconnect(adding);
+        if (added)
+            contacts->removeContact(added);
+        QTest::qWaitFor([&added] { return !added; });
+    });
+    Kivo::Contacts::IContact* draft = contacts->createTemporaryContact(this);
+    draft->setProperty(Kivo::Contacts::Properties::DisplayName, QString("Reception Desk"));
+    draft->setProperty(Kivo::Contacts::Properties::Key(field), stored);
+    contacts->addContact(draft, false, false);
+    QTRY_VERIFY(added);
+
+    QSignalSpy logged(&service(), &Kivo::Simulation::Service::callLogAdded);
+    Kivo::Simulation::Control control(service());
+    const int id = control.injectIncomingCall(caller);
+    QVERIFY(id != 0);
+    QTRY_VERIFY(window->activeCommsModel()->rowCount() > 0);
+    QVERIFY(control.injectRemoteHangUp(id));
+    QTRY_COMPARE(window->activeCommsModel()->rowCount(), 0);
+    QTRY_COMPARE(logged.count(), 1);
+    const QString entryId = logged.first().first().value<Kivo::Simulation::CallLogRecord>().id;
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab1"));
+    QQuickItem* row = historyRow(entryId);
+    QVERIFY(row);
+    const QString shown = SceneItems::named(row, "historyName")->property("text").toString();
+    QVERIFY2(shown.contains(named ? QString("Reception Desk") : caller), qPrintable(shown));
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::defaultCallTypeIsWhatEnterStarts_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("video");
+    QTest::newRow("video call") << "Video Call" << true;
+    QTest::newRow("call") << "Call" << false;
+}
+
+// The call type chosen under "Default Call Type" is what Enter on a chosen contact starts.
+void MainWindowTest::defaultCallTypeIsWhatEnterStarts()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, video);
+    QML::MainWindow* window = main();
+    QVERIFY(m_App.defaultCallActionProvider() && m_App.defaultCallActionProvider()->menu());
+    const auto choose = [this](const QString& text) {
+        for (QAction* choice : m_App.defaultCallActionProvider()->menu()->actions()) {
+            if (choice->text() == text) {
+                choice->trigger();
+                return true;
+            }
+        }
+        qWarning() << "No default call type reads" << text;
+        return false;
+    };
+    const auto plainCallsAgain = qScopeGuard([choose] { choose("Call"); });
+    QVERIFY(choose(type));
+    QVERIFY(click("contactsViewButton"));
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+    QVERIFY(click("contact_Dev Patel"));
+    QTRY_VERIFY(item("contactList")->hasActiveFocus());
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    QTRY_COMPARE(placed.count(), 1);
+    QCOMPARE(placed.first().at(1).toString(), contactNamed("Dev Patel")->getAddress());
+    QCOMPARE(placed.first().at(2).toBool(), video);
+}
+
+void MainWindowTest::hoverCardTellsAMessagesKind_data()
+{
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<QString>("kind");
+    using Entry = Kivo::Models::TimelineEntry;
+    QTest::newRow("voice message") << int(Entry::Audio) << qint64(0) << "Voice, ";
+    QTest::newRow("video message") << int(Entry::Video) << qint64(0) << "Video, ";
+    QTest::newRow("fax with its size") << int(Entry::Fax) << qint64(48211) << "Fax, ";
+    QTest::newRow("fax of no known size") << int(Entry::Fax) << qint64(0) << "Fax";
+}
+
+// The hover card of a history entry of the mailbox tells its kind, with the length of a message
+// and the size of a fax where the service tells it.
+void MainWindowTest::hoverCardTellsAMessagesKind()
+{
+    QFETCH(int, subType);
+    QFETCH(qint64, fileSize);
+    QFETCH(QString, kind);
+    QML::MainWindow* window = main();
+    QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+    Kivo::Models::TimelineEntry::Data data;
+    data.entryId = "vm-card";
+    data.type = Kivo::Models::TimelineEntry::VoiceMail;
+    data.subType = subType;
+    data.remote = "+15550126";
+    data.time = QDateTime::currentDateTime();
+    data.durationSeconds = 75;
+    data.fileSize = fileSize;
+    Kivo::Models::TimelineEntryVoiceMail entry(data);
+    QML::ContactMouseOver* card = window->contactMouseOver();
+    card->showItem(QVariant::fromValue<QObject*>(&entry), window->geometry().center(), false);
+    const auto hideCard = qScopeGuard([card] { card->hide(); });
+    QTRY_VERIFY(card->isVisible());
+    const QString shown = SceneItems::named(card->rootObject(), "entryKind")->property("text").toString();
+    QVERIFY2(kind.endsWith(", ") ? shown.startsWith(kind) && shown.length() > kind.length() : shown == kind, qPrintable(shown));
+}
+
+// Scrolled, the history's rows stay inside their list: the tabs and the mailbox above it show as
+// they were.
+void MainWindowTest::historyRowsStayInsideTheirList()
+{
+    QML::MainWindow* window = main();
+    QQuickWidget* view = window->view();
+    QVERIFY(click("historyViewButton"));
+    QVERIFY(click("historyTab2"));
+    QTRY_VERIFY(window->historySelectionModel()->rowCount() > 0 && item("historyEntry0"));
+    QVERIFY(SceneItems::waitUntilClickable(view, item("historyEntry0")));
+    // The pointer away, so that no row is shaded under it.
+    QTest::mouseMove(view, QPoint(1, 1));
+    QQuickItem* list = item("historyList");
+    const QQuickItem* tabs = item("historyTabs");
+    const QPointF top = tabs->mapToScene(QPointF(0, 0));
+    const QRect above = QRectF(top, QPointF(top.x() + tabs->width(), list->mapToScene(QPointF(0, 0)).y())).toRect();
+    QVERIFY(above.height() > 30);
+    // Drawn alike twice in a row: what the tab's click set going has come to rest.
+    QImage before;
+    QTRY_VERIFY([&] {
+        const QImage now = view->grabFramebuffer().copy(above);
+        const bool still = now == before;
+        before = now;
+        return still;
+    }());
+    list->setProperty("contentY", 25);
+    const auto scrollBack = qScopeGuard([list] { list->setProperty("contentY", 0); });
+    QCOMPARE(view->grabFramebuffer().copy(above), before);
+    QVERIFY(click("contactsViewButton"));
 }
 
 #include "tst_main_window.moc"
