@@ -233,7 +233,8 @@ bool MessageModel::hasPendingFtOffer() const
     const FTAdapter* last = m_FtModel->getLastFt();
     if (!last || !last->isValid() || last->getState() != FTAdapter::IncomingOffer)
         return false;
-    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() < last->getDateTime();
+    // At the same time the page puts the message first: the offer is still the newest item.
+    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() <= last->getDateTime();
 }
 
 void MessageModel::updateMessagesFrom(int age)

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <climits>
+
 using Kivo::Data::FTAdapter;
 using Kivo::Simulation::ChatMessageRecord;
 using Kivo::Simulation::FileTransferRecord;
@@ -91,6 +93,8 @@ private slots:
     void incomingMessageOnlyForReceivedMessages();
     void shareTagsNeverReachThePage();
     void rebuildPutsAMessageBeforeATransferOfTheSameTime();
+    void pendingOfferIsAnOfferAfterTheLastMessage_data();
+    void pendingOfferIsAnOfferAfterTheLastMessage();
     void bodyBecomesFragment_data();
     void bodyBecomesFragment();
     void tooLongMessageIsCutBetweenCharacters_data();
@@ -190,6 +194,40 @@ void MessageModelTest::rebuildPutsAMessageBeforeATransferOfTheSameTime()
     QVERIFY(page.startsWith(QStringLiteral("<html><head><style")));
     QCOMPARE(page.count(QStringLiteral("<div id='messagelist'>")), 1);
     QVERIFY(page.endsWith(QStringLiteral("</div></body>")));
+}
+
+// The chat pop-up announces a file only while an offer to the user is the newest item of
+// the page, as the page orders its items.
+void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage_data()
+{
+    QTest::addColumn<int>("messageSecs");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<bool>("pending");
+    const int none = INT_MIN;
+    const int offered = int(FileTransferState::Offered);
+    QTest::newRow("an offer alone") << none << offered << true << true;
+    QTest::newRow("a message, then an offer") << -60 << offered << true << true;
+    QTest::newRow("a message at the offer's time") << 0 << offered << true << true;
+    QTest::newRow("an offer, then a message") << 60 << offered << true << false;
+    QTest::newRow("the user's own offer") << -60 << offered << false << false;
+    QTest::newRow("an offer already taken") << -60 << int(FileTransferState::Transferring) << true << false;
+}
+
+void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage()
+{
+    QFETCH(int, messageSecs);
+    QFETCH(int, state);
+    QFETCH(bool, incoming);
+    QFETCH(bool, pending);
+    Conversation conversation;
+    QVERIFY(!conversation.model.hasPendingFtOffer());
+    if (messageSecs != INT_MIN)
+        conversation.add(1, QStringLiteral("Here it comes"), false, Early.addSecs(messageSecs));
+    conversation.transfers.add(conversation.transfer(3, FileTransferState(state), incoming, Early));
+    QVERIFY(!conversation.model.hasPendingFtOffer());
+    conversation.model.setFtModel(&conversation.transfers);
+    QCOMPARE(conversation.model.hasPendingFtOffer(), pending);
 }
 
 void MessageModelTest::bodyBecomesFragment_data()

@@ -1042,14 +1042,28 @@ private slots:
         TestSupport::writeUserSettings({{Key::SoundsContactOnlineEnabled, true}});
     }
 
-    // Somebody offers a file outside any conversation: it opens one, announced by the
-    // file-transfer pop-up, whose click shows the offer in the conversation's window.
+    // Somebody offers a file outside any conversation, also right after a message: it opens
+    // one, announced by the file-transfer pop-up, whose click shows the offer in the
+    // conversation's window.
+    void fileOfferedOutsideAConversationAsksInAPopup_data()
+    {
+        QTest::addColumn<QStringList>("arrivals");
+        QTest::newRow("a file") << QStringList{"file"};
+        QTest::newRow("a message, then a file") << QStringList{"Here it comes", "file"};
+    }
+
     void fileOfferedOutsideAConversationAsksInAPopup()
     {
-        QVERIFY(Control(service()).injectFileOffer(Chiara, "Q3 plan.pdf", 2048));
+        QFETCH(QStringList, arrivals);
+        for (const QString& arrival : qAsConst(arrivals)) {
+            QVERIFY(arrival == "file" ? Control(service()).injectFileOffer(Chiara, "Q3 plan.pdf", 2048) != 0
+                                      : Control(service()).injectChatMessage(Chiara, arrival));
+        }
         QTRY_COMPARE(popups().size(), 1);
         QML::CommunicationNotification* popup = popups().first();
         QCOMPARE(popup->type(), QML::CommunicationNotification::FiletransferNotification);
+        QCOMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(),
+                 QString("Chiara Rossi"));
         QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(),
                  QString("Incoming file transfer"));
         CommunicationSession* conversation = popup->session();
