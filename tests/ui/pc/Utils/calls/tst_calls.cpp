@@ -606,14 +606,28 @@ private slots:
                                      << "Unknown";
         QTest::newRow("a stranger") << "zoe@elsewhere.example"
                                     << "zoe";
+        // The words that name nobody, as callers' services write them.
+        QTest::newRow("Anonymous") << "Anonymous@demo.telvarion.net" << "Unknown";
+        QTest::newRow("named Anonymous") << "\"Anonymous\" <sip:anonymous@anonymous.invalid>" << "Unknown";
+        QTest::newRow("ANONYMOUS") << "\"ANONYMOUS\" <sip:zoe@elsewhere.example>" << "Unknown";
+        QTest::newRow("named unavailable") << "\"unavailable\" <sip:zoe@elsewhere.example>" << "Unknown";
+        QTest::newRow("UNAVAILABLE") << "UNAVAILABLE@demo.telvarion.net" << "Unknown";
+        // A transfer's placeholder name is no name either.
+        QTest::newRow("named Transfer") << "\"Transfer\" <sip:zoe@elsewhere.example>" << "zoe";
+        QTest::newRow("named TRANSFER") << "\"TRANSFER\" <sip:zoe@elsewhere.example>" << "zoe";
+        QTest::newRow("named transfer") << "\"transfer\" <sip:zoe@elsewhere.example>" << "zoe";
+        QTest::newRow("a stranger's name") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Zoe Park";
     }
 
     void displayNames()
     {
         QFETCH(QString, from);
         QFETCH(QString, shown);
-        QVERIFY(incomingCall(from));
+        QML::CommunicationNotification* popup = incomingCall(from);
+        QVERIFY(popup);
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
+        // The pop-up names the caller so too.
+        QTRY_COMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(), shown);
     }
 
     void executiveCallNamesTheExecutiveWithoutADoubleBlank_data()
