@@ -2620,7 +2620,7 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(window->windowTitle(), QString("+15550166 is calling for Chiara Rossi"));
+    QTRY_COMPARE(window->windowTitle(), QString("+15550166 (+15550166) is calling for Chiara Rossi"));
     QTRY_COMPARE(User::paneText(window, "callerName"), QString("+15550166"));
     QVERIFY(User::activate(main));
     QTRY_VERIFY(User::item(main, "activeComm0"));

@@ -639,9 +639,11 @@ private slots:
                                       << "Zoe Park (zoe) is calling for Dev Patel";
         QTest::newRow("number hidden") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Executive"
                                        << "Zoe Park is calling for Dev Patel";
-        // Named by the address alone, the caller is not named twice.
+        // Named by the address alone, the caller's number still follows unless hidden.
         QTest::newRow("no name but the address") << "zoe@elsewhere.example" << "Originator"
-                                                 << "zoe is calling for Dev Patel";
+                                                 << "zoe (zoe) is calling for Dev Patel";
+        QTest::newRow("no name, number hidden") << "zoe@elsewhere.example" << "Executive"
+                                                << "zoe is calling for Dev Patel";
     }
 
     void executiveCallNamesTheExecutiveWithoutADoubleBlank()
