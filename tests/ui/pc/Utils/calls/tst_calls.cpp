@@ -48,6 +48,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
@@ -1182,20 +1184,39 @@ private slots:
 
     void guestRules_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("acceptOffered");
-        QTest::newRow("a name") << "Ada Moss"
+        QTest::newRow("a name") << ""
+                                << "Ada Moss"
                                 << "Ada Moss (guest) requests to join your room." << true;
-        QTest::newRow("two letters") << "Al"
+        QTest::newRow("three letters") << ""
+                                       << "Ada"
+                                       << "Ada (guest) requests to join your room." << true;
+        QTest::newRow("two letters") << ""
+                                     << "Al"
                                      << "Unknown (guest) requests to join your room." << false;
+        QTest::newRow("German") << "de"
+                                << "Ada Moss"
+                                << "Ada Moss (Gast) möchte Ihrem Raum beitreten." << true;
+        QTest::newRow("German, two letters") << "de"
+                                             << "Al"
+                                             << "Unbekannt (Gast) möchte Ihrem Raum beitreten." << false;
     }
 
     void guestRules()
     {
+        QFETCH(QString, language);
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(bool, acceptOffered);
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load("ui_" + language, QCoreApplication::applicationDirPath() + "/translations"));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto english = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         CommunicationSession room;
         Kivo::Contacts::IContact* guest = session()->contactsManager()->createTemporaryContact(&room);
         guest->setProperty(Kivo::Contacts::Properties::DisplayName, name);
@@ -1211,15 +1232,18 @@ private slots:
         QCOMPARE(picture->property("source").toUrl(), QUrl("qrc:/presence/avatar.png"));
         QCOMPARE(SceneItems::named(popup.rootObject(), "avatar")->size(), QSizeF(80, 80));
         QVERIFY(!SceneItems::named(popup.rootObject(), "presenceAvatar")->isVisible());
-        // Its buttons hold their names with room to spare, as the call pop-up's do.
+        // Its buttons are the answer row's, 70 x 30, and hold their names whole.
         for (const char* name : {"acceptGuestButton", "declineGuestButton"}) {
             QQuickItem* button = SceneItems::named(popup.rootObject(), name);
             if (!button->isVisible())
                 continue;
+            QCOMPARE(button->size(), QSizeF(70, 30));
             QQuickItem* label = SceneItems::find(button, [](const QQuickItem* item) {
                 return item->inherits("QQuickText") && item->isVisible();
             });
-            QVERIFY2(label && label->implicitWidth() + 16 <= button->width(), name);
+            QVERIFY2(label && label->implicitWidth() <= button->width(), name);
+            if (language.isEmpty())
+                QVERIFY2(label->implicitWidth() + 16 <= button->width(), name);
         }
     }
 };
