@@ -1,9 +1,12 @@
 #include "Models/Chat/message_model.h"
+#include "Utils/string_helper.h"
 #include "i18n.h"
 #include "support/test_environment.h"
 
+#include <Kivo/Data/CommsSessionParticipant.h>
 #include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Models/ChatModel.h>
+#include <Kivo/Models/CommsSessionParticipants.h>
 #include <Kivo/Models/FTModel.h>
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Simulation/ConversationTypes.h>
@@ -107,6 +110,8 @@ private slots:
     void typingLine_data();
     void typingLine();
     void remoteNamesAreEscaped();
+    void systemLines_data();
+    void systemLines();
 
 private:
     TestSupport::Environment m_Environment;
@@ -496,6 +501,115 @@ void MessageModelTest::remoteNamesAreEscaped()
     added.clear();
     QMetaObject::invokeMethod(&conversation.model, "participantAdded", Q_ARG(QStringList, {}), Q_ARG(bool, false));
     QCOMPARE(added.count(), 0);
+}
+
+// Every line the page tells of people and shares, as the user reads it; "%t" stands for the
+// time the line was told.
+void MessageModelTest::systemLines_data()
+{
+    using Participant = Kivo::Data::CommsSessionParticipant;
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("in chat") << "participantAdded" << QVariantList{QStringList{"Bob Lind", "Chiara"}, true}
+                             << QStringList{"In chat: Bob Lind, Chiara"};
+    QTest::newRow("joined") << "participantAdded" << QVariantList{QStringList{"Dan"}, false}
+                            << QStringList{"Dan joined chat %t"};
+    QTest::newRow("guest asks") << "participantGuestPending" << QVariantList{"guest1@guests.example", "Ada Moss"}
+                                << QStringList{"Ada Moss has requested to join your room %t"};
+    QTest::newRow("guest let in") << "guestParticipantAccepted" << QVariantList{"Ada Moss"}
+                                  << QStringList{"Ada Moss has joined your room %t"};
+    QTest::newRow("guest turned away") << "participantRemoved"
+                                       << QVariantList{"Ada Moss", int(Participant::Pending), int(Participant::Dismissed)}
+                                       << QStringList{"Ada Moss's request to join your room has been declined %t"};
+    QTest::newRow("guest leaves") << "participantRemoved"
+                                  << QVariantList{"Ada Moss", int(Participant::Guest), int(Participant::Left)}
+                                  << QStringList{"Ada Moss has left the room %t"};
+    QTest::newRow("guest dismissed") << "participantRemoved"
+                                     << QVariantList{"Ada Moss", int(Participant::Guest), int(Participant::Dismissed)}
+                                     << QStringList{"Ada Moss has been dismissed %t"};
+    QTest::newRow("member leaves") << "participantRemoved"
+                                   << QVariantList{"Dan", int(Participant::Member), int(Participant::Left)}
+                                   << QStringList{"Dan has left chat %t"};
+    QTest::newRow("member dismissed") << "participantRemoved"
+                                      << QVariantList{"Dan", int(Participant::Member), int(Participant::Dismissed)}
+                                      << QStringList{"Dan has left chat %t"};
+    QTest::newRow("outcast") << "participantRemoved"
+                             << QVariantList{"Dan", int(Participant::Outcast), int(Participant::Left)}
+                             << QStringList{"Dan has left chat %t"};
+    QTest::newRow("joins the share") << "participantJoinedShare" << QVariantList{"Bob Lind"}
+                                     << QStringList{"Bob Lind joined Desktop Share %t"};
+    QTest::newRow("named twice by the share") << "participantJoinedShare" << QVariantList{"Bob BOB"}
+                                              << QStringList{"Bob joined Desktop Share %t"};
+    QTest::newRow("leaves the share") << "participantLeftShare" << QVariantList{"Chiara chiara"}
+                                      << QStringList{"Chiara left Desktop Share %t"};
+    QTest::newRow("three words") << "participantLeftShare" << QVariantList{"Bob Bob Bob"}
+                                 << QStringList{"Bob Bob Bob left Desktop Share %t"};
+    QTest::newRow("sharer changes") << "onCurrentSharerChanged" << QVariantList{"Bob Lind", "Chiara"}
+                                    << QStringList{"Bob Lind's share stopped %t", "Chiara's share started %t"};
+    QTest::newRow("sharing starts") << "onCurrentSharerChanged" << QVariantList{"", "Chiara"}
+                                    << QStringList{"Chiara's share started %t"};
+    QTest::newRow("sharing stops") << "onCurrentSharerChanged" << QVariantList{"Bob Lind", ""}
+                                   << QStringList{"Bob Lind's share stopped %t"};
+    const QString closing = "Your share will close in %1 minute(s) due to inactivity unless you continue using the "
+                            "share before that.";
+    QTest::newRow("closing in 5 minutes") << "onRoomIsClosing" << QVariantList{300u} << QStringList{closing.arg(5)};
+    QTest::newRow("closing in a minute and more") << "onRoomIsClosing" << QVariantList{119u}
+                                                  << QStringList{closing.arg(1)};
+    QTest::newRow("closing in seconds") << "onRoomIsClosing" << QVariantList{59u} << QStringList{closing.arg(0)};
+    QTest::newRow("closed") << "onRoomClosed" << QVariantList{} << QStringList{"Your share has been closed."};
+}
+
+void MessageModelTest::systemLines()
+{
+    using Participant = Kivo::Data::CommsSessionParticipant;
+    QFETCH(QString, event);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QStringList, lines);
+    Conversation conversation;
+    Kivo::Models::CommsSessionParticipants participants(nullptr, Own);
+    conversation.model.setParticipants(&participants);
+    conversation.model.pageLoadFinishedDelayed();
+    QSignalSpy added(&conversation.model, qOverload<QVariant, QVariant>(&MessageModel::messageAdded));
+    QSignalSpy incoming(&conversation.model, &MessageModel::incomingMessage);
+    const QString before = Utils::StringHelper::timeToString(QTime::currentTime());
+    const QString text = arguments.value(0).toString();
+    // What the engine's participants tell goes through their signals; the share's, as the
+    // window connects them.
+    if (event == "participantAdded")
+        emit participants.participantAdded(arguments.at(0).toStringList(), arguments.at(1).toBool());
+    else if (event == "participantGuestPending")
+        emit participants.participantGuestPending(text, arguments.at(1).toString());
+    else if (event == "guestParticipantAccepted")
+        emit participants.guestParticipantAccepted(text);
+    else if (event == "participantRemoved")
+        emit participants.participantRemoved(text, Participant::ChatAffiliation(arguments.at(1).toInt()),
+                                             Participant::ParticipantLeaveReason(arguments.at(2).toInt()));
+    else if (event == "onCurrentSharerChanged")
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, "onCurrentSharerChanged", Q_ARG(QString, text),
+                                          Q_ARG(QString, arguments.at(1).toString())));
+    else if (event == "onRoomIsClosing")
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, "onRoomIsClosing", Q_ARG(uint, arguments.at(0).toUInt())));
+    else if (event == "onRoomClosed")
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, "onRoomClosed"));
+    else
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, qPrintable(event), Q_ARG(QString, text)));
+    const QString after = Utils::StringHelper::timeToString(QTime::currentTime());
+
+    QStringList shown;
+    for (const QString& fragment : fragments(added)) {
+        QVERIFY2(fragment.startsWith("<div class='system_msg'>") && fragment.endsWith("</div>"), qPrintable(fragment));
+        shown << fragment.mid(24, fragment.size() - 30);
+    }
+    QStringList atBefore;
+    QStringList atAfter;
+    for (const QString& line : qAsConst(lines)) {
+        atBefore << QString(line).replace("%t", before).toHtmlEscaped();
+        atAfter << QString(line).replace("%t", after).toHtmlEscaped();
+    }
+    QVERIFY2(shown == atBefore || shown == atAfter, qPrintable(shown.join('\n')));
+    // Lines of the page are no messages to hear.
+    QCOMPARE(incoming.count(), 0);
 }
 
 QTEST_MAIN(MessageModelTest)
