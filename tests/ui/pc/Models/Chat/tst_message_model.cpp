@@ -94,6 +94,8 @@ class MessageModelTest : public QObject
 private slots:
     void fragmentsBeforeTheLoadArriveOnceInOrder();
     void incomingMessageOnlyForReceivedMessages();
+    void everyReceivedMessageOfAFloodIsTold_data();
+    void everyReceivedMessageOfAFloodIsTold();
     void shareTagsNeverReachThePage();
     void rebuildPutsAMessageBeforeATransferOfTheSameTime();
     void pendingOfferIsAnOfferAfterTheLastMessage_data();
@@ -159,6 +161,35 @@ void MessageModelTest::incomingMessageOnlyForReceivedMessages()
     QCOMPARE(incoming.count(), 1);
     QCOMPARE(received.count(), 1);
     QCOMPARE(conversation.model.lastMessageReceived(), Early);
+}
+
+// Messages that come together, as many as are placed one by one or a flood that starts the
+// page anew, are told as received messages each (the window counts and alerts by them), own
+// ones not; the newest received one is the last received.
+void MessageModelTest::everyReceivedMessageOfAFloodIsTold_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one by one") << 4;
+    QTest::newRow("as many as are placed at once") << MessageModel::MaxPlacedAtOnce + 1;
+    QTest::newRow("a flood") << 2 * MessageModel::MaxPlacedAtOnce + 2;
+}
+
+void MessageModelTest::everyReceivedMessageOfAFloodIsTold()
+{
+    QFETCH(int, count);
+    Conversation conversation;
+    conversation.model.pageLoadFinishedDelayed();
+    QSignalSpy incoming(&conversation.model, &MessageModel::incomingMessage);
+    // Every fourth one the user's own.
+    int received = 0;
+    for (int i = 1; i <= count; ++i) {
+        const bool own = i % 4 == 0;
+        received += !own;
+        conversation.add(i, QStringLiteral("m%1").arg(i), own, Early.addSecs(i));
+    }
+    QTRY_COMPARE(incoming.count(), received);
+    const int lastReceived = count % 4 == 0 ? count - 1 : count;
+    QCOMPARE(conversation.model.lastMessageReceived(), Early.addSecs(lastReceived));
 }
 
 void MessageModelTest::shareTagsNeverReachThePage()

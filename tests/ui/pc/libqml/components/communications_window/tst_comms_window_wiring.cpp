@@ -14,6 +14,8 @@
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
+#include <Kivo/Models/ChatModel.h>
+#include <Kivo/Simulation/ConversationTypes.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
 
@@ -145,6 +147,65 @@ private slots:
         QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "Later"));
         QTRY_COMPARE(sound.count(), 1);
         QVERIFY(chat.window->hasPendingAlert());
+    }
+
+    // Messages that come together are told as when they come one by one, also a flood too
+    // large to place one by one: in a window in the background they stay unread and alert
+    // the user once; in the active window, with the chat shown, they are read at once.
+    void aFloodIsToldAsMessagesOneByOne_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("active");
+        // Far more than are placed at once, whatever reaches the page before them.
+        const int flood = 2 * Models::Chat::MessageModel::MaxPlacedAtOnce;
+        QTest::newRow("a few, in the background") << 3 << false;
+        QTest::newRow("a flood, in the background") << flood << false;
+        QTest::newRow("a few, in the active window") << 3 << true;
+        QTest::newRow("a flood, in the active window") << flood << true;
+    }
+
+    void aFloodIsToldAsMessagesOneByOne()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, active);
+        Conversation chat(Conversation::Chat);
+        QVERIFY(chat.isReady());
+        Kivo::Models::ChatModel* messages = chat.session->getChat()->getChatModel();
+        QSignalSpy history(messages, &Kivo::Models::ChatModel::modelReset);
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(chat, helper));
+        QTRY_VERIFY(!history.isEmpty());
+        if (active) {
+            QVERIFY(chat.showWindow());
+            chat.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(chat.window));
+        }
+        const int before = messages->count();
+        QSignalSpy sound(chat.window.data(), &CommunicationsWindow::playIncomingMessageSound);
+        const QString last = QStringLiteral("Message %1").arg(count);
+        // All in one turn of the event loop, as the engine hands on what the service sent
+        // together.
+        for (int i = 1; i <= count; ++i) {
+            Kivo::Simulation::ChatMessageRecord message;
+            message.id = 1000000 + i;
+            message.conversation = message.from = ConversationFixture::Bob;
+            message.text = QStringLiteral("Message %1").arg(i);
+            message.time = QDateTime::currentDateTimeUtc();
+            messages->addMessage(message);
+        }
+        QCOMPARE(messages->count(), before + count);
+        const QDateTime newest = messages->messages().last().getDateTime();
+        QTRY_COMPARE(chat.window->messageModel()->lastMessageReceived(), newest);
+        if (active) {
+            QTRY_COMPARE(messages->getUnreadCount(), 0);
+            QCOMPARE(sound.count(), 0);
+            QVERIFY(!chat.window->hasPendingAlert());
+        } else {
+            QTRY_COMPARE(sound.count(), 1);
+            QCOMPARE(messages->getUnreadCount(), count);
+            QVERIFY(chat.window->hasPendingAlert());
+        }
+        QCOMPARE(messages->messages().last().getBody(), last);
     }
 
     void aMessageForAWindowInTheBackgroundIsHeard()
