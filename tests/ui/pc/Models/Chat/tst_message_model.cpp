@@ -1,5 +1,8 @@
 #include "Models/Chat/message_model.h"
+#include "Dialogs/message_window.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/string_helper.h"
+#include "support/shown_windows.h"
 #include "i18n.h"
 #include "support/test_environment.h"
 
@@ -11,7 +14,9 @@
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Simulation/ConversationTypes.h>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
@@ -55,7 +60,8 @@ struct Conversation
         chat.addMessage(record);
     }
 
-    FTAdapter* transfer(int id, FileTransferState state, bool incoming, const QDateTime& time = Early)
+    FTAdapter* transfer(int id, FileTransferState state, bool incoming, const QDateTime& time = Early,
+                        const QString& path = QString())
     {
         auto* ft = new FTAdapter(id, Peer, Own, &transfers);
         FileTransferRecord record;
@@ -66,6 +72,7 @@ struct Conversation
         record.incoming = incoming;
         record.state = state;
         record.time = time;
+        record.localPath = path;
         ft->update(record);
         return ft;
     }
@@ -114,6 +121,8 @@ private slots:
     void remoteNamesAreEscaped();
     void systemLines_data();
     void systemLines();
+    void receivedFileGoesToTheDesktop_data();
+    void receivedFileGoesToTheDesktop();
 
 private:
     TestSupport::Environment m_Environment;
@@ -641,6 +650,64 @@ void MessageModelTest::systemLines()
     QVERIFY2(shown == atBefore || shown == atAfter, qPrintable(shown.join('\n')));
     // Lines of the page are no messages to hear.
     QCOMPARE(incoming.count(), 0);
+}
+
+// The received file's buttons hand the file, or its folder, to the desktop; what nothing
+// there opens is only logged, and a file that went away says so in its block.
+void MessageModelTest::receivedFileGoesToTheDesktop_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("open") << "openFileClicked" << true << true;
+    QTest::newRow("open, nothing opens it") << "openFileClicked" << true << false;
+    QTest::newRow("open, the file gone") << "openFileClicked" << false << true;
+    QTest::newRow("folder") << "showFileInFolderClicked" << true << true;
+    QTest::newRow("folder, nothing shows it") << "showFileInFolderClicked" << true << false;
+    QTest::newRow("folder, the file gone") << "showFileInFolderClicked" << false << true;
+}
+
+void MessageModelTest::receivedFileGoesToTheDesktop()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, kept);
+    QFETCH(bool, opens);
+    QTemporaryDir downloads;
+    const QString path = downloads.filePath(QStringLiteral("plan.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Conversation conversation;
+    conversation.transfers.add(conversation.transfer(4, FileTransferState::Done, true, Early, path));
+    conversation.model.setFtModel(&conversation.transfers);
+    QVERIFY(conversation.model.htmlContent().contains(QStringLiteral("File received, click to open")));
+    if (!kept)
+        QVERIFY(QFile::remove(path));
+    QList<QUrl> handed;
+    Utils::DesktopOpener::setOpener([&handed, opens](const QUrl& url) {
+        handed << url;
+        return opens;
+    });
+    const auto desktop = qScopeGuard([] {
+        Utils::DesktopOpener::setOpener({});
+        for (Dialogs::MessageWindow* box : TestSupport::shownWindows<Dialogs::MessageWindow>())
+            box->close();
+    });
+    QSignalSpy changed(&conversation.model, &MessageModel::stateChanged);
+
+    QVERIFY(QMetaObject::invokeMethod(&conversation.model, qPrintable(button), Q_ARG(QVariant, QVariant("4"))));
+    QCoreApplication::processEvents();
+    QVERIFY(TestSupport::shownWindows<Dialogs::MessageWindow>().isEmpty());
+    if (!kept) {
+        QVERIFY(handed.isEmpty());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toString(), QStringLiteral("4"));
+        QVERIFY(changed.first().at(1).toString().contains(QStringLiteral("The file does not exist")));
+        return;
+    }
+    const QString opened = button == QLatin1String("openFileClicked") ? path : downloads.path();
+    QCOMPARE(handed, QList<QUrl>{QUrl::fromLocalFile(opened)});
+    QCOMPARE(changed.count(), 0);
 }
 
 QTEST_MAIN(MessageModelTest)
