@@ -69,6 +69,21 @@ constexpr const char* Chiara = "chiara@demo.telvarion.net";
 constexpr const char* Ring = ":/sounds/ring.wav";
 constexpr const char* RingBack = ":/sounds/calling.wav";
 
+// Counts the times a window is brought to the front of the others.
+class RaiseCounter : public QObject
+{
+public:
+    explicit RaiseCounter(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::ZOrderChange;
+        return false;
+    }
+};
+
 } // namespace
 
 class CallsTest : public TestSupport::ApplicationTest
@@ -123,12 +138,14 @@ private:
 
     // A call from `from` until its pop-up shows; null when none did.
     QML::CommunicationNotification* incomingCall(const QString& from, bool video = false,
-                                                 const QString& executive = QString())
+                                                 const QString& executive = QString(),
+                                                 const QString& transferredBy = QString())
     {
         Control::IncomingCall call;
         call.from = from;
         call.video = video;
         call.executive = executive;
+        call.transferredBy = transferredBy;
         if (!Control(service()).injectIncomingCall(call))
             return nullptr;
         QML::CommunicationNotification* popup = nullptr;
@@ -372,6 +389,7 @@ private slots:
         QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
         QSignalSpy barShown(window->notifications(), &QML::NotificationsWidget::resizeWindow);
         const int callId = service().calls().value(0).id;
+        RaiseCounter mainRaised(m_App.mainWindow());
         if (elsewhere)
             QVERIFY(Control(service()).injectAnsweredElsewhere(callId));
         else
@@ -380,6 +398,10 @@ private slots:
         QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
         QVERIFY(!ringsWith(Ring));
         QCOMPARE(window->isVisible(), windowShown);
+        // A call that shows no window brings the main window forward instead.
+        QCOMPARE(mainRaised.count > 0, !windowShown);
+        // Its transfer and add-participant panels offer the contacts.
+        QVERIFY(window->contactModel() && window->contactModel()->rowCount() > 0);
         // The window shown by the answer never asks for the answer again.
         QCoreApplication::processEvents();
         QCOMPARE(barShown.count(), 0);
@@ -528,15 +550,57 @@ private slots:
         Control control(service());
         control.setAutoAnswer(false);
         QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
         sessions()->createCall({Bob}, false);
         QTRY_COMPARE(created.count(), 1);
         auto* placed = created.first().first().value<CommunicationSession*>();
         QML::CommunicationsWindow* window = manager()->getWindow(placed);
         QTRY_VERIFY(window && window->isVisible());
         QTRY_VERIFY(ringsWith(RingBack));
+        // Again and again, as long as the call rings.
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(started.first().at(0).toString(), QString(RingBack));
+        QVERIFY(started.first().at(1).toBool());
         QVERIFY(control.injectRemoteAnswer(placed->getCall()->getCallId()));
         QTRY_VERIFY(!ringsWith(RingBack));
         control.setAutoAnswer(true);
+    }
+
+    // The call's add-participant panel brings in a contact picked from the list or typed by
+    // address; an address that is nobody's brings in nobody.
+    void addsAParticipantToTheCall_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("a contact picked") << Chiara << true << true;
+        QTest::newRow("a contact's address typed") << Chiara << false << true;
+        QTest::newRow("nobody's address typed") << "nobody@elsewhere.example" << false << false;
+    }
+
+    void addsAParticipantToTheCall()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, picked);
+        QFETCH(bool, joins);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createCall({Bob}, false);
+        QTRY_COMPARE(created.count(), 1);
+        QPointer<CommunicationSession> placed = created.first().first().value<CommunicationSession*>();
+        QTRY_COMPARE(placed->getCall()->getCallState(), CallBasePtr::InCall);
+        QML::CommunicationsWindow* window = manager()->getWindow(placed);
+        QVERIFY(window);
+        const Kivo::Contacts::IContact* contact = session()->contactsManager()->findByAddress(address);
+        QCOMPARE(contact != nullptr, joins);
+        window->addParticipantClicked(address, picked ? contact->getId() : -1);
+        // Dev, picked after it, joins in any case: what went before has arrived by then.
+        const Kivo::Contacts::IContact* dev = session()->contactsManager()->findByAddress("dev@demo.telvarion.net");
+        window->addParticipantClicked("dev@demo.telvarion.net", dev->getId());
+        const auto parties = [this] { return service().calls().value(0).parties; };
+        QTRY_VERIFY2(parties().contains("dev@demo.telvarion.net"), qPrintable(parties().join(", ")));
+        QCOMPARE(parties().contains(address, Qt::CaseInsensitive), joins);
+        placed->close();
+        QTRY_VERIFY(!placed);
     }
 
     void ringBackOnlyWhileTheCallRings_data()
@@ -601,31 +665,38 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a contact") << Bob << "Bob Lindqvist";
+        QTest::addColumn<QString>("transferredBy");
+        QTest::newRow("a contact") << Bob << "Bob Lindqvist" << QString();
         QTest::newRow("anonymous") << "anonymous@demo.telvarion.net"
-                                   << "Unknown";
+                                   << "Unknown" << QString();
         QTest::newRow("unavailable") << "Unavailable@demo.telvarion.net"
-                                     << "Unknown";
+                                     << "Unknown" << QString();
         QTest::newRow("a stranger") << "zoe@elsewhere.example"
-                                    << "zoe";
+                                    << "zoe" << QString();
         // The words that name nobody, as callers' services write them.
-        QTest::newRow("Anonymous") << "Anonymous@demo.telvarion.net" << "Unknown";
-        QTest::newRow("named Anonymous") << "\"Anonymous\" <sip:anonymous@anonymous.invalid>" << "Unknown";
-        QTest::newRow("ANONYMOUS") << "\"ANONYMOUS\" <sip:zoe@elsewhere.example>" << "Unknown";
-        QTest::newRow("named unavailable") << "\"unavailable\" <sip:zoe@elsewhere.example>" << "Unknown";
-        QTest::newRow("UNAVAILABLE") << "UNAVAILABLE@demo.telvarion.net" << "Unknown";
+        QTest::newRow("Anonymous") << "Anonymous@demo.telvarion.net" << "Unknown" << QString();
+        QTest::newRow("named Anonymous") << "\"Anonymous\" <sip:anonymous@anonymous.invalid>" << "Unknown" << QString();
+        QTest::newRow("ANONYMOUS") << "\"ANONYMOUS\" <sip:zoe@elsewhere.example>" << "Unknown" << QString();
+        QTest::newRow("named unavailable") << "\"unavailable\" <sip:zoe@elsewhere.example>" << "Unknown" << QString();
+        QTest::newRow("UNAVAILABLE") << "UNAVAILABLE@demo.telvarion.net" << "Unknown" << QString();
         // A transfer's placeholder name is no name either.
-        QTest::newRow("named Transfer") << "\"Transfer\" <sip:zoe@elsewhere.example>" << "zoe";
-        QTest::newRow("named TRANSFER") << "\"TRANSFER\" <sip:zoe@elsewhere.example>" << "zoe";
-        QTest::newRow("named transfer") << "\"transfer\" <sip:zoe@elsewhere.example>" << "zoe";
-        QTest::newRow("a stranger's name") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Zoe Park";
+        QTest::newRow("named Transfer") << "\"Transfer\" <sip:zoe@elsewhere.example>" << "zoe" << QString();
+        QTest::newRow("named TRANSFER") << "\"TRANSFER\" <sip:zoe@elsewhere.example>" << "zoe" << QString();
+        QTest::newRow("named transfer") << "\"transfer\" <sip:zoe@elsewhere.example>" << "zoe" << QString();
+        QTest::newRow("a stranger's name") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Zoe Park" << QString();
+        // A call handed on by a contact is named by the contact, also when the service writes
+        // the contact's address in escapes.
+        QTest::newRow("handed on by a contact") << "zoe@elsewhere.example" << "Bob Lindqvist" << Bob;
+        QTest::newRow("handed on by an escaped address") << "zoe@elsewhere.example" << "Bob Lindqvist"
+                                                         << "sip:b%6Fb@demo.telvarion.net";
     }
 
     void displayNames()
     {
         QFETCH(QString, from);
         QFETCH(QString, shown);
-        QML::CommunicationNotification* popup = incomingCall(from);
+        QFETCH(QString, transferredBy);
+        QML::CommunicationNotification* popup = incomingCall(from, false, QString(), transferredBy);
         QVERIFY(popup);
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
         // The pop-up names the caller so too.
@@ -658,6 +729,28 @@ private slots:
         executives->setModes(3, "Originator", numberMode);
         QVERIFY(incomingCall(from, false, "dev@demo.telvarion.net"));
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
+    }
+
+    // Placed for an executive, a call names whom it calls; its window says for whom.
+    void callPlacedForAnExecutiveNamesWhomItCalls()
+    {
+        Kivo::Controllers::ExecutiveHandler* executives = session()->getExecutiveHandler();
+        Kivo::Contacts::IContact* dev = session()->contactsManager()->findByAddress("dev@demo.telvarion.net");
+        QVERIFY(executives && dev && dev->isExecutive());
+        executives->setExecutiveCallContact(dev);
+        const auto ownCalls = qScopeGuard([executives] { executives->setExecutiveCallContact(nullptr); });
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createCall({Bob}, false);
+        QTRY_COMPARE(created.count(), 1);
+        QPointer<CommunicationSession> placed = created.first().first().value<CommunicationSession*>();
+        QTRY_COMPARE(placed->getCall()->getCallState(), CallBasePtr::InCall);
+        QVERIFY(placed->getCall()->isExecutiveCall());
+        QCOMPARE(placed->getCall()->getDisplayName(), QString("Bob Lindqvist"));
+        QML::CommunicationsWindow* window = manager()->getWindow(placed);
+        QVERIFY(window);
+        QTRY_COMPARE(window->windowTitle(), QString("Bob Lindqvist on behalf of Dev Patel"));
+        placed->close();
+        QTRY_VERIFY(!placed);
     }
 
     void errorBoxes_data()
@@ -876,6 +969,7 @@ private slots:
     // nothing to answer it, and each is answered in turn.
     void confirmationFollowsTheCallLastAnswered()
     {
+        ConfigPatch patch(config(), {{Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, true}});
         QML::CommunicationNotification* bobsPopup = incomingCall(Bob);
         QVERIFY(bobsPopup);
         QVERIFY(clickInPopup(bobsPopup, "answerAudioButton"));
@@ -906,10 +1000,13 @@ private slots:
         };
         QTRY_VERIFY(popupOf(chiaraId) && popupOf(devId));
 
+        RaiseCounter mainRaised(m_App.mainWindow());
         QVERIFY(clickInPopup(popupOf(chiaraId), "answerAudioButton"));
         QTRY_VERIFY(box() && box()->isVisible());
         QPointer<Dialogs::MessageWindow> aboutChiara = box();
         QCOMPARE(aboutChiara->windowTitle(), QString("Confirm Call"));
+        // Her call will show in a window of its own: the main window stays behind.
+        QCOMPARE(mainRaised.count, 0);
         QTRY_VERIFY(!popupOf(chiaraId));
 
         QVERIFY(clickInPopup(popupOf(devId), "answerAudioButton"));
