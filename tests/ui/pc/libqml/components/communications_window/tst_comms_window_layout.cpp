@@ -3,6 +3,7 @@
 #include "Widgets/Custom/video_call.h"
 #include "libqml/components/communications_window/border_widget_handler.h"
 #include "libqml/components/communications_window/communications_window.h"
+#include "libqml/utils/style.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -297,6 +298,12 @@ private slots:
         QCOMPARE(contentColumns(window), (QStringList{"LeftPane", "|", "ChatWidget"}));
         QCOMPARE(window->minimumSize(), QSize(200 + 1 + 420, 255 + 35));
         QVERIFY(window->leftPaneLayout()->indexOf(conversation.pane("ParticipantsPane")) >= 0);
+        // The divider is a line in the theme's colour, as the window draws it.
+        QWidget* divider = conversation.pane("Border1");
+        QVERIFY(divider && divider->isVisibleTo(window));
+        const QImage drawn = window->grab().toImage();
+        const QPoint line = divider->mapTo(window, QPoint(0, divider->height() / 2));
+        QCOMPARE(drawn.pixelColor(line * drawn.devicePixelRatio()), QML::Style::instance()->color("mediumDivider"));
     }
 
     // The participants column is never narrower at most than at least: watching a share

@@ -173,10 +173,13 @@ bool dragEnter(QWidget* window, const QMimeData* data)
     return enter.isAccepted();
 }
 
-void drop(QWidget* window, const QMimeData* data)
+// Whether the window took what was dropped (else the desktop shows it going back).
+bool drop(QWidget* window, const QMimeData* data)
 {
     QDropEvent dropping(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    dropping.ignore();
     QApplication::sendEvent(window, &dropping);
+    return dropping.isAccepted();
 }
 
 // The names the contact search shows (its group rows aside).
@@ -259,6 +262,12 @@ private slots:
         QTRY_VERIFY(SceneItems::named(scene, "participant_Bob Lind"));
         QVERIFY(SceneItems::named(scene, "participant_Alice Carter"));
         QCOMPARE(room.window->participantsModel()->rowCount(), people->rowCount());
+        // The user's own row says so; the others give their names alone.
+        const auto nameOn = [scene](const char* row) {
+            return SceneItems::named(SceneItems::named(scene, row), "participantName")->property("text").toString();
+        };
+        QCOMPARE(nameOn("participant_Alice Carter"), QString("Alice Carter (Me)"));
+        QCOMPARE(nameOn("participant_Bob Lind"), QString("Bob Lind"));
     }
 
     void myRoomErrorsReachOnlyTheModerator_data()
@@ -477,7 +486,7 @@ private slots:
         QSignalSpy offered(chat.transfersWithBob(), &Kivo::Models::FTModel::newFTAdded);
         QSignalSpy shown(page, qOverload<QVariant, QVariant>(&Models::Chat::MessageModel::messageAdded));
         QSignalSpy dropped(chat.window.data(), &CommunicationsWindow::dropped);
-        drop(chat.window, data.get());
+        QVERIFY(drop(chat.window, data.get()));
         QCOMPARE(dropped.count(), 1);
         QTRY_COMPARE(offered.count(), sent.size());
         QStringList names;
@@ -533,7 +542,7 @@ private slots:
         QSignalSpy dropped(chat.window.data(), &CommunicationsWindow::dropped);
         std::unique_ptr<QMimeData> data = contactData("2");
         QVERIFY(dragEnter(chat.window, data.get()));
-        drop(chat.window, data.get());
+        QVERIFY(drop(chat.window, data.get()));
         QCOMPARE(dropped.count(), 1);
         // The chat with Bob grows into a group chat with Chiara.
         QTRY_COMPARE(created.count(), 1);
