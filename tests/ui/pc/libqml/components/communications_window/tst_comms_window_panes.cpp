@@ -211,6 +211,12 @@ private slots:
         QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), QString("In call"));
         QVERIFY(shown(pane, "callPresenceIcon"));
         QVERIFY(shown(pane, "callAvatar"));
+        // Bob's note, in italics under his name.
+        QVERIFY(ConversationFixture::control().injectPresenceChange(
+            conversation.session->getContact()->getId(), 1, QStringLiteral("Back at three")));
+        QTRY_VERIFY(shown(pane, "contactStatusText"));
+        QTRY_COMPARE(shown(pane, "contactStatusText")->property("text").toString(), QString("Back at three"));
+        QVERIFY(shown(pane, "contactStatusText")->property("font").value<QFont>().italic());
         // Pictures off: no avatar, the name moves left.
         const qreal nameX = shown(pane, "callerName")->x();
         conversation.factory->profilePictureHelper()->setShowProfilePictures(false);
@@ -244,11 +250,17 @@ private slots:
         QTRY_COMPARE(status(), QString("Held by the other party"));
         QCOMPARE(holdButton(), QString("Hold"));
         QVERIFY(footerLine().contains("Held by the other party"));
+        // The call is still the user's to mute and to dial into, whoever holds it.
+        const auto usable = [footer] {
+            return shown(footer, "muteButton")->isEnabled() && shown(footer, "dialpadButton")->isEnabled();
+        };
+        QVERIFY(usable());
 
         QVERIFY(click(pane, "holdButton"));
         QTRY_COMPARE(call->getCallState(), CallBasePtr::BothHold);
         QTRY_COMPARE(holdButton(), QString("Resume"));
         QCOMPARE(status(), QString("On hold"));
+        QVERIFY(usable());
 
         QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), false));
         QTRY_COMPARE(call->getCallState(), CallBasePtr::OnHold);

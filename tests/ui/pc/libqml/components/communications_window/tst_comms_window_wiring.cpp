@@ -296,6 +296,30 @@ private slots:
                  kind == Utils::WindowManagerChatHelper::FileOfferNotification);
     }
 
+    // A message the service could not take is told in a box of the window, which the window
+    // waits on; each failure has its own.
+    void aMessageThatCouldNotBeSentIsToldEachTime()
+    {
+        Conversation chat(Conversation::Chat);
+        QVERIFY(chat.isReady());
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(chat, helper));
+        QVERIFY(chat.showWindow());
+        emit chat.session->getChat()->messageSendingFailed();
+        emit chat.session->getChat()->messageSendingFailed();
+        QTRY_COMPARE(shownBoxes(chat.window), 2);
+        for (QMessageBox* box : chat.window->findChildren<QMessageBox*>()) {
+            QCOMPARE(box->windowTitle(), QString("Error Sending Message"));
+            QCOMPARE(box->text(), QString("Your message could not be sent due to a network issue. Because of this "
+                                          "some chat messages might not be visible in the history."));
+            QCOMPARE(box->windowModality(), Qt::WindowModal);
+            QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        for (QMessageBox* box : chat.window->findChildren<QMessageBox*>())
+            box->close();
+        QTRY_COMPARE(chat.window->findChildren<QMessageBox*>().size(), 0);
+    }
+
     void twoDismissalsShowOneBoxNamingTheSecond()
     {
         Conversation room(Conversation::Room);
