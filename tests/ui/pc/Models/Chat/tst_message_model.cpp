@@ -123,6 +123,10 @@ private slots:
     void systemLines();
     void receivedFileGoesToTheDesktop_data();
     void receivedFileGoesToTheDesktop();
+    void answersOnThePageReachTheTransfer_data();
+    void answersOnThePageReachTheTransfer();
+    void rebuiltPageHoldsEveryTransferItShows_data();
+    void rebuiltPageHoldsEveryTransferItShows();
 
 private:
     TestSupport::Environment m_Environment;
@@ -708,6 +712,65 @@ void MessageModelTest::receivedFileGoesToTheDesktop()
     const QString opened = button == QLatin1String("openFileClicked") ? path : downloads.path();
     QCOMPARE(handed, QList<QUrl>{QUrl::fromLocalFile(opened)});
     QCOMPARE(changed.count(), 0);
+}
+
+// Accept and Decline on the page reach the engine's transfer: Accept asks where to save the
+// file, Decline turns the offer down.
+void MessageModelTest::answersOnThePageReachTheTransfer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Accept") << "acceptFtClicked";
+    QTest::newRow("Decline") << "cancelFtClicked";
+}
+
+void MessageModelTest::answersOnThePageReachTheTransfer()
+{
+    QFETCH(QString, button);
+    qRegisterMetaType<FTAdapter*>();
+    Conversation conversation;
+    FTAdapter* offer = conversation.transfer(3, FileTransferState::Offered, true);
+    conversation.transfers.add(offer);
+    conversation.model.setFtModel(&conversation.transfers);
+    QSignalSpy saveAs(&conversation.transfers, &Kivo::Models::FTModel::askSaveLocation);
+    QVERIFY(QMetaObject::invokeMethod(&conversation.model, qPrintable(button), Q_ARG(QVariant, QVariant("3"))));
+    const bool accepted = button == QLatin1String("acceptFtClicked");
+    QCOMPARE(saveAs.count(), accepted ? 1 : 0);
+    if (accepted)
+        QCOMPARE(saveAs.first().first().value<FTAdapter*>(), offer);
+    QCOMPARE(m_Environment.logs().count("Transfer 3 cancelled"), accepted ? 0 : 1);
+}
+
+// A page made anew holds the block of every transfer in a state it shows, and nothing of one
+// still being connected.
+void MessageModelTest::rebuiltPageHoldsEveryTransferItShows_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("offered") << int(FileTransferState::Offered) << true << "File Size 2.0 KB";
+    QTest::newRow("being connected") << int(FileTransferState::Accepted) << true << "";
+    QTest::newRow("running") << int(FileTransferState::Transferring) << true << "Receiving file";
+    QTest::newRow("received, the file gone") << int(FileTransferState::Done) << true << "The file does not exist";
+    QTest::newRow("sent") << int(FileTransferState::Done) << false << "File sent";
+    QTest::newRow("cancelled") << int(FileTransferState::Cancelled) << true << "Transfer cancelled";
+    QTest::newRow("failed") << int(FileTransferState::Failed) << false << "Transfer failed";
+}
+
+void MessageModelTest::rebuiltPageHoldsEveryTransferItShows()
+{
+    QFETCH(int, state);
+    QFETCH(bool, incoming);
+    QFETCH(QString, line);
+    Conversation conversation;
+    conversation.add(1, QStringLiteral("before"), false, Early.addSecs(-60));
+    conversation.transfers.add(conversation.transfer(5, FileTransferState(state), incoming));
+    conversation.add(2, QStringLiteral("after"), false, Early.addSecs(60));
+    conversation.model.setFtModel(&conversation.transfers);
+    const QString page = conversation.model.htmlContent();
+    QVERIFY(page.contains(QStringLiteral("before")) && page.contains(QStringLiteral("after")));
+    QCOMPARE(page.contains(QStringLiteral("id='filetransfer-5'")), !line.isEmpty());
+    if (!line.isEmpty())
+        QVERIFY2(page.contains(line), qPrintable(page));
 }
 
 QTEST_MAIN(MessageModelTest)

@@ -6,6 +6,7 @@
 #include "Utils/window_manager_chat_helper.h"
 #include "Widgets/Notifications/notification_manager.h"
 #include "libqml/components/call_debug/call_debug_window.h"
+#include "libqml/components/notifications/communication_notification.h"
 #include "libqml/window/qml_view.h"
 #include "support/shown_windows.h"
 #include "../../scene_items.h"
@@ -318,6 +319,47 @@ private slots:
         for (QMessageBox* box : chat.window->findChildren<QMessageBox*>())
             box->close();
         QTRY_COMPARE(chat.window->findChildren<QMessageBox*>().size(), 0);
+    }
+
+    // A click on the chat's pop-up takes the chat: its message counts as seen, and the window
+    // is asked for; ignored, the pop-up ends the chat.
+    void chatPopUpTakesOrEndsTheChat_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("clicked") << true;
+        QTest::newRow("ignored") << false;
+    }
+
+    void chatPopUpTakesOrEndsTheChat()
+    {
+        QFETCH(bool, accepted);
+        Conversation conversation(Conversation::Chat);
+        QVERIFY(conversation.isReady());
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(conversation, helper));
+        QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "Free at three?"));
+        Kivo::Controllers::ChatInterface* chat = conversation.session->getChat();
+        QTRY_COMPARE(chat->getPendingMessage(), QString("Free at three?"));
+        NotificationManager notifications;
+        helper.showChatNotification(conversation.session, &notifications, conversation.window);
+        QPointer<QML::CommunicationNotification> popup =
+            notifications.findNotification(conversation.session, Utils::WindowManagerChatHelper::ChatNotification);
+        QVERIFY(popup);
+        QSignalSpy taken(&helper, &Utils::WindowManagerChatHelper::chatAccepted);
+        if (accepted)
+            emit popup->chatNotificationAccepted();
+        else
+            emit popup->chatNotificationIgnored();
+        QTRY_VERIFY(!popup);
+        QCOMPARE(taken.count(), accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(taken.first().first().value<CommunicationSession*>(), conversation.session.data());
+            QVERIFY(chat->isAccepted());
+            QCOMPARE(chat->getPendingMessage(), QString());
+            QVERIFY(conversation.session->chatActive());
+        } else {
+            QTRY_VERIFY(!conversation.session || !conversation.session->chatActive());
+        }
     }
 
     void twoDismissalsShowOneBoxNamingTheSecond()
