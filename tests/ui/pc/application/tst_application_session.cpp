@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QDrag>
 #include <QtTest>
 
 #include <functional>
@@ -955,6 +956,18 @@ void ApplicationSessionTest::draggedItemsCarryTheirDataAsText()
     QCOMPARE(dragged->data("application/qomx.contact"), QByteArray("3,5"));
     QVERIFY(dragged->hasText());
     QCOMPARE(dragged->text(), QString("3,5"));
+
+    // The drag the application runs for a list carries it: the drag is there until the
+    // event loop takes it away once it ended.
+    m_App.startDrag("application/qomx.contact", "3,5", QPixmap());
+    QList<QDrag*> drags = m_App.findChildren<QDrag*>();
+    if (m_App.mainWindow())
+        drags += m_App.mainWindow()->findChildren<QDrag*>();
+    QVERIFY(!drags.isEmpty());
+    const QMimeData* carried = drags.last()->mimeData();
+    QVERIFY(carried);
+    QCOMPARE(carried->data("application/qomx.contact"), QByteArray("3,5"));
+    QCOMPARE(carried->text(), QString("3,5"));
 }
 
 class CredentialsReceiver : public QObject

@@ -729,6 +729,10 @@ private slots:
         executives->setModes(3, "Originator", numberMode);
         QVERIFY(incomingCall(from, false, "dev@demo.telvarion.net"));
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
+        // The call's window is titled the same way.
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
+        QTRY_COMPARE(window->windowTitle(), shown);
     }
 
     // Placed for an executive, a call names whom it calls; its window says for whom.
