@@ -521,6 +521,8 @@ private slots:
     void callsWhatIsChosenWithEnterAndBringsACallForward();
     void seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow();
     void usesTheKeysOnTheConversationsList();
+    void opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt();
+    void readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -2629,7 +2631,7 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(window->windowTitle(), QString("+15550166 is calling for Chiara Rossi"));
+    QTRY_COMPARE(window->windowTitle(), QString("+15550166 (+15550166) is calling for Chiara Rossi"));
     QTRY_COMPARE(User::paneText(window, "callerName"), QString("+15550166"));
     QVERIFY(User::activate(main));
     QTRY_VERIFY(User::item(main, "activeComm0"));
@@ -3728,6 +3730,93 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
     QTRY_VERIFY(noConversationsLeft(main));
     for (QML::CommunicationsWindow* window : TestSupport::shownWindows<QML::CommunicationsWindow>())
         window->close();
+}
+
+// Dev, with no conversation open, writes and offers a file at once: the pop-up announces the
+// file, and its click shows the message and the offer, which the user declines on the page.
+void JourneyTest::opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt()
+{
+    QVERIFY(shownMainWindow());
+    Kivo::Simulation::Control control(service());
+    QVERIFY(control.injectChatMessage("dev@demo.telvarion.net", "Here is the budget"));
+    QVERIFY(control.injectFileOffer("dev@demo.telvarion.net", "budget.xlsx", 8192));
+    QTRY_VERIFY(popup());
+    QML::CommunicationNotification* offer = popup();
+    QCOMPARE(offer->type(), QML::CommunicationNotification::FiletransferNotification);
+    QCOMPARE(SceneItems::named(offer->rootObject(), "header")->property("text").toString(), QString("Dev Patel"));
+    QCOMPARE(SceneItems::named(offer->rootObject(), "message")->property("text").toString(),
+             QString("Incoming file transfer"));
+    screenshot(offer, "file_offer_popup");
+    SceneItems::click(offer, offer->rootObject());
+    QPointer<QML::CommunicationsWindow> chat;
+    QTRY_VERIFY((chat = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(!popup());
+    QTRY_VERIFY(chatPageText(chat).contains("budget.xlsx"));
+    const QString page = chatPageText(chat);
+    QVERIFY2(page.indexOf("Here is the budget") < page.indexOf("budget.xlsx"), qPrintable(page));
+    QVERIFY(page.contains("File Size 8.0 KB"));
+    QVERIFY(page.contains("Accept | Decline"));
+    QVERIFY(clickInChatPage(chat, "div.ft_buttons span.ft_button:nth-of-type(2)"));
+    QTRY_VERIFY(chatPageText(chat).contains("Transfer cancelled"));
+    QVERIFY(!chatPageText(chat).contains("Accept | Decline"));
+    QVERIFY(User::closeFromFrame(chat));
+    QTRY_VERIFY(!chat);
+}
+
+// In My Room the page says of each guest what became of them: let in from the pop-up, gone
+// of their own accord, dismissed by the user from the participants' menu, or turned away.
+void JourneyTest::readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(User::item(main, "roomsViewButton")->opacity() == 1);
+    QVERIFY(User::chooseFromMenuOf(main, "roomsViewButton", {"Join My Room"}));
+    QPointer<QML::CommunicationsWindow> myRoom;
+    QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+    const QString room = service().myRoom(DemoUser)->chat;
+    Kivo::Simulation::Control control(service());
+    const auto admitted = [](const QString& name) {
+        if (!QTest::qWaitFor([] { return popup() != nullptr; }))
+            return false;
+        return clickInPopup(popup(), name == "Cy Moss" ? "declineGuestButton" : "acceptGuestButton");
+    };
+
+    // Ada is let in, and leaves.
+    const QString ada = control.injectGuestRequest("Ada Moss");
+    QVERIFY(!ada.isEmpty());
+    QVERIFY(admitted("Ada Moss"));
+    QTRY_VERIFY(chatPageText(myRoom).contains("Ada Moss has joined your room"));
+    QTRY_VERIFY(User::paneItem(myRoom, "participant_Ada Moss"));
+    QVERIFY(control.injectRoomLeave(room, ada));
+    QTRY_VERIFY(chatPageText(myRoom).contains("Ada Moss has left the room"));
+    QVERIFY(!chatPageText(myRoom).contains("Ada Moss has been dismissed"));
+
+    // Ben is let in, and the user dismisses him.
+    QVERIFY(!control.injectGuestRequest("Ben Ode").isEmpty());
+    QVERIFY(admitted("Ben Ode"));
+    QQuickWidget* pane = nullptr;
+    QTRY_VERIFY(User::paneItem(myRoom, "participant_Ben Ode", &pane));
+    QQuickItem* row = User::paneItem(myRoom, "participant_Ben Ode", &pane);
+    QVERIFY(User::activate(myRoom) && SceneItems::waitUntilClickable(pane, row));
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mouseMove(pane, centre);
+    QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier, centre);
+    QVERIFY(User::choose({"Dismiss"}));
+    QTRY_VERIFY(chatPageText(myRoom).contains("Ben Ode has been dismissed"));
+    QVERIFY(!chatPageText(myRoom).contains("Ben Ode has left the room"));
+
+    // Cy is turned away at the door.
+    QVERIFY(!control.injectGuestRequest("Cy Moss").isEmpty());
+    QVERIFY(admitted("Cy Moss"));
+    QTRY_VERIFY(chatPageText(myRoom).contains("Cy Moss's request to join your room has been declined"));
+    screenshot(myRoom, "my_room_guests");
+
+    QVERIFY(simulate("hangup").startsWith("ok: "));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QVERIFY(User::closeFromFrame(myRoom));
+    QTRY_VERIFY(!myRoom);
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -11,6 +11,7 @@
 #include <Tesk/Crypto/Blowfish.h>
 
 #include <QDir>
+#include <QMimeData>
 #include <QMap>
 #include <QPointer>
 #include <QTranslator>
@@ -142,6 +143,9 @@ public:
     // The typed user name cut to its first two "@" parts; defaultDomain tells whether the
     // name had no domain at all.
     static QString signinUserName(const QString& typed, bool* defaultDomain);
+    // What a drag out of a list carries: the data under its type, and the same bytes as text
+    // for whatever else it is dropped on. The caller owns it.
+    static QMimeData* dragData(const QString& mimeType, const QByteArray& data);
     static QString passwordExpiryText(int days);
 
 signals:

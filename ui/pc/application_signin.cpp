@@ -242,15 +242,20 @@ void Application::showSessionDebugWindow()
     m_SessionDebugWindow->show();
 }
 
+QMimeData* Application::dragData(const QString& mimeType, const QByteArray& data)
+{
+    auto* mime = new QMimeData;
+    mime->setData(mimeType, data);
+    mime->setText(QString::fromUtf8(data));
+    return mime;
+}
+
 void Application::startDrag(const QString& mimeType, const QByteArray& data, const QPixmap& pixmap)
 {
     if (mimeType.isEmpty() || data.isEmpty())
         return;
     auto* drag = new QDrag(m_MainWindow ? static_cast<QObject*>(m_MainWindow.data()) : this);
-    auto* mime = new QMimeData;
-    mime->setData(mimeType, data);
-    mime->setText(QString::fromUtf8(data));
-    drag->setMimeData(mime);
+    drag->setMimeData(dragData(mimeType, data));
     if (!pixmap.isNull())
         drag->setPixmap(pixmap);
     drag->exec(Qt::MoveAction);

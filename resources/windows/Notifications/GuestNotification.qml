@@ -26,7 +26,7 @@ CommunicationNotification {
               + rootView.languageChangeProperty
     }
 
-    // The answer buttons of the call pop-up, as wide and placed as there.
+    // Answer buttons in the call pop-up's row, at the row's own button size.
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.horizontalCenterOffset: popup.textLeft / 2
@@ -43,7 +43,7 @@ CommunicationNotification {
             AnswerButton {
                 objectName: modelData.name
                 visible: !modelData.accept || popup.nameAcceptable
-                width: 100
+                width: 70
                 height: 30
                 textLabel: true
                 face: qomxStyle.colors[modelData.colour]

@@ -603,9 +603,7 @@ QString WindowManagerCallHelper::executiveName(CallBasePtr* call, const QString&
     if (!call->isIncoming() || !handler || !executive)
         return nameSoFar;
     const QString callerUser = userPart(call->getRemoteUri());
-    // A caller known by number alone is named by it already: it is not said twice.
-    const bool numberHidden = handler->getNumberMode(executive->getId()) == QLatin1String("Executive")
-                              || callerUser == nameSoFar;
+    const bool numberHidden = handler->getNumberMode(executive->getId()) == QLatin1String("Executive");
     if (handler->getNameMode(executive->getId()) == QLatin1String("Originator")) {
         const QString name = BidiText::isolated(nameSoFar);
         const QString boss = BidiText::isolated(executive->getDisplayName());

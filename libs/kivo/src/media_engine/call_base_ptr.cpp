@@ -78,11 +78,12 @@ CallBasePtr::EndReason endReasonOf(Simulation::CallEnd end)
 } // namespace
 
 CallBasePtr::CallBasePtr(CallControllerBase* controller, int callId, const QString& remote, bool incoming, bool video,
-                         bool fromPhone)
+                         bool fromPhone, const QString& executive)
     : Tesk::Core::RefCountable("Kivo::MediaEngine::CallBasePtr")
     , m_Controller(controller)
     , m_CallId(callId)
     , m_Remote(remote)
+    , m_Executive(executive)
     , m_Incoming(incoming)
     , m_Video(video)
     , m_FromPhone(fromPhone)

@@ -87,7 +87,8 @@ Call CallControllerBase::placeCall(const QStringList& typed, bool video, bool fr
         return nullptr;
     if (active)
         active->hold();
-    return track(callId, addresses.join(", "), video, fromPhone);
+    // Placed for an executive, the call shows so before the service tells of it.
+    return track(callId, addresses.join(", "), video, fromPhone, asExecutive.trimmed());
 }
 
 Call CallControllerBase::retrieveParkedCall(const QString& orbit)
@@ -102,10 +103,10 @@ Call CallControllerBase::retrieveParkedCall(const QString& orbit)
     return track(callId, party, false, false);
 }
 
-Call CallControllerBase::track(int callId, const QString& remote, bool video, bool fromPhone)
+Call CallControllerBase::track(int callId, const QString& remote, bool video, bool fromPhone, const QString& executive)
 {
     const bool wasIdle = m_Order.isEmpty();
-    Call call(new CallBasePtr(this, callId, remote, false, video, fromPhone));
+    Call call(new CallBasePtr(this, callId, remote, false, video, fromPhone, executive));
     m_Calls.insert(callId, call);
     m_Order.append(call);
     emit outgoingCall(call);

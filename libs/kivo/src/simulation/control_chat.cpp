@@ -183,12 +183,13 @@ int Control::injectFileOffer(const QString& from, const QString& fileName, qint6
     transfer.fileName = fileName.section('/', -1).section('\\', -1);
     transfer.size = size;
     transfer.incoming = true;
-    transfer.time = QDateTime::currentDateTimeUtc();
     if (transfer.fileName.isEmpty() || transfer.fileName == QLatin1String("..") || transfer.fileName == QLatin1String("."))
         return refuse("file offer", "the file name is a path");
     Service* service = &m_Service;
     m_Service.post(
-        [service, transfer] {
+        [service, transfer]() mutable {
+            // Stamped as it arrives, like a message: what was sent after a message is newer.
+            transfer.time = QDateTime::currentDateTimeUtc();
             service->conversationBook().transfers.insert(transfer.id, transfer);
             emit service->fileTransferChanged(transfer);
         },

@@ -49,6 +49,8 @@ void TestSimpleCredentialsDialog::showsTheRequest()
     // The form sits inside the window, not in a window of its own.
     QVERIFY(!dialog->findChild<QDialog*>()->isWindow());
     QVERIFY(dialog->findChild<QDialog*>()->isVisible());
+    QCOMPARE(dialog->findChild<QDialog*>()->minimumSize(), QSize(333, 220));
+    QCOMPARE(dialog->findChild<QDialog*>()->maximumSize(), QSize(400, 300));
     dialog->close();
     QTRY_VERIFY(!guard);
 }

@@ -248,6 +248,9 @@ void ExternalServiceVerificationTest::streamedVerdict()
     QSignalSpy failed(&verification, &Utils::ExternalServiceVerification::verificationFailed);
     startAndAnswerYes(verification, http.url("/session"));
     QVERIFY(verification.waitingWindow());
+    // It waits beside the browser the address is updated in, not over it.
+    QCOMPARE(verification.waitingWindow()->windowTitle(), QString("Waiting..."));
+    QVERIFY(!verification.waitingWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     // The page opens with the credentials; the pending code keeps the flow waiting.
     QTRY_VERIFY(env.logs().contains("Status Received: 2"));

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QDrag>
 #include <QtTest>
 
 #include <functional>
@@ -205,6 +206,7 @@ private slots:
 
     void preferencesPage_data();
     void preferencesPage();
+    void draggedItemsCarryTheirDataAsText();
     void proxyCredentialsRequests();
     void proxyOfTheServiceAsksTheUser();
     // Last: the exit mode quits the application, after which no nested event loop runs.
@@ -944,6 +946,28 @@ void ApplicationSessionTest::preferencesPage()
     connect(preferences, SIGNAL(triggered()), &m_App, SLOT(cbActionPreferences()));
     preferences->setProperty(Constants::ActionProperty::Tab, QVariant());
     QCOMPARE(seen, QVariant(page));
+}
+
+// Contacts dragged out of a list carry their ids under their own type, and as text for
+// whatever else they are dropped on (another program's text field).
+void ApplicationSessionTest::draggedItemsCarryTheirDataAsText()
+{
+    const std::unique_ptr<QMimeData> dragged(Application::dragData("application/qomx.contact", "3,5"));
+    QCOMPARE(dragged->data("application/qomx.contact"), QByteArray("3,5"));
+    QVERIFY(dragged->hasText());
+    QCOMPARE(dragged->text(), QString("3,5"));
+
+    // The drag the application runs for a list carries it: the drag is there until the
+    // event loop takes it away once it ended.
+    m_App.startDrag("application/qomx.contact", "3,5", QPixmap());
+    QList<QDrag*> drags = m_App.findChildren<QDrag*>();
+    if (m_App.mainWindow())
+        drags += m_App.mainWindow()->findChildren<QDrag*>();
+    QVERIFY(!drags.isEmpty());
+    const QMimeData* carried = drags.last()->mimeData();
+    QVERIFY(carried);
+    QCOMPARE(carried->data("application/qomx.contact"), QByteArray("3,5"));
+    QCOMPARE(carried->text(), QString("3,5"));
 }
 
 class CredentialsReceiver : public QObject

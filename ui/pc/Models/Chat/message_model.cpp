@@ -233,7 +233,8 @@ bool MessageModel::hasPendingFtOffer() const
     const FTAdapter* last = m_FtModel->getLastFt();
     if (!last || !last->isValid() || last->getState() != FTAdapter::IncomingOffer)
         return false;
-    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() < last->getDateTime();
+    // At the same time the page puts the message first: the offer is still the newest item.
+    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() <= last->getDateTime();
 }
 
 void MessageModel::updateMessagesFrom(int age)
@@ -721,7 +722,7 @@ void MessageModel::openFileClicked(QVariant id)
     const QString path = ft->getFilePath();
     LOG_INFO << "File: " << path;
     if (QFileInfo::exists(path)) {
-        const bool opened = Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("File received, click to open"));
+        const bool opened = Utils::DesktopOpener::tryOpen(QUrl::fromLocalFile(path));
         LOG_INFO << "Opening file " << path << (opened ? " succeeded." : " failed.");
     } else {
         emit stateChanged(id, ftNameLine(ft, QString(), tr("The file does not exist")));
@@ -741,7 +742,8 @@ void MessageModel::showFileInFolderClicked(QVariant id)
     if (QFileInfo::exists(path)) {
         path.truncate(path.lastIndexOf(QLatin1Char('/')));
         LOG_DEBUG << "filePath truncated: " << path;
-        Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("Show in Folder"));
+        if (!Utils::DesktopOpener::tryOpen(QUrl::fromLocalFile(path)))
+            LOG_INFO << "Showing the folder " << path << " failed.";
     } else {
         const QString html = ftNameLine(ft, QString(), tr("The file does not exist"));
         LOG_DEBUG << "html: " << html;

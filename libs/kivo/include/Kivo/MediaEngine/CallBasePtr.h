@@ -113,9 +113,10 @@ public:
     };
     Q_ENUM(EndReason)
 
-    // The service's call `callId`; a placed call starts Calling, a received one Incoming.
+    // The service's call `callId`; a placed call starts Calling, a received one Incoming. A call
+    // placed for an executive is one from the start.
     CallBasePtr(CallControllerBase* controller, int callId, const QString& remote, bool incoming, bool video,
-                bool fromPhone);
+                bool fromPhone, const QString& executive = QString());
     ~CallBasePtr() override;
 
     int getCallId() const { return m_CallId; }

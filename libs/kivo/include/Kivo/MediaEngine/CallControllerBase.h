@@ -86,7 +86,7 @@ private:
     void onCallUpdated(const Simulation::Call& call);
     void retire(int callId);
     void holdOthers(const CallBasePtr* call);
-    Call track(int callId, const QString& remote, bool video, bool fromPhone);
+    Call track(int callId, const QString& remote, bool video, bool fromPhone, const QString& executive = QString());
 
     QHash<int, Call> m_Calls;
     QList<Call> m_Order;

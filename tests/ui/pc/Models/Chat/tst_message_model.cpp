@@ -1,15 +1,25 @@
 #include "Models/Chat/message_model.h"
+#include "Dialogs/message_window.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/string_helper.h"
+#include "support/shown_windows.h"
+#include "i18n.h"
 #include "support/test_environment.h"
 
+#include <Kivo/Data/CommsSessionParticipant.h>
 #include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Models/ChatModel.h>
+#include <Kivo/Models/CommsSessionParticipants.h>
 #include <Kivo/Models/FTModel.h>
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Simulation/ConversationTypes.h>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <climits>
 
 using Kivo::Data::FTAdapter;
 using Kivo::Simulation::ChatMessageRecord;
@@ -50,7 +60,8 @@ struct Conversation
         chat.addMessage(record);
     }
 
-    FTAdapter* transfer(int id, FileTransferState state, bool incoming, const QDateTime& time = Early)
+    FTAdapter* transfer(int id, FileTransferState state, bool incoming, const QDateTime& time = Early,
+                        const QString& path = QString())
     {
         auto* ft = new FTAdapter(id, Peer, Own, &transfers);
         FileTransferRecord record;
@@ -61,6 +72,7 @@ struct Conversation
         record.incoming = incoming;
         record.state = state;
         record.time = time;
+        record.localPath = path;
         ft->update(record);
         return ft;
     }
@@ -89,8 +101,12 @@ class MessageModelTest : public QObject
 private slots:
     void fragmentsBeforeTheLoadArriveOnceInOrder();
     void incomingMessageOnlyForReceivedMessages();
+    void everyReceivedMessageOfAFloodIsTold_data();
+    void everyReceivedMessageOfAFloodIsTold();
     void shareTagsNeverReachThePage();
     void rebuildPutsAMessageBeforeATransferOfTheSameTime();
+    void pendingOfferIsAnOfferAfterTheLastMessage_data();
+    void pendingOfferIsAnOfferAfterTheLastMessage();
     void bodyBecomesFragment_data();
     void bodyBecomesFragment();
     void tooLongMessageIsCutBetweenCharacters_data();
@@ -103,6 +119,14 @@ private slots:
     void typingLine_data();
     void typingLine();
     void remoteNamesAreEscaped();
+    void systemLines_data();
+    void systemLines();
+    void receivedFileGoesToTheDesktop_data();
+    void receivedFileGoesToTheDesktop();
+    void answersOnThePageReachTheTransfer_data();
+    void answersOnThePageReachTheTransfer();
+    void rebuiltPageHoldsEveryTransferItShows_data();
+    void rebuiltPageHoldsEveryTransferItShows();
 
 private:
     TestSupport::Environment m_Environment;
@@ -152,6 +176,35 @@ void MessageModelTest::incomingMessageOnlyForReceivedMessages()
     QCOMPARE(conversation.model.lastMessageReceived(), Early);
 }
 
+// Messages that come together, as many as are placed one by one or a flood that starts the
+// page anew, are told as received messages each (the window counts and alerts by them), own
+// ones not; the newest received one is the last received.
+void MessageModelTest::everyReceivedMessageOfAFloodIsTold_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one by one") << 4;
+    QTest::newRow("as many as are placed at once") << MessageModel::MaxPlacedAtOnce + 1;
+    QTest::newRow("a flood") << 2 * MessageModel::MaxPlacedAtOnce + 2;
+}
+
+void MessageModelTest::everyReceivedMessageOfAFloodIsTold()
+{
+    QFETCH(int, count);
+    Conversation conversation;
+    conversation.model.pageLoadFinishedDelayed();
+    QSignalSpy incoming(&conversation.model, &MessageModel::incomingMessage);
+    // Every fourth one the user's own.
+    int received = 0;
+    for (int i = 1; i <= count; ++i) {
+        const bool own = i % 4 == 0;
+        received += !own;
+        conversation.add(i, QStringLiteral("m%1").arg(i), own, Early.addSecs(i));
+    }
+    QTRY_COMPARE(incoming.count(), received);
+    const int lastReceived = count % 4 == 0 ? count - 1 : count;
+    QCOMPARE(conversation.model.lastMessageReceived(), Early.addSecs(lastReceived));
+}
+
 void MessageModelTest::shareTagsNeverReachThePage()
 {
     const QString invitation = QStringLiteral("[[telvarion-share:desktop:secret-token]]");
@@ -190,6 +243,40 @@ void MessageModelTest::rebuildPutsAMessageBeforeATransferOfTheSameTime()
     QVERIFY(page.startsWith(QStringLiteral("<html><head><style")));
     QCOMPARE(page.count(QStringLiteral("<div id='messagelist'>")), 1);
     QVERIFY(page.endsWith(QStringLiteral("</div></body>")));
+}
+
+// The chat pop-up announces a file only while an offer to the user is the newest item of
+// the page, as the page orders its items.
+void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage_data()
+{
+    QTest::addColumn<int>("messageSecs");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<bool>("pending");
+    const int none = INT_MIN;
+    const int offered = int(FileTransferState::Offered);
+    QTest::newRow("an offer alone") << none << offered << true << true;
+    QTest::newRow("a message, then an offer") << -60 << offered << true << true;
+    QTest::newRow("a message at the offer's time") << 0 << offered << true << true;
+    QTest::newRow("an offer, then a message") << 60 << offered << true << false;
+    QTest::newRow("the user's own offer") << -60 << offered << false << false;
+    QTest::newRow("an offer already taken") << -60 << int(FileTransferState::Transferring) << true << false;
+}
+
+void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage()
+{
+    QFETCH(int, messageSecs);
+    QFETCH(int, state);
+    QFETCH(bool, incoming);
+    QFETCH(bool, pending);
+    Conversation conversation;
+    QVERIFY(!conversation.model.hasPendingFtOffer());
+    if (messageSecs != INT_MIN)
+        conversation.add(1, QStringLiteral("Here it comes"), false, Early.addSecs(messageSecs));
+    conversation.transfers.add(conversation.transfer(3, FileTransferState(state), incoming, Early));
+    QVERIFY(!conversation.model.hasPendingFtOffer());
+    conversation.model.setFtModel(&conversation.transfers);
+    QCOMPARE(conversation.model.hasPendingFtOffer(), pending);
 }
 
 void MessageModelTest::bodyBecomesFragment_data()
@@ -460,6 +547,232 @@ void MessageModelTest::remoteNamesAreEscaped()
     added.clear();
     QMetaObject::invokeMethod(&conversation.model, "participantAdded", Q_ARG(QStringList, {}), Q_ARG(bool, false));
     QCOMPARE(added.count(), 0);
+}
+
+// Every line the page tells of people and shares, as the user reads it; "%t" stands for the
+// time the line was told.
+void MessageModelTest::systemLines_data()
+{
+    using Participant = Kivo::Data::CommsSessionParticipant;
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("in chat") << "participantAdded" << QVariantList{QStringList{"Bob Lind", "Chiara"}, true}
+                             << QStringList{"In chat: Bob Lind, Chiara"};
+    QTest::newRow("joined") << "participantAdded" << QVariantList{QStringList{"Dan"}, false}
+                            << QStringList{"Dan joined chat %t"};
+    QTest::newRow("guest asks") << "participantGuestPending" << QVariantList{"guest1@guests.example", "Ada Moss"}
+                                << QStringList{"Ada Moss has requested to join your room %t"};
+    QTest::newRow("guest let in") << "guestParticipantAccepted" << QVariantList{"Ada Moss"}
+                                  << QStringList{"Ada Moss has joined your room %t"};
+    QTest::newRow("guest turned away") << "participantRemoved"
+                                       << QVariantList{"Ada Moss", int(Participant::Pending), int(Participant::Dismissed)}
+                                       << QStringList{"Ada Moss's request to join your room has been declined %t"};
+    QTest::newRow("guest leaves") << "participantRemoved"
+                                  << QVariantList{"Ada Moss", int(Participant::Guest), int(Participant::Left)}
+                                  << QStringList{"Ada Moss has left the room %t"};
+    QTest::newRow("guest dismissed") << "participantRemoved"
+                                     << QVariantList{"Ada Moss", int(Participant::Guest), int(Participant::Dismissed)}
+                                     << QStringList{"Ada Moss has been dismissed %t"};
+    QTest::newRow("member leaves") << "participantRemoved"
+                                   << QVariantList{"Dan", int(Participant::Member), int(Participant::Left)}
+                                   << QStringList{"Dan has left chat %t"};
+    QTest::newRow("member dismissed") << "participantRemoved"
+                                      << QVariantList{"Dan", int(Participant::Member), int(Participant::Dismissed)}
+                                      << QStringList{"Dan has left chat %t"};
+    QTest::newRow("outcast") << "participantRemoved"
+                             << QVariantList{"Dan", int(Participant::Outcast), int(Participant::Left)}
+                             << QStringList{"Dan has left chat %t"};
+    QTest::newRow("joins the share") << "participantJoinedShare" << QVariantList{"Bob Lind"}
+                                     << QStringList{"Bob Lind joined Desktop Share %t"};
+    QTest::newRow("named twice by the share") << "participantJoinedShare" << QVariantList{"Bob BOB"}
+                                              << QStringList{"Bob joined Desktop Share %t"};
+    QTest::newRow("leaves the share") << "participantLeftShare" << QVariantList{"Chiara chiara"}
+                                      << QStringList{"Chiara left Desktop Share %t"};
+    QTest::newRow("three words") << "participantLeftShare" << QVariantList{"Bob Bob Bob"}
+                                 << QStringList{"Bob Bob Bob left Desktop Share %t"};
+    QTest::newRow("sharer changes") << "onCurrentSharerChanged" << QVariantList{"Bob Lind", "Chiara"}
+                                    << QStringList{"Bob Lind's share stopped %t", "Chiara's share started %t"};
+    QTest::newRow("sharing starts") << "onCurrentSharerChanged" << QVariantList{"", "Chiara"}
+                                    << QStringList{"Chiara's share started %t"};
+    QTest::newRow("sharing stops") << "onCurrentSharerChanged" << QVariantList{"Bob Lind", ""}
+                                   << QStringList{"Bob Lind's share stopped %t"};
+    const QString closing = "Your share will close in %1 minute(s) due to inactivity unless you continue using the "
+                            "share before that.";
+    QTest::newRow("closing in 5 minutes") << "onRoomIsClosing" << QVariantList{300u} << QStringList{closing.arg(5)};
+    QTest::newRow("closing in a minute and more") << "onRoomIsClosing" << QVariantList{119u}
+                                                  << QStringList{closing.arg(1)};
+    QTest::newRow("closing in seconds") << "onRoomIsClosing" << QVariantList{59u} << QStringList{closing.arg(0)};
+    QTest::newRow("closed") << "onRoomClosed" << QVariantList{} << QStringList{"Your share has been closed."};
+}
+
+void MessageModelTest::systemLines()
+{
+    using Participant = Kivo::Data::CommsSessionParticipant;
+    QFETCH(QString, event);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QStringList, lines);
+    Conversation conversation;
+    Kivo::Models::CommsSessionParticipants participants(nullptr, Own);
+    conversation.model.setParticipants(&participants);
+    conversation.model.pageLoadFinishedDelayed();
+    QSignalSpy added(&conversation.model, qOverload<QVariant, QVariant>(&MessageModel::messageAdded));
+    QSignalSpy incoming(&conversation.model, &MessageModel::incomingMessage);
+    const QString before = Utils::StringHelper::timeToString(QTime::currentTime());
+    const QString text = arguments.value(0).toString();
+    // What the engine's participants tell goes through their signals; the share's, as the
+    // window connects them.
+    if (event == "participantAdded")
+        emit participants.participantAdded(arguments.at(0).toStringList(), arguments.at(1).toBool());
+    else if (event == "participantGuestPending")
+        emit participants.participantGuestPending(text, arguments.at(1).toString());
+    else if (event == "guestParticipantAccepted")
+        emit participants.guestParticipantAccepted(text);
+    else if (event == "participantRemoved")
+        emit participants.participantRemoved(text, Participant::ChatAffiliation(arguments.at(1).toInt()),
+                                             Participant::ParticipantLeaveReason(arguments.at(2).toInt()));
+    else if (event == "onCurrentSharerChanged")
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, "onCurrentSharerChanged", Q_ARG(QString, text),
+                                          Q_ARG(QString, arguments.at(1).toString())));
+    else if (event == "onRoomIsClosing")
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, "onRoomIsClosing", Q_ARG(uint, arguments.at(0).toUInt())));
+    else if (event == "onRoomClosed")
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, "onRoomClosed"));
+    else
+        QVERIFY(QMetaObject::invokeMethod(&conversation.model, qPrintable(event), Q_ARG(QString, text)));
+    const QString after = Utils::StringHelper::timeToString(QTime::currentTime());
+
+    QStringList shown;
+    for (const QString& fragment : fragments(added)) {
+        QVERIFY2(fragment.startsWith("<div class='system_msg'>") && fragment.endsWith("</div>"), qPrintable(fragment));
+        shown << fragment.mid(24, fragment.size() - 30);
+    }
+    QStringList atBefore;
+    QStringList atAfter;
+    for (const QString& line : qAsConst(lines)) {
+        atBefore << QString(line).replace("%t", before).toHtmlEscaped();
+        atAfter << QString(line).replace("%t", after).toHtmlEscaped();
+    }
+    QVERIFY2(shown == atBefore || shown == atAfter, qPrintable(shown.join('\n')));
+    // Lines of the page are no messages to hear.
+    QCOMPARE(incoming.count(), 0);
+}
+
+// The received file's buttons hand the file, or its folder, to the desktop; what nothing
+// there opens is only logged, and a file that went away says so in its block.
+void MessageModelTest::receivedFileGoesToTheDesktop_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("open") << "openFileClicked" << true << true;
+    QTest::newRow("open, nothing opens it") << "openFileClicked" << true << false;
+    QTest::newRow("open, the file gone") << "openFileClicked" << false << true;
+    QTest::newRow("folder") << "showFileInFolderClicked" << true << true;
+    QTest::newRow("folder, nothing shows it") << "showFileInFolderClicked" << true << false;
+    QTest::newRow("folder, the file gone") << "showFileInFolderClicked" << false << true;
+}
+
+void MessageModelTest::receivedFileGoesToTheDesktop()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, kept);
+    QFETCH(bool, opens);
+    QTemporaryDir downloads;
+    const QString path = downloads.filePath(QStringLiteral("plan.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Conversation conversation;
+    conversation.transfers.add(conversation.transfer(4, FileTransferState::Done, true, Early, path));
+    conversation.model.setFtModel(&conversation.transfers);
+    QVERIFY(conversation.model.htmlContent().contains(QStringLiteral("File received, click to open")));
+    if (!kept)
+        QVERIFY(QFile::remove(path));
+    QList<QUrl> handed;
+    Utils::DesktopOpener::setOpener([&handed, opens](const QUrl& url) {
+        handed << url;
+        return opens;
+    });
+    const auto desktop = qScopeGuard([] {
+        Utils::DesktopOpener::setOpener({});
+        for (Dialogs::MessageWindow* box : TestSupport::shownWindows<Dialogs::MessageWindow>())
+            box->close();
+    });
+    QSignalSpy changed(&conversation.model, &MessageModel::stateChanged);
+
+    QVERIFY(QMetaObject::invokeMethod(&conversation.model, qPrintable(button), Q_ARG(QVariant, QVariant("4"))));
+    QCoreApplication::processEvents();
+    QVERIFY(TestSupport::shownWindows<Dialogs::MessageWindow>().isEmpty());
+    if (!kept) {
+        QVERIFY(handed.isEmpty());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toString(), QStringLiteral("4"));
+        QVERIFY(changed.first().at(1).toString().contains(QStringLiteral("The file does not exist")));
+        return;
+    }
+    const QString opened = button == QLatin1String("openFileClicked") ? path : downloads.path();
+    QCOMPARE(handed, QList<QUrl>{QUrl::fromLocalFile(opened)});
+    QCOMPARE(changed.count(), 0);
+}
+
+// Accept and Decline on the page reach the engine's transfer: Accept asks where to save the
+// file, Decline turns the offer down.
+void MessageModelTest::answersOnThePageReachTheTransfer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Accept") << "acceptFtClicked";
+    QTest::newRow("Decline") << "cancelFtClicked";
+}
+
+void MessageModelTest::answersOnThePageReachTheTransfer()
+{
+    QFETCH(QString, button);
+    qRegisterMetaType<FTAdapter*>();
+    Conversation conversation;
+    FTAdapter* offer = conversation.transfer(3, FileTransferState::Offered, true);
+    conversation.transfers.add(offer);
+    conversation.model.setFtModel(&conversation.transfers);
+    QSignalSpy saveAs(&conversation.transfers, &Kivo::Models::FTModel::askSaveLocation);
+    QVERIFY(QMetaObject::invokeMethod(&conversation.model, qPrintable(button), Q_ARG(QVariant, QVariant("3"))));
+    const bool accepted = button == QLatin1String("acceptFtClicked");
+    QCOMPARE(saveAs.count(), accepted ? 1 : 0);
+    if (accepted)
+        QCOMPARE(saveAs.first().first().value<FTAdapter*>(), offer);
+    QCOMPARE(m_Environment.logs().count("Transfer 3 cancelled"), accepted ? 0 : 1);
+}
+
+// A page made anew holds the block of every transfer in a state it shows, and nothing of one
+// still being connected.
+void MessageModelTest::rebuiltPageHoldsEveryTransferItShows_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("offered") << int(FileTransferState::Offered) << true << "File Size 2.0 KB";
+    QTest::newRow("being connected") << int(FileTransferState::Accepted) << true << "";
+    QTest::newRow("running") << int(FileTransferState::Transferring) << true << "Receiving file";
+    QTest::newRow("received, the file gone") << int(FileTransferState::Done) << true << "The file does not exist";
+    QTest::newRow("sent") << int(FileTransferState::Done) << false << "File sent";
+    QTest::newRow("cancelled") << int(FileTransferState::Cancelled) << true << "Transfer cancelled";
+    QTest::newRow("failed") << int(FileTransferState::Failed) << false << "Transfer failed";
+}
+
+void MessageModelTest::rebuiltPageHoldsEveryTransferItShows()
+{
+    QFETCH(int, state);
+    QFETCH(bool, incoming);
+    QFETCH(QString, line);
+    Conversation conversation;
+    conversation.add(1, QStringLiteral("before"), false, Early.addSecs(-60));
+    conversation.transfers.add(conversation.transfer(5, FileTransferState(state), incoming));
+    conversation.add(2, QStringLiteral("after"), false, Early.addSecs(60));
+    conversation.model.setFtModel(&conversation.transfers);
+    const QString page = conversation.model.htmlContent();
+    QVERIFY(page.contains(QStringLiteral("before")) && page.contains(QStringLiteral("after")));
+    QCOMPARE(page.contains(QStringLiteral("id='filetransfer-5'")), !line.isEmpty());
+    if (!line.isEmpty())
+        QVERIFY2(page.contains(line), qPrintable(page));
 }
 
 QTEST_MAIN(MessageModelTest)

@@ -48,6 +48,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
@@ -66,6 +68,21 @@ constexpr const char* Bob = "bob@demo.telvarion.net";
 constexpr const char* Chiara = "chiara@demo.telvarion.net";
 constexpr const char* Ring = ":/sounds/ring.wav";
 constexpr const char* RingBack = ":/sounds/calling.wav";
+
+// Counts the times a window is brought to the front of the others.
+class RaiseCounter : public QObject
+{
+public:
+    explicit RaiseCounter(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::ZOrderChange;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -121,12 +138,14 @@ private:
 
     // A call from `from` until its pop-up shows; null when none did.
     QML::CommunicationNotification* incomingCall(const QString& from, bool video = false,
-                                                 const QString& executive = QString())
+                                                 const QString& executive = QString(),
+                                                 const QString& transferredBy = QString())
     {
         Control::IncomingCall call;
         call.from = from;
         call.video = video;
         call.executive = executive;
+        call.transferredBy = transferredBy;
         if (!Control(service()).injectIncomingCall(call))
             return nullptr;
         QML::CommunicationNotification* popup = nullptr;
@@ -370,6 +389,7 @@ private slots:
         QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
         QSignalSpy barShown(window->notifications(), &QML::NotificationsWidget::resizeWindow);
         const int callId = service().calls().value(0).id;
+        RaiseCounter mainRaised(m_App.mainWindow());
         if (elsewhere)
             QVERIFY(Control(service()).injectAnsweredElsewhere(callId));
         else
@@ -378,6 +398,10 @@ private slots:
         QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
         QVERIFY(!ringsWith(Ring));
         QCOMPARE(window->isVisible(), windowShown);
+        // A call that shows no window brings the main window forward instead.
+        QCOMPARE(mainRaised.count > 0, !windowShown);
+        // Its transfer and add-participant panels offer the contacts.
+        QVERIFY(window->contactModel() && window->contactModel()->rowCount() > 0);
         // The window shown by the answer never asks for the answer again.
         QCoreApplication::processEvents();
         QCOMPARE(barShown.count(), 0);
@@ -526,15 +550,57 @@ private slots:
         Control control(service());
         control.setAutoAnswer(false);
         QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
         sessions()->createCall({Bob}, false);
         QTRY_COMPARE(created.count(), 1);
         auto* placed = created.first().first().value<CommunicationSession*>();
         QML::CommunicationsWindow* window = manager()->getWindow(placed);
         QTRY_VERIFY(window && window->isVisible());
         QTRY_VERIFY(ringsWith(RingBack));
+        // Again and again, as long as the call rings.
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(started.first().at(0).toString(), QString(RingBack));
+        QVERIFY(started.first().at(1).toBool());
         QVERIFY(control.injectRemoteAnswer(placed->getCall()->getCallId()));
         QTRY_VERIFY(!ringsWith(RingBack));
         control.setAutoAnswer(true);
+    }
+
+    // The call's add-participant panel brings in a contact picked from the list or typed by
+    // address; an address that is nobody's brings in nobody.
+    void addsAParticipantToTheCall_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("a contact picked") << Chiara << true << true;
+        QTest::newRow("a contact's address typed") << Chiara << false << true;
+        QTest::newRow("nobody's address typed") << "nobody@elsewhere.example" << false << false;
+    }
+
+    void addsAParticipantToTheCall()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, picked);
+        QFETCH(bool, joins);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createCall({Bob}, false);
+        QTRY_COMPARE(created.count(), 1);
+        QPointer<CommunicationSession> placed = created.first().first().value<CommunicationSession*>();
+        QTRY_COMPARE(placed->getCall()->getCallState(), CallBasePtr::InCall);
+        QML::CommunicationsWindow* window = manager()->getWindow(placed);
+        QVERIFY(window);
+        const Kivo::Contacts::IContact* contact = session()->contactsManager()->findByAddress(address);
+        QCOMPARE(contact != nullptr, joins);
+        window->addParticipantClicked(address, picked ? contact->getId() : -1);
+        // Dev, picked after it, joins in any case: what went before has arrived by then.
+        const Kivo::Contacts::IContact* dev = session()->contactsManager()->findByAddress("dev@demo.telvarion.net");
+        window->addParticipantClicked("dev@demo.telvarion.net", dev->getId());
+        const auto parties = [this] { return service().calls().value(0).parties; };
+        QTRY_VERIFY2(parties().contains("dev@demo.telvarion.net"), qPrintable(parties().join(", ")));
+        QCOMPARE(parties().contains(address, Qt::CaseInsensitive), joins);
+        placed->close();
+        QTRY_VERIFY(!placed);
     }
 
     void ringBackOnlyWhileTheCallRings_data()
@@ -599,21 +665,42 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a contact") << Bob << "Bob Lindqvist";
+        QTest::addColumn<QString>("transferredBy");
+        QTest::newRow("a contact") << Bob << "Bob Lindqvist" << QString();
         QTest::newRow("anonymous") << "anonymous@demo.telvarion.net"
-                                   << "Unknown";
+                                   << "Unknown" << QString();
         QTest::newRow("unavailable") << "Unavailable@demo.telvarion.net"
-                                     << "Unknown";
+                                     << "Unknown" << QString();
         QTest::newRow("a stranger") << "zoe@elsewhere.example"
-                                    << "zoe";
+                                    << "zoe" << QString();
+        // The words that name nobody, as callers' services write them.
+        QTest::newRow("Anonymous") << "Anonymous@demo.telvarion.net" << "Unknown" << QString();
+        QTest::newRow("named Anonymous") << "\"Anonymous\" <sip:anonymous@anonymous.invalid>" << "Unknown" << QString();
+        QTest::newRow("ANONYMOUS") << "\"ANONYMOUS\" <sip:zoe@elsewhere.example>" << "Unknown" << QString();
+        QTest::newRow("named unavailable") << "\"unavailable\" <sip:zoe@elsewhere.example>" << "Unknown" << QString();
+        QTest::newRow("UNAVAILABLE") << "UNAVAILABLE@demo.telvarion.net" << "Unknown" << QString();
+        // A transfer's placeholder name is no name either.
+        QTest::newRow("named Transfer") << "\"Transfer\" <sip:zoe@elsewhere.example>" << "zoe" << QString();
+        QTest::newRow("named TRANSFER") << "\"TRANSFER\" <sip:zoe@elsewhere.example>" << "zoe" << QString();
+        QTest::newRow("named transfer") << "\"transfer\" <sip:zoe@elsewhere.example>" << "zoe" << QString();
+        QTest::newRow("a stranger's name") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Zoe Park" << QString();
+        // A call handed on by a contact is named by the contact, also when the service writes
+        // the contact's address in escapes.
+        QTest::newRow("handed on by a contact") << "zoe@elsewhere.example" << "Bob Lindqvist" << Bob;
+        QTest::newRow("handed on by an escaped address") << "zoe@elsewhere.example" << "Bob Lindqvist"
+                                                         << "sip:b%6Fb@demo.telvarion.net";
     }
 
     void displayNames()
     {
         QFETCH(QString, from);
         QFETCH(QString, shown);
-        QVERIFY(incomingCall(from));
+        QFETCH(QString, transferredBy);
+        QML::CommunicationNotification* popup = incomingCall(from, false, QString(), transferredBy);
+        QVERIFY(popup);
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
+        // The pop-up names the caller so too.
+        QTRY_COMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(), shown);
     }
 
     void executiveCallNamesTheExecutiveWithoutADoubleBlank_data()
@@ -625,9 +712,11 @@ private slots:
                                       << "Zoe Park (zoe) is calling for Dev Patel";
         QTest::newRow("number hidden") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Executive"
                                        << "Zoe Park is calling for Dev Patel";
-        // Named by the address alone, the caller is not named twice.
+        // Named by the address alone, the caller's number still follows unless hidden.
         QTest::newRow("no name but the address") << "zoe@elsewhere.example" << "Originator"
-                                                 << "zoe is calling for Dev Patel";
+                                                 << "zoe (zoe) is calling for Dev Patel";
+        QTest::newRow("no name, number hidden") << "zoe@elsewhere.example" << "Executive"
+                                                << "zoe is calling for Dev Patel";
     }
 
     void executiveCallNamesTheExecutiveWithoutADoubleBlank()
@@ -640,6 +729,32 @@ private slots:
         executives->setModes(3, "Originator", numberMode);
         QVERIFY(incomingCall(from, false, "dev@demo.telvarion.net"));
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
+        // The call's window is titled the same way.
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
+        QTRY_COMPARE(window->windowTitle(), shown);
+    }
+
+    // Placed for an executive, a call names whom it calls; its window says for whom.
+    void callPlacedForAnExecutiveNamesWhomItCalls()
+    {
+        Kivo::Controllers::ExecutiveHandler* executives = session()->getExecutiveHandler();
+        Kivo::Contacts::IContact* dev = session()->contactsManager()->findByAddress("dev@demo.telvarion.net");
+        QVERIFY(executives && dev && dev->isExecutive());
+        executives->setExecutiveCallContact(dev);
+        const auto ownCalls = qScopeGuard([executives] { executives->setExecutiveCallContact(nullptr); });
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createCall({Bob}, false);
+        QTRY_COMPARE(created.count(), 1);
+        QPointer<CommunicationSession> placed = created.first().first().value<CommunicationSession*>();
+        QTRY_COMPARE(placed->getCall()->getCallState(), CallBasePtr::InCall);
+        QVERIFY(placed->getCall()->isExecutiveCall());
+        QCOMPARE(placed->getCall()->getDisplayName(), QString("Bob Lindqvist"));
+        QML::CommunicationsWindow* window = manager()->getWindow(placed);
+        QVERIFY(window);
+        QTRY_COMPARE(window->windowTitle(), QString("Bob Lindqvist on behalf of Dev Patel"));
+        placed->close();
+        QTRY_VERIFY(!placed);
     }
 
     void errorBoxes_data()
@@ -858,6 +973,7 @@ private slots:
     // nothing to answer it, and each is answered in turn.
     void confirmationFollowsTheCallLastAnswered()
     {
+        ConfigPatch patch(config(), {{Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, true}});
         QML::CommunicationNotification* bobsPopup = incomingCall(Bob);
         QVERIFY(bobsPopup);
         QVERIFY(clickInPopup(bobsPopup, "answerAudioButton"));
@@ -888,10 +1004,13 @@ private slots:
         };
         QTRY_VERIFY(popupOf(chiaraId) && popupOf(devId));
 
+        RaiseCounter mainRaised(m_App.mainWindow());
         QVERIFY(clickInPopup(popupOf(chiaraId), "answerAudioButton"));
         QTRY_VERIFY(box() && box()->isVisible());
         QPointer<Dialogs::MessageWindow> aboutChiara = box();
         QCOMPARE(aboutChiara->windowTitle(), QString("Confirm Call"));
+        // Her call will show in a window of its own: the main window stays behind.
+        QCOMPARE(mainRaised.count, 0);
         QTRY_VERIFY(!popupOf(chiaraId));
 
         QVERIFY(clickInPopup(popupOf(devId), "answerAudioButton"));
@@ -1042,14 +1161,28 @@ private slots:
         TestSupport::writeUserSettings({{Key::SoundsContactOnlineEnabled, true}});
     }
 
-    // Somebody offers a file outside any conversation: it opens one, announced by the
-    // file-transfer pop-up, whose click shows the offer in the conversation's window.
+    // Somebody offers a file outside any conversation, also right after a message: it opens
+    // one, announced by the file-transfer pop-up, whose click shows the offer in the
+    // conversation's window.
+    void fileOfferedOutsideAConversationAsksInAPopup_data()
+    {
+        QTest::addColumn<QStringList>("arrivals");
+        QTest::newRow("a file") << QStringList{"file"};
+        QTest::newRow("a message, then a file") << QStringList{"Here it comes", "file"};
+    }
+
     void fileOfferedOutsideAConversationAsksInAPopup()
     {
-        QVERIFY(Control(service()).injectFileOffer(Chiara, "Q3 plan.pdf", 2048));
+        QFETCH(QStringList, arrivals);
+        for (const QString& arrival : qAsConst(arrivals)) {
+            QVERIFY(arrival == "file" ? Control(service()).injectFileOffer(Chiara, "Q3 plan.pdf", 2048) != 0
+                                      : Control(service()).injectChatMessage(Chiara, arrival));
+        }
         QTRY_COMPARE(popups().size(), 1);
         QML::CommunicationNotification* popup = popups().first();
         QCOMPARE(popup->type(), QML::CommunicationNotification::FiletransferNotification);
+        QCOMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(),
+                 QString("Chiara Rossi"));
         QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(),
                  QString("Incoming file transfer"));
         CommunicationSession* conversation = popup->session();
@@ -1152,20 +1285,39 @@ private slots:
 
     void guestRules_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("acceptOffered");
-        QTest::newRow("a name") << "Ada Moss"
+        QTest::newRow("a name") << ""
+                                << "Ada Moss"
                                 << "Ada Moss (guest) requests to join your room." << true;
-        QTest::newRow("two letters") << "Al"
+        QTest::newRow("three letters") << ""
+                                       << "Ada"
+                                       << "Ada (guest) requests to join your room." << true;
+        QTest::newRow("two letters") << ""
+                                     << "Al"
                                      << "Unknown (guest) requests to join your room." << false;
+        QTest::newRow("German") << "de"
+                                << "Ada Moss"
+                                << "Ada Moss (Gast) möchte Ihrem Raum beitreten." << true;
+        QTest::newRow("German, two letters") << "de"
+                                             << "Al"
+                                             << "Unbekannt (Gast) möchte Ihrem Raum beitreten." << false;
     }
 
     void guestRules()
     {
+        QFETCH(QString, language);
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(bool, acceptOffered);
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load("ui_" + language, QCoreApplication::applicationDirPath() + "/translations"));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto english = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         CommunicationSession room;
         Kivo::Contacts::IContact* guest = session()->contactsManager()->createTemporaryContact(&room);
         guest->setProperty(Kivo::Contacts::Properties::DisplayName, name);
@@ -1181,15 +1333,18 @@ private slots:
         QCOMPARE(picture->property("source").toUrl(), QUrl("qrc:/presence/avatar.png"));
         QCOMPARE(SceneItems::named(popup.rootObject(), "avatar")->size(), QSizeF(80, 80));
         QVERIFY(!SceneItems::named(popup.rootObject(), "presenceAvatar")->isVisible());
-        // Its buttons hold their names with room to spare, as the call pop-up's do.
+        // Its buttons are the answer row's, 70 x 30, and hold their names whole.
         for (const char* name : {"acceptGuestButton", "declineGuestButton"}) {
             QQuickItem* button = SceneItems::named(popup.rootObject(), name);
             if (!button->isVisible())
                 continue;
+            QCOMPARE(button->size(), QSizeF(70, 30));
             QQuickItem* label = SceneItems::find(button, [](const QQuickItem* item) {
                 return item->inherits("QQuickText") && item->isVisible();
             });
-            QVERIFY2(label && label->implicitWidth() + 16 <= button->width(), name);
+            QVERIFY2(label && label->implicitWidth() <= button->width(), name);
+            if (language.isEmpty())
+                QVERIFY2(label->implicitWidth() + 16 <= button->width(), name);
         }
     }
 };

@@ -215,9 +215,7 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
                 contacts ? contacts->findByAddress(host.isEmpty() ? user : user + QLatin1Char('@') + host) : nullptr;
             if (boss) {
                 const QString callerUser = remoteUserName(call);
-                // A caller known by number alone is named by it already: it is not said twice.
-                const bool showNumber =
-                    executives->getNumberMode(boss->getId()) != QLatin1String("Executive") && callerUser != caller;
+                const bool showNumber = executives->getNumberMode(boss->getId()) != QLatin1String("Executive");
                 const QString number = QStringLiteral("(%1)").arg(Utils::BidiText::isolated(callerUser));
                 const QString executiveName = Utils::BidiText::isolated(boss->getDisplayName());
                 if (executives->getNameMode(boss->getId()) != QLatin1String("Originator")) {

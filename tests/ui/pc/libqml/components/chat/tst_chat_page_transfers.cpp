@@ -24,6 +24,8 @@ private slots:
     void fileNameReadsAsItWillBeSaved_data();
     void fileNameReadsAsItWillBeSaved();
     void runningTransferMovesItsBarAndAmount();
+    void offerShowsWhatBecameOfIt_data();
+    void offerShowsWhatBecameOfIt();
 
 private:
     QVariant run(const QString& script) const { return m_Page.run(script); }
@@ -137,6 +139,40 @@ void ChatPageTransfersTest::runningTransferMovesItsBarAndAmount()
     ft->update(record);
     QTRY_COMPARE(run(amount).toString(), Utils::StringHelper::sizeText(2048));
     QVERIFY2(run(bar).toString().startsWith(QStringLiteral("0px")), qPrintable(run(bar).toString()));
+}
+
+// An offer on the page turns into what became of it, in place, as it happens; while it is
+// being connected it stays as it was.
+void ChatPageTransfersTest::offerShowsWhatBecameOfIt_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("taken, running") << int(FileTransferState::Transferring) << "Receiving file";
+    QTest::newRow("received") << int(FileTransferState::Done) << "File received, click to open | Show in Folder";
+    QTest::newRow("turned down") << int(FileTransferState::Declined) << "Transfer cancelled";
+    QTest::newRow("cancelled") << int(FileTransferState::Cancelled) << "Transfer cancelled";
+    QTest::newRow("failed") << int(FileTransferState::Failed) << "Transfer failed";
+    QTest::newRow("being connected") << int(FileTransferState::Accepted) << "Accept | Decline";
+}
+
+void ChatPageTransfersTest::offerShowsWhatBecameOfIt()
+{
+    QFETCH(int, state);
+    QFETCH(QString, shown);
+    FileTransferRecord record;
+    record.id = 6;
+    record.fileName = QStringLiteral("plan.pdf");
+    record.state = FileTransferState::Offered;
+    FTAdapter* ft = transfer(record);
+    const QString block = QStringLiteral("document.getElementById('filetransfer-6').textContent");
+    QTRY_VERIFY(run(block).toString().contains(QStringLiteral("Accept | Decline")));
+
+    record.state = FileTransferState(state);
+    ft->update(record);
+    QTRY_VERIFY2(run(block).toString().contains(shown), qPrintable(run(block).toString()));
+    QVERIFY(run(block).toString().contains(QStringLiteral("plan.pdf")));
+    if (state != int(FileTransferState::Accepted))
+        QVERIFY(!run(block).toString().contains(QStringLiteral("Accept | Decline")));
 }
 
 QTEST_MAIN(ChatPageTransfersTest)

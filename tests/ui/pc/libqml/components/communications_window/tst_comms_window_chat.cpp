@@ -196,6 +196,44 @@ private slots:
         QTRY_VERIFY(!send->isEnabled());
     }
 
+    // Return and Enter send what was typed; with Shift they start a new line instead.
+    void returnAndEnterSendShiftStartsALine_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier) << false;
+    }
+
+    void returnAndEnterSendShiftStartsALine()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, sent);
+        ShownChat chat;
+        QVERIFY(chat.ready());
+        const Kivo::Models::ChatModel* messages = chat.session->getChat()->getChatModel();
+        const int before = messages->count();
+        QVERIFY(chat.type("Lunch?"));
+        QTRY_COMPARE(chat.input(), QString("Lunch?"));
+        QTest::keyClick(chat.view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (sent) {
+            QTRY_COMPARE(messages->count(), before + 1);
+            QCOMPARE(messages->messages().last().getBody(), QString("Lunch?"));
+            QCOMPARE(chat.input(), QString());
+        } else {
+            QTRY_COMPARE(chat.input(), QString("Lunch?\n"));
+            // Typed on, the two lines go as one message.
+            QTest::keyClicks(chat.view, "At one");
+            QTest::keyClick(chat.view, Qt::Key_Return);
+            QTRY_COMPARE(messages->count(), before + 1);
+            QCOMPARE(messages->messages().last().getBody(), QString("Lunch?\nAt one"));
+        }
+    }
+
     // A message longer than the service takes is refused before it goes out: the pane says
     // so and keeps it, for Enter and Send alike. A paste that would make the text more than
     // twice that long is refused as well, and what was there stays. Short enough again, the

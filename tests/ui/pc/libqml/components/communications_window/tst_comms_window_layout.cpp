@@ -3,6 +3,7 @@
 #include "Widgets/Custom/video_call.h"
 #include "libqml/components/communications_window/border_widget_handler.h"
 #include "libqml/components/communications_window/communications_window.h"
+#include "libqml/utils/style.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -23,6 +24,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -297,6 +300,38 @@ private slots:
         QCOMPARE(contentColumns(window), (QStringList{"LeftPane", "|", "ChatWidget"}));
         QCOMPARE(window->minimumSize(), QSize(200 + 1 + 420, 255 + 35));
         QVERIFY(window->leftPaneLayout()->indexOf(conversation.pane("ParticipantsPane")) >= 0);
+        // The divider is a line in the theme's colour, as the window draws it.
+        QWidget* divider = conversation.pane("Border1");
+        QVERIFY(divider && divider->isVisibleTo(window));
+        const QImage drawn = window->grab().toImage();
+        const QPoint line = divider->mapTo(window, QPoint(0, divider->height() / 2));
+        QCOMPARE(drawn.pixelColor(line * drawn.devicePixelRatio()), QML::Style::instance()->color("mediumDivider"));
+    }
+
+    // The user's own desktop share shows as a narrow column beside a chat or a video it
+    // shares with, and takes the whole width of a call that shows nothing else.
+    void ownShareBesideAChatOrVideoIsAColumn_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("column");
+        QTest::newRow("in a chat") << int(Conversation::Chat) << true;
+        QTest::newRow("in a video call") << int(Conversation::VideoCall) << true;
+        QTest::newRow("in an audio call") << int(Conversation::AudioCall) << false;
+    }
+
+    void ownShareBesideAChatOrVideoIsAColumn()
+    {
+        QFETCH(int, start);
+        QFETCH(bool, column);
+        TestSupport::Environment env;
+        Conversation conversation{Conversation::Start(start)};
+        QVERIFY(conversation.isReady());
+        conversation.session->setShare(true);
+        QVERIFY(conversation.session->getWebCollab()->isFloorHolder());
+        auto* share = qobject_cast<QML::View*>(conversation.pane("WebCollabWidget"));
+        QTRY_VERIFY(share && share->isVisibleTo(conversation.window));
+        QTRY_COMPARE(share->preferredMinSize().width(), column ? 200 : 420);
+        QCOMPARE(share->maximumWidth(), column ? 200 : QWIDGETSIZE_MAX);
     }
 
     // The participants column is never narrower at most than at least: watching a share
@@ -339,6 +374,30 @@ private slots:
 
         window->resize(QSize(700, 450));
         QTRY_COMPARE(window->minimumSize(), QSize(240 + 1 + 480, 275 + 35));
+    }
+
+    // A window the user sized and moved partly off the screen stays where it was put when the
+    // layout runs again without a new minimum (a message arriving); a new minimum brings it
+    // back onto the screen.
+    void layoutLeavesAWindowTheUserMovedWhereItIs()
+    {
+        TestSupport::Environment env;
+        Conversation conversation(Conversation::Chat);
+        QVERIFY(conversation.isReady());
+        CommunicationsWindow* window = conversation.window;
+        QVERIFY(conversation.showWindow());
+        window->resize(QSize(600, 400));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint placed(screen.right() - 300, screen.top() + 20);
+        window->move(placed);
+        QTRY_COMPARE(window->pos(), placed);
+        QVERIFY(QMetaObject::invokeMethod(window, "onUpdateWindowState"));
+        QCOMPARE(window->pos(), placed);
+        QCOMPARE(window->size(), QSize(600, 400));
+
+        QVERIFY(conversation.addVideoCall());
+        QTRY_VERIFY(conversation.shows("VideoCallWidget"));
+        QTRY_VERIFY(window->frameGeometry().right() <= screen.right());
     }
 
     // However wide the window and however long the language's words, the footer's buttons on

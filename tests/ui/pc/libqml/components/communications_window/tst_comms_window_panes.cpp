@@ -8,6 +8,7 @@
 #include "libqml/components/notifications/notifications_widget.h"
 #include "libqml/items/qml_tool_tip.h"
 #include "libqml/items/tool_tip_view.h"
+#include "libqml/utils/style.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -16,6 +17,7 @@
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Controllers/SecurityClassificationController.h>
+#include <Kivo/Controllers/ZynHandler.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
 #include <Kivo/Models/ChatModel.h>
@@ -209,6 +211,12 @@ private slots:
         QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), QString("In call"));
         QVERIFY(shown(pane, "callPresenceIcon"));
         QVERIFY(shown(pane, "callAvatar"));
+        // Bob's note, in italics under his name.
+        QVERIFY(ConversationFixture::control().injectPresenceChange(
+            conversation.session->getContact()->getId(), 1, QStringLiteral("Back at three")));
+        QTRY_VERIFY(shown(pane, "contactStatusText"));
+        QTRY_COMPARE(shown(pane, "contactStatusText")->property("text").toString(), QString("Back at three"));
+        QVERIFY(shown(pane, "contactStatusText")->property("font").value<QFont>().italic());
         // Pictures off: no avatar, the name moves left.
         const qreal nameX = shown(pane, "callerName")->x();
         conversation.factory->profilePictureHelper()->setShowProfilePictures(false);
@@ -242,11 +250,17 @@ private slots:
         QTRY_COMPARE(status(), QString("Held by the other party"));
         QCOMPARE(holdButton(), QString("Hold"));
         QVERIFY(footerLine().contains("Held by the other party"));
+        // The call is still the user's to mute and to dial into, whoever holds it.
+        const auto usable = [footer] {
+            return shown(footer, "muteButton")->isEnabled() && shown(footer, "dialpadButton")->isEnabled();
+        };
+        QVERIFY(usable());
 
         QVERIFY(click(pane, "holdButton"));
         QTRY_COMPARE(call->getCallState(), CallBasePtr::BothHold);
         QTRY_COMPARE(holdButton(), QString("Resume"));
         QCOMPARE(status(), QString("On hold"));
+        QVERIFY(usable());
 
         QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), false));
         QTRY_COMPARE(call->getCallState(), CallBasePtr::OnHold);
@@ -427,6 +441,74 @@ private slots:
             QVERIFY(click(footer, "sharePanelButton"));
             QCOMPARE(window->sharePanelVisible(), shown);
             QCOMPARE(window->leftPaneVisible(), leftPaneFollows ? shown : leftPaneBefore);
+        }
+    }
+
+    // What is on shows pressed: a light face with a frame; what is off stays flat.
+    void footerShowsWhatIsOnPressed()
+    {
+        Conversation conversation(Conversation::Chat);
+        QVERIFY(conversation.isReady());
+        QML::View* footer = conversation.pane("Footer.qml");
+        QQuickItem* chat = shown(footer, "actionButton3");
+        QQuickItem* call = shown(footer, "actionButton4");
+        QVERIFY(chat && call);
+        QVERIFY(chat->property("checked").toBool());
+        QVERIFY(!call->property("checked").toBool());
+        const auto frame = [](const QQuickItem* button) {
+            return button->property("border").value<QObject*>()->property("width").toInt();
+        };
+        QCOMPARE(frame(chat), 1);
+        QCOMPARE(chat->property("color").value<QColor>(), QML::Style::instance()->color("whiteBackground"));
+        QCOMPARE(frame(call), 0);
+        QCOMPARE(call->property("color").value<QColor>().alpha(), 0);
+    }
+
+    // Without a screen-sharing service of its own the conversation shares the desktop from
+    // the footer; with one, the share's controls do.
+    void footerOffersTheDesktopShareWithoutShareControls_data()
+    {
+        QTest::addColumn<bool>("screenSharing");
+        QTest::newRow("no screen-sharing service") << false;
+        QTest::newRow("a screen-sharing service") << true;
+    }
+
+    void footerOffersTheDesktopShareWithoutShareControls()
+    {
+        QFETCH(bool, screenSharing);
+        Conversation conversation(Conversation::Chat, {{Kivo::Controllers::ZynHandler::ScreenSharingItem, screenSharing}});
+        QVERIFY(conversation.isReady());
+        QML::View* footer = conversation.pane("Footer.qml");
+        QTRY_VERIFY(shown(footer, "actionButton3"));
+        QQuickItem* share = shown(footer, "actionButton7");
+        QCOMPARE(share != nullptr, !screenSharing);
+        if (share)
+            QCOMPARE(share->property("label").toString(), QString("Share Desktop"));
+    }
+
+    // "Always on Top" in the window's menu puts the window above the others, with its check
+    // mark, and takes it back down.
+    void alwaysOnTopFromTheMenu()
+    {
+        Conversation conversation(Conversation::Chat);
+        QVERIFY(conversation.isReady());
+        conversation.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(conversation.window));
+        const auto shownMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+        for (const bool onTop : {true, false}) {
+            QMetaObject::invokeMethod(conversation.window.data(), "showOptionsMenu");
+            QTRY_VERIFY(shownMenu());
+            QMenu* menu = shownMenu();
+            QAction* entry = nullptr;
+            for (QAction* action : menu->actions())
+                entry = action->text() == "Always on Top" ? action : entry;
+            QVERIFY(entry && entry->isCheckable());
+            QCOMPARE(entry->isChecked(), !onTop);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+            QTRY_VERIFY(!shownMenu());
+            QTRY_COMPARE(conversation.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+            QCOMPARE(conversation.window->isAlwaysOnTop(), onTop);
+            QCOMPARE(entry->isChecked(), onTop);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "Dialogs/message_window.h"
 #include "Models/Chat/message_model.h"
 #include "Providers/factory.h"
+#include "Providers/profile_picture_helper.h"
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
 #include "libqml/window/qml_view.h"
@@ -47,12 +48,13 @@ namespace {
 constexpr int ProhibitedFileTypes = 172;
 constexpr int RoomsUseQvd = 61;
 
-// Alice with a My Room, Bob, and Hanna who has a Berlin number; rooms of her own and of Dev.
+// Alice with a My Room, Bob with a photo, and Hanna who has a Berlin number; rooms of her own and of Dev.
 const QByteArray Accounts = R"({ "accounts": [
   { "user": "alice@test.example", "password": "a", "displayName": "Alice Carter", "domain": "test.example",
     "myRoom": { "dialIn": "+15550190", "conferenceId": "4711", "securityPin": "12", "moderatorPin": "34" },
     "contacts": [
-      { "id": 1, "name": "Bob Lind", "address": "bob@test.example", "number": "+15550101", "presence": 7 },
+      { "id": 1, "name": "Bob Lind", "address": "bob@test.example", "number": "+15550101", "presence": 7,
+        "picture": "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEElEQVR4nGP4z8AARAwQCgAf7gP9i18U1AAAAABJRU5ErkJggg==" },
       { "id": 2, "name": "Chiara Rossi", "address": "chiara@test.example", "number": "+15550102", "presence": 7 },
       { "id": 3, "name": "Hanna Weber", "address": "hanna@test.example", "number": "+49 30 1234567", "presence": 7 } ],
     "rooms": [
@@ -173,10 +175,13 @@ bool dragEnter(QWidget* window, const QMimeData* data)
     return enter.isAccepted();
 }
 
-void drop(QWidget* window, const QMimeData* data)
+// Whether the window took what was dropped (else the desktop shows it going back).
+bool drop(QWidget* window, const QMimeData* data)
 {
     QDropEvent dropping(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    dropping.ignore();
     QApplication::sendEvent(window, &dropping);
+    return dropping.isAccepted();
 }
 
 // The names the contact search shows (its group rows aside).
@@ -259,6 +264,38 @@ private slots:
         QTRY_VERIFY(SceneItems::named(scene, "participant_Bob Lind"));
         QVERIFY(SceneItems::named(scene, "participant_Alice Carter"));
         QCOMPARE(room.window->participantsModel()->rowCount(), people->rowCount());
+        // The user's own row says so; the others give their names alone.
+        const auto nameOn = [scene](const char* row) {
+            return SceneItems::named(SceneItems::named(scene, row), "participantName")->property("text").toString();
+        };
+        QCOMPARE(nameOn("participant_Alice Carter"), QString("Alice Carter (Me)"));
+        QCOMPARE(nameOn("participant_Bob Lind"), QString("Bob Lind"));
+        // Bob's photo shows while the user wants profile photos, and goes when not.
+        const auto photo = [scene] {
+            return SceneItems::named(SceneItems::named(scene, "participant_Bob Lind"), "avatarPhoto");
+        };
+        QTRY_VERIFY(photo() && photo()->isVisible());
+        room.factory->profilePictureHelper()->setShowProfilePictures(false);
+        QTRY_VERIFY(!photo()->isVisible());
+        room.factory->profilePictureHelper()->setShowProfilePictures(true);
+        QTRY_VERIFY(photo()->isVisible());
+    }
+
+    // Above the participants the own information holds My Room's dial-in details; a room
+    // without them has nothing there, not even an empty line.
+    void ownInformationTakesNoRoomWithoutDetails()
+    {
+        TestSupport::Environment env;
+        Conversation room(Kind::OwnRoom);
+        QVERIFY(room.isReady());
+        room.window->setParticipants(room.session->getParticipants());
+        room.window->show();
+        QML::View* pane = room.participantsPane();
+        QTRY_VERIFY(pane && pane->isVisible() && pane->rootObject());
+        QQuickItem* own = SceneItems::named(pane->rootObject(), "ownInformation");
+        QVERIFY(own);
+        QVERIFY(!own->isVisible());
+        QCOMPARE(own->height(), 0.0);
     }
 
     void myRoomErrorsReachOnlyTheModerator_data()
@@ -477,7 +514,7 @@ private slots:
         QSignalSpy offered(chat.transfersWithBob(), &Kivo::Models::FTModel::newFTAdded);
         QSignalSpy shown(page, qOverload<QVariant, QVariant>(&Models::Chat::MessageModel::messageAdded));
         QSignalSpy dropped(chat.window.data(), &CommunicationsWindow::dropped);
-        drop(chat.window, data.get());
+        QVERIFY(drop(chat.window, data.get()));
         QCOMPARE(dropped.count(), 1);
         QTRY_COMPARE(offered.count(), sent.size());
         QStringList names;
@@ -533,7 +570,7 @@ private slots:
         QSignalSpy dropped(chat.window.data(), &CommunicationsWindow::dropped);
         std::unique_ptr<QMimeData> data = contactData("2");
         QVERIFY(dragEnter(chat.window, data.get()));
-        drop(chat.window, data.get());
+        QVERIFY(drop(chat.window, data.get()));
         QCOMPARE(dropped.count(), 1);
         // The chat with Bob grows into a group chat with Chiara.
         QTRY_COMPARE(created.count(), 1);

@@ -6,6 +6,7 @@
 #include "Utils/window_manager_chat_helper.h"
 #include "Widgets/Notifications/notification_manager.h"
 #include "libqml/components/call_debug/call_debug_window.h"
+#include "libqml/components/notifications/communication_notification.h"
 #include "libqml/window/qml_view.h"
 #include "support/shown_windows.h"
 #include "../../scene_items.h"
@@ -14,6 +15,8 @@
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
+#include <Kivo/Models/ChatModel.h>
+#include <Kivo/Simulation/ConversationTypes.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
 
@@ -147,6 +150,65 @@ private slots:
         QVERIFY(chat.window->hasPendingAlert());
     }
 
+    // Messages that come together are told as when they come one by one, also a flood too
+    // large to place one by one: in a window in the background they stay unread and alert
+    // the user once; in the active window, with the chat shown, they are read at once.
+    void aFloodIsToldAsMessagesOneByOne_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("active");
+        // Far more than are placed at once, whatever reaches the page before them.
+        const int flood = 2 * Models::Chat::MessageModel::MaxPlacedAtOnce;
+        QTest::newRow("a few, in the background") << 3 << false;
+        QTest::newRow("a flood, in the background") << flood << false;
+        QTest::newRow("a few, in the active window") << 3 << true;
+        QTest::newRow("a flood, in the active window") << flood << true;
+    }
+
+    void aFloodIsToldAsMessagesOneByOne()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, active);
+        Conversation chat(Conversation::Chat);
+        QVERIFY(chat.isReady());
+        Kivo::Models::ChatModel* messages = chat.session->getChat()->getChatModel();
+        QSignalSpy history(messages, &Kivo::Models::ChatModel::modelReset);
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(chat, helper));
+        QTRY_VERIFY(!history.isEmpty());
+        if (active) {
+            QVERIFY(chat.showWindow());
+            chat.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(chat.window));
+        }
+        const int before = messages->count();
+        QSignalSpy sound(chat.window.data(), &CommunicationsWindow::playIncomingMessageSound);
+        const QString last = QStringLiteral("Message %1").arg(count);
+        // All in one turn of the event loop, as the engine hands on what the service sent
+        // together.
+        for (int i = 1; i <= count; ++i) {
+            Kivo::Simulation::ChatMessageRecord message;
+            message.id = 1000000 + i;
+            message.conversation = message.from = ConversationFixture::Bob;
+            message.text = QStringLiteral("Message %1").arg(i);
+            message.time = QDateTime::currentDateTimeUtc();
+            messages->addMessage(message);
+        }
+        QCOMPARE(messages->count(), before + count);
+        const QDateTime newest = messages->messages().last().getDateTime();
+        QTRY_COMPARE(chat.window->messageModel()->lastMessageReceived(), newest);
+        if (active) {
+            QTRY_COMPARE(messages->getUnreadCount(), 0);
+            QCOMPARE(sound.count(), 0);
+            QVERIFY(!chat.window->hasPendingAlert());
+        } else {
+            QTRY_COMPARE(sound.count(), 1);
+            QCOMPARE(messages->getUnreadCount(), count);
+            QVERIFY(chat.window->hasPendingAlert());
+        }
+        QCOMPARE(messages->messages().last().getBody(), last);
+    }
+
     void aMessageForAWindowInTheBackgroundIsHeard()
     {
         QVERIFY(QResource::registerResource(QStringLiteral(TEST_THEME_RESOURCES)));
@@ -233,6 +295,71 @@ private slots:
                  kind == Utils::WindowManagerChatHelper::ChatNotification);
         QCOMPARE(shown(Utils::WindowManagerChatHelper::FileOfferNotification),
                  kind == Utils::WindowManagerChatHelper::FileOfferNotification);
+    }
+
+    // A message the service could not take is told in a box of the window, which the window
+    // waits on; each failure has its own.
+    void aMessageThatCouldNotBeSentIsToldEachTime()
+    {
+        Conversation chat(Conversation::Chat);
+        QVERIFY(chat.isReady());
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(chat, helper));
+        QVERIFY(chat.showWindow());
+        emit chat.session->getChat()->messageSendingFailed();
+        emit chat.session->getChat()->messageSendingFailed();
+        QTRY_COMPARE(shownBoxes(chat.window), 2);
+        for (QMessageBox* box : chat.window->findChildren<QMessageBox*>()) {
+            QCOMPARE(box->windowTitle(), QString("Error Sending Message"));
+            QCOMPARE(box->text(), QString("Your message could not be sent due to a network issue. Because of this "
+                                          "some chat messages might not be visible in the history."));
+            QCOMPARE(box->windowModality(), Qt::WindowModal);
+            QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        for (QMessageBox* box : chat.window->findChildren<QMessageBox*>())
+            box->close();
+        QTRY_COMPARE(chat.window->findChildren<QMessageBox*>().size(), 0);
+    }
+
+    // A click on the chat's pop-up takes the chat: its message counts as seen, and the window
+    // is asked for; ignored, the pop-up ends the chat.
+    void chatPopUpTakesOrEndsTheChat_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("clicked") << true;
+        QTest::newRow("ignored") << false;
+    }
+
+    void chatPopUpTakesOrEndsTheChat()
+    {
+        QFETCH(bool, accepted);
+        Conversation conversation(Conversation::Chat);
+        QVERIFY(conversation.isReady());
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(conversation, helper));
+        QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "Free at three?"));
+        Kivo::Controllers::ChatInterface* chat = conversation.session->getChat();
+        QTRY_COMPARE(chat->getPendingMessage(), QString("Free at three?"));
+        NotificationManager notifications;
+        helper.showChatNotification(conversation.session, &notifications, conversation.window);
+        QPointer<QML::CommunicationNotification> popup =
+            notifications.findNotification(conversation.session, Utils::WindowManagerChatHelper::ChatNotification);
+        QVERIFY(popup);
+        QSignalSpy taken(&helper, &Utils::WindowManagerChatHelper::chatAccepted);
+        if (accepted)
+            emit popup->chatNotificationAccepted();
+        else
+            emit popup->chatNotificationIgnored();
+        QTRY_VERIFY(!popup);
+        QCOMPARE(taken.count(), accepted ? 1 : 0);
+        if (accepted) {
+            QCOMPARE(taken.first().first().value<CommunicationSession*>(), conversation.session.data());
+            QVERIFY(chat->isAccepted());
+            QCOMPARE(chat->getPendingMessage(), QString());
+            QVERIFY(conversation.session->chatActive());
+        } else {
+            QTRY_VERIFY(!conversation.session || !conversation.session->chatActive());
+        }
     }
 
     void twoDismissalsShowOneBoxNamingTheSecond()

@@ -2187,7 +2187,7 @@ void MainWindowTest::activeRowShowsTheRunningTime()
 
 // A call for Dev, ringing and then answered: its row names the caller, then the running
 // time with Dev; its window's title (and the call's name) says who calls for whom, as Dev's
-// modes have it, never naming a caller known only by number twice.
+// modes have it: the caller's number follows the name unless the modes hide it.
 void MainWindowTest::executiveCallsNameTheCallerAndTheExecutive_data()
 {
     QTest::addColumn<QString>("from");
@@ -2205,10 +2205,11 @@ void MainWindowTest::executiveCallsNameTheCallerAndTheExecutive_data()
                                                    << "Bob Lindqvist (bob)";
     QTest::newRow("contact, neither") << "bob@demo.telvarion.net" << "Executive" << "Executive" << bob << bob;
     QTest::newRow("number, name and number") << number << "Originator" << "Originator" << number
-                                             << "+15550177 is calling for Dev Patel";
+                                             << "+15550177 (+15550177) is calling for Dev Patel";
     QTest::newRow("number, number hidden") << number << "Originator" << "Executive" << number
                                            << "+15550177 is calling for Dev Patel";
-    QTest::newRow("number, not named as calling") << number << "Executive" << "Originator" << number << number;
+    QTest::newRow("number, not named as calling") << number << "Executive" << "Originator" << number
+                                                  << "+15550177 (+15550177)";
     QTest::newRow("number, neither") << number << "Executive" << "Executive" << number << number;
 }
 
