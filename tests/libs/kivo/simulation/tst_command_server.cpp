@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace Kivo::Simulation;
 
 class TestCommandServer : public QObject
@@ -28,8 +30,15 @@ private slots:
     void noClientRunning();
     void helpWithoutAClient_data();
     void helpWithoutAClient();
+    void backToBackMeansWhatAPauseMeans_data();
+    void backToBackMeansWhatAPauseMeans();
 
 private:
+    void start();
+    // Waits until everything the service was asked for so far has reached its observers.
+    void settle();
+    // What the client would show of the service: calls, connections, Bob, shares, rooms.
+    QStringList serviceState() const;
     // Sends `bytes` and reads every line the server writes until it answers `answers` times
     // or closes the connection.
     QStringList exchange(QLocalSocket& socket, const QByteArray& bytes, int answers = 1);
@@ -43,6 +52,12 @@ private:
 
 void TestCommandServer::init()
 {
+    start();
+}
+
+void TestCommandServer::start()
+{
+    m_Server.reset();
     m_Service = std::make_unique<Service>();
     m_Service->setLatency(0);
     QVERIFY(m_Service->loadDemoAccount());
@@ -248,6 +263,81 @@ void TestCommandServer::helpWithoutAClient()
     QCOMPARE(process->exitCode(), ok ? 0 : 1);
     const QString printed = QString::fromUtf8(process->readAllStandardOutput() + process->readAllStandardError());
     QCOMPARE(printed.split('\n', Qt::SkipEmptyParts), served);
+}
+
+void TestCommandServer::settle()
+{
+    bool delivered = false;
+    m_Service->whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+}
+
+QStringList TestCommandServer::serviceState() const
+{
+    QStringList state;
+    QList<Call> calls = m_Service->calls();
+    std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.id < b.id; });
+    for (const Call& call : qAsConst(calls))
+        state.append(QStringLiteral("call %1 with %2: %3").arg(call.id).arg(call.remote).arg(int(call.state)));
+    for (int link = 0; link < Service::LinkCount; ++link)
+        state.append(QStringLiteral("link %1 up: %2").arg(link).arg(m_Service->isLinkUp(link)));
+    state.append(QStringLiteral("network up: %1").arg(m_Service->isNetworkUp()));
+    for (const Contact& contact : m_Service->contacts()) {
+        if (contact.address.startsWith("bob@"))
+            state.append(QStringLiteral("Bob: %1, \"%2\"").arg(contact.presence).arg(contact.note));
+    }
+    for (int id = 1; id <= 3; ++id) {
+        if (const std::optional<ShareRecord> share = m_Service->share(id))
+            state.append(QStringLiteral("share %1: %2, paused %3").arg(id).arg(int(share->state)).arg(share->paused));
+    }
+    if (const std::optional<RoomRecord> room = m_Service->room("leadership@conference.demo.telvarion.net"))
+        state.append(QStringLiteral("Leadership: role %1").arg(int(room->roles.value("alice@demo.telvarion.net"))));
+    return state;
+}
+
+void TestCommandServer::backToBackMeansWhatAPauseMeans_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("calls lost, then a call") << "lose calls" << "call dev";
+    QTest::newRow("calls lost and restored") << "lose calls" << "restore calls";
+    QTest::newRow("restored before lost") << "restore calls" << "lose calls";
+    QTest::newRow("the network lost and restored") << "lose network" << "restore network";
+    QTest::newRow("chat lost, then a message") << "lose chat" << "chat bob hi";
+    QTest::newRow("a presence, then a note") << "presence bob dnd" << "note bob second";
+    QTest::newRow("a note, then a presence keeping it") << "note bob first" << "presence bob away";
+    QTest::newRow("a call, then its hang-up") << "call dev" << "hangup dev";
+    QTest::newRow("a call, then the newest hung up") << "call dev" << "hangup";
+    QTest::newRow("a call, taken elsewhere") << "call dev" << "answered-elsewhere dev";
+    QTest::newRow("the same call twice") << "call dev" << "call dev";
+    QTest::newRow("a share, then its pause") << "share bob start" << "share bob pause";
+    QTest::newRow("a share, then its end") << "share bob start" << "share bob stop";
+    QTest::newRow("banned, then a member again") << "room-access leadership banned" << "room-access leadership member";
+}
+
+void TestCommandServer::backToBackMeansWhatAPauseMeans()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    // As the program runs the service, events a latency after the command.
+    const auto run = [this, &first, &second](bool pause) {
+        start();
+        m_Service->setLatency(20);
+        QLocalSocket socket;
+        QStringList lines;
+        if (pause) {
+            lines = exchange(socket, first.toUtf8() + '\n');
+            settle();
+            lines += exchange(socket, second.toUtf8() + '\n');
+        } else {
+            lines = exchange(socket, first.toUtf8() + '\n' + second.toUtf8() + '\n', 2);
+        }
+        settle();
+        return lines + serviceState();
+    };
+    const QStringList paused = run(true);
+    QCOMPARE(paused.size() > 2, true);
+    QCOMPARE(run(false), paused);
 }
 
 QTEST_GUILESS_MAIN(TestCommandServer)

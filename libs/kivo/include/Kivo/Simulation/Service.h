@@ -65,6 +65,9 @@ public:
     // Delay in milliseconds before answers and events are delivered.
     void setLatency(int milliseconds);
     int latency() const { return m_Latency; }
+    // Runs `then` once everything requested or injected so far has been delivered (or dropped
+    // with its session or a reload), in its turn after them and never from inside this call.
+    void whenDelivered(std::function<void()> then);
 
     // Time in milliseconds a sign-in takes on top of the latency, so that it can be watched
     // and cancelled; 0 by default.
@@ -464,10 +467,12 @@ private:
     struct Pending
     {
         std::function<void()> event;
-        quint64 generation;
+        // Empty for what runs whatever happened to the service meanwhile (whenDelivered).
+        std::optional<quint64> generation;
         std::optional<quint64> session;
         qint64 due;
     };
+    void enqueue(Pending pending);
     QQueue<Pending> m_Pending;
     // One timer for the events of a latency, due at the oldest one's time: a timer per event
     // would cost Qt's timer list a search per event, thousands of them in a flood.
