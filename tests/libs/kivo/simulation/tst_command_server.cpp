@@ -28,6 +28,8 @@ private slots:
     void idleServerRunsNoTimer();
     void commandFromTheShell();
     void noClientRunning();
+    void commandRefusesWhatIsNotUtf8_data();
+    void commandRefusesWhatIsNotUtf8();
     void helpWithoutAClient_data();
     void helpWithoutAClient();
     void backToBackMeansWhatAPauseMeans_data();
@@ -236,6 +238,50 @@ void TestCommandServer::noClientRunning()
     QCOMPARE(process->exitCode(), 2);
     QVERIFY2(process->readAllStandardError().startsWith("No Telvarion client runs for this user"),
              "the command says that no client runs");
+}
+
+void TestCommandServer::commandRefusesWhatIsNotUtf8_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("error");
+    // The shell hands the command bytes that no UTF-8 text holds, as a terminal of another
+    // encoding would.
+    QTest::newRow("a word") << R"sh("$0" chat bob "$(printf 'bad \377\376 text')")sh" << QByteArray()
+                            << QByteArray("error: the command is not UTF-8 text\n");
+    QTest::newRow("a word of several") << R"sh("$0" chat bob fine "$(printf '\351t\351')")sh" << QByteArray()
+                                       << QByteArray("error: the command is not UTF-8 text\n");
+    QTest::newRow("a line of the input, the next still done")
+        << R"sh(printf 'chat bob bad \377\376 text\ncall bob\n' | "$0")sh" << QByteArray("ok: Bob Lindqvist calls (call 1)\n")
+        << QByteArray("error: the line is not UTF-8 text\n");
+    QTest::newRow("a NUL in a line") << R"sh(printf 'chat bob a\000b\n' | "$0")sh" << QByteArray()
+                                     << QByteArray("error: the line is not UTF-8 text\n");
+}
+
+void TestCommandServer::commandRefusesWhatIsNotUtf8()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, error);
+    const QString folder = m_Folder.filePath("tmp");
+    QVERIFY(QDir().mkpath(folder));
+    qputenv("TMPDIR", folder.toUtf8());
+    m_Server = std::make_unique<CommandServer>(*m_Service);
+    QVERIFY(m_Server->listen(CommandSocket::defaultName()));
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageStored);
+
+    auto* process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", folder);
+    process->setProcessEnvironment(environment);
+    process->start("/bin/sh", {"-c", script, TELVARION_SIMULATE});
+    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QCOMPARE(process->readAllStandardError(), error);
+    QCOMPARE(process->readAllStandardOutput(), out);
+    QCOMPARE(process->exitCode(), 1);
+    // Nothing of the refused text reached the client, not even in part.
+    settle();
+    QCOMPARE(messages.count(), 0);
 }
 
 void TestCommandServer::helpWithoutAClient_data()
