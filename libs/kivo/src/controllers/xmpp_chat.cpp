@@ -158,7 +158,9 @@ void XmppChat::occupantLeft(const QString& address, const QString& by)
 {
     if (address.compare(m_OwnAddress, Qt::CaseInsensitive) == 0) {
         KIVO_LOG(LevelInfo) << "Dismissed from " << m_Conversation << " by " << by;
-        setState(Closed);
+        // Closing here would take the conversation, and the window that tells the user why,
+        // away at once; whoever shows the dismissal closes the chat.
+        m_Dismissed = true;
         emit kicked(nameOf(by).isEmpty() ? by : nameOf(by));
         return;
     }
@@ -215,7 +217,7 @@ void XmppChat::sendMessage(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return;
-    if (m_State != Active) {
+    if (m_State != Active || m_Dismissed) {
         KIVO_LOG(LevelWarning) << "Message to " << m_Conversation << " not sent: the chat is not active";
         emit messageSendingFailed();
         return;
@@ -245,7 +247,7 @@ void XmppChat::accept()
 
 void XmppChat::close()
 {
-    if (m_Group && m_State != Closed)
+    if (m_Group && m_State != Closed && !m_Dismissed)
         Simulation::Service::shared().leaveRoom(m_Conversation);
     end(0);
 }

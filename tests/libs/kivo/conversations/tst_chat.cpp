@@ -30,6 +30,7 @@ using Kivo::Controllers::XmppChatController;
 using Kivo::Data::CommsSessionParticipant;
 using Kivo::Data::FTAdapter;
 using Kivo::Data::Message::Data;
+using Kivo::Simulation::RoomRole;
 
 Q_DECLARE_METATYPE(FTAdapter::State)
 
@@ -82,6 +83,8 @@ private slots:
     void roomShowsAffiliationsAndDismissals();
     void roomEntryNeedsTheRightToEnter_data();
     void roomEntryNeedsTheRightToEnter();
+    void roomThatSentTheUserOutTakesHerBack_data();
+    void roomThatSentTheUserOutTakesHerBack();
     void newRoomIsConfiguredThenDestroyed();
     void listedRoomsAreConfiguredByTheirOwnerOnly();
     void fileOfferIsAcceptedOrRefused_data();
@@ -382,7 +385,67 @@ void ChatTest::roomShowsAffiliationsAndDismissals()
     QVERIFY(control().injectRoomKickUser(Design, Bob));
     QTRY_COMPARE(kicked.size(), 1);
     QCOMPARE(kicked.first().first().toString(), QString("Bob Lind"));
+    // The conversation stays until whoever tells the user why closes its chat.
+    QVERIFY(session && session->chatActive());
+    session->closeChat();
     QTRY_VERIFY(!session);
+}
+
+void ChatTest::roomThatSentTheUserOutTakesHerBack_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<bool>("banned");
+    QTest::newRow("dismissed from her own room") << QString(Design) << false;
+    QTest::newRow("banned from a members' room") << QString(Board) << true;
+}
+
+void ChatTest::roomThatSentTheUserOutTakesHerBack()
+{
+    QFETCH(QString, room);
+    QFETCH(bool, banned);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QVERIFY(control().injectRoomAccess(room, RoomRole::Member) || !banned);
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    const auto enter = [&signedIn, &created, &room]() -> QPointer<CommunicationSession> {
+        created.clear();
+        signedIn.comms()->createGroupChat(room);
+        if (created.isEmpty())
+            return nullptr;
+        return nextSession(created);
+    };
+    QPointer<CommunicationSession> session = enter();
+    QVERIFY(session);
+    QTRY_COMPARE(session->getChat()->getState(), int(ChatInterface::Active));
+
+    ChatInterface* chat = session->getChat();
+    QSignalSpy kicked(chat, &ChatInterface::kicked);
+    QSignalSpy unsent(chat, &ChatInterface::messageSendingFailed);
+    QVERIFY(banned ? control().injectRoomAccess(room, RoomRole::Outcast) : control().injectRoomKickUser(room, Bob));
+    QTRY_COMPARE(kicked.size(), 1);
+    QCOMPARE(kicked.first().first().toString(), banned ? QString("Dev Patel") : QString("Bob Lind"));
+    QVERIFY(session && session->chatActive());
+    // Out of the room, nothing she writes reaches it.
+    chat->sendMessage("Still there?");
+    QCOMPARE(unsent.size(), 1);
+    session->closeChat();
+    QTRY_VERIFY(!session);
+
+    if (banned) {
+        session = enter();
+        QVERIFY(session);
+        QSignalSpy refused(session->getChat(), &ChatInterface::authorizationFailed);
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().at(1).value<ChatRoomJoinError>(), ChatRoomJoinError::Banned);
+        QTRY_VERIFY(!session);
+        QVERIFY(control().injectRoomAccess(room, RoomRole::Member));
+    }
+    // Joining again enters, whatever was left of the conversation before.
+    session = enter();
+    QVERIFY(session);
+    QTRY_COMPARE(session->getChat()->getState(), int(ChatInterface::Active));
+    QVERIFY(session->chatActive());
+    QVERIFY(Kivo::Simulation::Service::shared().room(room)->occupants.contains(Alice));
 }
 
 void ChatTest::roomEntryNeedsTheRightToEnter_data()

@@ -99,6 +99,8 @@ private:
     bool m_AdHoc = false;
     bool m_MyRoom = false;
     bool m_VisibleToUser = false;
+    // The room sent the user out; the chat stays until the user has read why and closes it.
+    bool m_Dismissed = false;
     int m_State;
     int m_OwnAffiliation = Data::CommsSessionParticipant::NoAffiliation;
     QString m_RoomName;
