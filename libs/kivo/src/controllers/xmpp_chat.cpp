@@ -203,6 +203,18 @@ void XmppChat::joinFailed(ChatError::ChatRoomJoinError error)
         end(int(error));
 }
 
+void XmppChat::invited(const QString& by, const QString& reason, const QString& roomName)
+{
+    m_LastSender = by;
+    if (roomName != m_RoomName) {
+        m_RoomName = roomName;
+        emit roomChanged();
+    }
+    m_Pending = reason;
+    m_PendingTime = QDateTime::currentDateTimeUtc();
+    emit pendingMessageChanged();
+}
+
 void XmppChat::end(int reason)
 {
     if (m_State == Closed && reason == 0)

@@ -257,6 +257,20 @@ Commands::Answer Commands::roomAccess(const Words& words)
     return done(QString::fromLatin1(outcomes[access]).arg(room->name));
 }
 
+Commands::Answer Commands::invite(const Words& words)
+{
+    QString problem;
+    const std::optional<RoomRecord> room = namedRoom(words.at(0), &problem);
+    if (!room)
+        return failed(problem);
+    const std::optional<Contact> from = contact(words.at(1), &problem);
+    if (!from)
+        return failed(problem);
+    if (!m_Control.injectRoomInvitation(room->jid, from->address, rest(words, 2)))
+        return refused();
+    return done(QStringLiteral("%1 invites the user to %2").arg(nameOf(from, from->address), room->name));
+}
+
 Commands::Answer Commands::file(const Words& words)
 {
     QString problem;

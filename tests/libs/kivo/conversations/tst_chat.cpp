@@ -85,6 +85,8 @@ private slots:
     void roomEntryNeedsTheRightToEnter();
     void roomThatSentTheUserOutTakesHerBack_data();
     void roomThatSentTheUserOutTakesHerBack();
+    void invitationIsAcceptedOrTurnedDown_data();
+    void invitationIsAcceptedOrTurnedDown();
     void newRoomIsConfiguredThenDestroyed();
     void listedRoomsAreConfiguredByTheirOwnerOnly();
     void fileOfferIsAcceptedOrRefused_data();
@@ -496,6 +498,52 @@ void ChatTest::roomEntryNeedsTheRightToEnter()
         QVERIFY(session->chatActive());
     } else {
         QTRY_VERIFY(!session);
+    }
+}
+
+void ChatTest::invitationIsAcceptedOrTurnedDown_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted, with a text") << QString(Board) << "Budget at ten" << true;
+    QTest::newRow("accepted, no text") << QString(Design) << "" << true;
+    QTest::newRow("turned down") << QString(Board) << "Budget at ten" << false;
+}
+
+void ChatTest::invitationIsAcceptedOrTurnedDown()
+{
+    QFETCH(QString, room);
+    QFETCH(QString, reason);
+    QFETCH(bool, accepted);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    QVERIFY(control().injectRoomInvitation(room, Bob, reason));
+    QTRY_COMPARE(created.size(), 1);
+    // An incoming conversation, named by whoever invites, with what they wrote.
+    QCOMPARE(created.first().at(1).toBool(), true);
+    QPointer<CommunicationSession> session = nextSession(created);
+    ChatInterface* chat = session->getChat();
+    QVERIFY(chat->isGroup());
+    QCOMPARE(chat->getState(), int(ChatInterface::Joining));
+    QCOMPARE(chat->getContactName(), QString("Bob Lind"));
+    QCOMPARE(chat->getPendingMessage(), reason);
+    QVERIFY(chat->getTimeStamp().isValid());
+    QCOMPARE(chat->getRoomName(), service().room(room)->name);
+    QVERIFY(!service().room(room)->occupants.contains(Alice));
+
+    if (accepted) {
+        session->acceptChat();
+        QTRY_COMPARE(chat->getState(), int(ChatInterface::Active));
+        QVERIFY(service().room(room)->occupants.contains(Alice));
+    } else {
+        session->closeChat();
+        QTRY_VERIFY(!session);
+        bool delivered = false;
+        service().whenDelivered([&delivered] { delivered = true; });
+        QTRY_VERIFY(delivered);
+        QVERIFY(!service().room(room)->occupants.contains(Alice));
     }
 }
 

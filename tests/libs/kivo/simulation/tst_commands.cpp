@@ -44,6 +44,8 @@ private slots:
     void signInTakesTheDelayItIsGiven();
     void guestWaitsAtTheDoorOfMyRoom();
     void roomAccessDecidesWhetherTheUserGetsIn();
+    void invitationsComeIntoRoomsTheUserIsNotIn_data();
+    void invitationsComeIntoRoomsTheUserIsNotIn();
     void messagesWaitForTheChatConnection();
     void helpListsTheCommands();
 
@@ -131,6 +133,9 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("answered elsewhere, nobody known") << "answered-elsewhere zed" << "not a number or an address";
     QTest::newRow("unknown room") << "room Nowhere bob hi" << "no room \"Nowhere\"";
     QTest::newRow("unknown room access") << "room-access Leadership owner" << "banned, an outsider or a member";
+    QTest::newRow("invitation to an unknown room") << "invite Nowhere bob" << "no room \"Nowhere\"";
+    QTest::newRow("invitation from nobody known") << "invite Leadership zed" << "no contact \"zed\"";
+    QTest::newRow("invitation without an inviter") << "invite Leadership" << "usage: invite <room> <contact> [text]";
     QTest::newRow("unknown share step") << "share bob dance" << "usage: share";
     QTest::newRow("pause without a share") << "share bob pause" << "shows the user nothing";
     QTest::newRow("call for no executive") << "call-for bob +15550177" << "no executive the user assists";
@@ -531,6 +536,79 @@ void TestCommands::roomAccessDecidesWhetherTheUserGetsIn()
     QCOMPARE(join(design), int(RoomJoinError::None));
 }
 
+// Somebody brings the user into a room with what they wrote; nobody invites her where she is
+// already, where she is banned, or while the chat connection is down.
+void TestCommands::invitationsComeIntoRoomsTheUserIsNotIn_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("invitation");
+    const QString sales = "sales-weekly@conference.demo.telvarion.net";
+    QTest::newRow("an outsider, with a text")
+        << QStringList{"room-access \"Sales Weekly\" outsider"} << false << "invite \"sales weekly\" eun-ji Pipeline at ten"
+        << "Eun-ji Park invites the user to Sales Weekly"
+        << QStringList{sales, "eunji@demo.telvarion.net", "Pipeline at ten"};
+    QTest::newRow("by address, no text")
+        << QStringList() << false << "invite leadership@conference.demo.telvarion.net dev@demo.telvarion.net"
+        << "Dev Patel invites the user to Leadership"
+        << QStringList{"leadership@conference.demo.telvarion.net", "dev@demo.telvarion.net", ""};
+    QTest::newRow("into her own room, kept out of it") << QStringList() << false << "invite \"Design Reviews\" bob"
+                                                       << "Bob Lindqvist invites the user to Design Reviews"
+                                                       << QStringList{"design@conference.demo.telvarion.net",
+                                                                      "bob@demo.telvarion.net", ""};
+    QTest::newRow("where she is already") << QStringList() << true << "invite \"Design Reviews\" bob"
+                                          << "room invitation: the user is in that room already" << QStringList();
+    QTest::newRow("where she is banned") << QStringList{"room-access leadership banned"} << false
+                                         << "invite leadership dev" << "room invitation: the room bans the user"
+                                         << QStringList();
+    QTest::newRow("without the chat connection") << QStringList{"lose chat"} << false << "invite leadership dev"
+                                                 << "room invitation: the chat connection is down" << QStringList();
+}
+
+void TestCommands::invitationsComeIntoRoomsTheUserIsNotIn()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, inside);
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, invitation);
+    signIn();
+    for (const QString& first : qAsConst(before))
+        QVERIFY2(run(first).ok, qPrintable(first));
+    if (inside) {
+        QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+        m_Service->joinRoom("design@conference.demo.telvarion.net", QString());
+        QVERIFY(joined.wait());
+    }
+    bool settled = false;
+    m_Service->whenDelivered([&settled] { settled = true; });
+    QTRY_VERIFY(settled);
+
+    QSignalSpy invited(m_Service.get(), &Service::roomInvitation);
+    const Commands::Answer answered = run(line);
+    QCOMPARE(answered.text, answer);
+    QCOMPARE(answered.ok, !invitation.isEmpty());
+    settled = false;
+    m_Service->whenDelivered([&settled] { settled = true; });
+    QTRY_VERIFY(settled);
+    QCOMPARE(invited.size(), invitation.isEmpty() ? 0 : 1);
+    if (invitation.isEmpty())
+        return;
+    QCOMPARE(invited.first().at(0).toString(), invitation.at(0));
+    QCOMPARE(invited.first().at(1).toString(), invitation.at(1));
+    QCOMPARE(invited.first().at(2).toString(), invitation.at(2));
+    // The invitation lets her in, a members-only room included.
+    const RoomRecord room = *m_Service->room(invitation.at(0));
+    QVERIFY(room.roles.value("alice@demo.telvarion.net", RoomRole::None) >= RoomRole::Member);
+    QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+    QSignalSpy refused(m_Service.get(), &Service::roomJoinFailed);
+    m_Service->joinRoom(room.jid, room.password);
+    QTRY_COMPARE(joined.size() + refused.size(), 1);
+    QCOMPARE(joined.size(), 1);
+}
+
 // While the chat connection is lost, what others write waits at the service and arrives, in
 // order, when the connection is back; a session that ends first finds it in the archive.
 // Offers that need both ends connected are refused.
@@ -593,7 +671,7 @@ void TestCommands::helpListsTheCommands()
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
-                                "audio-fail", "share"}) {
+                                "audio-fail", "share", "invite"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),
                  qPrintable(name));

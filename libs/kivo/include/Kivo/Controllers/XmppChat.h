@@ -68,6 +68,9 @@ public:
     void affiliationChanged(const QString& address, int affiliation);
     void setSubjectText(const QString& subject);
     void joinFailed(ChatError::ChatRoomJoinError error);
+    // Somebody invites the user into the room, with what they wrote; the user enters on
+    // accepting.
+    void invited(const QString& by, const QString& reason, const QString& roomName);
     void end(int reason);
     // The name a person of the conversation is shown by.
     QString nameOf(const QString& address) const;

@@ -57,6 +57,7 @@ private:
     Answer chat(const Words& words);
     Answer roomMessage(const Words& words);
     Answer roomAccess(const Words& words);
+    Answer invite(const Words& words);
     Answer file(const Words& words);
     Answer line(const Words& words);
     Answer presence(const Words& words);

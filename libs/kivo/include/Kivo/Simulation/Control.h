@@ -90,7 +90,9 @@ public:
     bool injectRoomLeave(const QString& room, const QString& who);
     // `by` dismisses the signed-in user from the room.
     bool injectRoomKickUser(const QString& room, const QString& by);
-    bool injectRoomInvitation(const QString& room, const QString& from);
+    // `from` invites the user into a room the user is not in, with what `reason` says (empty
+    // for nothing); refused while the room bans the user.
+    bool injectRoomInvitation(const QString& room, const QString& from, const QString& reason = QString());
     // The room's owner bans the signed-in user (Outcast: dismissed when inside), takes the
     // membership away (None) or gives it (Member). Refused for a room the user owns.
     bool injectRoomAccess(const QString& room, Kivo::Simulation::RoomRole role);

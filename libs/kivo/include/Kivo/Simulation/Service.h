@@ -362,7 +362,8 @@ signals:
     void roomJoined(const Kivo::Simulation::RoomRecord& room);
     void roomJoinFailed(const QString& jid, Kivo::Simulation::RoomJoinError error);
     void roomLeft(const QString& jid);
-    void roomInvitation(const QString& jid, const QString& from);
+    // `reason` is what the inviter wrote with the invitation, empty for nothing.
+    void roomInvitation(const QString& jid, const QString& from, const QString& reason);
     void occupantJoined(const QString& jid, const QString& who, Kivo::Simulation::RoomRole role);
     // `by` is the one who removed `who`; empty when `who` left by themselves.
     void occupantLeft(const QString& jid, const QString& who, const QString& by);
