@@ -40,7 +40,11 @@ WebcollabZyn* newShare(const Simulation::ShareRecord& record, const QString& pre
 void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& record)
 {
     Contacts::IContact* contact = nullptr;
-    const QString key = keyOf(record.peer, &contact);
+    // A room's share belongs to the room's conversation, which the user is in.
+    const QString key = record.room.isEmpty() ? keyOf(record.peer, &contact)
+                                              : QStringLiteral("r:") + record.room.trimmed().toLower();
+    if (!record.room.isEmpty())
+        contact = contactOf(record.peer);
     CommunicationSession* session = m_ByKey.value(key);
     auto* running = session ? qobject_cast<WebcollabZyn*>(session->getWebCollab()) : nullptr;
     if (running && running->shareId() == record.id) {
@@ -54,6 +58,10 @@ void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& recor
     }
     if (record.state == Simulation::ShareState::Ended)
         return;
+    if (!session && !record.room.isEmpty()) {
+        KIVO_LOG(LevelInfo) << "Desktop share " << record.id << " in " << record.room << " without its conversation";
+        return;
+    }
 
     const bool created = !session;
     if (created) {

@@ -87,9 +87,10 @@ void XmppChat::applyRoom(const Simulation::RoomRecord& room)
     const bool ownerBefore = isRoomOwner();
     const bool entering = m_Occupants.isEmpty();
     m_AdHoc = room.adHoc;
+    const bool ownerChanged = room.owner != m_Owner;
     m_Owner = room.owner;
     m_OwnAffiliation = affiliationOf(room.roles.value(m_OwnAddress.toLower(), Simulation::RoomRole::None));
-    if (room.name != m_RoomName) {
+    if (room.name != m_RoomName || ownerChanged) {
         m_RoomName = room.name;
         emit roomChanged();
     }

@@ -554,35 +554,42 @@ Commands::Answer Commands::audioFailure(const Words& words)
 
 Commands::Answer Commands::share(const Words& words)
 {
+    // Two words: a share with the user alone; three: a share in a room the user is in.
     QString problem;
-    const std::optional<Contact> presenter = contact(words.at(0), &problem);
+    std::optional<RoomRecord> room;
+    if (words.size() > 2 && !(room = namedRoom(words.at(0), &problem)))
+        return failed(problem);
+    const std::optional<Contact> presenter = contact(words.at(words.size() - 2), &problem);
     if (!presenter)
         return failed(problem);
     const QString name = nameOf(presenter, presenter->address);
-    switch (choice(words.at(1), {QStringLiteral("start"), QStringLiteral("mismatched"), QStringLiteral("pause"),
-                                 QStringLiteral("resume"), QStringLiteral("stop")})) {
+    const QString where = room ? room->jid : QString();
+    const QString in = room ? QStringLiteral(" in %1").arg(room->name) : QString();
+    const QString step = words.last();
+    switch (choice(step, {QStringLiteral("start"), QStringLiteral("mismatched"), QStringLiteral("pause"),
+                          QStringLiteral("resume"), QStringLiteral("stop")})) {
     case 0:
     case 1: {
-        const bool mismatched = words.at(1).compare(QLatin1String("mismatched"), Qt::CaseInsensitive) == 0;
-        const int shareId = m_Control.injectShareStarted(presenter->address, mismatched);
+        const bool mismatched = step.compare(QLatin1String("mismatched"), Qt::CaseInsensitive) == 0;
+        const int shareId = m_Control.injectShareStarted(presenter->address, mismatched, where);
         if (!shareId)
             return refused();
-        return done(QStringLiteral("%1 shares the desktop (share %2)").arg(name).arg(shareId));
+        return done(QStringLiteral("%1 shares the desktop%2 (share %3)").arg(name, in).arg(shareId));
     }
     case 2:
     case 3: {
-        const bool pausing = words.at(1).compare(QLatin1String("pause"), Qt::CaseInsensitive) == 0;
-        if (!m_Control.injectSharePaused(presenter->address, pausing))
+        const bool pausing = step.compare(QLatin1String("pause"), Qt::CaseInsensitive) == 0;
+        if (!m_Control.injectSharePaused(presenter->address, pausing, where))
             return refused();
-        return done(QStringLiteral("%1's share %2").arg(name, pausing ? QStringLiteral("holds its picture")
-                                                                       : QStringLiteral("moves again")));
+        return done(QStringLiteral("%1's share%2 %3").arg(name, in, pausing ? QStringLiteral("holds its picture")
+                                                                            : QStringLiteral("moves again")));
     }
     case 4:
-        if (!m_Control.injectShareStopped(presenter->address))
+        if (!m_Control.injectShareStopped(presenter->address, where))
             return refused();
-        return done(QStringLiteral("%1's share ended").arg(name));
+        return done(QStringLiteral("%1's share%2 ended").arg(name, in));
     default:
-        return failed(QStringLiteral("usage: share <contact> start|mismatched|pause|resume|stop"));
+        return failed(QStringLiteral("usage: share [<room>] <contact> start|mismatched|pause|resume|stop"));
     }
 }
 

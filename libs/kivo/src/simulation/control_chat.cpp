@@ -108,6 +108,7 @@ bool Control::injectRoomKickUser(const QString& room, const QString& by)
             const QString user = service->ownAddress();
             found->occupants.removeAll(user);
             emit service->occupantLeft(found->jid, user, by.trimmed());
+            service->endRoomShares(found->jid);
         },
         true);
     return true;
@@ -139,6 +140,7 @@ bool Control::injectRoomAccess(const QString& room, RoomRole role)
             if (role == RoomRole::Outcast && found->occupants.contains(user, Qt::CaseInsensitive)) {
                 found->occupants.removeAll(user);
                 emit service->occupantLeft(found->jid, user, found->owner);
+                service->endRoomShares(found->jid);
             }
         },
         true);

@@ -41,6 +41,8 @@ private slots:
     void aMismatchedShareCannotBeWatched();
     void theUsersShareStartsPausesAndStops();
     void sharesThatCannotHappenAreRefused();
+    void aRoomsOwnerSharesWithThePeopleInside_data();
+    void aRoomsOwnerSharesWithThePeopleInside();
     void withoutTheServiceThereIsNoHandler();
 };
 
@@ -168,6 +170,64 @@ void SharesTest::sharesThatCannotHappenAreRefused()
     QVERIFY(signedOut.wait());
     QCOMPARE(control.injectShareStarted(Fixture::Chiara), 0);
     QCOMPARE(Fixture::service().startShare(Fixture::Chiara), 0);
+}
+
+void SharesTest::aRoomsOwnerSharesWithThePeopleInside_data()
+{
+    // How the share ends for the user: the presenter stops it, or the user is out of the room.
+    QTest::addColumn<QString>("end");
+    QTest::newRow("stopped") << "stopped";
+    QTest::newRow("the user leaves") << "left";
+    QTest::newRow("the user is banned") << "banned";
+}
+
+void SharesTest::aRoomsOwnerSharesWithThePeopleInside()
+{
+    QFETCH(QString, end);
+    Fixture::SignedIn signedIn(ScreenSharing);
+    QVERIFY(signedIn.isReady());
+    Kivo::Simulation::Control control = Fixture::control();
+    // Dev owns the members-only Board; the user is let in.
+    QVERIFY(control.injectRoomAccess(Fixture::Board, Kivo::Simulation::RoomRole::Member));
+    QCOMPARE(control.injectShareStarted(Fixture::Dev, false, Fixture::Board), 0);
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    signedIn.comms()->createGroupChat(Fixture::Board);
+    QTRY_COMPARE(created.count(), 1);
+    QPointer<CommunicationSession> room = Fixture::nextSession(created);
+    QTRY_COMPARE(room->getChat()->getState(), int(Kivo::Controllers::ChatInterface::Active));
+    QCOMPARE(room->getSessionOwnerName(), QString("Dev Patel"));
+    // Only the room's owner shares in it.
+    QCOMPARE(control.injectShareStarted(Fixture::Bob, false, Fixture::Board), 0);
+    QVERIFY(control.lastRefusal().contains("only its owner shares"));
+
+    // The share asks in the room's conversation; no conversation with Dev alone comes.
+    const int roomShare = control.injectShareStarted(Fixture::Dev, false, Fixture::Board);
+    QVERIFY(roomShare > 0);
+    QTRY_VERIFY(shareOf(room));
+    WebcollabZyn* share = shareOf(room);
+    QCOMPARE(share->getState(), int(WebcollabBase::ConfirmingJoin));
+    QVERIFY(room->getState() & CommunicationSession::Share);
+    QCOMPARE(created.count(), 1);
+    // Dev's share with the room is not one with the user alone.
+    QVERIFY(!control.injectSharePaused(Fixture::Dev, true));
+    QVERIFY(control.injectSharePaused(Fixture::Dev, true, Fixture::Board));
+    QTRY_VERIFY(share->isPaused());
+    const int ownShare = control.injectShareStarted(Fixture::Dev);
+    QVERIFY(ownShare > 0);
+    QTRY_COMPARE(created.count(), 2);
+
+    if (end == "stopped")
+        QVERIFY(control.injectShareStopped(Fixture::Dev, Fixture::Board));
+    else if (end == "left")
+        room->closeChat();
+    else
+        QVERIFY(control.injectRoomAccess(Fixture::Board, Kivo::Simulation::RoomRole::Outcast));
+    QTRY_VERIFY(!room || !room->getWebCollab());
+    bool delivered = false;
+    Fixture::service().whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QVERIFY(!Fixture::service().share(roomShare));
+    QVERIFY(Fixture::service().share(ownShare));
 }
 
 void SharesTest::withoutTheServiceThereIsNoHandler()

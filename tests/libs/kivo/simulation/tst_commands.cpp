@@ -46,6 +46,7 @@ private slots:
     void roomAccessDecidesWhetherTheUserGetsIn();
     void invitationsComeIntoRoomsTheUserIsNotIn_data();
     void invitationsComeIntoRoomsTheUserIsNotIn();
+    void aRoomsOwnerSharesInTheRoom();
     void messagesWaitForTheChatConnection();
     void helpListsTheCommands();
 
@@ -138,6 +139,10 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("invitation without an inviter") << "invite Leadership" << "usage: invite <room> <contact> [text]";
     QTest::newRow("unknown share step") << "share bob dance" << "usage: share";
     QTest::newRow("pause without a share") << "share bob pause" << "shows the user nothing";
+    QTest::newRow("share in an unknown room") << "share Nowhere eunji start" << "no room \"Nowhere\"";
+    QTest::newRow("share in a room she is not in") << "share \"Sales Weekly\" eunji start"
+                                                   << "the user is not in that room";
+    QTest::newRow("share in a room, unknown step") << "share \"Sales Weekly\" eunji dance" << "usage: share [<room>]";
     QTest::newRow("call for no executive") << "call-for bob +15550177" << "no executive the user assists";
     QTest::newRow("call for an executive, no caller") << "call-for dev zed" << "not a number or an address";
     QTest::newRow("call for an executive, not video") << "call-for dev bob audio" << "usage: call-for";
@@ -607,6 +612,41 @@ void TestCommands::invitationsComeIntoRoomsTheUserIsNotIn()
     m_Service->joinRoom(room.jid, room.password);
     QTRY_COMPARE(joined.size() + refused.size(), 1);
     QCOMPARE(joined.size(), 1);
+}
+
+// Eun-ji shares with the people of Sales Weekly, the user among them: a share of the room,
+// apart from any she has with the user alone.
+void TestCommands::aRoomsOwnerSharesInTheRoom()
+{
+    signIn();
+    QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+    m_Service->joinRoom("sales-weekly@conference.demo.telvarion.net", QString());
+    QVERIFY(joined.wait());
+    QSignalSpy shares(m_Service.get(), &Service::shareUpdated);
+    const struct
+    {
+        const char* line;
+        const char* answer;
+    } steps[] = {
+        {"share \"Sales Weekly\" eun-ji start", "ok: Eun-ji Park shares the desktop in Sales Weekly (share 1)"},
+        {"share \"Design Reviews\" bob start", "error: desktop share: the user is not in that room"},
+        {"share \"Sales Weekly\" eun-ji start", "error: desktop share: a share with the presenter runs already"},
+        {"share eun-ji pause", "error: share pause: the presenter shows the user nothing"},
+        {"share sales-weekly@conference.demo.telvarion.net eunji pause",
+         "ok: Eun-ji Park's share in Sales Weekly holds its picture"},
+        {"share eun-ji start", "ok: Eun-ji Park shares the desktop (share 2)"},
+        {"share \"Sales Weekly\" eun-ji stop", "ok: Eun-ji Park's share in Sales Weekly ended"},
+    };
+    for (const auto& step : steps) {
+        const Commands::Answer answer = run(step.line);
+        QCOMPARE((answer.ok ? "ok: " : "error: ") + answer.text, QString(step.answer));
+    }
+    QTRY_COMPARE(shares.size(), 4);
+    QCOMPARE(shares.at(0).first().value<ShareRecord>().room, QString("sales-weekly@conference.demo.telvarion.net"));
+    QVERIFY(shares.at(1).first().value<ShareRecord>().paused);
+    QVERIFY(shares.at(2).first().value<ShareRecord>().room.isEmpty());
+    QCOMPARE(shares.at(3).first().value<ShareRecord>().state, ShareState::Ended);
+    QCOMPARE(shares.at(3).first().value<ShareRecord>().id, 1);
 }
 
 // While the chat connection is lost, what others write waits at the service and arrives, in

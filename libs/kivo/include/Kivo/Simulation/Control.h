@@ -141,10 +141,12 @@ public:
     // A peer's desktop share (control_shares.cpp): `from` invites the user to watch it (a
     // mismatched share comes from a share component this client cannot work with), holds
     // the picture or lets it move again, and ends it. Returns the share's id, 0 when
-    // refused; the others are refused while `from` shows the user nothing.
-    int injectShareStarted(const QString& from, bool mismatched = false);
-    bool injectSharePaused(const QString& from, bool paused);
-    bool injectShareStopped(const QString& from);
+    // refused; the others are refused while `from` shows the user nothing. With a room, the
+    // share is the room's: its owner, who holds the room, shows it to the people inside, the
+    // user among them.
+    int injectShareStarted(const QString& from, bool mismatched = false, const QString& room = QString());
+    bool injectSharePaused(const QString& from, bool paused, const QString& room = QString());
+    bool injectShareStopped(const QString& from, const QString& room = QString());
 
 private:
     // Logs why `event` cannot happen and keeps it; returns false (0 for a call id).

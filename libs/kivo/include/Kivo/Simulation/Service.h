@@ -520,9 +520,10 @@ private:
     bool m_AutoAnswer = true;
     QHash<QString, Call> m_Parked;
     int m_NextTransferId = 1;
-    // Desktop shares (service_shares.cpp): the share of a peer, by the peer's address in
-    // lower case.
-    std::optional<ShareRecord> shareOf(const QString& peer) const;
+    // Desktop shares (service_shares.cpp): the share of a peer with the user alone, or in a room.
+    std::optional<ShareRecord> shareOf(const QString& peer, const QString& room = QString()) const;
+    // The user is no longer in the room: its shares end for her.
+    void endRoomShares(const QString& room);
     // Records and reports a change of a share; an ended one is forgotten.
     void updateShare(ShareRecord share);
     QHash<int, ShareRecord> m_Shares;

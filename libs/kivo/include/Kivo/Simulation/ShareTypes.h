@@ -31,6 +31,8 @@ struct ShareRecord
     bool mismatched = false;
     // Where the user's own share can be watched from a browser; empty for the peer's.
     QString link;
+    // The room whose people the peer shows the desktop to; empty for a share with the user alone.
+    QString room;
 
     bool presenting() const { return state == ShareState::Presenting; }
 };
