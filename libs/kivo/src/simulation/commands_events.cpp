@@ -155,6 +155,63 @@ Commands::Answer Commands::answeredElsewhere(const Words& words)
                     .arg(call.id));
 }
 
+Commands::Answer Commands::videoRequest(const Words& words)
+{
+    QList<Call> answered = m_Service.calls();
+    answered.erase(std::remove_if(answered.begin(), answered.end(),
+                                  [](const Call& call) { return call.state != CallState::Active; }),
+                   answered.end());
+    std::sort(answered.begin(), answered.end(), [](const Call& a, const Call& b) { return a.id > b.id; });
+    QList<Call> asking = answered.mid(0, 1);
+    if (!words.isEmpty()) {
+        QString problem;
+        const std::optional<QList<Call>> named = callsNamed(answered, words.at(0), &problem);
+        if (!named)
+            return failed(problem);
+        asking = named->mid(0, 1);
+    }
+    if (asking.isEmpty()) {
+        return failed(words.isEmpty() ? QStringLiteral("no call is answered")
+                                      : QStringLiteral("no answered call with %1").arg(words.at(0).left(40)));
+    }
+    const Call& call = asking.first();
+    if (!m_Control.injectVideoRequest(call.id))
+        return refused();
+    QString problem;
+    return done(QStringLiteral("%1 asks for video (call %2)").arg(nameOf(contact(call.remote, &problem), call.remote)).arg(call.id));
+}
+
+Commands::Answer Commands::callRequest(const Words& words)
+{
+    QString problem;
+    const QString to = caller(words.at(0), &problem);
+    if (to.isEmpty())
+        return failed(problem);
+    if (!m_Control.injectCallRequest(to))
+        return refused();
+    return done(QStringLiteral("the service asks the client to call %1").arg(nameOf(contact(to, &problem), to)));
+}
+
+Commands::Answer Commands::signOut(const Words& words)
+{
+    const int cause = choice(words.at(0), {QStringLiteral("elsewhere"), QStringLiteral("credentials")});
+    if (cause < 0)
+        return failed(QStringLiteral("usage: signout elsewhere|credentials"));
+    if (!(cause == 0 ? m_Control.forceSignOut(QStringLiteral("Signed in on another client")) : m_Control.rejectCredentials()))
+        return refused();
+    return done(cause == 0 ? QStringLiteral("the user signed in on another client: the session ends")
+                           : QStringLiteral("the account's credentials changed: the session ends"));
+}
+
+Commands::Answer Commands::newVersion(const Words& words)
+{
+    const bool mandatory = !words.isEmpty();
+    if (mandatory && choice(words.at(0), {QStringLiteral("mandatory")}) < 0)
+        return failed(QStringLiteral("usage: new-version [mandatory]"));
+    m_Control.announceNewVersion(mandatory);
+    return done(mandatory ? QStringLiteral("a mandatory new version is offered") : QStringLiteral("a new version is offered"));
+}
+
 std::optional<QList<Call>> Commands::callsNamed(const QList<Call>& calls, const QString& word, QString* problem) const
 {
     QList<Call> named;
@@ -504,6 +561,14 @@ Commands::Answer Commands::connection(const Words& words, bool lost)
 {
     static const QStringList links{QStringLiteral("calls"), QStringLiteral("chat"), QStringLiteral("server")};
     if (choice(words.at(0), {QStringLiteral("network")}) == 0) {
+        // Without a session, only the sign-ins find the network gone.
+        if (!m_Service.isSignedIn()) {
+            if (m_Service.isReachable() != lost)
+                return failed(lost ? QStringLiteral("the network is gone already") : QStringLiteral("the network is there"));
+            m_Service.setReachable(!lost);
+            return done(lost ? QStringLiteral("the network is gone: sign-ins fail until \"restore network\"")
+                             : QStringLiteral("the network is back"));
+        }
         if (!(lost ? m_Control.injectNetworkLost() : m_Control.injectNetworkRestored()))
             return refused();
         return done(lost ? QStringLiteral("the network is gone; the session reconnects")

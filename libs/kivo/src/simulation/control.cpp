@@ -95,5 +95,27 @@ bool Control::forceSignOut(const QString& reason)
     return true;
 }
 
+bool Control::announceNewVersion(bool mandatory)
+{
+    Service* service = &m_Service;
+    const QUrl location(QStringLiteral("https://demo.telvarion.net/download/"));
+    m_Service.post([service, mandatory, location] { emit service->newVersionAnnounced(mandatory, location); }, false);
+    return true;
+}
+
+bool Control::rejectCredentials()
+{
+    if (!m_Service.isSignedIn())
+        return refuse("credentials change", "nobody is signed in");
+    Service* service = &m_Service;
+    m_Service.post(
+        [service] {
+            emit service->credentialsRejected();
+            service->endSession(QStringLiteral("The credentials have changed"));
+        },
+        true);
+    return true;
+}
+
 } // namespace Simulation
 } // namespace Kivo

@@ -47,6 +47,9 @@ private slots:
     void invitationsComeIntoRoomsTheUserIsNotIn_data();
     void invitationsComeIntoRoomsTheUserIsNotIn();
     void aRoomsOwnerSharesInTheRoom();
+    void theServiceActsOfItsOwnAccord_data();
+    void theServiceActsOfItsOwnAccord();
+    void aNetworkGoneWithoutASessionFailsTheSignIn();
     void messagesWaitForTheChatConnection();
     void helpListsTheCommands();
 
@@ -649,6 +652,107 @@ void TestCommands::aRoomsOwnerSharesInTheRoom()
     QCOMPARE(shares.at(3).first().value<ShareRecord>().id, 1);
 }
 
+// What the server does of its own accord, each with the signal the client follows.
+void TestCommands::theServiceActsOfItsOwnAccord_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::newRow("signed in elsewhere") << QStringList() << "signout elsewhere"
+                                         << "ok: the user signed in on another client: the session ends"
+                                         << QByteArray(SIGNAL(signedOut(QString)))
+                                         << QVariantList{"Signed in on another client"};
+    QTest::newRow("credentials changed") << QStringList() << "signout CREDENTIALS"
+                                         << "ok: the account's credentials changed: the session ends"
+                                         << QByteArray(SIGNAL(credentialsRejected())) << QVariantList();
+    QTest::newRow("sign-out of no kind") << QStringList() << "signout now" << "error: usage: signout elsewhere|credentials"
+                                         << QByteArray(SIGNAL(signedOut(QString))) << QVariantList();
+    QTest::newRow("a call asked for") << QStringList() << "call-request Eun-ji"
+                                      << "ok: the service asks the client to call Eun-ji Park"
+                                      << QByteArray(SIGNAL(callRequested(QString)))
+                                      << QVariantList{"eunji@demo.telvarion.net"};
+    QTest::newRow("a number asked for") << QStringList() << "call-request +15550177"
+                                        << "ok: the service asks the client to call +15550177"
+                                        << QByteArray(SIGNAL(callRequested(QString))) << QVariantList{"+15550177"};
+    QTest::newRow("a call asked for nobody") << QStringList() << "call-request zed"
+                                             << "error: no contact \"zed\" in the contact list, and not a number or an address"
+                                             << QByteArray(SIGNAL(callRequested(QString))) << QVariantList();
+    QTest::newRow("a new version") << QStringList() << "new-version" << "ok: a new version is offered"
+                                   << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl)))
+                                   << QVariantList{false, QUrl("https://demo.telvarion.net/download/")};
+    QTest::newRow("a mandatory new version") << QStringList() << "new-version Mandatory"
+                                             << "ok: a mandatory new version is offered"
+                                             << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl)))
+                                             << QVariantList{true, QUrl("https://demo.telvarion.net/download/")};
+    QTest::newRow("a version of no kind") << QStringList() << "new-version beta" << "error: usage: new-version [mandatory]"
+                                          << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl))) << QVariantList();
+    QTest::newRow("video without a call") << QStringList() << "video" << "error: no call is answered"
+                                          << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList();
+    QTest::newRow("video in a ringing call") << QStringList{"call bob"} << "video bob" << "error: no answered call with bob"
+                                             << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList();
+    QTest::newRow("video asked for") << QStringList{"call dev", "answered-elsewhere", "call bob", "answered-elsewhere"}
+                                     << "video" << "ok: Bob Lindqvist asks for video (call 2)"
+                                     << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList{2};
+    QTest::newRow("video asked for by name") << QStringList{"call dev", "answered-elsewhere", "call bob", "answered-elsewhere"}
+                                             << "video dev" << "ok: Dev Patel asks for video (call 1)"
+                                             << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList{1};
+    QTest::newRow("video in a video call") << QStringList{"call bob video", "answered-elsewhere"} << "video"
+                                           << "error: video request: there is no such active audio call"
+                                           << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList();
+}
+
+void TestCommands::theServiceActsOfItsOwnAccord()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, signal);
+    QFETCH(QVariantList, arguments);
+    signIn();
+    const auto settle = [this] {
+        bool delivered = false;
+        m_Service->whenDelivered([&delivered] { delivered = true; });
+        return QTest::qWaitFor([&delivered] { return delivered; });
+    };
+    for (const QString& first : qAsConst(before)) {
+        QVERIFY2(run(first).ok, qPrintable(first));
+        QVERIFY(settle());
+    }
+    QSignalSpy spy(m_Service.get(), signal.constData());
+    const Commands::Answer answered = run(line);
+    QCOMPARE((answered.ok ? "ok: " : "error: ") + answered.text, answer);
+    QVERIFY(settle());
+    QCOMPARE(spy.size(), answered.ok ? 1 : 0);
+    if (!answered.ok)
+        return;
+    if (signal.contains("callUpdated")) {
+        const Call call = spy.first().first().value<Call>();
+        QCOMPARE(call.id, arguments.first().toInt());
+        QVERIFY(call.videoRequested);
+    } else {
+        QCOMPARE(spy.first(), arguments);
+    }
+    // Signed out either way, and the client's next sign-in is welcome.
+    if (signal.contains("credentialsRejected") || signal.contains("signedOut"))
+        QVERIFY(!m_Service->isSignedIn());
+}
+
+void TestCommands::aNetworkGoneWithoutASessionFailsTheSignIn()
+{
+    QCOMPARE(run("restore network").text, QString("the network is there"));
+    QCOMPARE(run("lose network").text, QString("the network is gone: sign-ins fail until \"restore network\""));
+    QCOMPARE(run("lose network").text, QString("the network is gone already"));
+    QSignalSpy failed(m_Service.get(), &Service::signInFailed);
+    m_Service->signIn("alice@demo.telvarion.net", "Demo-1234");
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.first().at(1).value<SignInError>(), SignInError::ServerUnreachable);
+    QCOMPARE(run("restore network").text, QString("the network is back"));
+    signIn();
+    QVERIFY(m_Service->isSignedIn());
+}
+
 // While the chat connection is lost, what others write waits at the service and arrives, in
 // order, when the connection is back; a session that ends first finds it in the archive.
 // Offers that need both ends connected are refused.
@@ -711,7 +815,7 @@ void TestCommands::helpListsTheCommands()
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
-                                "audio-fail", "share", "invite"}) {
+                                "audio-fail", "share", "invite", "video", "call-request", "signout", "new-version"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),
                  qPrintable(name));

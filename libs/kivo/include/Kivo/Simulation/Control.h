@@ -35,6 +35,10 @@ public:
     bool injectPresenceRequest(const QString& from, const QString& name);
     bool injectServerError(int code, const QString& text);
     bool forceSignOut(const QString& reason);
+    // The account's credentials changed elsewhere: the server ends the session for them.
+    bool rejectCredentials();
+    // The service offers a newer client, with or without a session.
+    bool announceNewVersion(bool mandatory);
     // Where the service says the signed-in user is (service_presence.cpp).
     bool injectSoapActionLocation(const Kivo::Utils::Location::Info& location);
     bool injectPubsubLocation(const Kivo::Utils::Location::Info& location);

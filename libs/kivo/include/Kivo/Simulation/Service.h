@@ -20,6 +20,7 @@
 #include <Kivo/Utils/Location.h>
 
 #include <QElapsedTimer>
+#include <QUrl>
 #include <QHash>
 #include <QObject>
 #include <QQueue>
@@ -311,6 +312,10 @@ signals:
     void signInFailed(const QString& userName, Kivo::Simulation::SignInError error);
     // `reason` is empty when the user signed out, the server's text when it forced it.
     void signedOut(const QString& reason);
+    // The server no longer takes the session's credentials: the session ends next.
+    void credentialsRejected();
+    // A newer client is there to download; a mandatory one must be installed to go on.
+    void newVersionAnnounced(bool mandatory, const QUrl& location);
     void ownPresenceChanged(int presence);
     void presenceChanged(int contactId, int presence, const QString& note);
     void incomingCall(int callId, const QString& remote, bool video);
