@@ -1,5 +1,6 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
+#include <Kivo/Utils/Path.h>
 
 #include "../kivo_log.h"
 
@@ -98,7 +99,8 @@ bool Control::forceSignOut(const QString& reason)
 bool Control::announceNewVersion(bool mandatory)
 {
     Service* service = &m_Service;
-    const QUrl location(QStringLiteral("https://demo.telvarion.net/download/"));
+    // The demonstration's download page, shipped beside the program.
+    const QUrl location = Kivo::Utils::Path::programPage(QStringLiteral("pages/download.html"));
     m_Service.post([service, mandatory, location] { emit service->newVersionAnnounced(mandatory, location); }, false);
     return true;
 }

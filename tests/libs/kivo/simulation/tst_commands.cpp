@@ -3,6 +3,7 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Devices.h>
 #include <Kivo/Simulation/Service.h>
+#include <Kivo/Utils/Path.h>
 
 #include <QtTest>
 
@@ -681,11 +682,11 @@ void TestCommands::theServiceActsOfItsOwnAccord_data()
                                              << QByteArray(SIGNAL(callRequested(QString))) << QVariantList();
     QTest::newRow("a new version") << QStringList() << "new-version" << "ok: a new version is offered"
                                    << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl)))
-                                   << QVariantList{false, QUrl("https://demo.telvarion.net/download/")};
+                                   << QVariantList{false, Kivo::Utils::Path::programPage("pages/download.html")};
     QTest::newRow("a mandatory new version") << QStringList() << "new-version Mandatory"
                                              << "ok: a mandatory new version is offered"
                                              << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl)))
-                                             << QVariantList{true, QUrl("https://demo.telvarion.net/download/")};
+                                             << QVariantList{true, Kivo::Utils::Path::programPage("pages/download.html")};
     QTest::newRow("a version of no kind") << QStringList() << "new-version beta" << "error: usage: new-version [mandatory]"
                                           << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl))) << QVariantList();
     QTest::newRow("video without a call") << QStringList() << "video" << "error: no call is answered"
