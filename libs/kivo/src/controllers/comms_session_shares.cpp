@@ -52,8 +52,12 @@ void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& recor
         running->setMismatchedTags(record.mismatched);
         if (record.state == Simulation::ShareState::Viewing)
             running->setState(WebcollabBase::Viewing);
-        else if (record.state == Simulation::ShareState::Ended)
+        else if (record.state == Simulation::ShareState::Ended) {
+            // Told while the share is there, so that whoever tells the user knows of which.
+            if (record.dismissed)
+                emit running->kicked();
             session->detachShare(record.id);
+        }
         return;
     }
     if (record.state == Simulation::ShareState::Ended)

@@ -632,7 +632,7 @@ Commands::Answer Commands::share(const Words& words)
     const QString in = room ? QStringLiteral(" in %1").arg(room->name) : QString();
     const QString step = words.last();
     switch (choice(step, {QStringLiteral("start"), QStringLiteral("mismatched"), QStringLiteral("pause"),
-                          QStringLiteral("resume"), QStringLiteral("stop")})) {
+                          QStringLiteral("resume"), QStringLiteral("stop"), QStringLiteral("dismiss")})) {
     case 0:
     case 1: {
         const bool mismatched = step.compare(QLatin1String("mismatched"), Qt::CaseInsensitive) == 0;
@@ -653,8 +653,12 @@ Commands::Answer Commands::share(const Words& words)
         if (!m_Control.injectShareStopped(presenter->address, where))
             return refused();
         return done(QStringLiteral("%1's share%2 ended").arg(name, in));
+    case 5:
+        if (!m_Control.injectShareDismissal(presenter->address, where))
+            return refused();
+        return done(QStringLiteral("%1 sent the user out of the share%2").arg(name, in));
     default:
-        return failed(QStringLiteral("usage: share [<room>] <contact> start|mismatched|pause|resume|stop"));
+        return failed(QStringLiteral("usage: share [<room>] <contact> start|mismatched|pause|resume|stop|dismiss"));
     }
 }
 

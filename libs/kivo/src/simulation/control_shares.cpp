@@ -60,5 +60,25 @@ bool Control::injectShareStopped(const QString& from, const QString& room)
     return m_Service.endShare(found->id);
 }
 
+bool Control::injectShareDismissal(const QString& from, const QString& room)
+{
+    const std::optional<ShareRecord> found = m_Service.shareOf(from, room);
+    if (!found || found->state != ShareState::Viewing)
+        return refuse("share dismissal", "the user does not watch a share of the presenter");
+    const int shareId = found->id;
+    Service* service = &m_Service;
+    m_Service.post(
+        [service, shareId] {
+            std::optional<ShareRecord> current = service->share(shareId);
+            if (!current)
+                return;
+            current->state = ShareState::Ended;
+            current->dismissed = true;
+            service->updateShare(*current);
+        },
+        true);
+    return true;
+}
+
 } // namespace Simulation
 } // namespace Kivo

@@ -43,6 +43,8 @@ private slots:
     void sharesThatCannotHappenAreRefused();
     void aRoomsOwnerSharesWithThePeopleInside_data();
     void aRoomsOwnerSharesWithThePeopleInside();
+    void thePresenterSendsTheUserOut_data();
+    void thePresenterSendsTheUserOut();
     void withoutTheServiceThereIsNoHandler();
 };
 
@@ -228,6 +230,46 @@ void SharesTest::aRoomsOwnerSharesWithThePeopleInside()
     QTRY_VERIFY(delivered);
     QVERIFY(!Fixture::service().share(roomShare));
     QVERIFY(Fixture::service().share(ownShare));
+}
+
+void SharesTest::thePresenterSendsTheUserOut_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::newRow("a share with the user") << QString();
+    QTest::newRow("a room's share") << QString(Fixture::Board);
+}
+
+void SharesTest::thePresenterSendsTheUserOut()
+{
+    QFETCH(QString, room);
+    Fixture::SignedIn signedIn(ScreenSharing);
+    QVERIFY(signedIn.isReady());
+    Kivo::Simulation::Control control = Fixture::control();
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    if (!room.isEmpty()) {
+        QVERIFY(control.injectRoomAccess(room, Kivo::Simulation::RoomRole::Member));
+        signedIn.comms()->createGroupChat(room);
+        QTRY_COMPARE(created.count(), 1);
+        QTRY_COMPARE(Fixture::nextSession(created)->getChat()->getState(), int(Kivo::Controllers::ChatInterface::Active));
+    }
+    QVERIFY(control.injectShareStarted(Fixture::Dev, false, room) > 0);
+    QTRY_COMPARE(created.count(), 1);
+    QPointer<CommunicationSession> session = Fixture::nextSession(created);
+    QTRY_VERIFY(shareOf(session));
+    // Only a share the user watches is one she can be sent out of.
+    QVERIFY(!control.injectShareDismissal(Fixture::Dev, room));
+    WebcollabZyn* share = shareOf(session);
+    share->acceptParticipantSession();
+    QTRY_COMPARE(share->getState(), int(WebcollabBase::Viewing));
+    QVERIFY(!control.injectShareDismissal(Fixture::Dev, room.isEmpty() ? QString(Fixture::Board) : QString()));
+
+    QSignalSpy kicked(share, &WebcollabBase::kicked);
+    QVERIFY(control.injectShareDismissal(Fixture::Dev, room));
+    QTRY_COMPARE(kicked.count(), 1);
+    QTRY_VERIFY(!session->getWebCollab());
+    // The conversation stays for whoever tells the user.
+    QVERIFY(session->chatActive());
+    QVERIFY(!control.injectShareDismissal(Fixture::Dev, room));
 }
 
 void SharesTest::withoutTheServiceThereIsNoHandler()

@@ -143,6 +143,7 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("invitation without an inviter") << "invite Leadership" << "usage: invite <room> <contact> [text]";
     QTest::newRow("unknown share step") << "share bob dance" << "usage: share";
     QTest::newRow("pause without a share") << "share bob pause" << "shows the user nothing";
+    QTest::newRow("dismissal without a share") << "share bob dismiss" << "the user does not watch a share of the presenter";
     QTest::newRow("share in an unknown room") << "share Nowhere eunji start" << "no room \"Nowhere\"";
     QTest::newRow("share in a room she is not in") << "share \"Sales Weekly\" eunji start"
                                                    << "the user is not in that room";

@@ -151,6 +151,8 @@ public:
     int injectShareStarted(const QString& from, bool mismatched = false, const QString& room = QString());
     bool injectSharePaused(const QString& from, bool paused, const QString& room = QString());
     bool injectShareStopped(const QString& from, const QString& room = QString());
+    // The presenter sends the user, who watches, out of the share; refused otherwise.
+    bool injectShareDismissal(const QString& from, const QString& room = QString());
 
 private:
     // Logs why `event` cannot happen and keeps it; returns false (0 for a call id).

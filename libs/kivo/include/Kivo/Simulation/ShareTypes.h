@@ -33,6 +33,8 @@ struct ShareRecord
     QString link;
     // The room whose people the peer shows the desktop to; empty for a share with the user alone.
     QString room;
+    // Ended by the presenter, who sent the user out of it.
+    bool dismissed = false;
 
     bool presenting() const { return state == ShareState::Presenting; }
 };

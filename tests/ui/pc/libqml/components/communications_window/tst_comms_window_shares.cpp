@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtTest>
@@ -259,6 +261,27 @@ private slots:
         QVERIFY(room.click("NotificationsWidget", mismatched ? "shareOkButton" : "shareNoButton"));
         QTRY_VERIFY(!room.session->webCollabActive());
         QVERIFY(room.session->chatActive());
+    }
+
+    // Bob sends the user out of the share she watches: the window says so, and its OK closes
+    // the share and the chat.
+    void thePresenterSendsTheUserOut()
+    {
+        TestSupport::Environment env;
+        SharingChat chat;
+        QVERIFY(chat.isReady());
+        QVERIFY(Fixture::control().injectShareStarted(Fixture::Bob) > 0);
+        QVERIFY(chat.click("NotificationsWidget", "shareYesButton"));
+        QTRY_VERIFY(chat.shown("WebCollabWidget", "shareViewer"));
+        QVERIFY(Fixture::control().injectShareDismissal(Fixture::Bob));
+        QPointer<QMessageBox> box;
+        QTRY_VERIFY((box = chat.window->findChild<QMessageBox*>()) && box->isVisible());
+        QCOMPARE(box->windowTitle(), QString("Dismissed from Share"));
+        QCOMPARE(box->text(), QString("You have been dismissed from share."));
+        QTRY_VERIFY(!chat.session->webCollabActive());
+        QVERIFY(chat.session->chatActive());
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!chat.session || !chat.session->chatActive());
     }
 
     void aShareThisClientCannotShowIsOnlyAcknowledged()
