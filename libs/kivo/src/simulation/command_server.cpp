@@ -119,7 +119,6 @@ void CommandServer::takeLine(QLocalSocket* socket)
     KIVO_LOG(LevelWarning) << "Simulated service: a command line longer than " << CommandSocket::MaxLineLength
                            << " bytes; the connection is closed";
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    socket->readAll();
     if (m_Gone.contains(socket)) {
         forget(socket);
         return;

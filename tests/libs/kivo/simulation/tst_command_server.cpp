@@ -26,6 +26,7 @@ private slots:
     void onlyTheUserMayConnect();
     void oneClientServesTheCommands();
     void idleServerRunsNoTimer();
+    void oneConnectionTooManyIsTurnedAway();
     void commandFromTheShell();
     void noClientRunning();
     void commandRefusesWhatIsNotUtf8_data();
@@ -187,6 +188,22 @@ void TestCommandServer::idleServerRunsNoTimer()
     }
     QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
     QCOMPARE(running(), 0);
+}
+
+void TestCommandServer::oneConnectionTooManyIsTurnedAway()
+{
+    std::vector<std::unique_ptr<QLocalSocket>> connected;
+    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
+        connected.push_back(std::make_unique<QLocalSocket>());
+        QCOMPARE(exchange(*connected.back(), "calls\n"), QStringList{"ok: 0 call(s)"});
+    }
+    QLocalSocket extra;
+    QCOMPARE(exchange(extra, "calls\n"), QStringList{"error: too many commands are connected"});
+    QTRY_COMPARE(extra.state(), QLocalSocket::UnconnectedState);
+    // Those connected are still served; once all have gone, nothing of them is left.
+    QCOMPARE(exchange(*connected.front(), "calls\n"), QStringList{"ok: 0 call(s)"});
+    connected.clear();
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
 }
 
 QProcess* TestCommandServer::simulate(const QStringList& arguments, const QString& temporaryFolder)
