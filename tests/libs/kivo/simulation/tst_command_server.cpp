@@ -225,10 +225,14 @@ void TestCommandServer::commandFromTheShell()
     m_Server = std::make_unique<CommandServer>(*m_Service);
     QVERIFY(m_Server->listen(CommandSocket::defaultName()));
 
+    // A word with a blank, as the shell hands it over, stays one word.
+    QSignalSpy stored(m_Service.get(), &Service::chatMessageStored);
     QProcess* once = simulate({"chat", "Bob Lindqvist", "see", "you"}, folder);
     QTRY_COMPARE(once->state(), QProcess::NotRunning);
     QCOMPARE(once->exitCode(), 0);
     QCOMPARE(once->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
+    QTRY_COMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().first().value<ChatMessageRecord>().text, QString("see you"));
 
     // Line by line from its input, up to "quit": the exit code says one was refused, even
     // when good lines follow it.
