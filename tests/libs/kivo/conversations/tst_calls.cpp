@@ -449,9 +449,17 @@ void CallsTest::activeCommunicationsListTheConversations()
     filter.setSourceModel(&model);
     filter.sort(0);
     QSignalSpy select(&model, &Kivo::Models::ActiveCommsModel::selectActiveSession);
+    QSignalSpy counted(&filter, &Kivo::Models::ActiveCommsFilter::countChanged);
 
     signedIn.comms()->createChat({Chiara});
     QCOMPARE(model.rowCount(), 1);
+    QVERIFY(!counted.isEmpty());
+    // A chat is no call.
+    QVERIFY(!model.hasCall());
+    // A conversation whose party changes shows the new one.
+    QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
+    emit signedIn.comms()->commsList().first()->contactChanged();
+    QTRY_VERIFY(!rows.isEmpty());
     CommunicationSession* call = callBob(signedIn);
     QVERIFY(call);
     QCOMPARE(model.rowCount(), 2);
@@ -521,6 +529,7 @@ void CallsTest::waitingGuestsAreCountedUntilAnswered()
     // An answer takes one off; a session that goes takes its guests along.
     emit session->hideGuestNotification(session, &ann);
     QCOMPARE(guests->pendingGuestsCount(), 1);
+    QCOMPARE(changed.count(), 3);
     session->close();
     QTRY_VERIFY(!session);
     QCOMPARE(guests->pendingGuestsCount(), 0);

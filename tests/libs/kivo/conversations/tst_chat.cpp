@@ -549,6 +549,21 @@ void ChatTest::invitationIsAcceptedOrTurnedDown()
 
 void ChatTest::listedRoomsAreConfiguredByTheirOwnerOnly()
 {
+    {
+        // The owner sees who belongs to her room; in a room of someone else's she sees nobody.
+        SignedIn signedIn;
+        QVERIFY(signedIn.isReady());
+        QSignalSpy members(chats(signedIn), &XmppChatController::memberListReceived);
+        chats(signedIn)->requestRoomMembers(Design);
+        QTRY_COMPARE(members.size(), 1);
+        QCOMPARE(members.first().at(0).toString(), QString(Design));
+        QVERIFY(members.first().at(1).toStringList().contains(Chiara));
+        chats(signedIn)->requestRoomMembers(Board);
+        bool delivered = false;
+        service().whenDelivered([&delivered] { delivered = true; });
+        QTRY_VERIFY(delivered);
+        QCOMPARE(members.size(), 1);
+    }
     SignedIn signedIn;
     QVERIFY(signedIn.isReady());
     QSignalSpy form(chats(signedIn), &XmppChatController::xmppRoomConfigReceived);
@@ -634,6 +649,8 @@ void ChatTest::fileOfferIsAcceptedOrRefused()
     QSignalSpy askSave(model, &Kivo::Models::FTModel::askSaveLocation);
     QVERIFY(control().injectFileOffer(Bob, "../../notes.txt", 3000) != 0);
     QTRY_COMPARE(offered.size(), 1);
+    // Offered outside any conversation, the file opens one, as a message would.
+    QTRY_VERIFY(signedIn.comms()->getSession(signedIn.contacts()->findByAddress(Bob)->getId()));
     FTAdapter* transfer = offered.first().first().value<FTAdapter*>();
     QCOMPARE(transfer->getState(), int(FTAdapter::IncomingOffer));
     QCOMPARE(transfer->getFileName(), QString("notes.txt"));
