@@ -38,6 +38,7 @@ class SharesTest : public QObject
 
 private slots:
     void aPeersShareIsWatchedWhileItMoves();
+    void aShareFromOutsideTheListKnowsItsPresenter();
     void aMismatchedShareCannotBeWatched();
     void theUsersShareStartsPausesAndStops();
     void sharesThatCannotHappenAreRefused();
@@ -91,6 +92,21 @@ void SharesTest::aPeersShareIsWatchedWhileItMoves()
     QVERIFY(!(session->getState() & CommunicationSession::Share));
     QTRY_VERIFY(!ended);
     QVERIFY(!Fixture::control().injectShareStopped(Fixture::Bob));
+}
+
+// What the conversation's actions (call, chat) reach the presenter by.
+void SharesTest::aShareFromOutsideTheListKnowsItsPresenter()
+{
+    Fixture::SignedIn signedIn(ScreenSharing);
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(Fixture::control().injectShareStarted("zoe@elsewhere.example") > 0);
+    QTRY_COMPARE(created.count(), 1);
+    CommunicationSession* session = Fixture::nextSession(created);
+    QVERIFY(session->getContact() && session->getContact()->isTemporary());
+    QCOMPARE(session->getContact()->getAddress(), QString("zoe@elsewhere.example"));
+    QCOMPARE(session->getContact()->getProperty(Kivo::Contacts::Properties::Jid).toString(),
+             QString("zoe@elsewhere.example"));
 }
 
 void SharesTest::aMismatchedShareCannotBeWatched()

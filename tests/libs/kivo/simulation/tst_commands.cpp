@@ -226,8 +226,12 @@ void TestCommands::eventsReachTheService()
     QCOMPARE(line(2).state, int(BlfIdle));
 
     QSignalSpy mail(m_Service.get(), &Service::voiceMailArrived);
+    QSignalSpy waiting(m_Service.get(), &Service::messagesWaiting);
     QVERIFY(run("voicemail +15550177 video 42").ok);
     QVERIFY(mail.wait());
+    // The count of new messages follows at once.
+    QTRY_COMPARE(waiting.size(), 1);
+    QCOMPARE(waiting.first(), (QVariantList{2, 1}));
     QCOMPARE(mail.first().first().value<VoiceMailRecord>().kind, VoiceMailKind::Video);
     QCOMPARE(mail.first().first().value<VoiceMailRecord>().durationSeconds, 42);
 
