@@ -456,7 +456,12 @@ void CallsTest::activeCommunicationsListTheConversations()
     QVERIFY(!counted.isEmpty());
     // A chat is no call.
     QVERIFY(!model.hasCall());
-    // A conversation whose party changes shows the new one.
+    // A conversation whose party changes shows the new one: once what the chat's opening set
+    // off has been drawn, the change alone redraws its row.
+    bool delivered = false;
+    service().whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QCoreApplication::processEvents();
     QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
     emit signedIn.comms()->commsList().first()->contactChanged();
     QTRY_VERIFY(!rows.isEmpty());
