@@ -197,6 +197,7 @@ void SharesTest::aRoomsOwnerSharesWithThePeopleInside_data()
     QTest::newRow("stopped") << "stopped";
     QTest::newRow("the user leaves") << "left";
     QTest::newRow("the user is banned") << "banned";
+    QTest::newRow("the owner sends the user out") << "sent out";
 }
 
 void SharesTest::aRoomsOwnerSharesWithThePeopleInside()
@@ -238,6 +239,8 @@ void SharesTest::aRoomsOwnerSharesWithThePeopleInside()
         QVERIFY(control.injectShareStopped(Fixture::Dev, Fixture::Board));
     else if (end == "left")
         room->closeChat();
+    else if (end == "sent out")
+        QVERIFY(control.injectRoomKickUser(Fixture::Board, Fixture::Dev));
     else
         QVERIFY(control.injectRoomAccess(Fixture::Board, Kivo::Simulation::RoomRole::Outcast));
     QTRY_VERIFY(!room || !room->getWebCollab());
