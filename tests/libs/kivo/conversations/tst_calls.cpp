@@ -63,6 +63,7 @@ private slots:
     void recordingAndVideoFollowTheUser();
     void lostCallConnectionMarksTheCallAndComesBack();
     void activeCommunicationsListTheConversations();
+    void aRecordingShowsOnTheCallsRow();
     void activeCommunicationsLetGoOfConversationsBeforeTheSessionEnds();
     void emergencyNumbersAreNotCalled();
     void waitingGuestsAreCountedUntilAnswered();
@@ -480,6 +481,25 @@ void CallsTest::activeCommunicationsListTheConversations()
     QTRY_COMPARE(model.rowCount(), 1);
     QCOMPARE(filter.rowCount(), 0);
     QVERIFY(!filter.activeCallCommsSession());
+}
+
+// The row of a call marks its recording: started, the row is drawn again.
+void CallsTest::aRecordingShowsOnTheCallsRow()
+{
+    SignedIn signedIn({{77, true}});
+    QVERIFY(signedIn.isReady());
+    Kivo::Models::ActiveCommsModel model(signedIn.comms());
+    CommunicationSession* call = callBob(signedIn);
+    QVERIFY(call);
+    QTRY_COMPARE(call->getCall()->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
+    bool delivered = false;
+    service().whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QCoreApplication::processEvents();
+    QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
+    call->callRecordClicked();
+    QTRY_COMPARE(call->getCall()->getCallRecordingState(), int(Kivo::MediaEngine::CallBasePtr::Recording));
+    QTRY_VERIFY(!rows.isEmpty());
 }
 
 void CallsTest::activeCommunicationsLetGoOfConversationsBeforeTheSessionEnds()
