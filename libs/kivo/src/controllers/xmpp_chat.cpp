@@ -206,14 +206,11 @@ void XmppChat::joinFailed(ChatError::ChatRoomJoinError error)
 
 void XmppChat::invited(const QString& by, const QString& reason, const QString& roomName)
 {
+    // The invitation comes with the chat, before anybody follows it.
     m_LastSender = by;
-    if (roomName != m_RoomName) {
-        m_RoomName = roomName;
-        emit roomChanged();
-    }
+    m_RoomName = roomName;
     m_Pending = reason;
     m_PendingTime = QDateTime::currentDateTimeUtc();
-    emit pendingMessageChanged();
 }
 
 void XmppChat::end(int reason)

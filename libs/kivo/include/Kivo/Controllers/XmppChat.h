@@ -69,7 +69,7 @@ public:
     void setSubjectText(const QString& subject);
     void joinFailed(ChatError::ChatRoomJoinError error);
     // Somebody invites the user into the room, with what they wrote; the user enters on
-    // accepting.
+    // accepting. Told before the chat is handed out.
     void invited(const QString& by, const QString& reason, const QString& roomName);
     void end(int reason);
     // The name a person of the conversation is shown by.
