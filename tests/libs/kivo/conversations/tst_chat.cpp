@@ -87,6 +87,9 @@ private slots:
     void roomThatSentTheUserOutTakesHerBack();
     void invitationIsAcceptedOrTurnedDown_data();
     void invitationIsAcceptedOrTurnedDown();
+    void onlyPeopleWhoCannotBeReachedAreReported_data();
+    void onlyPeopleWhoCannotBeReachedAreReported();
+    void aMessageTheServiceRefusesIsReported();
     void newRoomIsConfiguredThenDestroyed();
     void listedRoomsAreConfiguredByTheirOwnerOnly();
     void fileOfferIsAcceptedOrRefused_data();
@@ -545,6 +548,53 @@ void ChatTest::invitationIsAcceptedOrTurnedDown()
         QTRY_VERIFY(delivered);
         QVERIFY(!service().room(room)->occupants.contains(Alice));
     }
+}
+
+void ChatTest::onlyPeopleWhoCannotBeReachedAreReported_data()
+{
+    // Contacts by id (2 is Chiara, 4711 nobody), or addresses.
+    QTest::addColumn<QString>("participants");
+    QTest::addColumn<QStringList>("unreachable");
+    QTest::newRow("a contact") << "2" << QStringList();
+    QTest::newRow("an address") << "zoe@elsewhere.example" << QStringList();
+    QTest::newRow("nobody known") << "4711" << QStringList{"4711"};
+    QTest::newRow("both") << "2, 4711" << QStringList{"4711"};
+}
+
+void ChatTest::onlyPeopleWhoCannotBeReachedAreReported()
+{
+    QFETCH(QString, participants);
+    QFETCH(QStringList, unreachable);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Bob});
+    QPointer<CommunicationSession> session = nextSession(created);
+    QVERIFY(session);
+    QTRY_VERIFY(session->chatActive());
+    QSignalSpy failed(signedIn.comms(), &CommsSessionController::failedToAddContacts);
+    session->addParticipants(participants, QString());
+    QCOMPARE(failed.size(), unreachable.isEmpty() ? 0 : 1);
+    if (!unreachable.isEmpty())
+        QCOMPARE(failed.first().first().toStringList(), unreachable);
+}
+
+// Refused by the service (too long, or nobody signed in), the message is told lost.
+void ChatTest::aMessageTheServiceRefusesIsReported()
+{
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Bob});
+    QPointer<CommunicationSession> session = nextSession(created);
+    QVERIFY(session);
+    ChatInterface* chat = session->getChat();
+    QTRY_COMPARE(chat->getState(), int(ChatInterface::Active));
+    QSignalSpy unsent(chat, &ChatInterface::messageSendingFailed);
+    chat->sendMessage(QString(chat->sendLimit(), 'x'));
+    QCOMPARE(unsent.size(), 0);
+    chat->sendMessage(QString(chat->sendLimit() + 1, 'x'));
+    QCOMPARE(unsent.size(), 1);
 }
 
 void ChatTest::listedRoomsAreConfiguredByTheirOwnerOnly()

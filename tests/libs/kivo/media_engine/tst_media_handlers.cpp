@@ -278,6 +278,12 @@ void TestMediaHandlers::soundsAreFollowedFromStartToEnd()
     QCOMPARE(ended.count(), 0);
     QCOMPARE(stopped.count(), 4);
     QVERIFY(audio.playingSounds().isEmpty());
+
+    // A recording of nothing plays, and is over at once.
+    Sound* empty = audio.createSound(writeWave("empty.wav", 0), this);
+    QSignalSpy emptyEnded(empty, &Sound::finished);
+    QVERIFY(empty->play(false));
+    QVERIFY(emptyEnded.wait());
 }
 
 void TestMediaHandlers::unreadableSoundsDoNotPlay_data()
