@@ -27,6 +27,7 @@ private slots:
     void oneClientServesTheCommands();
     void idleServerRunsNoTimer();
     void oneConnectionTooManyIsTurnedAway();
+    void aConnectionThatGoesStillHasItsCommandDone();
     void commandFromTheShell();
     void noClientRunning();
     void commandRefusesWhatIsNotUtf8_data();
@@ -204,6 +205,27 @@ void TestCommandServer::oneConnectionTooManyIsTurnedAway()
     QCOMPARE(exchange(*connected.front(), "calls\n"), QStringList{"ok: 0 call(s)"});
     connected.clear();
     QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
+}
+
+// A script that sends its command and goes without waiting for the answer: the command is
+// done, and the connection leaves nothing behind that would turn later ones away.
+void TestCommandServer::aConnectionThatGoesStillHasItsCommandDone()
+{
+    m_Service->setLatency(20);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    constexpr int Scripts = CommandServer::MaxConnections + 2;
+    for (int i = 0; i < Scripts; ++i) {
+        QLocalSocket socket;
+        socket.connectToServer(m_Name);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("chat bob gone\n");
+        QVERIFY(socket.waitForBytesWritten(5000));
+        socket.disconnectFromServer();
+        QTRY_COMPARE(messages.size(), i + 1);
+    }
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
+    QLocalSocket after;
+    QCOMPARE(exchange(after, "calls\n"), QStringList{"ok: 0 call(s)"});
 }
 
 QProcess* TestCommandServer::simulate(const QStringList& arguments, const QString& temporaryFolder)
