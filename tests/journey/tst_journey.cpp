@@ -523,6 +523,8 @@ private slots:
     void usesTheKeysOnTheConversationsList();
     void opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt();
     void readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed();
+    void entersARoomOnAnInvitationFromItsPopup();
+    void watchesARoomOwnersShareIsSentOutAndJoinsAgain();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3818,6 +3820,133 @@ void JourneyTest::readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed()
     QVERIFY(User::closeFromFrame(myRoom));
     QTRY_VERIFY(!myRoom);
 }
+
+// The text of the named item of a pop-up.
+static QString popupText(QML::CommunicationNotification* shown, const char* name)
+{
+    const QQuickItem* item = shown ? SceneItems::named(shown->rootObject(), QLatin1String(name)) : nullptr;
+    return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+}
+
+void JourneyTest::entersARoomOnAnInvitationFromItsPopup()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    // Eun-ji invites the user into Sales Weekly: the group chat's pop-up names her and says what
+    // she wrote; its x turns the invitation down, and nothing opens.
+    QVERIFY(simulate("invite \"Sales Weekly\" eun-ji Pipeline at ten").startsWith("ok: Eun-ji Park invites"));
+    QTRY_VERIFY(popup());
+    QCOMPARE(popupText(popup(), "header"), QString("Group Chat (Eun-ji Park)"));
+    QCOMPARE(popupText(popup(), "message"), QString("Pipeline at ten"));
+    QVERIFY(clickInPopup(popup(), "ignoreButton"));
+    QTRY_VERIFY(!popup());
+    QTRY_VERIFY(noConversationsLeft(main));
+    QVERIFY(!shownWindow<QML::CommunicationsWindow>());
+
+    // She asks again without a word: a click on the pop-up enters the room.
+    QVERIFY(simulate("invite \"Sales Weekly\" eun-ji").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QCOMPARE(popupText(popup(), "message"), QString());
+    SceneItems::click(popup(), popup()->rootObject());
+    QPointer<QML::CommunicationsWindow> room;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(room->windowTitle().contains("Sales Weekly"));
+    QTRY_VERIFY(User::paneItem(room, "participant_Eun-ji Park"));
+    QVERIFY(!popup());
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
+}
+
+void JourneyTest::watchesARoomOwnersShareIsSentOutAndJoinsAgain()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    // Dev invites the user into Leadership: the room wants its password first, in a window
+    // titled with the room's address; the right one, and Enter, let her in.
+    QVERIFY(simulate("invite leadership dev").startsWith("ok: Dev Patel invites the user to Leadership"));
+    QTRY_VERIFY(popup());
+    QCOMPARE(popupText(popup(), "header"), QString("Group Chat (Dev Patel)"));
+    SceneItems::click(popup(), popup()->rootObject());
+    const auto enterPassword = [] {
+        QPointer<Widgets::Conference::XmppPasswordDialog> prompt;
+        QTRY_VERIFY_WITH_TIMEOUT((prompt = shownWindow<Widgets::Conference::XmppPasswordDialog>()), 15000);
+        QCOMPARE(prompt->windowTitle(), QString("leadership@conference.demo.telvarion.net"));
+        QCOMPARE(prompt->findChild<QLabel*>("errorLabel")->text(), QString("A password is required to enter this room"));
+        QVERIFY(User::activate(prompt));
+        QTRY_VERIFY(prompt->findChild<QLineEdit*>("passwordEdit")->hasFocus());
+        QVERIFY(User::type("Board-2024"));
+        QVERIFY(User::press(Qt::Key_Enter));
+        QTRY_VERIFY(!prompt);
+    };
+    enterPassword();
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<QML::CommunicationsWindow> room;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(room->windowTitle().contains("Leadership"));
+
+    // Dev, who holds the room, shares his desktop with the people inside: the room's bar names
+    // him, and Yes shows his desktop.
+    QVERIFY(simulate("share leadership dev start").startsWith("ok: Dev Patel shares the desktop in Leadership"));
+    QTRY_VERIFY(User::paneItem(room, "shareYesButton"));
+    QCOMPARE(User::paneText(room, "shareText"), QString("Would you like to view Dev Patel's desktop share?"));
+    QVERIFY(User::activate(room));
+    QVERIFY(User::clickInPane(room, "shareYesButton"));
+    QTRY_VERIFY(User::paneItem(room, "shareViewer"));
+
+    // He bans her: the window says why before it goes; Return puts the box away.
+    QVERIFY(simulate("room-access leadership banned").startsWith("ok: "));
+    QPointer<QMessageBox> box;
+    QTRY_VERIFY((box = room->findChild<QMessageBox*>()) && box->isVisible());
+    QCOMPARE(box->windowTitle(), QString("Dismissed from Chat and Share"));
+    QCOMPARE(box->text(), QString("You have been dismissed from chat and share by Dev Patel."));
+    QVERIFY(room->isVisible());
+    QVERIFY(User::activate(box));
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
+
+    // Joining again says that she is banned; once Dev lets her back, "Join Room" enters, by the
+    // password again.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "roomsViewButton"));
+    QTRY_VERIFY(User::item(main, "room_Leadership"));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Leadership", {"Join Room"}));
+    Dialogs::MessageWindow* message = nullptr;
+    QTRY_VERIFY((message = shownMessage()));
+    QCOMPARE(message->windowTitle(), QString("Error joining room"));
+    QVERIFY(User::activate(message));
+    QTest::mouseClick(message->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!shownMessage());
+    QVERIFY(!shownWindow<QML::CommunicationsWindow>());
+    QVERIFY(simulate("room-access leadership member").startsWith("ok: "));
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(User::item(main, "room_Leadership"));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Leadership", {"Join Room"}));
+    enterPassword();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_COMPARE(room->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+    QVERIFY(room->windowTitle().contains("Leadership"));
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
+}
+
+// The same program started again on the first run's data folder.
+class RestartedJourneyTest : public JourneyBase
+{
+    Q_OBJECT
+
+public:
+    using JourneyBase::JourneyBase;
+
+private slots:
+    void signedInAutomaticallyWithTheRememberedPassword();
+    void quitsWhenTheDesktopSessionEnds() { quitAtTheEndOfTheDesktopSession(); }
+};
 
 void JourneyTest::exitsWithCtrlQ()
 {

@@ -9,9 +9,12 @@
 #include <Kivo/Simulation/CommandUsage.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStringList>
-#include <QTextStream>
+#include <QTextCodec>
+
+#include <optional>
 
 #include <cstdio>
 #include <unistd.h>
@@ -35,6 +38,17 @@ void print(std::FILE* out, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), out);
     std::fputc('\n', out);
     std::fflush(out);
+}
+
+// Text as typed, or none when it is not UTF-8: a replacement character in its place would
+// reach the client as a word nobody typed.
+std::optional<QString> utf8(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars > 0 || bytes.contains('\0'))
+        return std::nullopt;
+    return text;
 }
 
 // A command line of the shell's words: a word with blanks keeps them inside quotes.
@@ -107,7 +121,15 @@ private:
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    QStringList words = application.arguments().mid(1);
+    QStringList words;
+    for (int i = 1; i < argc; ++i) {
+        const std::optional<QString> word = utf8(QByteArray(argv[i]));
+        if (!word) {
+            print(stderr, QLatin1String(Wire::ErrorPrefix) + QStringLiteral("the command is not UTF-8 text"));
+            return Refused;
+        }
+        words.append(*word);
+    }
     const QString name = Wire::defaultName();
     if (words.value(0) == QLatin1String("--socket")) {
         print(stdout, name);
@@ -144,11 +166,23 @@ int main(int argc, char* argv[])
     if (person)
         print(stdout, QStringLiteral("Connected to the client's simulated service. \"help\" lists the commands, "
                                      "\"quit\" ends."));
-    QTextStream input(stdin);
+    QFile input;
+    // By its descriptor: the C library's line reading would end a line at a NUL byte.
+    input.open(STDIN_FILENO, QIODevice::ReadOnly);
     int worst = Done;
-    QString line;
-    while (input.readLineInto(&line)) {
-        const QString command = line.trimmed();
+    for (;;) {
+        QByteArray raw = input.readLine();
+        if (raw.isEmpty())
+            break;
+        if (raw.endsWith('\n'))
+            raw.chop(1);
+        const std::optional<QString> line = utf8(raw);
+        if (!line) {
+            print(stderr, QLatin1String(Wire::ErrorPrefix) + QStringLiteral("the line is not UTF-8 text"));
+            worst = Refused;
+            continue;
+        }
+        const QString command = line->trimmed();
         if (command.isEmpty())
             continue;
         if (command == QLatin1String("quit") || command == QLatin1String("exit"))

@@ -12,8 +12,8 @@ Rectangle {
     readonly property string inviter: {
         if (!session)
             return ""
-        if (session.group && session.contact)
-            return session.contact.displayName
+        if (session.group && session.ownerName !== "")
+            return session.ownerName
         if (session.contact)
             return session.contact.displayName
         return session.chat ? session.chat.contactName : ""

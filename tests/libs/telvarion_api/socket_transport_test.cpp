@@ -265,11 +265,12 @@ TEST_F(SocketTransportTest, EventsArriveWithTheirFields)
 {
     connect();
     m_Client.write("state 2\ncontact 7 0 2 :DisplayName :Bob%20L :WorkPhone :+1\nnewcall :bob 7 0 0\n"
-                   "callstate :bob 7 0 0 4\npresence 0 3 :out%25 :\nmute 1\nvoicemail 2 1 1 0\nsignedout\n");
-    receive(8);
+                   "callstate :bob 7 0 0 4\npresence 0 3 :out%25 :\nmute 1\nvoicemail 2 1 1 0\nsignedout\n"
+                   "presence 7 1 :back%20at%20%39%3a30%3F :\n");
+    receive(9);
     EXPECT_EQ(m_Events.seen, (std::vector<std::string>{"state 2", "contact 7 DisplayName=Bob L WorkPhone=+1",
                                                        "newCall bob", "callState bob 7 4", "presence 0 3 out%",
-                                                       "muted", "voicemail 2 1", "signedOut"}));
+                                                       "muted", "voicemail 2 1", "signedOut", "presence 7 1 back at 9:30?"}));
 }
 
 TEST_F(SocketTransportTest, AnOverlongLineIsDroppedWhole)

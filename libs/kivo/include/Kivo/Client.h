@@ -130,6 +130,8 @@ private:
     std::unique_ptr<Utils::Credentials::UserCredentials> m_UserCredentials;
     QPointer<Sessions::SessionManagerBase> m_Session;
     bool m_SessionOpen = false;
+    // The server ended the session because it no longer takes its credentials.
+    bool m_CredentialsRejected = false;
 
     void setSessionState(int state);
     void closeSession(bool forced);

@@ -60,6 +60,8 @@ void Client::connectService()
                 onServiceSignInFailed(userName, static_cast<int>(error));
             });
     connect(&service, &Simulation::Service::signedOut, this, &Client::onServiceSignedOut);
+    connect(&service, &Simulation::Service::credentialsRejected, this, [this] { m_CredentialsRejected = true; });
+    connect(&service, &Simulation::Service::newVersionAnnounced, this, &Client::newVersionFound);
     // The simulated service places no emergency calls: the answer is only noted.
     connect(this, &Client::disclaimerAccepted, this, [] { KIVO_LOG(LevelInfo) << "Emergency-call disclosure accepted"; });
     connect(this, &Client::disclaimerRejected, this, [] { KIVO_LOG(LevelInfo) << "Emergency-call disclosure declined"; });
@@ -228,9 +230,14 @@ void Client::closeSession(bool forced)
     SessionManagerBase* session = m_Session;
     if (!session)
         return;
+    const bool credentials = m_CredentialsRejected;
+    m_CredentialsRejected = false;
     if (forced) {
         emit startingLogout();
-        emit session->forceLogout();
+        if (credentials)
+            emit session->vyxAuthorizationFailed();
+        else
+            emit session->forceLogout();
     }
     session->stopSubSessions();
     setXmppConnected(false);

@@ -40,7 +40,11 @@ WebcollabZyn* newShare(const Simulation::ShareRecord& record, const QString& pre
 void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& record)
 {
     Contacts::IContact* contact = nullptr;
-    const QString key = keyOf(record.peer, &contact);
+    // A room's share belongs to the room's conversation, which the user is in.
+    const QString key = record.room.isEmpty() ? keyOf(record.peer, &contact)
+                                              : QStringLiteral("r:") + record.room.trimmed().toLower();
+    if (!record.room.isEmpty())
+        contact = contactOf(record.peer);
     CommunicationSession* session = m_ByKey.value(key);
     auto* running = session ? qobject_cast<WebcollabZyn*>(session->getWebCollab()) : nullptr;
     if (running && running->shareId() == record.id) {
@@ -48,12 +52,20 @@ void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& recor
         running->setMismatchedTags(record.mismatched);
         if (record.state == Simulation::ShareState::Viewing)
             running->setState(WebcollabBase::Viewing);
-        else if (record.state == Simulation::ShareState::Ended)
+        else if (record.state == Simulation::ShareState::Ended) {
+            // Told while the share is there, so that whoever tells the user knows of which.
+            if (record.dismissed)
+                emit running->kicked();
             session->detachShare(record.id);
+        }
         return;
     }
     if (record.state == Simulation::ShareState::Ended)
         return;
+    if (!session && !record.room.isEmpty()) {
+        KIVO_LOG(LevelInfo) << "Desktop share " << record.id << " in " << record.room << " without its conversation";
+        return;
+    }
 
     const bool created = !session;
     if (created) {

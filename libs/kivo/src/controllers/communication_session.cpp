@@ -73,6 +73,11 @@ bool CommunicationSession::isSessionOwner() const
     return m_Owner;
 }
 
+QString CommunicationSession::getSessionOwnerName() const
+{
+    return m_Chat && m_Chat->isGroup() ? m_Chat->getRoomOwnerName() : QString();
+}
+
 bool CommunicationSession::isAllowedToInvite() const
 {
     if (m_Chat && m_Chat->isGroup() && chatActive()) {

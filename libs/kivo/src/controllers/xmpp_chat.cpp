@@ -87,9 +87,10 @@ void XmppChat::applyRoom(const Simulation::RoomRecord& room)
     const bool ownerBefore = isRoomOwner();
     const bool entering = m_Occupants.isEmpty();
     m_AdHoc = room.adHoc;
+    const bool ownerChanged = room.owner != m_Owner;
     m_Owner = room.owner;
     m_OwnAffiliation = affiliationOf(room.roles.value(m_OwnAddress.toLower(), Simulation::RoomRole::None));
-    if (room.name != m_RoomName) {
+    if (room.name != m_RoomName || ownerChanged) {
         m_RoomName = room.name;
         emit roomChanged();
     }
@@ -158,7 +159,9 @@ void XmppChat::occupantLeft(const QString& address, const QString& by)
 {
     if (address.compare(m_OwnAddress, Qt::CaseInsensitive) == 0) {
         KIVO_LOG(LevelInfo) << "Dismissed from " << m_Conversation << " by " << by;
-        setState(Closed);
+        // Closing here would take the conversation, and the window that tells the user why,
+        // away at once; whoever shows the dismissal closes the chat.
+        m_Dismissed = true;
         emit kicked(nameOf(by).isEmpty() ? by : nameOf(by));
         return;
     }
@@ -201,6 +204,15 @@ void XmppChat::joinFailed(ChatError::ChatRoomJoinError error)
         end(int(error));
 }
 
+void XmppChat::invited(const QString& by, const QString& reason, const QString& roomName)
+{
+    // The invitation comes with the chat, before anybody follows it.
+    m_LastSender = by;
+    m_RoomName = roomName;
+    m_Pending = reason;
+    m_PendingTime = QDateTime::currentDateTimeUtc();
+}
+
 void XmppChat::end(int reason)
 {
     if (m_State == Closed && reason == 0)
@@ -215,7 +227,7 @@ void XmppChat::sendMessage(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return;
-    if (m_State != Active) {
+    if (m_State != Active || m_Dismissed) {
         KIVO_LOG(LevelWarning) << "Message to " << m_Conversation << " not sent: the chat is not active";
         emit messageSendingFailed();
         return;
@@ -245,7 +257,7 @@ void XmppChat::accept()
 
 void XmppChat::close()
 {
-    if (m_Group && m_State != Closed)
+    if (m_Group && m_State != Closed && !m_Dismissed)
         Simulation::Service::shared().leaveRoom(m_Conversation);
     end(0);
 }

@@ -114,11 +114,14 @@ void XmppChatController::connectService()
         if (XmppChat* chat = chatFor(jid))
             chat->setSubjectText(subject);
     });
-    connect(source, &Service::roomInvitation, this, [this](const QString& jid, const QString& from) {
+    connect(source, &Service::roomInvitation, this, [this](const QString& jid, const QString& from, const QString& reason) {
         if (chatFor(jid))
             return;
         KIVO_LOG(LevelInfo) << from << " invites the user to " << jid;
-        emit chatOpened(makeChat(jid, true, false), true);
+        XmppChat* chat = makeChat(jid, true, false);
+        const auto room = Simulation::Service::shared().room(jid);
+        chat->invited(from, reason, room ? room->name : QString());
+        emit chatOpened(chat, true);
     });
     connect(source, &Service::roomRequestFailed, this, [this](const QString& jid, const QString& text) {
         KIVO_LOG(LevelWarning) << "Room " << jid << ": " << text;

@@ -2,6 +2,7 @@
 
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/Commands.h>
+#include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
 
@@ -28,6 +29,7 @@ constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{CommandServer::M
 CommandServer::CommandServer(Service& service, QObject* parent)
     : QObject(parent)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Simulated service commands"), ConnectionLimits, this))
+    , m_Service(service)
     , m_Commands(std::make_unique<Commands>(service))
 {
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &CommandServer::onNewConnection);
@@ -72,43 +74,91 @@ void CommandServer::onNewConnection(QLocalSocket* socket)
     }
     m_Connections.append(socket);
     socket->setParent(this);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-        m_Connections.removeOne(socket);
-        socket->deleteLater();
-    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { takeLine(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
 }
 
-void CommandServer::onReadyRead(QLocalSocket* socket)
+void CommandServer::onDisconnected(QLocalSocket* socket)
 {
-    if (socket->state() != QLocalSocket::ConnectedState) {
-        socket->readAll();
+    if (m_Busy.contains(socket)) {
+        m_Gone.insert(socket);
         return;
     }
-    bool overlong = false;
-    while (!overlong && socket->canReadLine()) {
-        QByteArray line = socket->readLine(CommandSocket::MaxLineLength + 2);
-        overlong = !line.endsWith('\n');
-        if (overlong)
-            break;
+    forget(socket);
+}
+
+void CommandServer::forget(QLocalSocket* socket)
+{
+    m_Gone.remove(socket);
+    m_Connections.removeOne(socket);
+    socket->deleteLater();
+}
+
+void CommandServer::takeLine(QLocalSocket* socket)
+{
+    if (m_Busy.contains(socket))
+        return;
+    const bool complete = socket->canReadLine();
+    if (!complete && socket->bytesAvailable() <= CommandSocket::MaxLineLength) {
+        if (m_Gone.contains(socket))
+            forget(socket);
+        return;
+    }
+    QByteArray line = socket->readLine(CommandSocket::MaxLineLength + 2);
+    if (complete && line.endsWith('\n')) {
         m_Server->confirm(socket);
         line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        answer(socket, line);
+        m_Busy.insert(socket);
+        m_Waiting.enqueue({socket, line});
+        runNext();
+        return;
     }
     // A line that does not end within the limit is not a command of ours, nor what follows.
-    if (overlong || socket->bytesAvailable() > CommandSocket::MaxLineLength) {
-        KIVO_LOG(LevelWarning) << "Simulated service: a command line longer than " << CommandSocket::MaxLineLength
-                               << " bytes; the connection is closed";
-        socket->readAll();
-        socket->write(QByteArray(CommandSocket::ErrorPrefix) + "the line is longer than "
-                      + QByteArray::number(CommandSocket::MaxLineLength) + " bytes\n");
-        socket->disconnectFromServer();
+    KIVO_LOG(LevelWarning) << "Simulated service: a command line longer than " << CommandSocket::MaxLineLength
+                           << " bytes; the connection is closed";
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    if (m_Gone.contains(socket)) {
+        forget(socket);
+        return;
     }
+    socket->write(QByteArray(CommandSocket::ErrorPrefix) + "the line is longer than "
+                  + QByteArray::number(CommandSocket::MaxLineLength) + " bytes\n");
+    socket->disconnectFromServer();
 }
 
-void CommandServer::answer(QLocalSocket* socket, const QByteArray& line)
+void CommandServer::runNext()
+{
+    if (m_Running || m_Waiting.isEmpty())
+        return;
+    const Waiting next = m_Waiting.dequeue();
+    if (!next.socket)
+        return runNext();
+    m_Running = true;
+    const QByteArray reply = run(next.line);
+    // Answered once what the command set off has reached the client, in its turn.
+    QPointer<CommandServer> server(this);
+    QPointer<QLocalSocket> socket = next.socket;
+    m_Service.whenDelivered([server, socket, reply] {
+        if (server)
+            server->finish(socket, reply);
+    });
+}
+
+void CommandServer::finish(QLocalSocket* socket, const QByteArray& reply)
+{
+    m_Running = false;
+    if (socket) {
+        m_Busy.remove(socket);
+        if (!m_Gone.contains(socket))
+            socket->write(reply);
+        takeLine(socket);
+    }
+    runNext();
+}
+
+QByteArray CommandServer::run(const QByteArray& line)
 {
     QTextCodec::ConverterState state;
     const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(line.constData(), line.size(), &state);
@@ -123,7 +173,7 @@ void CommandServer::answer(QLocalSocket* socket, const QByteArray& line)
     for (const QString& detail : qAsConst(answer.details))
         reply += CommandSocket::DetailPrefix + detail.toUtf8() + '\n';
     reply += (answer.ok ? CommandSocket::OkPrefix : CommandSocket::ErrorPrefix) + answer.text.toUtf8() + '\n';
-    socket->write(reply);
+    return reply;
 }
 
 } // namespace Simulation

@@ -155,6 +155,63 @@ Commands::Answer Commands::answeredElsewhere(const Words& words)
                     .arg(call.id));
 }
 
+Commands::Answer Commands::videoRequest(const Words& words)
+{
+    QList<Call> answered = m_Service.calls();
+    answered.erase(std::remove_if(answered.begin(), answered.end(),
+                                  [](const Call& call) { return call.state != CallState::Active; }),
+                   answered.end());
+    std::sort(answered.begin(), answered.end(), [](const Call& a, const Call& b) { return a.id > b.id; });
+    QList<Call> asking = answered.mid(0, 1);
+    if (!words.isEmpty()) {
+        QString problem;
+        const std::optional<QList<Call>> named = callsNamed(answered, words.at(0), &problem);
+        if (!named)
+            return failed(problem);
+        asking = named->mid(0, 1);
+    }
+    if (asking.isEmpty()) {
+        return failed(words.isEmpty() ? QStringLiteral("no call is answered")
+                                      : QStringLiteral("no answered call with %1").arg(words.at(0).left(40)));
+    }
+    const Call& call = asking.first();
+    if (!m_Control.injectVideoRequest(call.id))
+        return refused();
+    QString problem;
+    return done(QStringLiteral("%1 asks for video (call %2)").arg(nameOf(contact(call.remote, &problem), call.remote)).arg(call.id));
+}
+
+Commands::Answer Commands::callRequest(const Words& words)
+{
+    QString problem;
+    const QString to = caller(words.at(0), &problem);
+    if (to.isEmpty())
+        return failed(problem);
+    if (!m_Control.injectCallRequest(to))
+        return refused();
+    return done(QStringLiteral("the service asks the client to call %1").arg(nameOf(contact(to, &problem), to)));
+}
+
+Commands::Answer Commands::signOut(const Words& words)
+{
+    const int cause = choice(words.at(0), {QStringLiteral("elsewhere"), QStringLiteral("credentials")});
+    if (cause < 0)
+        return failed(QStringLiteral("usage: signout elsewhere|credentials"));
+    if (!(cause == 0 ? m_Control.forceSignOut(QStringLiteral("Signed in on another client")) : m_Control.rejectCredentials()))
+        return refused();
+    return done(cause == 0 ? QStringLiteral("the user signed in on another client: the session ends")
+                           : QStringLiteral("the account's credentials changed: the session ends"));
+}
+
+Commands::Answer Commands::newVersion(const Words& words)
+{
+    const bool mandatory = !words.isEmpty();
+    if (mandatory && choice(words.at(0), {QStringLiteral("mandatory")}) < 0)
+        return failed(QStringLiteral("usage: new-version [mandatory]"));
+    m_Control.announceNewVersion(mandatory);
+    return done(mandatory ? QStringLiteral("a mandatory new version is offered") : QStringLiteral("a new version is offered"));
+}
+
 std::optional<QList<Call>> Commands::callsNamed(const QList<Call>& calls, const QString& word, QString* problem) const
 {
     QList<Call> named;
@@ -255,6 +312,20 @@ Commands::Answer Commands::roomAccess(const Words& words)
     static const char* const outcomes[] = {"the user is banned from %1", "the user is no member of %1",
                                            "the user is a member of %1"};
     return done(QString::fromLatin1(outcomes[access]).arg(room->name));
+}
+
+Commands::Answer Commands::invite(const Words& words)
+{
+    QString problem;
+    const std::optional<RoomRecord> room = namedRoom(words.at(0), &problem);
+    if (!room)
+        return failed(problem);
+    const std::optional<Contact> from = contact(words.at(1), &problem);
+    if (!from)
+        return failed(problem);
+    if (!m_Control.injectRoomInvitation(room->jid, from->address, rest(words, 2)))
+        return refused();
+    return done(QStringLiteral("%1 invites the user to %2").arg(nameOf(from, from->address), room->name));
 }
 
 Commands::Answer Commands::file(const Words& words)
@@ -490,6 +561,14 @@ Commands::Answer Commands::connection(const Words& words, bool lost)
 {
     static const QStringList links{QStringLiteral("calls"), QStringLiteral("chat"), QStringLiteral("server")};
     if (choice(words.at(0), {QStringLiteral("network")}) == 0) {
+        // Without a session, only the sign-ins find the network gone.
+        if (!m_Service.isSignedIn()) {
+            if (m_Service.isReachable() != lost)
+                return failed(lost ? QStringLiteral("the network is gone already") : QStringLiteral("the network is there"));
+            m_Service.setReachable(!lost);
+            return done(lost ? QStringLiteral("the network is gone: sign-ins fail until \"restore network\"")
+                             : QStringLiteral("the network is back"));
+        }
         if (!(lost ? m_Control.injectNetworkLost() : m_Control.injectNetworkRestored()))
             return refused();
         return done(lost ? QStringLiteral("the network is gone; the session reconnects")
@@ -540,35 +619,46 @@ Commands::Answer Commands::audioFailure(const Words& words)
 
 Commands::Answer Commands::share(const Words& words)
 {
+    // Two words: a share with the user alone; three: a share in a room the user is in.
     QString problem;
-    const std::optional<Contact> presenter = contact(words.at(0), &problem);
+    std::optional<RoomRecord> room;
+    if (words.size() > 2 && !(room = namedRoom(words.at(0), &problem)))
+        return failed(problem);
+    const std::optional<Contact> presenter = contact(words.at(words.size() - 2), &problem);
     if (!presenter)
         return failed(problem);
     const QString name = nameOf(presenter, presenter->address);
-    switch (choice(words.at(1), {QStringLiteral("start"), QStringLiteral("mismatched"), QStringLiteral("pause"),
-                                 QStringLiteral("resume"), QStringLiteral("stop")})) {
+    const QString where = room ? room->jid : QString();
+    const QString in = room ? QStringLiteral(" in %1").arg(room->name) : QString();
+    const QString step = words.last();
+    switch (choice(step, {QStringLiteral("start"), QStringLiteral("mismatched"), QStringLiteral("pause"),
+                          QStringLiteral("resume"), QStringLiteral("stop"), QStringLiteral("dismiss")})) {
     case 0:
     case 1: {
-        const bool mismatched = words.at(1).compare(QLatin1String("mismatched"), Qt::CaseInsensitive) == 0;
-        const int shareId = m_Control.injectShareStarted(presenter->address, mismatched);
+        const bool mismatched = step.compare(QLatin1String("mismatched"), Qt::CaseInsensitive) == 0;
+        const int shareId = m_Control.injectShareStarted(presenter->address, mismatched, where);
         if (!shareId)
             return refused();
-        return done(QStringLiteral("%1 shares the desktop (share %2)").arg(name).arg(shareId));
+        return done(QStringLiteral("%1 shares the desktop%2 (share %3)").arg(name, in).arg(shareId));
     }
     case 2:
     case 3: {
-        const bool pausing = words.at(1).compare(QLatin1String("pause"), Qt::CaseInsensitive) == 0;
-        if (!m_Control.injectSharePaused(presenter->address, pausing))
+        const bool pausing = step.compare(QLatin1String("pause"), Qt::CaseInsensitive) == 0;
+        if (!m_Control.injectSharePaused(presenter->address, pausing, where))
             return refused();
-        return done(QStringLiteral("%1's share %2").arg(name, pausing ? QStringLiteral("holds its picture")
-                                                                       : QStringLiteral("moves again")));
+        return done(QStringLiteral("%1's share%2 %3").arg(name, in, pausing ? QStringLiteral("holds its picture")
+                                                                            : QStringLiteral("moves again")));
     }
     case 4:
-        if (!m_Control.injectShareStopped(presenter->address))
+        if (!m_Control.injectShareStopped(presenter->address, where))
             return refused();
-        return done(QStringLiteral("%1's share ended").arg(name));
+        return done(QStringLiteral("%1's share%2 ended").arg(name, in));
+    case 5:
+        if (!m_Control.injectShareDismissal(presenter->address, where))
+            return refused();
+        return done(QStringLiteral("%1 sent the user out of the share%2").arg(name, in));
     default:
-        return failed(QStringLiteral("usage: share <contact> start|mismatched|pause|resume|stop"));
+        return failed(QStringLiteral("usage: share [<room>] <contact> start|mismatched|pause|resume|stop|dismiss"));
     }
 }
 

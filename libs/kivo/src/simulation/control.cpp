@@ -1,5 +1,6 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
+#include <Kivo/Utils/Path.h>
 
 #include "../kivo_log.h"
 
@@ -92,6 +93,29 @@ bool Control::forceSignOut(const QString& reason)
     const QString text = reason.isEmpty() ? QStringLiteral("Signed out by the server") : reason;
     Service* service = &m_Service;
     m_Service.post([service, text] { service->endSession(text); }, true);
+    return true;
+}
+
+bool Control::announceNewVersion(bool mandatory)
+{
+    Service* service = &m_Service;
+    // The demonstration's download page, shipped beside the program.
+    const QUrl location = Kivo::Utils::Path::programPage(QStringLiteral("pages/download.html"));
+    m_Service.post([service, mandatory, location] { emit service->newVersionAnnounced(mandatory, location); }, false);
+    return true;
+}
+
+bool Control::rejectCredentials()
+{
+    if (!m_Service.isSignedIn())
+        return refuse("credentials change", "nobody is signed in");
+    Service* service = &m_Service;
+    m_Service.post(
+        [service] {
+            emit service->credentialsRejected();
+            service->endSession(QStringLiteral("The credentials have changed"));
+        },
+        true);
     return true;
 }
 

@@ -108,6 +108,7 @@ bool Control::injectRoomKickUser(const QString& room, const QString& by)
             const QString user = service->ownAddress();
             found->occupants.removeAll(user);
             emit service->occupantLeft(found->jid, user, by.trimmed());
+            service->endRoomShares(found->jid);
         },
         true);
     return true;
@@ -139,28 +140,35 @@ bool Control::injectRoomAccess(const QString& room, RoomRole role)
             if (role == RoomRole::Outcast && found->occupants.contains(user, Qt::CaseInsensitive)) {
                 found->occupants.removeAll(user);
                 emit service->occupantLeft(found->jid, user, found->owner);
+                service->endRoomShares(found->jid);
             }
         },
         true);
     return true;
 }
 
-bool Control::injectRoomInvitation(const QString& room, const QString& from)
+bool Control::injectRoomInvitation(const QString& room, const QString& from, const QString& reason)
 {
-    if (!m_Service.room(room))
+    const std::optional<RoomRecord> record = m_Service.room(room);
+    if (!record)
         return refuse("room invitation", "there is no such room");
     if (from.trimmed().isEmpty())
         return refuse("room invitation", "the inviter is empty");
+    const QString own = m_Service.ownAddress();
+    if (record->occupants.contains(own, Qt::CaseInsensitive))
+        return refuse("room invitation", "the user is in that room already");
+    if (record->roles.value(own.toLower(), RoomRole::None) == RoomRole::Outcast)
+        return refuse("room invitation", "the room bans the user");
     if (!m_Service.isLinkUp(Service::ChatLink))
         return refuse("room invitation", "the chat connection is down");
     Service* service = &m_Service;
     m_Service.post(
-        [service, room, from] {
+        [service, room, from, reason] {
             if (RoomRecord* found = service->findRoom(room)) {
                 // The invitation lets the user in, whatever the room's membership rules.
                 if (found->roles.value(service->ownAddress().toLower(), RoomRole::None) < RoomRole::Member)
                     found->roles.insert(service->ownAddress().toLower(), RoomRole::Member);
-                emit service->roomInvitation(found->jid, from.trimmed());
+                emit service->roomInvitation(found->jid, from.trimmed(), reason);
             }
         },
         true);

@@ -322,8 +322,19 @@ std::optional<Call> Service::call(int callId) const
 
 void Service::post(std::function<void()> event, bool sessionEvent)
 {
-    const qint64 due = m_Clock.elapsed() + m_Latency;
-    m_Pending.enqueue({std::move(event), m_Generation, sessionEvent ? std::optional<quint64>(m_Session) : std::nullopt, due});
+    enqueue({std::move(event), m_Generation, sessionEvent ? std::optional<quint64>(m_Session) : std::nullopt,
+             m_Clock.elapsed() + m_Latency});
+}
+
+void Service::whenDelivered(std::function<void()> then)
+{
+    // Due at once: it still waits behind the events queued before it, and only for them.
+    enqueue({std::move(then), std::nullopt, std::nullopt, m_Clock.elapsed()});
+}
+
+void Service::enqueue(Pending pending)
+{
+    m_Pending.enqueue(std::move(pending));
     // Each delivery takes the oldest event, so order holds whatever the timing. Without a
     // latency the event comes on the next turn of the event loop, as a queued call.
     if (m_Latency == 0)
@@ -350,7 +361,7 @@ void Service::deliverNext()
     if (m_Pending.isEmpty())
         return;
     const Pending pending = m_Pending.dequeue();
-    if (pending.generation != m_Generation)
+    if (pending.generation && *pending.generation != m_Generation)
         return;
     if (pending.session && (!m_SignedIn || *pending.session != m_Session)) {
         KIVO_LOG(LevelDebug) << "Simulated service: event of an ended session dropped";

@@ -174,6 +174,7 @@ bool Service::leaveRoom(const QString& jid)
             if (room->adHoc && room->occupants.isEmpty())
                 conversationBook().rooms.remove(left.toLower());
             emit roomLeft(left);
+            endRoomShares(left);
         },
         true);
     return true;
@@ -237,6 +238,7 @@ bool Service::destroyRoom(const QString& jid)
             book.messages.remove(key);
             book.unread.remove(key);
             emit roomDestroyed(destroyed);
+            endRoomShares(destroyed);
         },
         true);
     return true;

@@ -22,13 +22,25 @@ std::optional<ShareRecord> Service::share(int shareId) const
     return *found;
 }
 
-std::optional<ShareRecord> Service::shareOf(const QString& peer) const
+std::optional<ShareRecord> Service::shareOf(const QString& peer, const QString& room) const
 {
     for (const ShareRecord& share : m_Shares) {
-        if (share.peer.compare(peer.trimmed(), Qt::CaseInsensitive) == 0)
+        if (share.peer.compare(peer.trimmed(), Qt::CaseInsensitive) == 0
+            && share.room.compare(room.trimmed(), Qt::CaseInsensitive) == 0)
             return share;
     }
     return std::nullopt;
+}
+
+void Service::endRoomShares(const QString& room)
+{
+    const QList<ShareRecord> shares = m_Shares.values();
+    for (ShareRecord share : shares) {
+        if (share.room.isEmpty() || share.room.compare(room.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        share.state = ShareState::Ended;
+        updateShare(share);
+    }
 }
 
 void Service::updateShare(ShareRecord share)

@@ -50,6 +50,18 @@ TEST_F(PolyphoneTest, TheTwentyFirstDigitIsIgnoredAndALonePoundIsADigit)
     EXPECT_EQ(dialled(), std::vector<std::string>{"#1234567890123456789"});
 }
 
+TEST_F(PolyphoneTest, AKeyPastTheKeypadIsRefused)
+{
+    // Thirteen keys: 0-9, "*", "#" and the one the phone names A; the HID layer hands over
+    // whatever index a report carries.
+    for (const std::uint8_t index : {std::uint8_t(13), std::uint8_t(14), std::uint8_t(255)}) {
+        m_Phone->HandleDeviceKeyPress(index, false);
+        EXPECT_TRUE(digits().empty()) << int(index);
+    }
+    m_Phone->HandleDeviceKeyPress(12, false);
+    EXPECT_EQ(digits(), "A");
+}
+
 TEST_F(PolyphoneTest, DigitsOnHookNeverHotDialButLiftingTheHandsetDialsAtOnce)
 {
     keys("123");

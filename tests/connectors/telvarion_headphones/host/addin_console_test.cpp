@@ -7,7 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -124,4 +134,114 @@ TEST_F(AddinConsole, StaysThroughSignOutUntilTheClientEnds)
     EXPECT_TRUE(observer.finished());
 }
 
+// The console program itself against a client that talks raw lines on a socket of the test's:
+// it introduces itself, sends what is typed, and ends at "quit".
+class ConsoleProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/telvarion_console_XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_Folder = folder;
+        m_Path = m_Folder + "/api";
+        m_Listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        m_Path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        ASSERT_EQ(::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ASSERT_EQ(::listen(m_Listener, 4), 0);
+    }
+
+    void TearDown() override
+    {
+        if (m_Typing >= 0)
+            ::close(m_Typing);
+        if (m_Console > 0) {
+            ::kill(m_Console, SIGKILL);
+            ::waitpid(m_Console, nullptr, 0);
+        }
+        for (int fd : {m_Peer, m_Listener}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        ::unlink(m_Path.c_str());
+        ::rmdir(m_Folder.c_str());
+    }
+
+    // Starts the console with its input from the test and its output thrown away.
+    void start()
+    {
+        int input[2];
+        ASSERT_EQ(::pipe(input), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, input[1]);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::setenv("TELVARION_API_SOCKET", m_Path.c_str(), 1);
+        char* arguments[] = {const_cast<char*>(ADDIN_CONSOLE), nullptr};
+        ASSERT_EQ(posix_spawn(&m_Console, ADDIN_CONSOLE, &actions, nullptr, arguments, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        m_Typing = input[1];
+        pollfd wait{m_Listener, POLLIN, 0};
+        ASSERT_EQ(::poll(&wait, 1, 20000), 1);
+        m_Peer = ::accept(m_Listener, nullptr, nullptr);
+        ASSERT_GE(m_Peer, 0);
+    }
+
+    void type(const std::string& line) { ASSERT_EQ(::write(m_Typing, line.data(), line.size()), ssize_t(line.size())); }
+    void tell(const std::string& line) { ASSERT_EQ(::write(m_Peer, line.data(), line.size()), ssize_t(line.size())); }
+
+    // The next line the console sends; empty when none comes.
+    std::string readLine()
+    {
+        std::string line;
+        char byte = 0;
+        pollfd wait{m_Peer, POLLIN, 0};
+        while (::poll(&wait, 1, 20000) == 1 && ::read(m_Peer, &byte, 1) == 1 && byte != '\n')
+            line += byte;
+        return line;
+    }
+
+    // The console's exit code, once it has ended.
+    int exitCode()
+    {
+        int status = 0;
+        if (::waitpid(m_Console, &status, 0) != m_Console)
+            return -1;
+        m_Console = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string m_Folder;
+    std::string m_Path;
+    int m_Listener = -1;
+    int m_Peer = -1;
+    int m_Typing = -1;
+    pid_t m_Console = 0;
+};
+
+TEST_F(ConsoleProgram, IntroducesItselfSendsWhatIsTypedAndEndsAtQuit)
+{
+    start();
+    const std::string hello = readLine();
+    EXPECT_EQ(hello.rfind("hello 1 :0B1C9E52-7A44-4D1B-8C2F-3E6A5D9F1A20 :1.0 3 ", 0), 0u) << hello;
+    EXPECT_NE(hello.find(":description :en-US :Sends%20typed%20commands%20to%20the%20client%20and%20prints%20its%20events."),
+              std::string::npos)
+        << hello;
+    tell("state 2\n");
+    type("dial +15550101\n");
+    std::string line;
+    do
+        line = readLine();
+    while (!line.empty() && line.rfind("start ", 0) != 0);
+    EXPECT_EQ(line.rfind("start ", 0), 0u) << "the typed number went out";
+    EXPECT_NE(line.find("+15550101"), std::string::npos) << line;
+    type("quit\n");
+    EXPECT_EQ(exitCode(), 0);
+}
+
 } // namespace
+

@@ -47,6 +47,42 @@ TEST_F(LinkTest, FailedConnectEndsTheLoopAtOnceAndDropsTheHandlers)
     EXPECT_TRUE(m_Link->GetExit());
 }
 
+// A handler that ends the connection at its third turn.
+class ThreeTurns : public RecordingDevice
+{
+public:
+    ThreeTurns(std::shared_ptr<Journal> journal, TelvarionApi::TestPeer& peer)
+        : RecordingDevice(std::move(journal), "three"), m_Peer(peer)
+    {
+    }
+    bool Run() override
+    {
+        if (++m_Turns == 3)
+            m_Peer.queue(Event::connectionState(TelvarionApi::NotConnected));
+        return RecordingDevice::Run();
+    }
+
+private:
+    TelvarionApi::TestPeer& m_Peer;
+    int m_Turns = 0;
+};
+
+// The loop rests between its turns, as the host expects of a connector that polls: three
+// turns before the end take at least three rests (more on a busy machine, never less).
+TEST_F(LinkTest, TheLoopRestsBetweenTurns)
+{
+    ASSERT_TRUE(m_Link->AddDeviceHandler(new ThreeTurns(m_Journal, m_Peer)));
+    constexpr std::chrono::milliseconds Rest(60);
+    const auto started = std::chrono::steady_clock::now();
+    Connector::runMainLoop(*m_Link, Rest);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(m_Journal->count("three:Run"), 3);
+    EXPECT_GE(took, 3 * Rest);
+    EXPECT_TRUE(logHas("Starting to run the connector"));
+    EXPECT_TRUE(logHas("Stopping to run the connector"));
+    EXPECT_TRUE(m_Link->GetExit());
+}
+
 class LinkEnd : public LinkTest, public ::testing::WithParamInterface<std::vector<Event>>
 {
 };

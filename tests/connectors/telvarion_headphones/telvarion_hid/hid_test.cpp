@@ -234,3 +234,13 @@ TEST(HidPath, SamePhysicalDeviceComparesDeviceAndParentInstance)
     EXPECT_FALSE(Connector::Hid::SamePhysicalDevice(a, "\\\\?\\hid#vid_095d&pid_9300&mi_03&col01#7&1a2b3c4d&0&0000#{x}"));
     EXPECT_FALSE(Connector::Hid::SamePhysicalDevice("garbage", "garbage"));
 }
+
+// Part of one link only: none, or another one besides the first, is refused.
+TEST_F(HandlerTest, TheHandlerHasOneOwner)
+{
+    EXPECT_FALSE(m_Hid->Initialize(m_Link.get()));
+    Connector::Hid spare(m_Backend);
+    EXPECT_FALSE(spare.Initialize(nullptr));
+    EXPECT_TRUE(spare.Initialize(m_Link.get()));
+    EXPECT_FALSE(spare.Initialize(m_Link.get()));
+}

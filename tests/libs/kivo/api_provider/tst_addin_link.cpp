@@ -132,6 +132,7 @@ private slots:
     void addinFollowsACallAndDrivesIt();
     void placedCallsReachTheAddin();
     void addinGetsOnlyTheStreamsItAskedFor();
+    void anAddinThatComesLateHearsWhatIsGoingOn();
     void junkFromAnAddinIsDroppedAndTheLinkLives_data();
     void junkFromAnAddinIsDroppedAndTheLinkLives();
     void addinFindsARestartedClient();
@@ -407,6 +408,8 @@ void AddinLinkTest::addinFollowsACallAndDrivesIt()
 
     m_Api->answerCall();
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 2"));
+    // Still the one call it was told of.
+    QCOMPARE(m_Observer.seen.count("newCall bob@demo.telvarion.net 1 0 0"), 1);
     m_Api->holdCall(true);
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 3"));
     m_Api->holdCall(false);
@@ -465,6 +468,26 @@ void AddinLinkTest::addinGetsOnlyTheStreamsItAskedFor()
     QCOMPARE(m_Observer.seen.filter("presence").size() + m_Observer.seen.filter("Call").size(), 0);
 }
 
+// The desk phone plugged in while a call rings and messages wait: asking for the events tells
+// it of both, as if it had been there.
+void AddinLinkTest::anAddinThatComesLateHearsWhatIsGoingOn()
+{
+    signIn();
+    Kivo::Simulation::Control control(service());
+    QSignalSpy waiting(&service(), &Kivo::Simulation::Service::messagesWaiting);
+    QVERIFY(control.injectMessagesWaiting(3, 0));
+    QVERIFY(waiting.wait());
+    QVERIFY(control.injectIncomingCall("bob@demo.telvarion.net") != 0);
+    QTRY_COMPARE(service().calls().size(), 1);
+
+    connectAddin();
+    QVERIFY(addinSees("state 2"));
+    QVERIFY(m_Observer.seen.filter("Call").isEmpty());
+    m_Api->receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventVoiceMail);
+    QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 1"));
+    QVERIFY(addinSees("voicemail 3"));
+}
+
 void AddinLinkTest::junkFromAnAddinIsDroppedAndTheLinkLives_data()
 {
     QTest::addColumn<QByteArray>("junk");
@@ -479,6 +502,7 @@ void AddinLinkTest::junkFromAnAddinIsDroppedAndTheLinkLives_data()
     QTest::newRow("not UTF-8") << QByteArray("hello 1 :x :1 0\nsetpresence 1 :\xff\xfe\n");
     QTest::newRow("bad DTMF") << QByteArray("hello 1 :x :1 0\ndtmf :X\ndtmf :12\n");
     QTest::newRow("extra fields") << QByteArray("hello 1 :x :1 0\nanswer 1\nshow  \n");
+    QTest::newRow("empty lines") << QByteArray("\nhello 1 :x :1 0\n\n\n");
     QTest::newRow("short list") << QByteArray("hello 1 :x :1 0\nstart 2 :ids 3 1 2\nstart 2 :ids 9999 1\n");
     QTest::newRow("bad list kind") << QByteArray("hello 1 :x :1 0\nstart 2 :names 1 :bob\n");
     QTest::newRow("overlong line") << QByteArray("hello 1 :x :1 0\n") + QByteArray(70000, 'a') + "\n";
@@ -729,9 +753,11 @@ void AddinLinkTest::aWaitingAddinIsServedOnceTheUserAccepts()
     QVERIFY(connector->connected());
     m_Api->startCommunication(2, std::vector<TelvarionApi::String>{"+15550123"});
     QTRY_COMPARE(calls.count(), 1);
+    // Gone, it is listed as away.
+    m_Api.reset();
+    QTRY_VERIFY(!connector->connected());
 
     // The answer is kept: a client started again lets the add-in in without asking.
-    m_Api.reset();
     delete m_Controller;
     m_Controller = new Controller(this);
     m_Controller->InitializeController();
@@ -740,6 +766,14 @@ void AddinLinkTest::aWaitingAddinIsServedOnceTheUserAccepts()
     QTRY_VERIFY(listedConnector() && listedConnector()->connected());
     QCOMPARE(listedConnector()->state(), ConnectorData::Accepted);
     QCOMPARE(m_Controller->getModel(Kivo::ApiProvider::NewConnectors)->rowCount(), 0);
+    // Away, the add-in the user let in keeps its row; back, it finds it.
+    QPointer<ConnectorData> kept = listedConnector();
+    m_Api.reset();
+    QTRY_VERIFY(!kept || !kept->connected());
+    QVERIFY(kept);
+    QCOMPARE(listedConnector(), kept.data());
+    connectAddin();
+    QTRY_VERIFY(kept->connected());
 
     // So is a rejection.
     listedConnector()->setState(ConnectorData::Rejected);

@@ -63,6 +63,7 @@ private slots:
     void recordingAndVideoFollowTheUser();
     void lostCallConnectionMarksTheCallAndComesBack();
     void activeCommunicationsListTheConversations();
+    void aRecordingShowsOnTheCallsRow();
     void activeCommunicationsLetGoOfConversationsBeforeTheSessionEnds();
     void emergencyNumbersAreNotCalled();
     void waitingGuestsAreCountedUntilAnswered();
@@ -449,9 +450,22 @@ void CallsTest::activeCommunicationsListTheConversations()
     filter.setSourceModel(&model);
     filter.sort(0);
     QSignalSpy select(&model, &Kivo::Models::ActiveCommsModel::selectActiveSession);
+    QSignalSpy counted(&filter, &Kivo::Models::ActiveCommsFilter::countChanged);
 
     signedIn.comms()->createChat({Chiara});
     QCOMPARE(model.rowCount(), 1);
+    QVERIFY(!counted.isEmpty());
+    // A chat is no call.
+    QVERIFY(!model.hasCall());
+    // A conversation whose party changes shows the new one: once what the chat's opening set
+    // off has been drawn, the change alone redraws its row.
+    bool delivered = false;
+    service().whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QCoreApplication::processEvents();
+    QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
+    emit signedIn.comms()->commsList().first()->contactChanged();
+    QTRY_VERIFY(!rows.isEmpty());
     CommunicationSession* call = callBob(signedIn);
     QVERIFY(call);
     QCOMPARE(model.rowCount(), 2);
@@ -467,6 +481,25 @@ void CallsTest::activeCommunicationsListTheConversations()
     QTRY_COMPARE(model.rowCount(), 1);
     QCOMPARE(filter.rowCount(), 0);
     QVERIFY(!filter.activeCallCommsSession());
+}
+
+// The row of a call marks its recording: started, the row is drawn again.
+void CallsTest::aRecordingShowsOnTheCallsRow()
+{
+    SignedIn signedIn({{77, true}});
+    QVERIFY(signedIn.isReady());
+    Kivo::Models::ActiveCommsModel model(signedIn.comms());
+    CommunicationSession* call = callBob(signedIn);
+    QVERIFY(call);
+    QTRY_COMPARE(call->getCall()->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
+    bool delivered = false;
+    service().whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QCoreApplication::processEvents();
+    QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
+    call->callRecordClicked();
+    QTRY_COMPARE(call->getCall()->getCallRecordingState(), int(Kivo::MediaEngine::CallBasePtr::Recording));
+    QTRY_VERIFY(!rows.isEmpty());
 }
 
 void CallsTest::activeCommunicationsLetGoOfConversationsBeforeTheSessionEnds()
@@ -521,6 +554,7 @@ void CallsTest::waitingGuestsAreCountedUntilAnswered()
     // An answer takes one off; a session that goes takes its guests along.
     emit session->hideGuestNotification(session, &ann);
     QCOMPARE(guests->pendingGuestsCount(), 1);
+    QCOMPARE(changed.count(), 3);
     session->close();
     QTRY_VERIFY(!session);
     QCOMPARE(guests->pendingGuestsCount(), 0);

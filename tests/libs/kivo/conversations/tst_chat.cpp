@@ -30,6 +30,7 @@ using Kivo::Controllers::XmppChatController;
 using Kivo::Data::CommsSessionParticipant;
 using Kivo::Data::FTAdapter;
 using Kivo::Data::Message::Data;
+using Kivo::Simulation::RoomRole;
 
 Q_DECLARE_METATYPE(FTAdapter::State)
 
@@ -82,6 +83,13 @@ private slots:
     void roomShowsAffiliationsAndDismissals();
     void roomEntryNeedsTheRightToEnter_data();
     void roomEntryNeedsTheRightToEnter();
+    void roomThatSentTheUserOutTakesHerBack_data();
+    void roomThatSentTheUserOutTakesHerBack();
+    void invitationIsAcceptedOrTurnedDown_data();
+    void invitationIsAcceptedOrTurnedDown();
+    void onlyPeopleWhoCannotBeReachedAreReported_data();
+    void onlyPeopleWhoCannotBeReachedAreReported();
+    void aMessageTheServiceRefusesIsReported();
     void newRoomIsConfiguredThenDestroyed();
     void listedRoomsAreConfiguredByTheirOwnerOnly();
     void fileOfferIsAcceptedOrRefused_data();
@@ -382,7 +390,67 @@ void ChatTest::roomShowsAffiliationsAndDismissals()
     QVERIFY(control().injectRoomKickUser(Design, Bob));
     QTRY_COMPARE(kicked.size(), 1);
     QCOMPARE(kicked.first().first().toString(), QString("Bob Lind"));
+    // The conversation stays until whoever tells the user why closes its chat.
+    QVERIFY(session && session->chatActive());
+    session->closeChat();
     QTRY_VERIFY(!session);
+}
+
+void ChatTest::roomThatSentTheUserOutTakesHerBack_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<bool>("banned");
+    QTest::newRow("dismissed from her own room") << QString(Design) << false;
+    QTest::newRow("banned from a members' room") << QString(Board) << true;
+}
+
+void ChatTest::roomThatSentTheUserOutTakesHerBack()
+{
+    QFETCH(QString, room);
+    QFETCH(bool, banned);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QVERIFY(control().injectRoomAccess(room, RoomRole::Member) || !banned);
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    const auto enter = [&signedIn, &created, &room]() -> QPointer<CommunicationSession> {
+        created.clear();
+        signedIn.comms()->createGroupChat(room);
+        if (created.isEmpty())
+            return nullptr;
+        return nextSession(created);
+    };
+    QPointer<CommunicationSession> session = enter();
+    QVERIFY(session);
+    QTRY_COMPARE(session->getChat()->getState(), int(ChatInterface::Active));
+
+    ChatInterface* chat = session->getChat();
+    QSignalSpy kicked(chat, &ChatInterface::kicked);
+    QSignalSpy unsent(chat, &ChatInterface::messageSendingFailed);
+    QVERIFY(banned ? control().injectRoomAccess(room, RoomRole::Outcast) : control().injectRoomKickUser(room, Bob));
+    QTRY_COMPARE(kicked.size(), 1);
+    QCOMPARE(kicked.first().first().toString(), banned ? QString("Dev Patel") : QString("Bob Lind"));
+    QVERIFY(session && session->chatActive());
+    // Out of the room, nothing she writes reaches it.
+    chat->sendMessage("Still there?");
+    QCOMPARE(unsent.size(), 1);
+    session->closeChat();
+    QTRY_VERIFY(!session);
+
+    if (banned) {
+        session = enter();
+        QVERIFY(session);
+        QSignalSpy refused(session->getChat(), &ChatInterface::authorizationFailed);
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().at(1).value<ChatRoomJoinError>(), ChatRoomJoinError::Banned);
+        QTRY_VERIFY(!session);
+        QVERIFY(control().injectRoomAccess(room, RoomRole::Member));
+    }
+    // Joining again enters, whatever was left of the conversation before.
+    session = enter();
+    QVERIFY(session);
+    QTRY_COMPARE(session->getChat()->getState(), int(ChatInterface::Active));
+    QVERIFY(session->chatActive());
+    QVERIFY(Kivo::Simulation::Service::shared().room(room)->occupants.contains(Alice));
 }
 
 void ChatTest::roomEntryNeedsTheRightToEnter_data()
@@ -436,8 +504,116 @@ void ChatTest::roomEntryNeedsTheRightToEnter()
     }
 }
 
+void ChatTest::invitationIsAcceptedOrTurnedDown_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted, with a text") << QString(Board) << "Budget at ten" << true;
+    QTest::newRow("accepted, no text") << QString(Design) << "" << true;
+    QTest::newRow("turned down") << QString(Board) << "Budget at ten" << false;
+}
+
+void ChatTest::invitationIsAcceptedOrTurnedDown()
+{
+    QFETCH(QString, room);
+    QFETCH(QString, reason);
+    QFETCH(bool, accepted);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    QVERIFY(control().injectRoomInvitation(room, Bob, reason));
+    QTRY_COMPARE(created.size(), 1);
+    // An incoming conversation, named by whoever invites, with what they wrote.
+    QCOMPARE(created.first().at(1).toBool(), true);
+    QPointer<CommunicationSession> session = nextSession(created);
+    ChatInterface* chat = session->getChat();
+    QVERIFY(chat->isGroup());
+    QCOMPARE(chat->getState(), int(ChatInterface::Joining));
+    QCOMPARE(chat->getContactName(), QString("Bob Lind"));
+    QCOMPARE(chat->getPendingMessage(), reason);
+    QVERIFY(chat->getTimeStamp().isValid());
+    QCOMPARE(chat->getRoomName(), service().room(room)->name);
+    QVERIFY(!service().room(room)->occupants.contains(Alice));
+
+    if (accepted) {
+        session->acceptChat();
+        QTRY_COMPARE(chat->getState(), int(ChatInterface::Active));
+        QVERIFY(service().room(room)->occupants.contains(Alice));
+    } else {
+        session->closeChat();
+        QTRY_VERIFY(!session);
+        bool delivered = false;
+        service().whenDelivered([&delivered] { delivered = true; });
+        QTRY_VERIFY(delivered);
+        QVERIFY(!service().room(room)->occupants.contains(Alice));
+    }
+}
+
+void ChatTest::onlyPeopleWhoCannotBeReachedAreReported_data()
+{
+    // Contacts by id (2 is Chiara, 4711 nobody), or addresses.
+    QTest::addColumn<QString>("participants");
+    QTest::addColumn<QStringList>("unreachable");
+    QTest::newRow("a contact") << "2" << QStringList();
+    QTest::newRow("an address") << "zoe@elsewhere.example" << QStringList();
+    QTest::newRow("nobody known") << "4711" << QStringList{"4711"};
+    QTest::newRow("both") << "2, 4711" << QStringList{"4711"};
+}
+
+void ChatTest::onlyPeopleWhoCannotBeReachedAreReported()
+{
+    QFETCH(QString, participants);
+    QFETCH(QStringList, unreachable);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Bob});
+    QPointer<CommunicationSession> session = nextSession(created);
+    QVERIFY(session);
+    QTRY_VERIFY(session->chatActive());
+    QSignalSpy failed(signedIn.comms(), &CommsSessionController::failedToAddContacts);
+    session->addParticipants(participants, QString());
+    QCOMPARE(failed.size(), unreachable.isEmpty() ? 0 : 1);
+    if (!unreachable.isEmpty())
+        QCOMPARE(failed.first().first().toStringList(), unreachable);
+}
+
+// Refused by the service (too long, or nobody signed in), the message is told lost.
+void ChatTest::aMessageTheServiceRefusesIsReported()
+{
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Bob});
+    QPointer<CommunicationSession> session = nextSession(created);
+    QVERIFY(session);
+    ChatInterface* chat = session->getChat();
+    QTRY_COMPARE(chat->getState(), int(ChatInterface::Active));
+    QSignalSpy unsent(chat, &ChatInterface::messageSendingFailed);
+    chat->sendMessage(QString(chat->sendLimit(), 'x'));
+    QCOMPARE(unsent.size(), 0);
+    chat->sendMessage(QString(chat->sendLimit() + 1, 'x'));
+    QCOMPARE(unsent.size(), 1);
+}
+
 void ChatTest::listedRoomsAreConfiguredByTheirOwnerOnly()
 {
+    {
+        // The owner sees who belongs to her room; in a room of someone else's she sees nobody.
+        SignedIn signedIn;
+        QVERIFY(signedIn.isReady());
+        QSignalSpy members(chats(signedIn), &XmppChatController::memberListReceived);
+        chats(signedIn)->requestRoomMembers(Design);
+        QTRY_COMPARE(members.size(), 1);
+        QCOMPARE(members.first().at(0).toString(), QString(Design));
+        QVERIFY(members.first().at(1).toStringList().contains(Chiara));
+        chats(signedIn)->requestRoomMembers(Board);
+        bool delivered = false;
+        service().whenDelivered([&delivered] { delivered = true; });
+        QTRY_VERIFY(delivered);
+        QCOMPARE(members.size(), 1);
+    }
     SignedIn signedIn;
     QVERIFY(signedIn.isReady());
     QSignalSpy form(chats(signedIn), &XmppChatController::xmppRoomConfigReceived);
@@ -523,6 +699,8 @@ void ChatTest::fileOfferIsAcceptedOrRefused()
     QSignalSpy askSave(model, &Kivo::Models::FTModel::askSaveLocation);
     QVERIFY(control().injectFileOffer(Bob, "../../notes.txt", 3000) != 0);
     QTRY_COMPARE(offered.size(), 1);
+    // Offered outside any conversation, the file opens one, as a message would.
+    QTRY_VERIFY(signedIn.comms()->getSession(signedIn.contacts()->findByAddress(Bob)->getId()));
     FTAdapter* transfer = offered.first().first().value<FTAdapter*>();
     QCOMPARE(transfer->getState(), int(FTAdapter::IncomingOffer));
     QCOMPARE(transfer->getFileName(), QString("notes.txt"));

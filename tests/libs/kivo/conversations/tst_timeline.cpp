@@ -45,6 +45,8 @@ private slots:
     void faxIsSavedAsDocument();
     void voiceMailIsOfferedUnderItsCallersPlainName();
     void newVoiceMailAndChatAppear();
+    void aFetchReplacesTheCallsItHad();
+    void aRefusedChangeOfReadStateIsTold();
     void aFloodOfMessagesMovesItsRowOnce();
     void aRoomsConversationIsNamedAfterTheRoom();
     void aRenamedContactRenamesItsRowsOnly();
@@ -315,6 +317,41 @@ void TimelineTest::aRenamedContactRenamesItsRowsOnly()
         rows.insert(change.first().toModelIndex().row());
     QCOMPARE(rows, QSet<int>({1, 4}));
     QCOMPARE(m_Timeline->index(1).data(Timeline::NameRole).toString(), QString("Chiara Rossi-Bianchi"));
+}
+
+void TimelineTest::aFetchReplacesTheCallsItHad()
+{
+    makeTimeline();
+    QPointer<TimelineEntry> before;
+    for (int row = 0; row < m_Timeline->rowCount() && !before; ++row) {
+        TimelineEntry* entry = m_Timeline->index(row, 0).data(Timeline::EntryRole).value<TimelineEntry*>();
+        if (entry && entry->getType() == TimelineEntry::Call)
+            before = entry;
+    }
+    QVERIFY(before);
+    const QString id = before->getEntryId();
+    const int rows = m_Timeline->rowCount();
+    m_Timeline->fetchCallLogs();
+    // The old entries go; the new ones, of the same calls, take their places.
+    QTRY_VERIFY(!before);
+    QCOMPARE(m_Timeline->rowCount(), rows);
+    QVERIFY(m_Timeline->entry(id));
+}
+
+void TimelineTest::aRefusedChangeOfReadStateIsTold()
+{
+    makeTimeline();
+    QSignalSpy readFailed(m_Timeline.get(), &Timeline::voicemailSetReadStatusFailed);
+    QVERIFY(control().failNextServiceRequest(Kivo::Simulation::ServiceRequest::VoiceMailReadStatus,
+                                             {5, 503, "Service Unavailable"}));
+    m_Timeline->clearUnreadVoiceMails();
+    QTRY_COMPARE(readFailed.size(), 1);
+    // The next change goes through.
+    QVERIFY(control().injectVoiceMail(Dev, Kivo::Simulation::VoiceMailKind::Audio, 5).size() > 0);
+    QTRY_COMPARE(m_Timeline->unreadVoiceMailCount(), 2);
+    m_Timeline->clearUnreadVoiceMails();
+    QTRY_COMPARE(m_Timeline->unreadVoiceMailCount(), 0);
+    QCOMPARE(readFailed.size(), 1);
 }
 
 void TimelineTest::serverInterfaceDownFailsItsRequests()

@@ -64,6 +64,8 @@ private slots:
     void aColleagueAnswersAChatAfterAPauseWithAnotherLineEachTime();
     void onlyColleaguesAnswerAndOnlyInTheirOwnChat();
     void aColleaguePicksUpAfterAFewRingsAndTheLineFollowsTheCall();
+    void aNumberReachesTheColleagueWhoseItIs_data();
+    void aNumberReachesTheColleagueWhoseItIs();
     void aColleagueWhoCallsIsOnThePhoneUntilTheCallEnds();
     void aFarEndThatAnswersNothingLeavesTheCallRinging();
     void aColleagueAsksOnceToSeeThePresence();
@@ -184,6 +186,31 @@ void ColleaguesTest::aColleaguePicksUpAfterAFewRingsAndTheLineFollowsTheCall()
     QVERIFY(m_Service->endCall(again));
     QTRY_VERIFY(!m_Service->call(again));
     QVERIFY(idle());
+}
+
+void ColleaguesTest::aNumberReachesTheColleagueWhoseItIs_data()
+{
+    QTest::addColumn<QString>("dialled");
+    QTest::addColumn<int>("bobsLine");
+    QTest::newRow("Bob's number, written otherwise") << "+15550101" << int(BlfBusy);
+    QTest::newRow("Chiara's number") << "+15550102" << int(BlfIdle);
+    QTest::newRow("an address holding Bob's number") << "+15550101@elsewhere.example" << int(BlfIdle);
+}
+
+void ColleaguesTest::aNumberReachesTheColleagueWhoseItIs()
+{
+    QFETCH(QString, dialled);
+    QFETCH(int, bobsLine);
+    const int call = m_Service->placeCall({dialled}, false);
+    QVERIFY(call > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_Service->call(call)->state, CallState::Active, Patience);
+    // The line follows the answer as the service's next event.
+    bool delivered = false;
+    m_Service->whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QCOMPARE(lineOf(*m_Service, "bob@test.example").state, bobsLine);
+    QVERIFY(m_Service->endCall(call));
+    QTRY_VERIFY(!m_Service->call(call));
 }
 
 void ColleaguesTest::aColleagueWhoCallsIsOnThePhoneUntilTheCallEnds()

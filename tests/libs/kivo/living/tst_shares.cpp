@@ -38,9 +38,14 @@ class SharesTest : public QObject
 
 private slots:
     void aPeersShareIsWatchedWhileItMoves();
+    void aShareFromOutsideTheListKnowsItsPresenter();
     void aMismatchedShareCannotBeWatched();
     void theUsersShareStartsPausesAndStops();
     void sharesThatCannotHappenAreRefused();
+    void aRoomsOwnerSharesWithThePeopleInside_data();
+    void aRoomsOwnerSharesWithThePeopleInside();
+    void thePresenterSendsTheUserOut_data();
+    void thePresenterSendsTheUserOut();
     void withoutTheServiceThereIsNoHandler();
 };
 
@@ -87,6 +92,21 @@ void SharesTest::aPeersShareIsWatchedWhileItMoves()
     QVERIFY(!(session->getState() & CommunicationSession::Share));
     QTRY_VERIFY(!ended);
     QVERIFY(!Fixture::control().injectShareStopped(Fixture::Bob));
+}
+
+// What the conversation's actions (call, chat) reach the presenter by.
+void SharesTest::aShareFromOutsideTheListKnowsItsPresenter()
+{
+    Fixture::SignedIn signedIn(ScreenSharing);
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(Fixture::control().injectShareStarted("zoe@elsewhere.example") > 0);
+    QTRY_COMPARE(created.count(), 1);
+    CommunicationSession* session = Fixture::nextSession(created);
+    QVERIFY(session->getContact() && session->getContact()->isTemporary());
+    QCOMPARE(session->getContact()->getAddress(), QString("zoe@elsewhere.example"));
+    QCOMPARE(session->getContact()->getProperty(Kivo::Contacts::Properties::Jid).toString(),
+             QString("zoe@elsewhere.example"));
 }
 
 void SharesTest::aMismatchedShareCannotBeWatched()
@@ -168,6 +188,107 @@ void SharesTest::sharesThatCannotHappenAreRefused()
     QVERIFY(signedOut.wait());
     QCOMPARE(control.injectShareStarted(Fixture::Chiara), 0);
     QCOMPARE(Fixture::service().startShare(Fixture::Chiara), 0);
+}
+
+void SharesTest::aRoomsOwnerSharesWithThePeopleInside_data()
+{
+    // How the share ends for the user: the presenter stops it, or the user is out of the room.
+    QTest::addColumn<QString>("end");
+    QTest::newRow("stopped") << "stopped";
+    QTest::newRow("the user leaves") << "left";
+    QTest::newRow("the user is banned") << "banned";
+    QTest::newRow("the owner sends the user out") << "sent out";
+}
+
+void SharesTest::aRoomsOwnerSharesWithThePeopleInside()
+{
+    QFETCH(QString, end);
+    Fixture::SignedIn signedIn(ScreenSharing);
+    QVERIFY(signedIn.isReady());
+    Kivo::Simulation::Control control = Fixture::control();
+    // Dev owns the members-only Board; the user is let in.
+    QVERIFY(control.injectRoomAccess(Fixture::Board, Kivo::Simulation::RoomRole::Member));
+    QCOMPARE(control.injectShareStarted(Fixture::Dev, false, Fixture::Board), 0);
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    signedIn.comms()->createGroupChat(Fixture::Board);
+    QTRY_COMPARE(created.count(), 1);
+    QPointer<CommunicationSession> room = Fixture::nextSession(created);
+    QTRY_COMPARE(room->getChat()->getState(), int(Kivo::Controllers::ChatInterface::Active));
+    QCOMPARE(room->getSessionOwnerName(), QString("Dev Patel"));
+    // Only the room's owner shares in it.
+    QCOMPARE(control.injectShareStarted(Fixture::Bob, false, Fixture::Board), 0);
+    QVERIFY(control.lastRefusal().contains("only its owner shares"));
+
+    // The share asks in the room's conversation; no conversation with Dev alone comes.
+    const int roomShare = control.injectShareStarted(Fixture::Dev, false, Fixture::Board);
+    QVERIFY(roomShare > 0);
+    QTRY_VERIFY(shareOf(room));
+    WebcollabZyn* share = shareOf(room);
+    QCOMPARE(share->getState(), int(WebcollabBase::ConfirmingJoin));
+    QVERIFY(room->getState() & CommunicationSession::Share);
+    QCOMPARE(created.count(), 1);
+    // Dev's share with the room is not one with the user alone.
+    QVERIFY(!control.injectSharePaused(Fixture::Dev, true));
+    QVERIFY(control.injectSharePaused(Fixture::Dev, true, Fixture::Board));
+    QTRY_VERIFY(share->isPaused());
+    const int ownShare = control.injectShareStarted(Fixture::Dev);
+    QVERIFY(ownShare > 0);
+    QTRY_COMPARE(created.count(), 2);
+
+    if (end == "stopped")
+        QVERIFY(control.injectShareStopped(Fixture::Dev, Fixture::Board));
+    else if (end == "left")
+        room->closeChat();
+    else if (end == "sent out")
+        QVERIFY(control.injectRoomKickUser(Fixture::Board, Fixture::Dev));
+    else
+        QVERIFY(control.injectRoomAccess(Fixture::Board, Kivo::Simulation::RoomRole::Outcast));
+    QTRY_VERIFY(!room || !room->getWebCollab());
+    bool delivered = false;
+    Fixture::service().whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QVERIFY(!Fixture::service().share(roomShare));
+    QVERIFY(Fixture::service().share(ownShare));
+}
+
+void SharesTest::thePresenterSendsTheUserOut_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::newRow("a share with the user") << QString();
+    QTest::newRow("a room's share") << QString(Fixture::Board);
+}
+
+void SharesTest::thePresenterSendsTheUserOut()
+{
+    QFETCH(QString, room);
+    Fixture::SignedIn signedIn(ScreenSharing);
+    QVERIFY(signedIn.isReady());
+    Kivo::Simulation::Control control = Fixture::control();
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    if (!room.isEmpty()) {
+        QVERIFY(control.injectRoomAccess(room, Kivo::Simulation::RoomRole::Member));
+        signedIn.comms()->createGroupChat(room);
+        QTRY_COMPARE(created.count(), 1);
+        QTRY_COMPARE(Fixture::nextSession(created)->getChat()->getState(), int(Kivo::Controllers::ChatInterface::Active));
+    }
+    QVERIFY(control.injectShareStarted(Fixture::Dev, false, room) > 0);
+    QTRY_COMPARE(created.count(), 1);
+    QPointer<CommunicationSession> session = Fixture::nextSession(created);
+    QTRY_VERIFY(shareOf(session));
+    // Only a share the user watches is one she can be sent out of.
+    QVERIFY(!control.injectShareDismissal(Fixture::Dev, room));
+    WebcollabZyn* share = shareOf(session);
+    share->acceptParticipantSession();
+    QTRY_COMPARE(share->getState(), int(WebcollabBase::Viewing));
+    QVERIFY(!control.injectShareDismissal(Fixture::Dev, room.isEmpty() ? QString(Fixture::Board) : QString()));
+
+    QSignalSpy kicked(share, &WebcollabBase::kicked);
+    QVERIFY(control.injectShareDismissal(Fixture::Dev, room));
+    QTRY_COMPARE(kicked.count(), 1);
+    QTRY_VERIFY(!session->getWebCollab());
+    // The conversation stays for whoever tells the user.
+    QVERIFY(session->chatActive());
+    QVERIFY(!control.injectShareDismissal(Fixture::Dev, room));
 }
 
 void SharesTest::withoutTheServiceThereIsNoHandler()

@@ -84,6 +84,7 @@ private slots:
     void profileLevelsGiveTheirSizes();
     void previewDrawsTheTestPattern();
     void previewStopsWithItsWindow();
+    void previewDrawsWhileTheWindowHoldsItsUpdates();
     void mediaHandlerBaseNamesTheSessionsHandlers();
 
 private:
@@ -270,11 +271,19 @@ void TestMediaHandlers::soundsAreFollowedFromStartToEnd()
     ringer->stop();
     QCOMPARE(stopped.count(), 3);
 
-    // A sound deleted while it plays is over for the handler too.
+    // A sound deleted while it plays is over for the handler too, and tells nobody else.
     QVERIFY(ringer->play(false));
+    QSignalSpy ended(ringer.get(), &Sound::finished);
     ringer.reset();
+    QCOMPARE(ended.count(), 0);
     QCOMPARE(stopped.count(), 4);
     QVERIFY(audio.playingSounds().isEmpty());
+
+    // A recording of nothing plays, and is over at once.
+    Sound* empty = audio.createSound(writeWave("empty.wav", 0), this);
+    QSignalSpy emptyEnded(empty, &Sound::finished);
+    QVERIFY(empty->play(false));
+    QVERIFY(emptyEnded.wait());
 }
 
 void TestMediaHandlers::unreadableSoundsDoNotPlay_data()
@@ -390,6 +399,34 @@ void TestMediaHandlers::previewStopsWithItsWindow()
     window.reset();
     QVERIFY(!video.isPreviewRunning());
     QTest::qWait(150);
+}
+
+// The program holds a call window's updates while the engine draws video into it, as a media
+// engine draws past the toolkit: the frames are drawn all the same.
+void TestMediaHandlers::previewDrawsWhileTheWindowHoldsItsUpdates()
+{
+    IMediaHandlerVideo video;
+    video.attach(*m_Devices);
+    QWidget window;
+    window.resize(320, 240);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setUpdatesEnabled(false);
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QVERIFY(video.startPreview(QVariant::fromValue<qulonglong>(window.winId())));
+    // Put before the preview's own filter, which takes the paints it draws.
+    window.installEventFilter(&counter);
+    QTRY_VERIFY(counter.paints >= 2);
+    QVERIFY(!window.updatesEnabled());
+    video.stopPreview();
 }
 
 void TestMediaHandlers::mediaHandlerBaseNamesTheSessionsHandlers()

@@ -114,7 +114,9 @@ void TestSelectionAndGroups::groupsFollowTheirModels()
     directory.add("Fox");
     QCOMPARE(column(groups).mid(6), QStringList({"Eli", "Fox"}));
     directoryGroup->setOpen(false);
+    QSignalSpy inserting(&groups, &QAbstractItemModel::rowsAboutToBeInserted);
     directory.add("Gil");
+    QCOMPARE(inserting.count(), 0);
     directory.removeRow(0);
     QCOMPARE(column(groups).constLast(), QString("Directory"));
     QCOMPARE(groups.index(5, 0).data(Roles::GroupCount).toInt(), 2);
@@ -148,6 +150,14 @@ void TestSelectionAndGroups::removedGroupReturnsToItsPlace()
     IGroup stranger(9, "X");
     groups.addGroup(&stranger);
     groups.removeGroup(&stranger);
+    QCOMPARE(groups.rowCount(), 7);
+
+    // Put back closed, the group shows only its header.
+    groups.removeGroup(b);
+    b->setOpen(false);
+    groups.addGroup(b);
+    QCOMPARE(column(groups), QStringList({"A", "Ann", "B", "C", "Cy"}));
+    b->setOpen(true);
     QCOMPARE(groups.rowCount(), 7);
 }
 

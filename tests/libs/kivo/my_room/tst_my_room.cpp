@@ -2,6 +2,7 @@
 // and the addresses and numbers that invitations are made of.
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/MyRoom/Controller.h>
+#include <Kivo/MyRoom/MeetMeVyxActionsHandler.h>
 #include <Kivo/Services/Xmpp/XmppContactDataService.h>
 #include <Kivo/Services/Xmpp/XmppGuestHandler.h>
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
@@ -59,6 +60,7 @@ private slots:
     void roomAddresses();
     void dialledNumbers_data();
     void dialledNumbers();
+    void conferenceLocksOnlyWhileItRuns();
 };
 
 void MyRoomEngineTest::ownerSeesTheWholeRoomOthersItsChat()
@@ -194,6 +196,32 @@ void MyRoomEngineTest::dialledNumbers()
              QString("sip:bob@rooms.example"));
     QCOMPARE(Kivo::Utils::SipUriParser::parseUriTp(QStringLiteral("TEL:+1555"), QStringLiteral("x")),
              QString("TEL:+1555"));
+}
+
+// The owner locks the room's audio conference while it runs; it opens again when it ends.
+void MyRoomEngineTest::conferenceLocksOnlyWhileItRuns()
+{
+    Kivo::MyRoom::MeetMeVyxActionsHandler conference;
+    QSignalSpy changed(&conference, &Kivo::MyRoom::MeetMeVyxActionsHandler::conferenceChanged);
+    conference.lockConference(true);
+    QVERIFY(!conference.getMeetMeConferenceLocked());
+    QCOMPARE(changed.count(), 0);
+
+    conference.setConferenceStarted(true);
+    const struct
+    {
+        bool lock;
+        bool locked;
+        int changes;
+    } steps[] = {{true, true, 2}, {true, true, 2}, {false, false, 3}, {false, false, 3}, {true, true, 4}};
+    for (const auto& step : steps) {
+        conference.lockConference(step.lock);
+        QCOMPARE(conference.getMeetMeConferenceLocked(), step.locked);
+        QCOMPARE(changed.count(), step.changes);
+    }
+    conference.setConferenceStarted(false);
+    QVERIFY(!conference.getMeetMeConferenceLocked());
+    QCOMPARE(changed.count(), 5);
 }
 
 QTEST_MAIN(MyRoomEngineTest)

@@ -40,6 +40,8 @@ private slots:
     void generatorRefusesBadArguments();
     void lookupsFollowRemovalsAndAdditions();
     void presenceReachesOnlyItsOwnContact();
+    void aContactOfAnImpossiblePresenceIsLeftOut_data();
+    void aContactOfAnImpossiblePresenceIsLeftOut();
 
 private:
     QString write(const QString& name, const QByteArray& content);
@@ -250,6 +252,37 @@ void TestAccountFile::presenceReachesOnlyItsOwnContact()
     QCOMPARE(twoChanged.count(), 0);
     QCOMPARE(two->internalPresence(), 7);
     service.loadDemoAccount();
+}
+
+void TestAccountFile::aContactOfAnImpossiblePresenceIsLeftOut_data()
+{
+    // A contact's presence is a whole number from 0 to 19; any other leaves the contact out.
+    QTest::addColumn<QByteArray>("presence");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the lowest") << QByteArray("0") << true;
+    QTest::newRow("the highest") << QByteArray("19") << true;
+    QTest::newRow("one too high") << QByteArray("20") << false;
+    QTest::newRow("one too low") << QByteArray("-1") << false;
+    QTest::newRow("not whole") << QByteArray("7.5") << false;
+    QTest::newRow("beyond any whole number") << QByteArray("1e10") << false;
+    QTest::newRow("a word") << QByteArray("\"busy\"") << false;
+}
+
+void TestAccountFile::aContactOfAnImpossiblePresenceIsLeftOut()
+{
+    QFETCH(QByteArray, presence);
+    QFETCH(bool, kept);
+    const QByteArray account = R"({ "accounts": [ { "user": "ann@example.test", "password": "a", "contacts": [
+        { "id": 1, "name": "One", "address": "one@example.test", "presence": )" + presence + R"( },
+        { "id": 2, "name": "Two", "address": "two@example.test", "presence": 7 } ] } ] })";
+    Service service;
+    service.setLatency(0);
+    QVERIFY(service.load(account));
+    signIn(service, "ann@example.test", "a");
+    QCOMPARE(service.contactRecord(1).has_value(), kept);
+    QVERIFY(service.contactRecord(2).has_value());
+    if (kept)
+        QCOMPARE(QByteArray::number(service.contactRecord(1)->presence), presence);
 }
 
 QTEST_GUILESS_MAIN(TestAccountFile)

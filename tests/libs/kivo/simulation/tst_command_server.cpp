@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace Kivo::Simulation;
 
 class TestCommandServer : public QObject
@@ -24,12 +26,23 @@ private slots:
     void onlyTheUserMayConnect();
     void oneClientServesTheCommands();
     void idleServerRunsNoTimer();
+    void oneConnectionTooManyIsTurnedAway();
+    void aConnectionThatGoesStillHasItsCommandDone();
     void commandFromTheShell();
     void noClientRunning();
+    void commandRefusesWhatIsNotUtf8_data();
+    void commandRefusesWhatIsNotUtf8();
     void helpWithoutAClient_data();
     void helpWithoutAClient();
+    void backToBackMeansWhatAPauseMeans_data();
+    void backToBackMeansWhatAPauseMeans();
 
 private:
+    void start();
+    // Waits until everything the service was asked for so far has reached its observers.
+    void settle();
+    // What the client would show of the service: calls, connections, Bob, shares, rooms.
+    QStringList serviceState() const;
     // Sends `bytes` and reads every line the server writes until it answers `answers` times
     // or closes the connection.
     QStringList exchange(QLocalSocket& socket, const QByteArray& bytes, int answers = 1);
@@ -43,6 +56,12 @@ private:
 
 void TestCommandServer::init()
 {
+    start();
+}
+
+void TestCommandServer::start()
+{
+    m_Server.reset();
     m_Service = std::make_unique<Service>();
     m_Service->setLatency(0);
     QVERIFY(m_Service->loadDemoAccount());
@@ -172,6 +191,43 @@ void TestCommandServer::idleServerRunsNoTimer()
     QCOMPARE(running(), 0);
 }
 
+void TestCommandServer::oneConnectionTooManyIsTurnedAway()
+{
+    std::vector<std::unique_ptr<QLocalSocket>> connected;
+    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
+        connected.push_back(std::make_unique<QLocalSocket>());
+        QCOMPARE(exchange(*connected.back(), "calls\n"), QStringList{"ok: 0 call(s)"});
+    }
+    QLocalSocket extra;
+    QCOMPARE(exchange(extra, "calls\n"), QStringList{"error: too many commands are connected"});
+    QTRY_COMPARE(extra.state(), QLocalSocket::UnconnectedState);
+    // Those connected are still served; once all have gone, nothing of them is left.
+    QCOMPARE(exchange(*connected.front(), "calls\n"), QStringList{"ok: 0 call(s)"});
+    connected.clear();
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
+}
+
+// A script that sends its command and goes without waiting for the answer: the command is
+// done, and the connection leaves nothing behind that would turn later ones away.
+void TestCommandServer::aConnectionThatGoesStillHasItsCommandDone()
+{
+    m_Service->setLatency(20);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    constexpr int Scripts = CommandServer::MaxConnections + 2;
+    for (int i = 0; i < Scripts; ++i) {
+        QLocalSocket socket;
+        socket.connectToServer(m_Name);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("chat bob gone\n");
+        QVERIFY(socket.waitForBytesWritten(5000));
+        socket.disconnectFromServer();
+        QTRY_COMPARE(messages.size(), i + 1);
+    }
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
+    QLocalSocket after;
+    QCOMPARE(exchange(after, "calls\n"), QStringList{"ok: 0 call(s)"});
+}
+
 QProcess* TestCommandServer::simulate(const QStringList& arguments, const QString& temporaryFolder)
 {
     auto* process = new QProcess(this);
@@ -191,10 +247,14 @@ void TestCommandServer::commandFromTheShell()
     m_Server = std::make_unique<CommandServer>(*m_Service);
     QVERIFY(m_Server->listen(CommandSocket::defaultName()));
 
+    // A word with a blank, as the shell hands it over, stays one word.
+    QSignalSpy stored(m_Service.get(), &Service::chatMessageStored);
     QProcess* once = simulate({"chat", "Bob Lindqvist", "see", "you"}, folder);
     QTRY_COMPARE(once->state(), QProcess::NotRunning);
     QCOMPARE(once->exitCode(), 0);
     QCOMPARE(once->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
+    QTRY_COMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().first().value<ChatMessageRecord>().text, QString("see you"));
 
     // Line by line from its input, up to "quit": the exit code says one was refused, even
     // when good lines follow it.
@@ -223,6 +283,50 @@ void TestCommandServer::noClientRunning()
              "the command says that no client runs");
 }
 
+void TestCommandServer::commandRefusesWhatIsNotUtf8_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("error");
+    // The shell hands the command bytes that no UTF-8 text holds, as a terminal of another
+    // encoding would.
+    QTest::newRow("a word") << R"sh("$0" chat bob "$(printf 'bad \377\376 text')")sh" << QByteArray()
+                            << QByteArray("error: the command is not UTF-8 text\n");
+    QTest::newRow("a word of several") << R"sh("$0" chat bob fine "$(printf '\351t\351')")sh" << QByteArray()
+                                       << QByteArray("error: the command is not UTF-8 text\n");
+    QTest::newRow("a line of the input, the next still done")
+        << R"sh(printf 'chat bob bad \377\376 text\ncall bob\n' | "$0")sh" << QByteArray("ok: Bob Lindqvist calls (call 1)\n")
+        << QByteArray("error: the line is not UTF-8 text\n");
+    QTest::newRow("a NUL in a line") << R"sh(printf 'chat bob a\000b\n' | "$0")sh" << QByteArray()
+                                     << QByteArray("error: the line is not UTF-8 text\n");
+}
+
+void TestCommandServer::commandRefusesWhatIsNotUtf8()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, error);
+    const QString folder = m_Folder.filePath("tmp");
+    QVERIFY(QDir().mkpath(folder));
+    qputenv("TMPDIR", folder.toUtf8());
+    m_Server = std::make_unique<CommandServer>(*m_Service);
+    QVERIFY(m_Server->listen(CommandSocket::defaultName()));
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageStored);
+
+    auto* process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", folder);
+    process->setProcessEnvironment(environment);
+    process->start("/bin/sh", {"-c", script, TELVARION_SIMULATE});
+    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QCOMPARE(process->readAllStandardError(), error);
+    QCOMPARE(process->readAllStandardOutput(), out);
+    QCOMPARE(process->exitCode(), 1);
+    // Nothing of the refused text reached the client, not even in part.
+    settle();
+    QCOMPARE(messages.count(), 0);
+}
+
 void TestCommandServer::helpWithoutAClient_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -248,6 +352,81 @@ void TestCommandServer::helpWithoutAClient()
     QCOMPARE(process->exitCode(), ok ? 0 : 1);
     const QString printed = QString::fromUtf8(process->readAllStandardOutput() + process->readAllStandardError());
     QCOMPARE(printed.split('\n', Qt::SkipEmptyParts), served);
+}
+
+void TestCommandServer::settle()
+{
+    bool delivered = false;
+    m_Service->whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+}
+
+QStringList TestCommandServer::serviceState() const
+{
+    QStringList state;
+    QList<Call> calls = m_Service->calls();
+    std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.id < b.id; });
+    for (const Call& call : qAsConst(calls))
+        state.append(QStringLiteral("call %1 with %2: %3").arg(call.id).arg(call.remote).arg(int(call.state)));
+    for (int link = 0; link < Service::LinkCount; ++link)
+        state.append(QStringLiteral("link %1 up: %2").arg(link).arg(m_Service->isLinkUp(link)));
+    state.append(QStringLiteral("network up: %1").arg(m_Service->isNetworkUp()));
+    for (const Contact& contact : m_Service->contacts()) {
+        if (contact.address.startsWith("bob@"))
+            state.append(QStringLiteral("Bob: %1, \"%2\"").arg(contact.presence).arg(contact.note));
+    }
+    for (int id = 1; id <= 3; ++id) {
+        if (const std::optional<ShareRecord> share = m_Service->share(id))
+            state.append(QStringLiteral("share %1: %2, paused %3").arg(id).arg(int(share->state)).arg(share->paused));
+    }
+    if (const std::optional<RoomRecord> room = m_Service->room("leadership@conference.demo.telvarion.net"))
+        state.append(QStringLiteral("Leadership: role %1").arg(int(room->roles.value("alice@demo.telvarion.net"))));
+    return state;
+}
+
+void TestCommandServer::backToBackMeansWhatAPauseMeans_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("calls lost, then a call") << "lose calls" << "call dev";
+    QTest::newRow("calls lost and restored") << "lose calls" << "restore calls";
+    QTest::newRow("restored before lost") << "restore calls" << "lose calls";
+    QTest::newRow("the network lost and restored") << "lose network" << "restore network";
+    QTest::newRow("chat lost, then a message") << "lose chat" << "chat bob hi";
+    QTest::newRow("a presence, then a note") << "presence bob dnd" << "note bob second";
+    QTest::newRow("a note, then a presence keeping it") << "note bob first" << "presence bob away";
+    QTest::newRow("a call, then its hang-up") << "call dev" << "hangup dev";
+    QTest::newRow("a call, then the newest hung up") << "call dev" << "hangup";
+    QTest::newRow("a call, taken elsewhere") << "call dev" << "answered-elsewhere dev";
+    QTest::newRow("the same call twice") << "call dev" << "call dev";
+    QTest::newRow("a share, then its pause") << "share bob start" << "share bob pause";
+    QTest::newRow("a share, then its end") << "share bob start" << "share bob stop";
+    QTest::newRow("banned, then a member again") << "room-access leadership banned" << "room-access leadership member";
+}
+
+void TestCommandServer::backToBackMeansWhatAPauseMeans()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    // As the program runs the service, events a latency after the command.
+    const auto run = [this, &first, &second](bool pause) {
+        start();
+        m_Service->setLatency(20);
+        QLocalSocket socket;
+        QStringList lines;
+        if (pause) {
+            lines = exchange(socket, first.toUtf8() + '\n');
+            settle();
+            lines += exchange(socket, second.toUtf8() + '\n');
+        } else {
+            lines = exchange(socket, first.toUtf8() + '\n' + second.toUtf8() + '\n', 2);
+        }
+        settle();
+        return lines + serviceState();
+    };
+    const QStringList paused = run(true);
+    QCOMPARE(paused.size() > 2, true);
+    QCOMPARE(run(false), paused);
 }
 
 QTEST_GUILESS_MAIN(TestCommandServer)

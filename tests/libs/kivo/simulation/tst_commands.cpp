@@ -3,6 +3,7 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Devices.h>
 #include <Kivo/Simulation/Service.h>
+#include <Kivo/Utils/Path.h>
 
 #include <QtTest>
 
@@ -44,6 +45,12 @@ private slots:
     void signInTakesTheDelayItIsGiven();
     void guestWaitsAtTheDoorOfMyRoom();
     void roomAccessDecidesWhetherTheUserGetsIn();
+    void invitationsComeIntoRoomsTheUserIsNotIn_data();
+    void invitationsComeIntoRoomsTheUserIsNotIn();
+    void aRoomsOwnerSharesInTheRoom();
+    void theServiceActsOfItsOwnAccord_data();
+    void theServiceActsOfItsOwnAccord();
+    void aNetworkGoneWithoutASessionFailsTheSignIn();
     void messagesWaitForTheChatConnection();
     void helpListsTheCommands();
 
@@ -131,8 +138,16 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("answered elsewhere, nobody known") << "answered-elsewhere zed" << "not a number or an address";
     QTest::newRow("unknown room") << "room Nowhere bob hi" << "no room \"Nowhere\"";
     QTest::newRow("unknown room access") << "room-access Leadership owner" << "banned, an outsider or a member";
+    QTest::newRow("invitation to an unknown room") << "invite Nowhere bob" << "no room \"Nowhere\"";
+    QTest::newRow("invitation from nobody known") << "invite Leadership zed" << "no contact \"zed\"";
+    QTest::newRow("invitation without an inviter") << "invite Leadership" << "usage: invite <room> <contact> [text]";
     QTest::newRow("unknown share step") << "share bob dance" << "usage: share";
     QTest::newRow("pause without a share") << "share bob pause" << "shows the user nothing";
+    QTest::newRow("dismissal without a share") << "share bob dismiss" << "the user does not watch a share of the presenter";
+    QTest::newRow("share in an unknown room") << "share Nowhere eunji start" << "no room \"Nowhere\"";
+    QTest::newRow("share in a room she is not in") << "share \"Sales Weekly\" eunji start"
+                                                   << "the user is not in that room";
+    QTest::newRow("share in a room, unknown step") << "share \"Sales Weekly\" eunji dance" << "usage: share [<room>]";
     QTest::newRow("call for no executive") << "call-for bob +15550177" << "no executive the user assists";
     QTest::newRow("call for an executive, no caller") << "call-for dev zed" << "not a number or an address";
     QTest::newRow("call for an executive, not video") << "call-for dev bob audio" << "usage: call-for";
@@ -211,8 +226,12 @@ void TestCommands::eventsReachTheService()
     QCOMPARE(line(2).state, int(BlfIdle));
 
     QSignalSpy mail(m_Service.get(), &Service::voiceMailArrived);
+    QSignalSpy waiting(m_Service.get(), &Service::messagesWaiting);
     QVERIFY(run("voicemail +15550177 video 42").ok);
     QVERIFY(mail.wait());
+    // The count of new messages follows at once.
+    QTRY_COMPARE(waiting.size(), 1);
+    QCOMPARE(waiting.first(), (QVariantList{2, 1}));
     QCOMPARE(mail.first().first().value<VoiceMailRecord>().kind, VoiceMailKind::Video);
     QCOMPARE(mail.first().first().value<VoiceMailRecord>().durationSeconds, 42);
 
@@ -531,6 +550,215 @@ void TestCommands::roomAccessDecidesWhetherTheUserGetsIn()
     QCOMPARE(join(design), int(RoomJoinError::None));
 }
 
+// Somebody brings the user into a room with what they wrote; nobody invites her where she is
+// already, where she is banned, or while the chat connection is down.
+void TestCommands::invitationsComeIntoRoomsTheUserIsNotIn_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("invitation");
+    const QString sales = "sales-weekly@conference.demo.telvarion.net";
+    QTest::newRow("an outsider, with a text")
+        << QStringList{"room-access \"Sales Weekly\" outsider"} << false << "invite \"sales weekly\" eun-ji Pipeline at ten"
+        << "Eun-ji Park invites the user to Sales Weekly"
+        << QStringList{sales, "eunji@demo.telvarion.net", "Pipeline at ten"};
+    QTest::newRow("by address, no text")
+        << QStringList() << false << "invite leadership@conference.demo.telvarion.net dev@demo.telvarion.net"
+        << "Dev Patel invites the user to Leadership"
+        << QStringList{"leadership@conference.demo.telvarion.net", "dev@demo.telvarion.net", ""};
+    QTest::newRow("into her own room, kept out of it") << QStringList() << false << "invite \"Design Reviews\" bob"
+                                                       << "Bob Lindqvist invites the user to Design Reviews"
+                                                       << QStringList{"design@conference.demo.telvarion.net",
+                                                                      "bob@demo.telvarion.net", ""};
+    QTest::newRow("where she is already") << QStringList() << true << "invite \"Design Reviews\" bob"
+                                          << "room invitation: the user is in that room already" << QStringList();
+    QTest::newRow("where she is banned") << QStringList{"room-access leadership banned"} << false
+                                         << "invite leadership dev" << "room invitation: the room bans the user"
+                                         << QStringList();
+    QTest::newRow("without the chat connection") << QStringList{"lose chat"} << false << "invite leadership dev"
+                                                 << "room invitation: the chat connection is down" << QStringList();
+}
+
+void TestCommands::invitationsComeIntoRoomsTheUserIsNotIn()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, inside);
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, invitation);
+    signIn();
+    for (const QString& first : qAsConst(before))
+        QVERIFY2(run(first).ok, qPrintable(first));
+    if (inside) {
+        QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+        m_Service->joinRoom("design@conference.demo.telvarion.net", QString());
+        QVERIFY(joined.wait());
+    }
+    bool settled = false;
+    m_Service->whenDelivered([&settled] { settled = true; });
+    QTRY_VERIFY(settled);
+
+    QSignalSpy invited(m_Service.get(), &Service::roomInvitation);
+    const Commands::Answer answered = run(line);
+    QCOMPARE(answered.text, answer);
+    QCOMPARE(answered.ok, !invitation.isEmpty());
+    settled = false;
+    m_Service->whenDelivered([&settled] { settled = true; });
+    QTRY_VERIFY(settled);
+    QCOMPARE(invited.size(), invitation.isEmpty() ? 0 : 1);
+    if (invitation.isEmpty())
+        return;
+    QCOMPARE(invited.first().at(0).toString(), invitation.at(0));
+    QCOMPARE(invited.first().at(1).toString(), invitation.at(1));
+    QCOMPARE(invited.first().at(2).toString(), invitation.at(2));
+    // The invitation lets her in, a members-only room included.
+    const RoomRecord room = *m_Service->room(invitation.at(0));
+    QVERIFY(room.roles.value("alice@demo.telvarion.net", RoomRole::None) >= RoomRole::Member);
+    QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+    QSignalSpy refused(m_Service.get(), &Service::roomJoinFailed);
+    m_Service->joinRoom(room.jid, room.password);
+    QTRY_COMPARE(joined.size() + refused.size(), 1);
+    QCOMPARE(joined.size(), 1);
+}
+
+// Eun-ji shares with the people of Sales Weekly, the user among them: a share of the room,
+// apart from any she has with the user alone.
+void TestCommands::aRoomsOwnerSharesInTheRoom()
+{
+    signIn();
+    QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+    m_Service->joinRoom("sales-weekly@conference.demo.telvarion.net", QString());
+    QVERIFY(joined.wait());
+    QSignalSpy shares(m_Service.get(), &Service::shareUpdated);
+    const struct
+    {
+        const char* line;
+        const char* answer;
+    } steps[] = {
+        {"share \"Sales Weekly\" eun-ji start", "ok: Eun-ji Park shares the desktop in Sales Weekly (share 1)"},
+        {"share \"Design Reviews\" bob start", "error: desktop share: the user is not in that room"},
+        {"share \"Sales Weekly\" eun-ji start", "error: desktop share: a share with the presenter runs already"},
+        {"share eun-ji pause", "error: share pause: the presenter shows the user nothing"},
+        {"share sales-weekly@conference.demo.telvarion.net eunji pause",
+         "ok: Eun-ji Park's share in Sales Weekly holds its picture"},
+        {"share eun-ji start", "ok: Eun-ji Park shares the desktop (share 2)"},
+        {"share \"Sales Weekly\" eun-ji stop", "ok: Eun-ji Park's share in Sales Weekly ended"},
+    };
+    for (const auto& step : steps) {
+        const Commands::Answer answer = run(step.line);
+        QCOMPARE((answer.ok ? "ok: " : "error: ") + answer.text, QString(step.answer));
+    }
+    QTRY_COMPARE(shares.size(), 4);
+    QCOMPARE(shares.at(0).first().value<ShareRecord>().room, QString("sales-weekly@conference.demo.telvarion.net"));
+    QVERIFY(shares.at(1).first().value<ShareRecord>().paused);
+    QVERIFY(shares.at(2).first().value<ShareRecord>().room.isEmpty());
+    QCOMPARE(shares.at(3).first().value<ShareRecord>().state, ShareState::Ended);
+    QCOMPARE(shares.at(3).first().value<ShareRecord>().id, 1);
+}
+
+// What the server does of its own accord, each with the signal the client follows.
+void TestCommands::theServiceActsOfItsOwnAccord_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::newRow("signed in elsewhere") << QStringList() << "signout elsewhere"
+                                         << "ok: the user signed in on another client: the session ends"
+                                         << QByteArray(SIGNAL(signedOut(QString)))
+                                         << QVariantList{"Signed in on another client"};
+    QTest::newRow("credentials changed") << QStringList() << "signout CREDENTIALS"
+                                         << "ok: the account's credentials changed: the session ends"
+                                         << QByteArray(SIGNAL(credentialsRejected())) << QVariantList();
+    QTest::newRow("sign-out of no kind") << QStringList() << "signout now" << "error: usage: signout elsewhere|credentials"
+                                         << QByteArray(SIGNAL(signedOut(QString))) << QVariantList();
+    QTest::newRow("a call asked for") << QStringList() << "call-request Eun-ji"
+                                      << "ok: the service asks the client to call Eun-ji Park"
+                                      << QByteArray(SIGNAL(callRequested(QString)))
+                                      << QVariantList{"eunji@demo.telvarion.net"};
+    QTest::newRow("a number asked for") << QStringList() << "call-request +15550177"
+                                        << "ok: the service asks the client to call +15550177"
+                                        << QByteArray(SIGNAL(callRequested(QString))) << QVariantList{"+15550177"};
+    QTest::newRow("a call asked for nobody") << QStringList() << "call-request zed"
+                                             << "error: no contact \"zed\" in the contact list, and not a number or an address"
+                                             << QByteArray(SIGNAL(callRequested(QString))) << QVariantList();
+    QTest::newRow("a new version") << QStringList() << "new-version" << "ok: a new version is offered"
+                                   << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl)))
+                                   << QVariantList{false, Kivo::Utils::Path::programPage("pages/download.html")};
+    QTest::newRow("a mandatory new version") << QStringList() << "new-version Mandatory"
+                                             << "ok: a mandatory new version is offered"
+                                             << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl)))
+                                             << QVariantList{true, Kivo::Utils::Path::programPage("pages/download.html")};
+    QTest::newRow("a version of no kind") << QStringList() << "new-version beta" << "error: usage: new-version [mandatory]"
+                                          << QByteArray(SIGNAL(newVersionAnnounced(bool, QUrl))) << QVariantList();
+    QTest::newRow("video without a call") << QStringList() << "video" << "error: no call is answered"
+                                          << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList();
+    QTest::newRow("video in a ringing call") << QStringList{"call bob"} << "video bob" << "error: no answered call with bob"
+                                             << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList();
+    QTest::newRow("video asked for") << QStringList{"call dev", "answered-elsewhere", "call bob", "answered-elsewhere"}
+                                     << "video" << "ok: Bob Lindqvist asks for video (call 2)"
+                                     << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList{2};
+    QTest::newRow("video asked for by name") << QStringList{"call dev", "answered-elsewhere", "call bob", "answered-elsewhere"}
+                                             << "video dev" << "ok: Dev Patel asks for video (call 1)"
+                                             << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList{1};
+    QTest::newRow("video in a video call") << QStringList{"call bob video", "answered-elsewhere"} << "video"
+                                           << "error: video request: there is no such active audio call"
+                                           << QByteArray(SIGNAL(callUpdated(Kivo::Simulation::Call))) << QVariantList();
+}
+
+void TestCommands::theServiceActsOfItsOwnAccord()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, signal);
+    QFETCH(QVariantList, arguments);
+    signIn();
+    const auto settle = [this] {
+        bool delivered = false;
+        m_Service->whenDelivered([&delivered] { delivered = true; });
+        return QTest::qWaitFor([&delivered] { return delivered; });
+    };
+    for (const QString& first : qAsConst(before)) {
+        QVERIFY2(run(first).ok, qPrintable(first));
+        QVERIFY(settle());
+    }
+    QSignalSpy spy(m_Service.get(), signal.constData());
+    const Commands::Answer answered = run(line);
+    QCOMPARE((answered.ok ? "ok: " : "error: ") + answered.text, answer);
+    QVERIFY(settle());
+    QCOMPARE(spy.size(), answered.ok ? 1 : 0);
+    if (!answered.ok)
+        return;
+    if (signal.contains("callUpdated")) {
+        const Call call = spy.first().first().value<Call>();
+        QCOMPARE(call.id, arguments.first().toInt());
+        QVERIFY(call.videoRequested);
+    } else {
+        QCOMPARE(spy.first(), arguments);
+    }
+    // Signed out either way, and the client's next sign-in is welcome.
+    if (signal.contains("credentialsRejected") || signal.contains("signedOut"))
+        QVERIFY(!m_Service->isSignedIn());
+}
+
+void TestCommands::aNetworkGoneWithoutASessionFailsTheSignIn()
+{
+    QCOMPARE(run("restore network").text, QString("the network is there"));
+    QCOMPARE(run("lose network").text, QString("the network is gone: sign-ins fail until \"restore network\""));
+    QCOMPARE(run("lose network").text, QString("the network is gone already"));
+    QSignalSpy failed(m_Service.get(), &Service::signInFailed);
+    m_Service->signIn("alice@demo.telvarion.net", "Demo-1234");
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.first().at(1).value<SignInError>(), SignInError::ServerUnreachable);
+    QCOMPARE(run("restore network").text, QString("the network is back"));
+    signIn();
+    QVERIFY(m_Service->isSignedIn());
+}
+
 // While the chat connection is lost, what others write waits at the service and arrives, in
 // order, when the connection is back; a session that ends first finds it in the archive.
 // Offers that need both ends connected are refused.
@@ -593,7 +821,7 @@ void TestCommands::helpListsTheCommands()
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
-                                "audio-fail", "share"}) {
+                                "audio-fail", "share", "invite", "video", "call-request", "signout", "new-version"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),
                  qPrintable(name));

@@ -183,6 +183,8 @@ private slots:
     void signOutAndSignInAgain();
     void forcedSignOutDeletesMainWindowBeforeItsMessage_data();
     void forcedSignOutDeletesMainWindowBeforeItsMessage();
+    void newVersionIsOfferedByTheService_data();
+    void newVersionIsOfferedByTheService();
     void sessionClosedByServerLeavesIdleLoginWindow();
     void clientApiConnectionsStartAfreshAtSignIn();
     void sessionDebugWindowShowsTheSubSessions();
@@ -346,18 +348,50 @@ void ApplicationSessionTest::forcedSignOutDeletesMainWindowBeforeItsMessage()
         loginWindowShown = m_App.loginWindow() && m_App.loginWindow()->isVisible();
         shownText = message.text;
     });
-    if (byServer)
-        QVERIFY(Kivo::Simulation::Control(service()).forceSignOut("Signed in elsewhere"));
-    else
-        emit m_App.session()->vyxAuthorizationFailed();
+    // Signed in elsewhere, or the server no longer takes the credentials.
+    Kivo::Simulation::Control control(service());
+    QVERIFY(byServer ? control.forceSignOut("Signed in elsewhere") : control.rejectCredentials());
     QTRY_COMPARE(answerer.answered(), 1);
     QVERIFY(mainWindowGoneFirst);
     QVERIFY(loginWindowShown);
     QVERIFY(shownText.contains(text));
-    if (byServer)
-        waitUntilSignedOut();
+    waitUntilSignedOut();
     QCOMPARE(answerer.answered(), 1);
     QTRY_VERIFY(!main);
+}
+
+void ApplicationSessionTest::newVersionIsOfferedByTheService_data()
+{
+    QTest::addColumn<bool>("mandatory");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("optional, not now") << false << "New Version Available"
+                                       << "New version available, would you like to upgrade now?"
+                                       << int(QDialogButtonBox::No);
+    QTest::newRow("mandatory") << true << "New Mandatory Version Available"
+                               << "New mandatory version available. You have to update in order to continue using the "
+                                  "application."
+                               << int(QDialogButtonBox::Close);
+}
+
+void ApplicationSessionTest::newVersionIsOfferedByTheService()
+{
+    QFETCH(bool, mandatory);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, answer);
+    QString shownText;
+    MessageAnswerer answerer(
+        title, [&shownText](const ShownMessage& message) {
+            shownText = message.window->findChild<QLabel*>("messageText")->text();
+        },
+        QDialogButtonBox::StandardButton(answer));
+    QVERIFY(Kivo::Simulation::Control(service()).announceNewVersion(mandatory));
+    QTRY_COMPARE(answerer.answered(), 1);
+    QCOMPARE(shownText, text);
+    // Not now: nothing else is asked, and the login window stays.
+    QVERIFY(m_App.loginWindow() && m_App.loginWindow()->isVisible());
 }
 
 void ApplicationSessionTest::sessionClosedByServerLeavesIdleLoginWindow()

@@ -52,6 +52,7 @@ class CommunicationSession : public Actions::Source
     // The other conversation of a transfer: the first call's or the consultation call's.
     Q_PROPERTY(QObject* associatedSession READ associatedSessionObject NOTIFY hasAssociatedFirstCallChanged)
     Q_PROPERTY(bool allowedToInvite READ isAllowedToInvite NOTIFY allowedToInviteChanged)
+    Q_PROPERTY(QString ownerName READ getSessionOwnerName NOTIFY participantUpdated)
     Q_PROPERTY(bool shareInvitationOrphan READ getShareInvitationOrphan WRITE setShareInvitationOrphan
                    NOTIFY shareInvitationChanged)
     Q_PROPERTY(QString chatSecurityClassification READ getChatSecurityClassification NOTIFY securityChanged)
@@ -98,6 +99,9 @@ public:
     bool isOwnMyRoomSession() const { return m_MyRoom && m_OwnMyRoom; }
     // The user started the conversation, or owns its room.
     bool isSessionOwner() const;
+    // The name of whoever holds a group conversation: its room's owner; empty when that is the
+    // user, or in a conversation with one party.
+    QString getSessionOwnerName() const;
     // Whether more people may be brought in: a group the user may invite to, or a
     // one-to-one conversation that can become one.
     bool isAllowedToInvite() const;

@@ -68,6 +68,9 @@ public:
     void affiliationChanged(const QString& address, int affiliation);
     void setSubjectText(const QString& subject);
     void joinFailed(ChatError::ChatRoomJoinError error);
+    // Somebody invites the user into the room, with what they wrote; the user enters on
+    // accepting. Told before the chat is handed out.
+    void invited(const QString& by, const QString& reason, const QString& roomName);
     void end(int reason);
     // The name a person of the conversation is shown by.
     QString nameOf(const QString& address) const;
@@ -99,6 +102,8 @@ private:
     bool m_AdHoc = false;
     bool m_MyRoom = false;
     bool m_VisibleToUser = false;
+    // The room sent the user out; the chat stays until the user has read why and closes it.
+    bool m_Dismissed = false;
     int m_State;
     int m_OwnAffiliation = Data::CommsSessionParticipant::NoAffiliation;
     QString m_RoomName;

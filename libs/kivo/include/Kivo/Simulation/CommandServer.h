@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -22,6 +25,10 @@ class Service;
 // TelvarionSimulate makes the service call, write, knock and fail, and the running client
 // shows it. Only the user may connect; one client per user serves it. While nobody is
 // connected it costs nothing: no timer runs.
+//
+// Commands run one at a time, from every connection in the order they arrive, and each is
+// answered only once what it set off has reached the client: a command sent after an answer
+// finds the service as the command before left it, so a script means what it says.
 class CommandServer : public QObject
 {
     Q_OBJECT
@@ -39,12 +46,29 @@ public:
 
 private:
     void onNewConnection(QLocalSocket* socket);
-    void onReadyRead(QLocalSocket* socket);
-    void answer(QLocalSocket* socket, const QByteArray& line);
+    void onDisconnected(QLocalSocket* socket);
+    // Takes the connection's next line into the queue, unless its last one waits for its answer.
+    void takeLine(QLocalSocket* socket);
+    void runNext();
+    void finish(QLocalSocket* socket, const QByteArray& reply);
+    QByteArray run(const QByteArray& line);
+    void forget(QLocalSocket* socket);
 
     LocalServer::ExclusiveServer* m_Server;
+    Service& m_Service;
     std::unique_ptr<Commands> m_Commands;
     QList<QLocalSocket*> m_Connections;
+    // Connections whose line waits in the queue or runs.
+    QSet<QLocalSocket*> m_Busy;
+    // Connections that went while a line of theirs waited: what they sent is still done.
+    QSet<QLocalSocket*> m_Gone;
+    struct Waiting
+    {
+        QPointer<QLocalSocket> socket;
+        QByteArray line;
+    };
+    QQueue<Waiting> m_Waiting;
+    bool m_Running = false;
 };
 
 } // namespace Simulation

@@ -54,9 +54,14 @@ private:
     Answer callFor(const Words& words);
     Answer hangUp(const Words& words);
     Answer answeredElsewhere(const Words& words);
+    Answer videoRequest(const Words& words);
+    Answer callRequest(const Words& words);
+    Answer signOut(const Words& words);
+    Answer newVersion(const Words& words);
     Answer chat(const Words& words);
     Answer roomMessage(const Words& words);
     Answer roomAccess(const Words& words);
+    Answer invite(const Words& words);
     Answer file(const Words& words);
     Answer line(const Words& words);
     Answer presence(const Words& words);

@@ -35,6 +35,10 @@ public:
     bool injectPresenceRequest(const QString& from, const QString& name);
     bool injectServerError(int code, const QString& text);
     bool forceSignOut(const QString& reason);
+    // The account's credentials changed elsewhere: the server ends the session for them.
+    bool rejectCredentials();
+    // The service offers a newer client, with or without a session.
+    bool announceNewVersion(bool mandatory);
     // Where the service says the signed-in user is (service_presence.cpp).
     bool injectSoapActionLocation(const Kivo::Utils::Location::Info& location);
     bool injectPubsubLocation(const Kivo::Utils::Location::Info& location);
@@ -90,7 +94,9 @@ public:
     bool injectRoomLeave(const QString& room, const QString& who);
     // `by` dismisses the signed-in user from the room.
     bool injectRoomKickUser(const QString& room, const QString& by);
-    bool injectRoomInvitation(const QString& room, const QString& from);
+    // `from` invites the user into a room the user is not in, with what `reason` says (empty
+    // for nothing); refused while the room bans the user.
+    bool injectRoomInvitation(const QString& room, const QString& from, const QString& reason = QString());
     // The room's owner bans the signed-in user (Outcast: dismissed when inside), takes the
     // membership away (None) or gives it (Member). Refused for a room the user owns.
     bool injectRoomAccess(const QString& room, Kivo::Simulation::RoomRole role);
@@ -139,10 +145,14 @@ public:
     // A peer's desktop share (control_shares.cpp): `from` invites the user to watch it (a
     // mismatched share comes from a share component this client cannot work with), holds
     // the picture or lets it move again, and ends it. Returns the share's id, 0 when
-    // refused; the others are refused while `from` shows the user nothing.
-    int injectShareStarted(const QString& from, bool mismatched = false);
-    bool injectSharePaused(const QString& from, bool paused);
-    bool injectShareStopped(const QString& from);
+    // refused; the others are refused while `from` shows the user nothing. With a room, the
+    // share is the room's: its owner, who holds the room, shows it to the people inside, the
+    // user among them.
+    int injectShareStarted(const QString& from, bool mismatched = false, const QString& room = QString());
+    bool injectSharePaused(const QString& from, bool paused, const QString& room = QString());
+    bool injectShareStopped(const QString& from, const QString& room = QString());
+    // The presenter sends the user, who watches, out of the share; refused otherwise.
+    bool injectShareDismissal(const QString& from, const QString& room = QString());
 
 private:
     // Logs why `event` cannot happen and keeps it; returns false (0 for a call id).

@@ -20,6 +20,7 @@
 #include <Kivo/Utils/Location.h>
 
 #include <QElapsedTimer>
+#include <QUrl>
 #include <QHash>
 #include <QObject>
 #include <QQueue>
@@ -65,6 +66,9 @@ public:
     // Delay in milliseconds before answers and events are delivered.
     void setLatency(int milliseconds);
     int latency() const { return m_Latency; }
+    // Runs `then` once everything requested or injected so far has been delivered (or dropped
+    // with its session or a reload), in its turn after them and never from inside this call.
+    void whenDelivered(std::function<void()> then);
 
     // Time in milliseconds a sign-in takes on top of the latency, so that it can be watched
     // and cancelled; 0 by default.
@@ -308,6 +312,10 @@ signals:
     void signInFailed(const QString& userName, Kivo::Simulation::SignInError error);
     // `reason` is empty when the user signed out, the server's text when it forced it.
     void signedOut(const QString& reason);
+    // The server no longer takes the session's credentials: the session ends next.
+    void credentialsRejected();
+    // A newer client is there to download; a mandatory one must be installed to go on.
+    void newVersionAnnounced(bool mandatory, const QUrl& location);
     void ownPresenceChanged(int presence);
     void presenceChanged(int contactId, int presence, const QString& note);
     void incomingCall(int callId, const QString& remote, bool video);
@@ -359,7 +367,8 @@ signals:
     void roomJoined(const Kivo::Simulation::RoomRecord& room);
     void roomJoinFailed(const QString& jid, Kivo::Simulation::RoomJoinError error);
     void roomLeft(const QString& jid);
-    void roomInvitation(const QString& jid, const QString& from);
+    // `reason` is what the inviter wrote with the invitation, empty for nothing.
+    void roomInvitation(const QString& jid, const QString& from, const QString& reason);
     void occupantJoined(const QString& jid, const QString& who, Kivo::Simulation::RoomRole role);
     // `by` is the one who removed `who`; empty when `who` left by themselves.
     void occupantLeft(const QString& jid, const QString& who, const QString& by);
@@ -464,10 +473,12 @@ private:
     struct Pending
     {
         std::function<void()> event;
-        quint64 generation;
+        // Empty for what runs whatever happened to the service meanwhile (whenDelivered).
+        std::optional<quint64> generation;
         std::optional<quint64> session;
         qint64 due;
     };
+    void enqueue(Pending pending);
     QQueue<Pending> m_Pending;
     // One timer for the events of a latency, due at the oldest one's time: a timer per event
     // would cost Qt's timer list a search per event, thousands of them in a flood.
@@ -514,9 +525,10 @@ private:
     bool m_AutoAnswer = true;
     QHash<QString, Call> m_Parked;
     int m_NextTransferId = 1;
-    // Desktop shares (service_shares.cpp): the share of a peer, by the peer's address in
-    // lower case.
-    std::optional<ShareRecord> shareOf(const QString& peer) const;
+    // Desktop shares (service_shares.cpp): the share of a peer with the user alone, or in a room.
+    std::optional<ShareRecord> shareOf(const QString& peer, const QString& room = QString()) const;
+    // The user is no longer in the room: its shares end for her.
+    void endRoomShares(const QString& room);
     // Records and reports a change of a share; an ended one is forgotten.
     void updateShare(ShareRecord share);
     QHash<int, ShareRecord> m_Shares;

@@ -31,6 +31,10 @@ struct ShareRecord
     bool mismatched = false;
     // Where the user's own share can be watched from a browser; empty for the peer's.
     QString link;
+    // The room whose people the peer shows the desktop to; empty for a share with the user alone.
+    QString room;
+    // Ended by the presenter, who sent the user out of it.
+    bool dismissed = false;
 
     bool presenting() const { return state == ShareState::Presenting; }
 };

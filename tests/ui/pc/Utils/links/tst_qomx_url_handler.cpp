@@ -240,6 +240,9 @@ void QomxUrlHandlerTest::onlyANumberIsAskedToBeCalled_data()
     QTest::newRow("an invitation's address with its codes") << "sip:+15550190@links.example;580231#;9753#" << true;
     QTest::newRow("a number as people write it") << "+1 (555) 019-0100" << true;
     QTest::newRow("a tel: address") << "tel:+15550190;580231#" << true;
+    // Separators are not keys: only digits, "*" and "#" count against the limit.
+    QTest::newRow("a number with a separator between each digit") << "tel:1 . 5 . 5 . 5 . 0 . 1 . 9 . 0 . 1 . 0 . 0"
+                                                                 << true;
     QTest::newRow("markup") << "<b>+1 900 555 0123</b>" << false;
     QTest::newRow("markup in the user part") << "sip:<img src=x>@links.example" << false;
     QTest::newRow("words") << "call me now" << false;

@@ -15,6 +15,7 @@
 
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/Provider.h>
+#include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/ZynHandler.h>
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Webcollab/WebcollabZyn.h>
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtTest>
@@ -34,11 +37,12 @@ namespace Fixture = ConversationFixture;
 
 namespace {
 
-// A chat with Bob in a window of its own, on a service that shares desktops.
+// A chat with Bob in a window of its own, on a service that shares desktops; or, given a room,
+// the room's chat, with the user let in.
 class SharingChat
 {
 public:
-    SharingChat()
+    explicit SharingChat(const QString& room = QString())
         : signedIn({{Kivo::Controllers::ZynHandler::ScreenSharingItem, true}})
     {
         if (!signedIn.isReady())
@@ -46,11 +50,19 @@ public:
         factory = std::make_unique<Providers::Factory>(signedIn.session(), signedIn.session()->contactsManager(),
                                                        nullptr, nullptr);
         QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-        signedIn.comms()->createChat(QStringList{Fixture::Bob});
+        if (room.isEmpty()) {
+            signedIn.comms()->createChat(QStringList{Fixture::Bob});
+        } else {
+            Fixture::control().injectRoomAccess(room, Kivo::Simulation::RoomRole::Member);
+            signedIn.comms()->createGroupChat(room);
+        }
         if (created.isEmpty() && !created.wait(2000))
             return;
         session = Fixture::nextSession(created);
-        if (!QTest::qWaitFor([this] { return session && session->chatActive() && session->getContact(); }))
+        if (!QTest::qWaitFor([this, &room] {
+                return session && session->chatActive() && (!room.isEmpty() || session->getContact())
+                       && session->getChat()->getState() == Kivo::Controllers::ChatInterface::Active;
+            }))
             return;
         window = new CommunicationsWindow(signedIn.session(), session, factory.get(), false);
         window->Activate();
@@ -221,6 +233,55 @@ private slots:
         QVERIFY(chat.click("ShareControlsPane", "stopShareButton"));
         QTRY_VERIFY(chat.shown("ShareControlsPane", "startShareButton"));
         QVERIFY(!chat.session->webCollabActive());
+    }
+
+    // In a room, the share is the room's owner's, and its question names the owner.
+    void aRoomsShareNamesItsOwner_data()
+    {
+        QTest::addColumn<bool>("mismatched");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("watched") << false << "Would you like to view Dev Patel's desktop share?";
+        QTest::newRow("mismatched") << true
+                                    << "Dev Patel has invited you to a desktop share. Unfortunately we can't find a "
+                                       "share component in your client or your versions are incompatible. Please "
+                                       "contact your service provider for more information.";
+    }
+
+    void aRoomsShareNamesItsOwner()
+    {
+        QFETCH(bool, mismatched);
+        QFETCH(QString, text);
+        TestSupport::Environment env;
+        SharingChat room(Fixture::Board);
+        QVERIFY(room.isReady());
+        QVERIFY(room.session->isGroup());
+        QVERIFY(Fixture::control().injectShareStarted(Fixture::Dev, mismatched, Fixture::Board) > 0);
+        QTRY_VERIFY(room.shown("NotificationsWidget", "shareInvitation"));
+        QCOMPARE(room.text("NotificationsWidget", "shareText"), text);
+        QVERIFY(room.click("NotificationsWidget", mismatched ? "shareOkButton" : "shareNoButton"));
+        QTRY_VERIFY(!room.session->webCollabActive());
+        QVERIFY(room.session->chatActive());
+    }
+
+    // Bob sends the user out of the share she watches: the window says so, and its OK closes
+    // the share and the chat.
+    void thePresenterSendsTheUserOut()
+    {
+        TestSupport::Environment env;
+        SharingChat chat;
+        QVERIFY(chat.isReady());
+        QVERIFY(Fixture::control().injectShareStarted(Fixture::Bob) > 0);
+        QVERIFY(chat.click("NotificationsWidget", "shareYesButton"));
+        QTRY_VERIFY(chat.shown("WebCollabWidget", "shareViewer"));
+        QVERIFY(Fixture::control().injectShareDismissal(Fixture::Bob));
+        QPointer<QMessageBox> box;
+        QTRY_VERIFY((box = chat.window->findChild<QMessageBox*>()) && box->isVisible());
+        QCOMPARE(box->windowTitle(), QString("Dismissed from Share"));
+        QCOMPARE(box->text(), QString("You have been dismissed from share."));
+        QTRY_VERIFY(!chat.session->webCollabActive());
+        QVERIFY(chat.session->chatActive());
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!chat.session || !chat.session->chatActive());
     }
 
     void aShareThisClientCannotShowIsOnlyAcknowledged()
