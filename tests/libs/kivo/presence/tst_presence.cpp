@@ -260,15 +260,21 @@ void TestPresence::offlineModeFollowsTheOwnPresence()
 
 void TestPresence::chatStaysDownWhileAppearingOffline_data()
 {
+    QTest::addColumn<int>("offline");
     QTest::addColumn<bool>("startedBeforeTheChoice");
-    QTest::newRow("the chat's first start comes after the choice") << false;
-    QTest::newRow("the chat's link comes back after the choice") << true;
+    // Both offline values the engine gives, not only the one the menu sets.
+    for (const int offline : {2, 3}) {
+        const QByteArray value = QByteArray::number(offline);
+        QTest::newRow("offline " + value + ", the chat's first start comes after the choice") << offline << false;
+        QTest::newRow("offline " + value + ", the chat's link comes back after the choice") << offline << true;
+    }
 }
 
 // Appearing offline is the user's choice: a start of the chat that comes after it (a slow
 // sign-in's last step, the link's return) leaves the chat down until another availability.
 void TestPresence::chatStaysDownWhileAppearingOffline()
 {
+    QFETCH(int, offline);
     QFETCH(bool, startedBeforeTheChoice);
     signIn();
     Kivo::Sessions::SubSession* chat = m_Session->xmppSubSession();
@@ -283,7 +289,7 @@ void TestPresence::chatStaysDownWhileAppearingOffline()
         QCOMPARE(chat->getState(), Kivo::Sessions::SubSession::Connected);
     }
     Kivo::Controllers::IPresenceController* controller = m_Session->presenceController();
-    Service::shared().setOwnPresence(2);
+    Service::shared().setOwnPresence(offline);
     QTRY_VERIFY(controller->getOfflineMode());
     QTRY_COMPARE(chat->getState(), Kivo::Sessions::SubSession::Idle);
     if (startedBeforeTheChoice) {
@@ -359,7 +365,14 @@ void TestPresence::localTimeOfTheTimeZone_data()
     QTest::newRow("behind, half hours") << "-05:30" << QVariant(-330);
     QTest::newRow("zone name") << "UTC" << QVariant(0);
     QTest::newRow("no zone") << "" << QVariant();
+    QTest::newRow("the world's first clock") << "+14:00" << QVariant(14 * 60);
+    QTest::newRow("a minute beyond the first clock") << "+14:01" << QVariant();
+    QTest::newRow("quarter hours ahead") << "+13:45" << QVariant(13 * 60 + 45);
+    QTest::newRow("the world's last clock") << "-12:00" << QVariant(-12 * 60);
+    QTest::newRow("as far behind") << "-14:00" << QVariant(-14 * 60);
+    QTest::newRow("a minute beyond, behind") << "-14:01" << QVariant();
     QTest::newRow("offset out of range") << "+25:00" << QVariant();
+    QTest::newRow("minutes out of range") << "+01:60" << QVariant();
     QTest::newRow("garbage") << "two hours ahead" << QVariant();
 }
 
