@@ -1,4 +1,5 @@
 #include "qt_single_application.h"
+#include "single_instance_frame.h"
 
 #include <LocalServer/exclusive_server.h>
 #include <Tesk/Core/Logging/RecordCapture.h>
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/quick_waits.h"
 
 #include <csignal>
 
@@ -28,6 +31,7 @@ private slots:
     void onlyTheUserMayConnect();
     void secondProcessHandsOverText_data();
     void secondProcessHandsOverText();
+    void instanceClosesTheConnectionOnceItHasTheMessage();
     void takesOverFromDeadInstance();
     void secondStartWithoutFirstFindsNobody();
     void garbageIsDroppedAndLaterMessagesArrive();
@@ -101,6 +105,29 @@ void SingleInstanceTest::secondProcessHandsOverText()
     expectHandOver(message);
 }
 
+// The second start ends when the instance closes the connection: it must close it as soon as
+// it has the whole message, not leave it to the limit on connections that say nothing.
+void SingleInstanceTest::instanceClosesTheConnectionOnceItHasTheMessage()
+{
+    QLocalSocket socket;
+    socket.connectToServer(QtSingleApplication::serverName(m_Application->id()));
+    QVERIFY(socket.waitForConnected(5000));
+    QString received;
+    bool closedBeforeHandled = false;
+    const QMetaObject::Connection handled =
+        connect(m_Application, &QtSingleApplication::messageReceived, this, [&](const QString& message) {
+            received = message;
+            // Nothing more is read on that connection; it is closed by now or not at all.
+            closedBeforeHandled =
+                socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(0);
+        });
+    socket.write(SingleInstanceFrame::encode("activate!"));
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QTRY_COMPARE(received, QString("activate!"));
+    disconnect(handled);
+    QVERIFY(closedBeforeHandled);
+}
+
 void SingleInstanceTest::takesOverFromDeadInstance()
 {
     const QString id = m_Application->id() + "-other";
@@ -116,8 +143,9 @@ void SingleInstanceTest::takesOverFromDeadInstance()
     startPeer(next, {id, "--listen"});
     QVERIFY(next.waitForReadyRead(30000));
     QCOMPARE(next.readLine().trimmed(), QByteArray("listening"));
+    // Handed over once the sender has ended: the instance prints it and ends at once.
     QCOMPARE(runPeer({id, "hello again"}), 0);
-    QVERIFY(next.waitForFinished(30000));
+    QTRY_COMPARE(next.state(), QProcess::NotRunning);
     QCOMPARE(next.readAll().trimmed(), QByteArray("message:hello again"));
     QCOMPARE(next.exitCode(), 0);
 }
