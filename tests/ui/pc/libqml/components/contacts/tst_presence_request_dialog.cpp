@@ -59,6 +59,8 @@ private slots:
     void windowFitsItsRequestsAndGoesWhenNoneIsLeft();
     void closingOnlyHidesUntilTheNextRequest();
     void acceptingAddsTheRequesterDecliningDoesNot();
+    void requestAnsweredOnAnotherDeviceLeaves_data();
+    void requestAnsweredOnAnotherDeviceLeaves();
 
 private:
     bool inject(const QStringList& from);
@@ -228,6 +230,36 @@ void PresenceRequestDialogTest::acceptingAddsTheRequesterDecliningDoesNot()
     QVERIFY(!contacts->findByAddress("erin@test.example"));
     QCOMPARE(added.count(), 1);
     QVERIFY(m_Session->service().presenceRequests().isEmpty());
+}
+
+void PresenceRequestDialogTest::requestAnsweredOnAnotherDeviceLeaves_data()
+{
+    QTest::addColumn<QString>("asking");
+    QTest::addColumn<QString>("answered");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("declined, same case") << "dev@test.example" << "dev@test.example" << false;
+    QTest::newRow("declined, answered in capitals") << "dev@test.example" << "DEV@TEST.EXAMPLE" << false;
+    QTest::newRow("accepted, asked in capitals") << "Dev@Test.Example" << "dev@test.example" << true;
+    QTest::newRow("accepted, mixed both ways") << "dEv@test.EXAMPLE" << "Dev@TEST.example" << true;
+}
+
+// The user answers on another device: the request leaves this one too, whatever case either
+// device writes the address in, and the other request stays.
+void PresenceRequestDialogTest::requestAnsweredOnAnotherDeviceLeaves()
+{
+    QFETCH(QString, asking);
+    QFETCH(QString, answered);
+    QFETCH(bool, accepted);
+    QVERIFY(inject({asking, "erin@test.example"}));
+    QTRY_COMPARE(m_Dialog->model()->rowCount(), 2);
+    QTRY_COMPARE(m_Dialog->pendingSynchronizations(), 0);
+    QVERIFY(m_Dialog->isVisible());
+
+    QVERIFY(m_Session->service().answerPresenceRequest(answered, accepted, 0));
+    QTRY_COMPARE(m_Dialog->model()->rowCount(), 1);
+    QCOMPARE(requestNames(*m_Dialog), QStringList({"Erin Moss"}));
+    QVERIFY(m_Dialog->isVisible());
+    QTRY_COMPARE(m_Session->contacts()->findByAddress("dev@test.example") != nullptr, accepted);
 }
 
 QTEST_MAIN(PresenceRequestDialogTest)
