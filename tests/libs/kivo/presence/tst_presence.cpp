@@ -65,6 +65,8 @@ private slots:
     void ownPresenceIsPublishedOnlyWhenNew();
     void localTimeOfTheTimeZone_data();
     void localTimeOfTheTimeZone();
+    void locationTextOfWhatIsKnown_data();
+    void locationTextOfWhatIsKnown();
     void ownPictureIsCutToASquareAndUnreadableFilesChangeNothing();
 
 private:
@@ -144,9 +146,15 @@ void TestPresence::locationsArriveAfterSignInAndReconnection()
     QCOMPARE(pubsub.last().at(0).value<Info>().city, QString("Helsinki"));
     QVERIFY(pubsub.last().at(0).value<Info>().ipAddress.isEmpty());
 
+    // Nothing is asked while the session is still reconnecting: a location sent after its
+    // start is the next to come.
     emit m_Session->reconnectionStateChanged(m_Session.get(), true);
-    emit m_Session->reconnectionStateChanged(m_Session.get(), false);
+    QVERIFY(Kivo::Simulation::Control(Service::shared()).injectPubsubLocation(place("Marker", "Oulu")));
     QTRY_COMPARE(pubsub.count(), 2);
+    QCOMPARE(pubsub.last().at(0).value<Info>().manualLocation, QString("Marker"));
+    QCOMPARE(soapAction.count(), 1);
+    emit m_Session->reconnectionStateChanged(m_Session.get(), false);
+    QTRY_COMPARE(pubsub.count(), 3);
     QCOMPARE(soapAction.count(), 2);
 }
 
@@ -393,6 +401,36 @@ void TestPresence::localTimeOfTheTimeZone()
     // The minute may turn between the two readings.
     const QDateTime now = QDateTime::currentDateTimeUtc().toOffsetFromUtc(offsetMinutes.toInt() * 60);
     QVERIFY2(shown == now.toString("HH:mm") || shown == now.addSecs(-60).toString("HH:mm"), qPrintable(shown));
+}
+
+void TestPresence::locationTextOfWhatIsKnown_data()
+{
+    QTest::addColumn<QStringList>("manualCityStateCountry");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed by hand wins") << QStringList{" Home office ", "Espoo", "", "Finland"} << "Home office";
+    QTest::newRow("city, state and country") << QStringList{"", "Austin", "TX", "United States"}
+                                             << "Austin, TX, United States";
+    QTest::newRow("no state") << QStringList{"", "Espoo", "", "Finland"} << "Espoo, Finland";
+    QTest::newRow("blanks are nothing") << QStringList{"  ", " Espoo ", "  ", "Finland"} << "Espoo, Finland";
+    QTest::newRow("country alone") << QStringList{"", "", "", "Finland"} << "Finland";
+    QTest::newRow("nothing") << QStringList{"", "", "", ""} << "";
+}
+
+// The place a contact shows under the name: what the contact typed, else what is known of
+// city, state and country, without empty parts.
+void TestPresence::locationTextOfWhatIsKnown()
+{
+    QFETCH(QStringList, manualCityStateCountry);
+    QFETCH(QString, shown);
+    signIn();
+    Kivo::Presence::PresenceData own(0);
+    Info location;
+    location.manualLocation = manualCityStateCountry.at(0);
+    location.city = manualCityStateCountry.at(1);
+    location.state = manualCityStateCountry.at(2);
+    location.country = manualCityStateCountry.at(3);
+    own.setLocation(location);
+    QCOMPARE(own.locationText(), shown);
 }
 
 void TestPresence::ownPresenceIsPublishedOnlyWhenNew()
