@@ -839,7 +839,13 @@ void Application::quitOnSignal(int signal)
     if (exit && exit->isEnabled())
         exit->trigger();
     else
-        QCoreApplication::quit();
+        quitProgram();
+}
+
+void Application::quitProgram()
+{
+    m_Quitting = true;
+    QCoreApplication::quit();
 }
 
 void Application::tellUnsavedSettings(const QString& path, const QString& reason)
@@ -855,7 +861,7 @@ void Application::tellUnsavedSettings(const QString& path, const QString& reason
 
 void Application::cbQuit()
 {
-    QCoreApplication::quit();
+    quitProgram();
 }
 
 void Application::screenResized(int)
@@ -890,7 +896,7 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
                                            isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No);
     if (!accepted) {
         if (mandatory)
-            QCoreApplication::quit();
+            quitProgram();
         return;
     }
     Dialogs::MessageWindow::information(
@@ -905,7 +911,7 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
             tr("Failed to launch default web browser with the following address: %1").arg(url.toString()),
             isAlwaysOnTop());
     }
-    QCoreApplication::quit();
+    quitProgram();
 }
 
 void Application::onShowDisclaimerDialog()
@@ -929,11 +935,17 @@ void Application::onShowDisclaimerDialog()
         emit disclaimerAccepted();
         return;
     }
+    // Quitting closes the question unanswered: that is not the user's refusal, and nothing is
+    // opened for a user who is leaving.
+    if (m_Quitting) {
+        LOG_INFO << "Emergency-call disclosure closed unanswered: the program is quitting";
+        return;
+    }
     if (configuration)
         Utils::DesktopOpener::open(Kivo::Utils::Path::programPage(configuration->value(398).toString()),
                                    tr("E911 Disclosure"));
     if (mode == "exit")
-        QCoreApplication::quit();
+        quitProgram();
     else
         emit disclaimerRejected();
 }
