@@ -479,6 +479,8 @@ void TestLocationPublish::everyControlHasAPlaceOfItsOwn()
     form.dialog->locationsReceived(located("Helsinki", QString(), "FINLAND", "+02:00"), Info());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(form.dialog.get()));
+    // Long texts wrap: the dialog keeps within the size it may take.
+    QVERIFY(form.dialog->width() <= 800 && form.dialog->height() <= 600);
     QList<QWidget*> controls;
     for (const char* name : {"label", "autoLocation", "manualLocation", "regionEdit", "timeComboBox", "dstCheckBox",
                              "alwaysAskCheckbox", "line", "locationToPublish", "setLocationButton",
