@@ -10,6 +10,7 @@
 #include <Kivo/Models/Roles.h>
 #include <Kivo/Simulation/Control.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -255,8 +256,18 @@ void PresenceRequestDialogTest::requestAnsweredOnAnotherDeviceLeaves()
     QTRY_COMPARE(m_Dialog->pendingSynchronizations(), 0);
     QVERIFY(m_Dialog->isVisible());
 
+    QPointer<IContact> request;
+    for (int row = 0; row < m_Dialog->model()->rowCount(); ++row) {
+        auto* each = qobject_cast<IContact*>(
+            m_Dialog->model()->index(row, 0).data(Kivo::Models::Roles::Contact).value<QObject*>());
+        if (each && each->getDisplayName() != "Erin Moss")
+            request = each;
+    }
+    QVERIFY(request);
     QVERIFY(m_Session->service().answerPresenceRequest(answered, accepted, 0));
     QTRY_COMPARE(m_Dialog->model()->rowCount(), 1);
+    // Nothing is kept of it.
+    QTRY_VERIFY(!request);
     QCOMPARE(requestNames(*m_Dialog), QStringList({"Erin Moss"}));
     QVERIFY(m_Dialog->isVisible());
     QTRY_COMPARE(m_Session->contacts()->findByAddress("dev@test.example") != nullptr, accepted);
