@@ -42,6 +42,7 @@ class XmppDebugTest : public QObject
 private slots:
     void initTestCase() { qRegisterMetaType<QXmppLogger::MessageType>("QXmppLogger::MessageType"); }
     void serviceTrafficIsLoggedAsStanzas();
+    void queriesAreLoggedInTheirNamespace();
     void trafficReachesReadersThatComeAndGo();
     void injectedStanzasReachTheServiceAndAreLoggedOnce();
     void malformedDataIsRefused_data();
@@ -58,6 +59,24 @@ void XmppDebugTest::serviceTrafficIsLoggedAsStanzas()
     QVERIFY(log.wait());
     QCOMPARE(traffic(log).first(),
              Received + R"(<message type="chat" from="bob@test.example" to="ada@test.example"><body>Fish &amp; chips?</body></message>)");
+}
+
+// The queries of the stream's start and their answers carry their namespace and their
+// children, as the server sees them.
+void XmppDebugTest::queriesAreLoggedInTheirNamespace()
+{
+    SignedInService ada;
+    XmppClient client(&ada.service);
+    QSignalSpy log(&client, &QXmppClient::logMessage);
+    client.streamStarted();
+    QVERIFY(ada.service.requestVCard("ada@test.example"));
+    QTRY_COMPARE(countOf(traffic(log), Received), 1);
+    const QStringList records = traffic(log);
+    QVERIFY(records.contains(Sent + R"(<iq type="get" id="roster1"><query xmlns="jabber:iq:roster"/></iq>)"));
+    QVERIFY(records.contains(Sent + R"(<iq type="get" id="vcard1"><vCard xmlns="vcard-temp"/></iq>)"));
+    QVERIFY2(records.contains(Received
+                              + R"(<iq type="result" from="ada@test.example"><vCard xmlns="vcard-temp"><FN>Ada Byron</FN></vCard></iq>)"),
+             qPrintable(records.join('\n')));
 }
 
 // Whether anybody reads the traffic is learnt once, and again as readers come and go: a

@@ -18,6 +18,7 @@
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTranslator>
@@ -79,6 +80,7 @@ private slots:
     void forwardingChangeRoundTrips();
     void saveSlotsChangeTheirOwnService_data();
     void saveSlotsChangeTheirOwnService();
+    void signingOutClosesTheWindow_data();
     void signingOutClosesTheWindow();
     void allServicesOpensTheDialogOnce();
     void anywhereColumnsHoldTheirHeadings_data();
@@ -317,15 +319,32 @@ void CallSettingsTest::saveSlotsChangeTheirOwnService()
     QCOMPARE(changes.first().target(), number);
 }
 
+void CallSettingsTest::signingOutClosesTheWindow_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("signing out") << int(Kivo::Sessions::SessionManagerBase::SigningOut) << true;
+    QTest::newRow("reconnecting") << int(Kivo::Sessions::SessionManagerBase::Reconnecting) << false;
+    QTest::newRow("signed in again") << int(Kivo::Sessions::SessionManagerBase::SignedIn) << false;
+    QTest::newRow("signed out") << int(Kivo::Sessions::SessionManagerBase::SignedOut) << false;
+}
+
 void CallSettingsTest::signingOutClosesTheWindow()
 {
+    QFETCH(int, state);
+    QFETCH(bool, closes);
     TestSupport::Environment env;
     ServicesFixture::SignedIn signedIn;
     QPointer<CallSettings> window = openWindow(signedIn.session.get()).release();
     window->show();
-    signedIn.session->setState(Kivo::Sessions::SessionManagerBase::SigningOut);
+    signedIn.session->setState(Kivo::Sessions::SessionManagerBase::State(state));
     QVERIFY(window);
-    QTRY_VERIFY(!window);
+    // The window closes on the next turn of the event loop, or not at all.
+    bool turned = false;
+    QTimer::singleShot(0, this, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(!window, closes);
+    delete window;
 }
 
 void CallSettingsTest::allServicesOpensTheDialogOnce()
