@@ -91,6 +91,8 @@ private slots:
     void aBurstIsHandledASliceAtATime();
     void aFloodOfJunkCutsTheAddinOffAfterAFewWarnings();
     void identitiesOfAddinsThatLeftAreForgotten();
+    void everyKindOfMessageIsReadAndItsBoundsHeld_data();
+    void everyKindOfMessageIsReadAndItsBoundsHeld();
 
 private:
     QString socketPath() const { return m_Folder->filePath("api"); }
@@ -223,6 +225,54 @@ void AddinRobustnessTest::identitiesOfAddinsThatLeftAreForgotten()
     QVERIFY(!rejected->connected());
     QCOMPARE(connectors->rowCount(), 1);
     QCOMPARE(rejected->state(), ConnectorData::Rejected);
+}
+
+void AddinRobustnessTest::everyKindOfMessageIsReadAndItsBoundsHeld_data()
+{
+    // The line, and what it is read as: the kind and its number, or the refusal.
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("refusal");
+    using C = AddinCommand;
+    QTest::newRow("properties") << QByteArray("properties 12") << int(C::RequestProperties) << qint64(12) << "";
+    QTest::newRow("presence") << QByteArray("presence 12") << int(C::RequestPresence) << qint64(12) << "";
+    QTest::newRow("presence, no contact") << QByteArray("presence") << -1 << qint64(0) << "*";
+    QTest::newRow("set presence, highest") << QByteArray("setpresence 7 :Lunch") << int(C::SetPresence) << qint64(7) << "";
+    QTest::newRow("set presence, beyond") << QByteArray("setpresence 8 :Lunch") << -1 << qint64(0) << "*";
+    QTest::newRow("volume up") << QByteArray("volume 1") << int(C::SetVolume) << qint64(0) << "";
+    QTest::newRow("mute") << QByteArray("mute 1") << int(C::Mute) << qint64(0) << "";
+    QTest::newRow("hold") << QByteArray("hold 0") << int(C::Hold) << qint64(0) << "";
+    QTest::newRow("hold, no switch") << QByteArray("hold 2") << -1 << qint64(0) << "*";
+    QTest::newRow("answer") << QByteArray("answer") << int(C::Answer) << qint64(0) << "";
+    QTest::newRow("hang up") << QByteArray("hangup") << int(C::Hangup) << qint64(0) << "";
+    QTest::newRow("DTMF") << QByteArray("dtmf :#") << int(C::Dtmf) << qint64(0) << "";
+    QTest::newRow("DTMF, no code") << QByteArray("dtmf :x") << -1 << qint64(0) << "bad DTMF code";
+    QTest::newRow("show") << QByteArray("show") << int(C::ShowWindow) << qint64(0) << "";
+    QTest::newRow("unknown") << QByteArray("reboot") << -1 << qint64(0) << "unknown message";
+    QTest::newRow("a field too many") << QByteArray("answer 1") << -1 << qint64(0) << "*";
+}
+
+// Each message an add-in may send is read as its kind, and a field out of its bounds refuses
+// the message: an add-in is a program of somebody else's.
+void AddinRobustnessTest::everyKindOfMessageIsReadAndItsBoundsHeld()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, kind);
+    QFETCH(qint64, number);
+    QFETCH(QString, refusal);
+    AddinCommand command;
+    QString error;
+    const bool read = AddinCommand::decode(line, &command, &error);
+    QCOMPARE(read, kind >= 0);
+    if (!read) {
+        QVERIFY(!error.isEmpty());
+        if (refusal != "*")
+            QCOMPARE(error, refusal);
+        return;
+    }
+    QCOMPARE(int(command.kind), kind);
+    QCOMPARE(command.number, number);
 }
 
 QTEST_MAIN(AddinRobustnessTest)
