@@ -58,6 +58,8 @@ private slots:
     void malformedAccountLocationsAreLeftOut();
     void publisherSendsTheOwnLocation();
     void offlineModeFollowsTheOwnPresence();
+    void onlyTheOfflineValuesTakeTheChatDown_data();
+    void onlyTheOfflineValuesTakeTheChatDown();
     void chatStaysDownWhileAppearingOffline_data();
     void chatStaysDownWhileAppearingOffline();
     void signedOutSessionStartsNothingMore();
@@ -264,6 +266,33 @@ void TestPresence::offlineModeFollowsTheOwnPresence()
     QVERIFY(offline.wait());
     QCOMPARE(offline.count(), 2);
     QVERIFY(!controller->getOfflineMode());
+}
+
+void TestPresence::onlyTheOfflineValuesTakeTheChatDown_data()
+{
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<bool>("offline");
+    // Every own presence the service takes, not only those of the menu.
+    for (int presence = Kivo::Simulation::MinPresence; presence <= Kivo::Simulation::MaxPresence; ++presence)
+        QTest::newRow(qPrintable(QString::number(presence))) << presence << (presence == 2 || presence == 3);
+}
+
+// Appearing offline is the one own presence that takes the chat down; every other keeps it.
+void TestPresence::onlyTheOfflineValuesTakeTheChatDown()
+{
+    QFETCH(int, presence);
+    QFETCH(bool, offline);
+    signIn();
+    Kivo::Sessions::SubSession* chat = m_Session->xmppSubSession();
+    m_Session->startSubSessions(0);
+    QTRY_VERIFY(m_Session->myroomController()->isReady());
+    QCOMPARE(chat->getState(), Kivo::Sessions::SubSession::Connected);
+    Kivo::Controllers::IPresenceController* controller = m_Session->presenceController();
+    QSignalSpy changed(&Service::shared(), &Service::ownPresenceChanged);
+    Service::shared().setOwnPresence(presence);
+    QTRY_COMPARE(changed.count(), 1);
+    QTRY_COMPARE(controller->getOfflineMode(), offline);
+    QTRY_COMPARE(chat->getState(), offline ? Kivo::Sessions::SubSession::Idle : Kivo::Sessions::SubSession::Connected);
 }
 
 void TestPresence::chatStaysDownWhileAppearingOffline_data()
