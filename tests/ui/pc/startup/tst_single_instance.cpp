@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include "support/quick_waits.h"
 
@@ -35,6 +36,8 @@ private slots:
     void takesOverFromDeadInstance();
     void secondStartWithoutFirstFindsNobody();
     void garbageIsDroppedAndLaterMessagesArrive();
+    void framesAreReadToTheirBounds_data();
+    void framesAreReadToTheirBounds();
 
 private:
     static void startPeer(QProcess& peer, const QStringList& arguments);
@@ -169,6 +172,39 @@ void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
     QCOMPARE(received.count(), 0);
 
     expectHandOver("after garbage");
+}
+
+void SingleInstanceTest::framesAreReadToTheirBounds_data()
+{
+    // The frame's byte count, the bytes that follow it, and what is read of them.
+    QTest::addColumn<quint32>("size");
+    QTest::addColumn<int>("following");
+    QTest::addColumn<int>("result");
+    using Frame = SingleInstanceFrame::Result;
+    const quint32 largest = SingleInstanceFrame::MaxMessageBytes;
+    QTest::newRow("the largest message") << largest << int(largest) << int(Frame::Message);
+    QTest::newRow("one character more") << largest + 2 << int(largest + 2) << int(Frame::Refused);
+    QTest::newRow("half a character") << quint32(3) << 3 << int(Frame::Refused);
+    QTest::newRow("a message still coming") << quint32(8) << 6 << int(Frame::Incomplete);
+    QTest::newRow("no text") << quint32(0xffffffffu) << 0 << int(Frame::Message);
+    QTest::newRow("empty text") << quint32(0) << 0 << int(Frame::Message);
+}
+
+void SingleInstanceTest::framesAreReadToTheirBounds()
+{
+    QFETCH(quint32, size);
+    QFETCH(int, following);
+    QFETCH(int, result);
+    QByteArray bytes(4, '\0');
+    qToBigEndian(size, bytes.data());
+    bytes.append(QByteArray(following, 'a'));
+    QString message;
+    int frameSize = 0;
+    QCOMPARE(int(SingleInstanceFrame::decode(bytes, message, frameSize)), result);
+    if (result == int(SingleInstanceFrame::Result::Message)) {
+        QCOMPARE(frameSize, 4 + following);
+        QCOMPARE(message.size(), following / 2);
+    }
 }
 
 int main(int argc, char* argv[])

@@ -8,6 +8,8 @@
 #include "libqml/utils/style.h"
 #include "tray.h"
 
+#include <Tesk/Core/Logging/ApacheLogger.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -35,6 +37,8 @@ private slots:
     void iconsWearTheBrandsColours();
     void serviceWindowsWearTheProductsLook_data();
     void serviceWindowsWearTheProductsLook();
+    void advancedLoggingReachesTheEngine_data();
+    void advancedLoggingReachesTheEngine();
 };
 
 void StartedApplicationTest::initTestCase()
@@ -140,6 +144,23 @@ void StartedApplicationTest::serviceWindowsWearTheProductsLook()
     QVERIFY2(qAbs(seen.hsvHue() - brand.hsvHue()) <= 12 && seen.hsvSaturation() > 150, qPrintable(seen.name()));
     const QColor background = shown->grab().toImage().pixelColor(2, shown->height() - 3);
     QCOMPARE(background.name(), QML::Style::instance()->color("whiteBackground").name());
+}
+
+void StartedApplicationTest::advancedLoggingReachesTheEngine_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+// The preferences' switch of advanced logging, as the program applies it: the engine's own
+// records follow at once.
+void StartedApplicationTest::advancedLoggingReachesTheEngine()
+{
+    QFETCH(bool, on);
+    using Tesk::Core::Logging::ApacheLogger;
+    m_App.enableAdvancedLogging(on);
+    QCOMPARE(ApacheLogger::minimumLevel(), on ? Tesk::Core::Logging::LevelTrace : Tesk::Core::Logging::LevelDebug);
 }
 
 int main(int argc, char** argv)
