@@ -168,7 +168,9 @@ void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
     socket.write(QByteArray::fromHex("7fffffff") + QByteArray(16, 'x'));
     QVERIFY(socket.waitForBytesWritten(5000));
     QTRY_VERIFY(logs.contains("Dropping a single-instance message of 2147483647 bytes", 4));
-    QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+    // Dropped as it was read: the connection is closed by then, not left to the limit on
+    // silent connections.
+    QVERIFY(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(0));
     QCOMPARE(received.count(), 0);
 
     expectHandOver("after garbage");
