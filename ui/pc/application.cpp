@@ -839,13 +839,7 @@ void Application::quitOnSignal(int signal)
     if (exit && exit->isEnabled())
         exit->trigger();
     else
-        quitProgram();
-}
-
-void Application::quitProgram()
-{
-    m_Quitting = true;
-    QCoreApplication::quit();
+        QCoreApplication::quit();
 }
 
 void Application::tellUnsavedSettings(const QString& path, const QString& reason)
@@ -861,7 +855,7 @@ void Application::tellUnsavedSettings(const QString& path, const QString& reason
 
 void Application::cbQuit()
 {
-    quitProgram();
+    QCoreApplication::quit();
 }
 
 void Application::screenResized(int)
@@ -896,7 +890,7 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
                                            isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No);
     if (!accepted) {
         if (mandatory)
-            quitProgram();
+            QCoreApplication::quit();
         return;
     }
     Dialogs::MessageWindow::information(
@@ -911,7 +905,7 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
             tr("Failed to launch default web browser with the following address: %1").arg(url.toString()),
             isAlwaysOnTop());
     }
-    quitProgram();
+    QCoreApplication::quit();
 }
 
 void Application::onShowDisclaimerDialog()
@@ -935,8 +929,8 @@ void Application::onShowDisclaimerDialog()
         emit disclaimerAccepted();
         return;
     }
-    // Quitting closes the question unanswered: that is not the user's refusal, and nothing is
-    // opened for a user who is leaving.
+    // Exit (the user's, or a termination signal's) closes the question unanswered: that is not
+    // the user's refusal, and nothing is opened for a user who is leaving.
     if (m_Quitting) {
         LOG_INFO << "Emergency-call disclosure closed unanswered: the program is quitting";
         return;
@@ -945,7 +939,7 @@ void Application::onShowDisclaimerDialog()
         Utils::DesktopOpener::open(Kivo::Utils::Path::programPage(configuration->value(398).toString()),
                                    tr("E911 Disclosure"));
     if (mode == "exit")
-        quitProgram();
+        QCoreApplication::quit();
     else
         emit disclaimerRejected();
 }

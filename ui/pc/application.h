@@ -198,8 +198,6 @@ private:
     bool fail(const char* caption, const char* text);
     // A termination signal quits as Exit does.
     void quitOnSignal(int signal);
-    // Every quit of the program's own: a question it cuts short was not answered.
-    void quitProgram();
     // A stored file not written (a full disk): the user is told once a sitting.
     void tellUnsavedSettings(const QString& path, const QString& reason);
     void initExternalServiceVerification();
@@ -248,6 +246,6 @@ private:
     bool m_EmergencyAddressUpdateByUser = false;
     Utils::TerminationSignals* m_TerminationSignals = nullptr;
     bool m_UnsavedSettingsTold = false;
-    // Exit, a termination signal or another quit is under way.
+    // Exit has begun, the user's or a termination signal's: a question it closes was not answered.
     bool m_Quitting = false;
 };
