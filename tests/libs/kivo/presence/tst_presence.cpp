@@ -409,6 +409,7 @@ void TestPresence::localTimeOfTheTimeZone_data()
     QTest::newRow("as far behind") << "-14:00" << QVariant(-14 * 60);
     QTest::newRow("a minute beyond, behind") << "-14:01" << QVariant();
     QTest::newRow("offset out of range") << "+25:00" << QVariant();
+    QTest::newRow("last minute of an hour") << "+01:59" << QVariant(119);
     QTest::newRow("minutes out of range") << "+01:60" << QVariant();
     QTest::newRow("garbage") << "two hours ahead" << QVariant();
 }
