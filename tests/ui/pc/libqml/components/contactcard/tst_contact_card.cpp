@@ -110,6 +110,7 @@ private slots:
     void leavingASyncFieldLooksTheContactUp();
     void tabWalksTheEditableFields();
     void directoryDetailsAreImportedOnRequest();
+    void aContactRemovedWhileLookedUpLeavesTheCardStanding();
     void conferenceCardAsksForDialInDetails_data();
     void conferenceCardAsksForDialInDetails();
     void cardShowsTheConfiguredFields();
@@ -604,6 +605,19 @@ void ContactCardTest::directoryDetailsAreImportedOnRequest()
     QTRY_VERIFY(!again->syncingPossible());
     QVERIFY(!again->importFromDirectoryPossible());
     delete again;
+}
+
+// The contact goes (the list let go, as at sign-out) while the directory still looks it up:
+// the answer finds the card without its contact and changes nothing.
+void ContactCardTest::aContactRemovedWhileLookedUpLeavesTheCardStanding()
+{
+    QPointer<IContact> bob = m_Contacts->getContact(1);
+    QPointer<ContactCard> card = openCard(bob);
+    QVERIFY(card->syncingPossible());
+    m_Contacts->detach();
+    QVERIFY(!bob);
+    QTRY_VERIFY(!card || !card->syncingPossible());
+    QVERIFY(!card || !card->importFromDirectoryPossible());
 }
 
 void ContactCardTest::conferenceCardAsksForDialInDetails_data()
