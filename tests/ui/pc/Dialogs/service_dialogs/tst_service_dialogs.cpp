@@ -264,6 +264,8 @@ void ServiceDialogsTest::fetchFailuresMakeOneReport()
     QTRY_COMPARE_WITH_TIMEOUT(warnings().size(), 1, 5000);
     QVERIFY(sinceLast.elapsed() >= Dialogs::SupplementaryServices::ReportDelayMs);
     QCOMPARE(warnings().first()->windowTitle(), QString("Vyx Communication Failure"));
+    // Told beside the dialog that was not kept on top, not over every other program.
+    QVERIFY(!warnings().first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(textOf(warnings().first()), report);
     QTest::qWait(100);
     QCOMPARE(warnings().size(), 1);

@@ -17,6 +17,9 @@
 #include <Kivo/Simulation/Service.h>
 
 #include <QMouseEvent>
+#include <Kivo/Controllers/VyxServiceObject.h>
+#include <Kivo/Controllers/VyxSupplementaryServicesController2.h>
+
 #include <QPointer>
 #include <QTimer>
 #include <QQuickItem>
@@ -83,6 +86,7 @@ private slots:
     void signingOutClosesTheWindow_data();
     void signingOutClosesTheWindow();
     void allServicesOpensTheDialogOnce();
+    void openingShowsTheServersSettingsNotEditsLeftUnsaved();
     void anywhereColumnsHoldTheirHeadings_data();
     void anywhereColumnsHoldTheirHeadings();
     void titleAndTabsInGerman();
@@ -130,6 +134,8 @@ void CallSettingsTest::openPageSelectsTheTabOrNothing_data()
     QTest::newRow("absent tab") << "fwd@services.example" << 1 << -1 << -1;
     QTest::newRow("unknown page") << "ada@services.example" << 42 << int(Tab::CorvantiumAnywhereTab) << 0;
     QTest::newRow("negative page") << "fwd@services.example" << -1 << int(Tab::CallForwardingTab) << 0;
+    // Only services without a tab of their own (call waiting): no tab to open at all.
+    QTest::newRow("no tab at all") << "waiting@services.example" << 42 << -1 << -1;
 }
 
 void CallSettingsTest::openPageSelectsTheTabOrNothing()
@@ -345,6 +351,30 @@ void CallSettingsTest::signingOutClosesTheWindow()
     QTRY_VERIFY(turned);
     QCOMPARE(!window, closes);
     delete window;
+}
+
+// Edits the user left unsaved when the window last closed are not what it shows next time: it
+// opens on the server's settings.
+void CallSettingsTest::openingShowsTheServersSettingsNotEditsLeftUnsaved()
+{
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn;
+    auto* services = signedIn.session->vyxSupplementaryServicesController2();
+    QVERIFY(services);
+    std::unique_ptr<CallSettings> first = openWindow(signedIn.session.get());
+    Kivo::Controllers::VyxServiceObject* forwarding = nullptr;
+    for (int id = 0; id < 64 && !forwarding; ++id) {
+        Kivo::Controllers::VyxServiceObject* service = services->getService(id);
+        if (service && service->isKnown() && !service->numberAttribute().isEmpty())
+            forwarding = service;
+    }
+    QVERIFY(forwarding);
+    const QString saved = forwarding->getValue(forwarding->numberAttribute());
+    forwarding->setValue("+19995550000", forwarding->numberAttribute());
+    first.reset();
+
+    std::unique_ptr<CallSettings> next = openWindow(signedIn.session.get());
+    QCOMPARE(forwarding->getValue(forwarding->numberAttribute()), saved);
 }
 
 void CallSettingsTest::allServicesOpensTheDialogOnce()
