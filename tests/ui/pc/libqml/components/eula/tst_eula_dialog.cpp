@@ -49,6 +49,7 @@ private slots:
     void cancelConfirmation();
     void closingFromTheFrameRefuses();
     void agreementStaysInItsFrame();
+    void anAgreementIsOnlyAskedForWhenThereIsOne();
 
 private:
     QQuickItem* scene() const { return m_Dialog->view()->rootObject(); }
@@ -179,6 +180,18 @@ void EulaDialogTest::agreementStaysInItsFrame()
     const QRectF below(frame.left(), frame.bottom() + 2, buttonsLeft - 4 - frame.left(),
                        scene()->height() - frame.bottom() - 2);
     QCOMPARE(SceneItems::darkPixels(m_Dialog->view(), below), 0);
+}
+
+// The agreement comes with the program's translations; a program without them has none to
+// ask a new user to accept.
+void EulaDialogTest::anAgreementIsOnlyAskedForWhenThereIsOne()
+{
+    QVERIFY(!QML::EulaDialog::hasAgreement());
+    AgreementTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QVERIFY(QML::EulaDialog::hasAgreement());
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(!QML::EulaDialog::hasAgreement());
 }
 
 QTEST_MAIN(EulaDialogTest)

@@ -130,6 +130,8 @@ private slots:
     void theUserNamesPlaceTakesTheKeys();
     void choicesSetByTheProgramShowInTheBoxes();
     void showingAgainBringsBackTheRememberedPassword();
+    void aPasswordShowsOnlyWhereTheUserChoseToKeepIt_data();
+    void aPasswordShowsOnlyWhereTheUserChoseToKeepIt();
 
 private:
     LoginWindow* makeWindow();
@@ -843,6 +845,9 @@ void LoginWindowTest::rightClickOpensTheTextFieldMenu()
     QMenu* menu = openPopupMenu();
     QVERIFY(menu);
     QCOMPARE(actionTexts(menu), actions);
+    // What a field offers, it does.
+    for (const QAction* action : menu->actions())
+        QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
     menu->close();
 }
 
@@ -1000,6 +1005,31 @@ void LoginWindowTest::showingAgainBringsBackTheRememberedPassword()
     m_Window->showLogin(false, false);
     QCOMPARE(m_Window->username(), QString("alice"));
     QCOMPARE(m_Window->password(), QString("secret"));
+}
+
+void LoginWindowTest::aPasswordShowsOnlyWhereTheUserChoseToKeepIt_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("kept") << "secret" << true << true;
+    QTest::newRow("stored, but the user no longer keeps it") << "secret" << false << false;
+    QTest::newRow("kept, but nothing stored") << "" << true << false;
+    QTest::newRow("neither") << "" << false << false;
+}
+
+void LoginWindowTest::aPasswordShowsOnlyWhereTheUserChoseToKeepIt()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, keep);
+    QFETCH(bool, remembered);
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    writeSetting(Settings::ApplicationSettings, "login/savepassword", keep);
+    storeUser(*m_Credentials, "alice", stored);
+    m_Credentials->setLastLoginUsername("alice");
+    QVERIFY(makeWindow());
+    QCOMPARE(m_Window->rememberPasswordChecked(), remembered);
+    QCOMPARE(m_Window->password(), remembered ? stored : QString());
 }
 
 QTEST_MAIN(LoginWindowTest)
