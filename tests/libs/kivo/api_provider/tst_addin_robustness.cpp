@@ -249,6 +249,11 @@ void AddinRobustnessTest::everyKindOfMessageIsReadAndItsBoundsHeld_data()
     QTest::newRow("DTMF") << QByteArray("dtmf :#") << int(C::Dtmf) << qint64(0) << "";
     QTest::newRow("DTMF, no code") << QByteArray("dtmf :x") << -1 << qint64(0) << "bad DTMF code";
     QTest::newRow("show") << QByteArray("show") << int(C::ShowWindow) << qint64(0) << "";
+    QTest::newRow("start, by ids") << QByteArray("start 2 :ids 2 5 6") << int(C::StartCommunication) << qint64(2) << "";
+    QTest::newRow("start, by address") << QByteArray("start 7 :addresses 1 :bob@x.org") << int(C::StartCommunication)
+                                       << qint64(7) << "";
+    QTest::newRow("start, an id short") << QByteArray("start 2 :ids 3 5 6") << -1 << qint64(0) << "*";
+    QTest::newRow("start, unknown list") << QByteArray("start 2 :names 1 :bob") << -1 << qint64(0) << "bad list kind";
     QTest::newRow("unknown") << QByteArray("reboot") << -1 << qint64(0) << "unknown message";
     QTest::newRow("a field too many") << QByteArray("answer 1") << -1 << qint64(0) << "*";
 }
