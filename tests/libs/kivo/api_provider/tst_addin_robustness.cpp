@@ -6,6 +6,7 @@
 #include <Kivo/Settings.h>
 
 #include "api_provider/addin_command.h"
+#include "api_provider/wire_format.h"
 #include "api_provider/addin_connection.h"
 #include "api_provider/addin_server.h"
 
@@ -93,6 +94,8 @@ private slots:
     void identitiesOfAddinsThatLeftAreForgotten();
     void everyKindOfMessageIsReadAndItsBoundsHeld_data();
     void everyKindOfMessageIsReadAndItsBoundsHeld();
+    void textsTravelWithTheirControlBytesEscaped_data();
+    void textsTravelWithTheirControlBytesEscaped();
 
 private:
     QString socketPath() const { return m_Folder->filePath("api"); }
@@ -278,6 +281,31 @@ void AddinRobustnessTest::everyKindOfMessageIsReadAndItsBoundsHeld()
     }
     QCOMPARE(int(command.kind), kind);
     QCOMPARE(command.number, number);
+}
+
+void AddinRobustnessTest::textsTravelWithTheirControlBytesEscaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("plain") << "Bob" << QByteArray("x :Bob\n");
+    QTest::newRow("a blank") << "Bob Lind" << QByteArray("x :Bob%20Lind\n");
+    QTest::newRow("a percent") << "100%" << QByteArray("x :100%25\n");
+    QTest::newRow("a line break") << "a\nb" << QByteArray("x :a%0Ab\n");
+    QTest::newRow("delete") << QString("a") + QChar(0x7F) << QByteArray("x :a%7F\n");
+    QTest::newRow("beyond ASCII") << QString::fromUtf8("Jos\xc3\xa9") << QByteArray("x :Jos\xc3\xa9\n");
+}
+
+// What the client writes to an add-in: a text never carries a byte that could end its field
+// or its line, and reads back as it was.
+void AddinRobustnessTest::textsTravelWithTheirControlBytesEscaped()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, line);
+    const QByteArray written = Kivo::ApiProvider::WireWriter("x").text(text).line();
+    QCOMPARE(written, line);
+    Kivo::ApiProvider::WireReader reader(written.chopped(1));
+    QCOMPARE(reader.text("text"), text);
+    QVERIFY(reader.finish(nullptr));
 }
 
 QTEST_MAIN(AddinRobustnessTest)
