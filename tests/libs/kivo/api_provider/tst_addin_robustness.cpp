@@ -241,6 +241,10 @@ void AddinRobustnessTest::everyKindOfMessageIsReadAndItsBoundsHeld_data()
     QTest::newRow("properties") << QByteArray("properties 12") << int(C::RequestProperties) << qint64(12) << "";
     QTest::newRow("presence") << QByteArray("presence 12") << int(C::RequestPresence) << qint64(12) << "";
     QTest::newRow("presence, no contact") << QByteArray("presence") << -1 << qint64(0) << "*";
+    QTest::newRow("presence, a sign before the number") << QByteArray("presence +12") << -1 << qint64(0)
+                                                        << "bad contact id";
+    QTest::newRow("presence, no number") << QByteArray("presence twelve") << -1 << qint64(0) << "bad contact id";
+    QTest::newRow("presence, a negative id") << QByteArray("presence -3") << int(C::RequestPresence) << qint64(-3) << "";
     QTest::newRow("set presence, highest") << QByteArray("setpresence 7 :Lunch") << int(C::SetPresence) << qint64(7) << "";
     QTest::newRow("set presence, beyond") << QByteArray("setpresence 8 :Lunch") << -1 << qint64(0) << "*";
     QTest::newRow("volume up") << QByteArray("volume 1") << int(C::SetVolume) << qint64(0) << "";
