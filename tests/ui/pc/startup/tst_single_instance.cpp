@@ -34,6 +34,7 @@ private slots:
     void secondProcessHandsOverText();
     void instanceClosesTheConnectionOnceItHasTheMessage();
     void takesOverFromDeadInstance();
+    void anInstanceThatReadsNothingIsNoHandOver();
     void secondStartWithoutFirstFindsNobody();
     void garbageIsDroppedAndLaterMessagesArrive();
     void framesAreReadToTheirBounds_data();
@@ -151,6 +152,23 @@ void SingleInstanceTest::takesOverFromDeadInstance()
     QTRY_COMPARE(next.state(), QProcess::NotRunning);
     QCOMPARE(next.readAll().trimmed(), QByteArray("message:hello again"));
     QCOMPARE(next.exitCode(), 0);
+}
+
+// The instance holds the name but reads nothing (stopped): a second start does not take that
+// for a hand-over.
+void SingleInstanceTest::anInstanceThatReadsNothingIsNoHandOver()
+{
+    const QString id = m_Application->id() + "-stopped";
+    QProcess first;
+    startPeer(first, {id, "--listen"});
+    QVERIFY(first.waitForReadyRead(30000));
+    QCOMPARE(first.readLine().trimmed(), QByteArray("listening"));
+    QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    const int handedOver = runPeer({id, "lost"});
+    ::kill(pid_t(first.processId()), SIGCONT);
+    first.kill();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(handedOver, 1);
 }
 
 void SingleInstanceTest::secondStartWithoutFirstFindsNobody()
