@@ -132,6 +132,7 @@ private slots:
     void showingAgainBringsBackTheRememberedPassword();
     void aPasswordShowsOnlyWhereTheUserChoseToKeepIt_data();
     void aPasswordShowsOnlyWhereTheUserChoseToKeepIt();
+    void thePasswordsHintGivesWayToTheCaret();
 
 private:
     LoginWindow* makeWindow();
@@ -1030,6 +1031,23 @@ void LoginWindowTest::aPasswordShowsOnlyWhereTheUserChoseToKeepIt()
     QVERIFY(makeWindow());
     QCOMPARE(m_Window->rememberPasswordChecked(), remembered);
     QCOMPARE(m_Window->password(), remembered ? stored : QString());
+}
+
+// The empty password field says what it wants until the user is in it: then it shows only the
+// caret, as nothing typed in it is ever shown.
+void LoginWindowTest::thePasswordsHintGivesWayToTheCaret()
+{
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    QVERIFY(makeWindow());
+    m_Window->showLogin(false, false);
+    QVERIFY(QTest::qWaitForWindowActive(m_Window));
+    QQuickItem* password = scene()->findChild<QQuickItem*>("passwordField");
+    const QQuickItem* hint = SceneItems::withText(password, "Enter your password");
+    QVERIFY(hint);
+    QTRY_VERIFY(!password->hasActiveFocus());
+    QVERIFY(hint->isVisible());
+    QVERIFY(SceneItems::click(m_Window->view(), password));
+    QTRY_VERIFY(!hint->isVisible());
 }
 
 QTEST_MAIN(LoginWindowTest)
