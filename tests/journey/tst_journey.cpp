@@ -85,6 +85,7 @@
 #include <QWheelEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -121,6 +122,10 @@ namespace {
 // Names the data folder of a first run to the same test program started again: the
 // restarted program finds there what the first run kept.
 constexpr const char* RestartDataVariable = "TELVARION_JOURNEY_RESTART_DATA";
+// Which of the later runs a restart is.
+constexpr const char* RestartRunVariable = "TELVARION_JOURNEY_RESTART_RUN";
+constexpr const char* RestartedRun = "restarted";
+constexpr const char* DisclosureRun = "disclosure";
 
 } // namespace
 
@@ -3935,19 +3940,6 @@ void JourneyTest::watchesARoomOwnersShareIsSentOutAndJoinsAgain()
     QTRY_VERIFY(noConversationsLeft(main));
 }
 
-// The same program started again on the first run's data folder.
-class RestartedJourneyTest : public JourneyBase
-{
-    Q_OBJECT
-
-public:
-    using JourneyBase::JourneyBase;
-
-private slots:
-    void signedInAutomaticallyWithTheRememberedPassword();
-    void quitsWhenTheDesktopSessionEnds() { quitAtTheEndOfTheDesktopSession(); }
-};
-
 void JourneyTest::exitsWithCtrlQ()
 {
     exitWithCtrlQ();
@@ -3959,12 +3951,15 @@ void JourneyTest::exitsWithCtrlQ()
     QVERIFY(!kept.contains(DemoPassword));
 }
 
-void JourneyTest::restartFillsThePasswordAndSignsInAutomatically()
+// This test program started again on the data folder of this run, as `run`; it passes when
+// its test functions do.
+static void startAgain(const QString& dataPath, const QString& run)
 {
     QTemporaryDir sockets;
     QProcess restarted;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(RestartDataVariable, dataPath());
+    environment.insert(RestartDataVariable, dataPath);
+    environment.insert(RestartRunVariable, run);
     // This run's add-in socket is still taken.
     environment.insert("TELVARION_API_SOCKET", sockets.filePath("api"));
     restarted.setProcessEnvironment(environment);
@@ -3973,6 +3968,11 @@ void JourneyTest::restartFillsThePasswordAndSignsInAutomatically()
     QVERIFY(restarted.waitForFinished(90000));
     QCOMPARE(restarted.exitStatus(), QProcess::NormalExit);
     QCOMPARE(restarted.exitCode(), 0);
+}
+
+void JourneyTest::restartFillsThePasswordAndSignsInAutomatically()
+{
+    startAgain(dataPath(), RestartedRun);
 }
 
 // The same program started again on the first run's data folder.
@@ -3986,6 +3986,7 @@ public:
 private slots:
     void signedInAutomaticallyWithTheRememberedPassword();
     void quitsWhenTheDesktopSessionEnds() { quitAtTheEndOfTheDesktopSession(); }
+    void startsOnceMoreAndTheDesktopSessionEndsWhileTheDisclosureAsks() { startAgain(dataPath(), DisclosureRun); }
 };
 
 void RestartedJourneyTest::signedInAutomaticallyWithTheRememberedPassword()
@@ -4005,10 +4006,61 @@ void RestartedJourneyTest::signedInAutomaticallyWithTheRememberedPassword()
     QVERIFY(settings.value(Constants::SettingsKey::LoginAutologin).toBool());
 }
 
+// The same program started a third time: the service asks for the emergency-calling disclosure
+// at the automatic sign-in, and the desktop session ends while the user has not answered.
+class DisclosureJourneyTest : public JourneyBase
+{
+    Q_OBJECT
+
+public:
+    using JourneyBase::JourneyBase;
+
+private slots:
+    void initTestCase();
+    void quittingLeavesTheDisclosureUnanswered();
+
+private:
+    std::unique_ptr<ConfigPatch> m_Disclosure;
+};
+
+void DisclosureJourneyTest::initTestCase()
+{
+    JourneyBase::initTestCase();
+    // Before the automatic sign-in's session opens: it asks as the demo service does.
+    m_Disclosure = std::make_unique<ConfigPatch>(m_App.client()->getConfigContainer()->currentConfig(),
+                                                 QHash<int, QVariant>{{Kivo::Client::DisclosureModeItem, "prompt"},
+                                                                      {398, "pages/emergency-calling.html"}});
+}
+
+void DisclosureJourneyTest::quittingLeavesTheDisclosureUnanswered()
+{
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler("file", &browser, "open");
+    bool asked = false;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked](Dialogs::MessageWindow* question) {
+        asked = question->windowTitle() == "E911 Disclosure" && question->isModal();
+        ::kill(::getpid(), SIGTERM);
+    });
+    // The program quits as Exit has it do; the question it closed was never answered: the
+    // engine hears no refusal and no page opens for a user who is leaving.
+    runUntilQuit([] {});
+    QDesktopServices::unsetUrlHandler("file");
+    QVERIFY(asked);
+    QVERIFY(logs().contains("Quitting on SIGTERM as Exit does"));
+    QCOMPARE(browser.urls, QList<QUrl>());
+    QVERIFY(!logs().contains("Emergency-call disclosure declined"));
+    QVERIFY(!logs().contains("Emergency-call disclosure accepted"));
+    QVERIFY(logs().contains("Emergency-call disclosure closed unanswered: the program is quitting"));
+}
+
 int main(int argc, char** argv)
 {
     const QString restartData = qEnvironmentVariable(RestartDataVariable);
     TestSupport::ApplicationRun run(argc, argv, TestSupport::ApplicationRun::User::New, restartData);
+    if (qEnvironmentVariable(RestartRunVariable) == DisclosureRun) {
+        DisclosureJourneyTest disclosure(run.application(), run.environment());
+        return QTest::qExec(&disclosure, argc, argv);
+    }
     if (!restartData.isEmpty()) {
         RestartedJourneyTest restarted(run.application(), run.environment());
         return QTest::qExec(&restarted, argc, argv);

@@ -920,6 +920,12 @@ void Application::onShowDisclaimerDialog()
         emit disclaimerAccepted();
         return;
     }
+    // Exit (the user's, or a termination signal's) closes the question unanswered: that is not
+    // the user's refusal, and nothing is opened for a user who is leaving.
+    if (m_Quitting) {
+        LOG_INFO << "Emergency-call disclosure closed unanswered: the program is quitting";
+        return;
+    }
     if (configuration)
         Utils::DesktopOpener::open(Kivo::Utils::Path::programPage(configuration->value(398).toString()),
                                    tr("E911 Disclosure"));

@@ -250,4 +250,6 @@ private:
     bool m_EmergencyAddressUpdateByUser = false;
     Utils::TerminationSignals* m_TerminationSignals = nullptr;
     bool m_UnsavedSettingsTold = false;
+    // Exit has begun, the user's or a termination signal's: a question it closes was not answered.
+    bool m_Quitting = false;
 };

@@ -111,10 +111,12 @@ void Application::startingLogout()
     }
     if (!m_LoginWindow)
         m_LoginWindow = createLoginWindow();
-    if (sender() && sender() == m_MenuActionProvider->action(MenuAction::Exit))
+    if (sender() && sender() == m_MenuActionProvider->action(MenuAction::Exit)) {
+        m_Quitting = true;
         m_LoginWindow->cbActionQuit(loginWindowExisted);
-    else
+    } else {
         m_LoginWindow->cbActionSignout();
+    }
     if (m_ApiController) {
         LOG_INFO << "Uninitializing API provider controller";
         m_ApiController->Uninitialize();

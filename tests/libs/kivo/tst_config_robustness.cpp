@@ -133,6 +133,14 @@ void ConfigRobustnessTest::documentsPastTheLimitsAreRefused()
     QCOMPARE(read, refusal.isEmpty());
     if (!read)
         QCOMPARE(error, refusal);
+    // What is at the limit is read whole: the value with all its attributes.
+    if (QTest::currentDataTag() == QByteArray("attributes at the limit")) {
+        const QVariantList entries = parsed.items.value(72).toList();
+        QCOMPARE(entries.size(), 1);
+        const QVariantMap entry = entries.first().toMap();
+        QCOMPARE(entry.value("value").toString(), QString("x"));
+        QCOMPARE(entry.size(), 256 + 1);
+    }
 
     // The toolkit's reader keeps the same limits, with a logged line.
     Tesk::Core::Logging::RecordCapture logs;

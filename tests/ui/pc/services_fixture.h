@@ -40,6 +40,8 @@ inline const QByteArray Accounts = R"({ "accounts": [
   { "user": "lunch@services.example", "password": "pw",
     "services": { "callCenterAgent": { "state": 2, "unavailableCode": "LUN", "defaultReason": "BRK",
                                        "unavailableCodes": { "BRK": "Break", "LUN": "Lunch" } } } },
+  { "user": "waiting@services.example", "password": "pw",
+    "services": { "supplementary": [ { "id": 17, "active": true } ] } },
   { "user": "none@services.example", "password": "pw" } ] })";
 
 // A user signed in on the shared service, with a session whose controllers the account's

@@ -221,7 +221,8 @@ QString PresenceData::localTime() const
     if (match.hasMatch()) {
         const int hours = match.captured(2).toInt();
         const int minutes = match.captured(3).toInt();
-        if (hours > 14 || minutes > 59)
+        // No clock of the world is more than 14 hours from UTC: 14:00 is the last offset, either way.
+        if (minutes > 59 || hours * 60 + minutes > 14 * 60)
             return QString();
         const int seconds = (match.captured(1) == QLatin1String("-") ? -1 : 1) * (hours * 3600 + minutes * 60);
         return now.toOffsetFromUtc(seconds).toString(QStringLiteral("HH:mm"));

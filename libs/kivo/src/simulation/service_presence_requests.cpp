@@ -51,7 +51,9 @@ bool Service::answerPresenceRequest(const QString& address, bool accept, int gro
             book.presenceRequests.erase(request);
             KIVO_LOG(LevelInfo) << "Simulated service: presence request of " << address
                                 << (accept ? " accepted" : " declined");
-            emit presenceRequestAnswered(addressOf(requester));
+            // Told as the answering device wrote the address: the user's other devices may
+            // write it in another case than the request came in.
+            emit presenceRequestAnswered(address);
             const bool listed = std::any_of(book.records.begin(), book.records.end(), [&](const ContactRecord& r) {
                 return r.properties.value(Properties::Address).toString().compare(address, Qt::CaseInsensitive) == 0;
             });

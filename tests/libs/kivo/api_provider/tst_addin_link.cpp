@@ -131,6 +131,7 @@ private slots:
     void addinCommandsBecomeSignals();
     void addinFollowsACallAndDrivesIt();
     void placedCallsReachTheAddin();
+    void callsReachTheAddinAfterTheNextSignIn();
     void addinGetsOnlyTheStreamsItAskedFor();
     void anAddinThatComesLateHearsWhatIsGoingOn();
     void junkFromAnAddinIsDroppedAndTheLinkLives_data();
@@ -428,6 +429,23 @@ void AddinLinkTest::addinFollowsACallAndDrivesIt()
     m_Api->hangupCall();
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 0"));
     QVERIFY(service().call(stranger).has_value());
+}
+
+// Signing out and in again: the add-in (a desk phone) hears the calls of the new session.
+void AddinLinkTest::callsReachTheAddinAfterTheNextSignIn()
+{
+    connectAddin();
+    signIn();
+    QVERIFY(addinSees("state 2"));
+    m_Controller->Uninitialize();
+    QVERIFY(addinSees("signedOut"));
+    service().signOut();
+    QTRY_VERIFY(!service().isSignedIn());
+    signIn();
+    QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("state 2")), 2);
+    m_Api->receiveEvents(TelvarionApi::EventCalls);
+    QVERIFY(Kivo::Simulation::Control(service()).injectIncomingCall("bob@demo.telvarion.net") != 0);
+    QVERIFY(addinSees("newCall bob@demo.telvarion.net 1 0 0"));
 }
 
 void AddinLinkTest::placedCallsReachTheAddin()

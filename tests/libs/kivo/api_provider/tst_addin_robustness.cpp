@@ -6,6 +6,7 @@
 #include <Kivo/Settings.h>
 
 #include "api_provider/addin_command.h"
+#include "api_provider/wire_format.h"
 #include "api_provider/addin_connection.h"
 #include "api_provider/addin_server.h"
 
@@ -91,6 +92,10 @@ private slots:
     void aBurstIsHandledASliceAtATime();
     void aFloodOfJunkCutsTheAddinOffAfterAFewWarnings();
     void identitiesOfAddinsThatLeftAreForgotten();
+    void everyKindOfMessageIsReadAndItsBoundsHeld_data();
+    void everyKindOfMessageIsReadAndItsBoundsHeld();
+    void textsTravelWithTheirControlBytesEscaped_data();
+    void textsTravelWithTheirControlBytesEscaped();
 
 private:
     QString socketPath() const { return m_Folder->filePath("api"); }
@@ -223,6 +228,88 @@ void AddinRobustnessTest::identitiesOfAddinsThatLeftAreForgotten()
     QVERIFY(!rejected->connected());
     QCOMPARE(connectors->rowCount(), 1);
     QCOMPARE(rejected->state(), ConnectorData::Rejected);
+}
+
+void AddinRobustnessTest::everyKindOfMessageIsReadAndItsBoundsHeld_data()
+{
+    // The line, and what it is read as: the kind and its number, or the refusal.
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("refusal");
+    using C = AddinCommand;
+    QTest::newRow("properties") << QByteArray("properties 12") << int(C::RequestProperties) << qint64(12) << "";
+    QTest::newRow("presence") << QByteArray("presence 12") << int(C::RequestPresence) << qint64(12) << "";
+    QTest::newRow("presence, no contact") << QByteArray("presence") << -1 << qint64(0) << "*";
+    QTest::newRow("presence, a sign before the number") << QByteArray("presence +12") << -1 << qint64(0)
+                                                        << "bad contact id";
+    QTest::newRow("presence, no number") << QByteArray("presence twelve") << -1 << qint64(0) << "bad contact id";
+    QTest::newRow("presence, a negative id") << QByteArray("presence -3") << int(C::RequestPresence) << qint64(-3) << "";
+    QTest::newRow("set presence, highest") << QByteArray("setpresence 7 :Lunch") << int(C::SetPresence) << qint64(7) << "";
+    QTest::newRow("set presence, beyond") << QByteArray("setpresence 8 :Lunch") << -1 << qint64(0) << "*";
+    QTest::newRow("volume up") << QByteArray("volume 1") << int(C::SetVolume) << qint64(0) << "";
+    QTest::newRow("mute") << QByteArray("mute 1") << int(C::Mute) << qint64(0) << "";
+    QTest::newRow("hold") << QByteArray("hold 0") << int(C::Hold) << qint64(0) << "";
+    QTest::newRow("hold, no switch") << QByteArray("hold 2") << -1 << qint64(0) << "*";
+    QTest::newRow("answer") << QByteArray("answer") << int(C::Answer) << qint64(0) << "";
+    QTest::newRow("hang up") << QByteArray("hangup") << int(C::Hangup) << qint64(0) << "";
+    QTest::newRow("DTMF") << QByteArray("dtmf :#") << int(C::Dtmf) << qint64(0) << "";
+    QTest::newRow("DTMF, no code") << QByteArray("dtmf :x") << -1 << qint64(0) << "bad DTMF code";
+    QTest::newRow("show") << QByteArray("show") << int(C::ShowWindow) << qint64(0) << "";
+    QTest::newRow("start, by ids") << QByteArray("start 2 :ids 2 5 6") << int(C::StartCommunication) << qint64(2) << "";
+    QTest::newRow("start, by address") << QByteArray("start 7 :addresses 1 :bob@x.org") << int(C::StartCommunication)
+                                       << qint64(7) << "";
+    QTest::newRow("start, an id short") << QByteArray("start 2 :ids 3 5 6") << -1 << qint64(0) << "*";
+    QTest::newRow("start, unknown list") << QByteArray("start 2 :names 1 :bob") << -1 << qint64(0) << "bad list kind";
+    QTest::newRow("unknown") << QByteArray("reboot") << -1 << qint64(0) << "unknown message";
+    QTest::newRow("a field too many") << QByteArray("answer 1") << -1 << qint64(0) << "*";
+}
+
+// Each message an add-in may send is read as its kind, and a field out of its bounds refuses
+// the message: an add-in is a program of somebody else's.
+void AddinRobustnessTest::everyKindOfMessageIsReadAndItsBoundsHeld()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, kind);
+    QFETCH(qint64, number);
+    QFETCH(QString, refusal);
+    AddinCommand command;
+    QString error;
+    const bool read = AddinCommand::decode(line, &command, &error);
+    QCOMPARE(read, kind >= 0);
+    if (!read) {
+        QVERIFY(!error.isEmpty());
+        if (refusal != "*")
+            QCOMPARE(error, refusal);
+        return;
+    }
+    QCOMPARE(int(command.kind), kind);
+    QCOMPARE(command.number, number);
+}
+
+void AddinRobustnessTest::textsTravelWithTheirControlBytesEscaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("plain") << "Bob" << QByteArray("x :Bob\n");
+    QTest::newRow("a blank") << "Bob Lind" << QByteArray("x :Bob%20Lind\n");
+    QTest::newRow("a percent") << "100%" << QByteArray("x :100%25\n");
+    QTest::newRow("a line break") << "a\nb" << QByteArray("x :a%0Ab\n");
+    QTest::newRow("delete") << QString("a") + QChar(0x7F) << QByteArray("x :a%7F\n");
+    QTest::newRow("beyond ASCII") << QString::fromUtf8("Jos\xc3\xa9") << QByteArray("x :Jos\xc3\xa9\n");
+}
+
+// What the client writes to an add-in: a text never carries a byte that could end its field
+// or its line, and reads back as it was.
+void AddinRobustnessTest::textsTravelWithTheirControlBytesEscaped()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, line);
+    const QByteArray written = Kivo::ApiProvider::WireWriter("x").text(text).line();
+    QCOMPARE(written, line);
+    Kivo::ApiProvider::WireReader reader(written.chopped(1));
+    QCOMPARE(reader.text("text"), text);
+    QVERIFY(reader.finish(nullptr));
 }
 
 QTEST_MAIN(AddinRobustnessTest)

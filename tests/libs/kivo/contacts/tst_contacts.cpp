@@ -35,6 +35,11 @@ private slots:
     void propertyChangeWaitsForTheService();
     void presenceFollowsTheServiceWhileSubscribed();
     void detachedListRefusesChanges();
+    void detachingLetsGoOfEverythingTheAccountHad();
+    void groupsTakeTheOrderTheServiceAnswers();
+    void aContactLeavesAGroup();
+    void aGroupTellsWhenItSearches();
+    void anAnswerToARequestNeverSeenChangesNothing();
     void readOnlyListRefusesEveryChange();
     void readOnlyListDisablesTheActionsThatChangeIt();
 
@@ -339,6 +344,79 @@ bool TestContacts::setReadOnly(bool readOnly)
 
 // While the service's list is of another version, every change the client may ask for is
 // refused, and nothing of the list changes.
+// Let go (at sign-out), the list keeps nothing of the account: its groups and waiting requests
+// go with its contacts, and attached again it holds the account once.
+void TestContacts::detachingLetsGoOfEverythingTheAccountHad()
+{
+    QVERIFY(Kivo::Simulation::Control(*m_Service).injectPresenceRequests({"dev@elsewhere.example"}));
+    QTRY_COMPARE(m_Contacts->presenceRequests().size(), 1);
+    QPointer<IGroup> team = m_Contacts->groups().first();
+    QPointer<IContact> request = m_Contacts->presenceRequests().first();
+    m_Contacts->detach();
+    QVERIFY(m_Contacts->groups().isEmpty());
+    QVERIFY(m_Contacts->presenceRequests().isEmpty());
+    QVERIFY(!team && !request);
+
+    m_Contacts->attach(*m_Service);
+    QCOMPARE(m_Contacts->groups().size(), 1);
+    QCOMPARE(m_Contacts->groups().first()->getName(), QString("Team"));
+}
+
+void TestContacts::groupsTakeTheOrderTheServiceAnswers()
+{
+    QSignalSpy added(m_Contacts.get(), &Contacts::groupAdded);
+    m_Contacts->addGroup("Sales");
+    QVERIFY(added.wait());
+    const auto names = [this] {
+        QStringList ordered;
+        for (const IGroup* group : m_Contacts->groups())
+            ordered << group->getName();
+        return ordered;
+    };
+    QCOMPARE(names(), QStringList({"Team", "Sales"}));
+    QSignalSpy reordered(m_Contacts.get(), &Contacts::groupsReordered);
+    m_Contacts->groups().last()->moveFirst();
+    QVERIFY(reordered.wait());
+    QCOMPARE(names(), QStringList({"Sales", "Team"}));
+    QCOMPARE(reordered.count(), 1);
+}
+
+void TestContacts::aContactLeavesAGroup()
+{
+    IContact* bob = m_Contacts->getContact(1);
+    const int team = m_Contacts->groups().first()->getId();
+    QCOMPARE(bob->groupIds(), QList<int>({team}));
+    QSignalSpy changed(bob, &IContact::changed);
+    bob->removeFromGroup(team);
+    QVERIFY(changed.wait());
+    QVERIFY(bob->groupIds().isEmpty());
+}
+
+// A group of search results shows that its search runs, and when it has ended.
+void TestContacts::aGroupTellsWhenItSearches()
+{
+    IGroup* team = m_Contacts->groups().first();
+    QVERIFY(!team->isSearching());
+    QSignalSpy changed(team, &IGroup::searchingChanged);
+    team->setSearching(true);
+    team->setSearching(true);
+    QVERIFY(team->isSearching());
+    QCOMPARE(changed.count(), 1);
+    team->setSearching(false);
+    QVERIFY(!team->isSearching());
+    QCOMPARE(changed.count(), 2);
+}
+
+// The service tells of an answer to a request this device never had (answered before it was
+// shown here): the waiting requests stay as they are.
+void TestContacts::anAnswerToARequestNeverSeenChangesNothing()
+{
+    QVERIFY(Kivo::Simulation::Control(*m_Service).injectPresenceRequests({"dev@elsewhere.example"}));
+    QTRY_COMPARE(m_Contacts->presenceRequests().size(), 1);
+    emit m_Service->presenceRequestAnswered("nobody@elsewhere.example");
+    QCOMPARE(m_Contacts->presenceRequests().size(), 1);
+}
+
 void TestContacts::readOnlyListRefusesEveryChange()
 {
     QVERIFY(setReadOnly(true));

@@ -39,6 +39,7 @@ private slots:
     void init();
     void historyJoinsCallsChatsAndMailNewestFirst();
     void visitingTheCallLogClearsMissedCalls();
+    void theNextStartReadsTheVisitBack();
     void filterShowsOneKind_data();
     void filterShowsOneKind();
     void voiceMailIsPlayedAndDeleted();
@@ -55,6 +56,8 @@ private slots:
 private:
     // A timeline over the fixture's session, with every source on.
     void makeTimeline();
+    // Another timeline over the same session, made as the next start makes it.
+    void makeNextTimeline();
 
     std::unique_ptr<SignedIn> m_SignedIn;
     std::unique_ptr<Kivo::Databases::Comms> m_Comms;
@@ -75,6 +78,12 @@ void TimelineTest::makeTimeline()
     m_Comms = std::make_unique<Kivo::Databases::Comms>();
     m_SignedIn->session()->xmppChatController()->setCommsDb(m_Comms.get());
     QTRY_VERIFY(m_Comms->contains(Chiara));
+    makeNextTimeline();
+}
+
+void TimelineTest::makeNextTimeline()
+{
+    m_Timeline.reset();
     m_Timeline = std::make_unique<Timeline>(m_SignedIn->session()->contactsManager(), m_Comms.get(),
                                             m_SignedIn->session()->vyxCallHistoryController(),
                                             m_SignedIn->session()->callController(), Timeline::VideoVoiceMail, true);
@@ -136,6 +145,22 @@ void TimelineTest::visitingTheCallLogClearsMissedCalls()
 
     m_Timeline->clearMissedHistory();
     QTRY_COMPARE(m_Timeline->newCommsCount(), 0);
+}
+
+// The visit is kept in the user's settings: after a restart the missed calls the user has
+// seen are not new again, and only the visit's other kinds of news stay.
+void TimelineTest::theNextStartReadsTheVisitBack()
+{
+    makeTimeline();
+    QCOMPARE(m_Timeline->missedCallCount(), 1);
+    m_Timeline->clearMissedCalls();
+    const QDateTime visited = m_Timeline->lastCallLogsVisitedTime();
+    QVERIFY(visited.isValid());
+
+    makeNextTimeline();
+    QCOMPARE(m_Timeline->lastCallLogsVisitedTime(), visited);
+    QCOMPARE(m_Timeline->missedCallCount(), 0);
+    QCOMPARE(m_Timeline->newCommsCount(), 2);
 }
 
 void TimelineTest::filterShowsOneKind_data()

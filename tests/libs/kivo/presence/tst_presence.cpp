@@ -58,6 +58,8 @@ private slots:
     void malformedAccountLocationsAreLeftOut();
     void publisherSendsTheOwnLocation();
     void offlineModeFollowsTheOwnPresence();
+    void onlyTheOfflineValuesTakeTheChatDown_data();
+    void onlyTheOfflineValuesTakeTheChatDown();
     void chatStaysDownWhileAppearingOffline_data();
     void chatStaysDownWhileAppearingOffline();
     void signedOutSessionStartsNothingMore();
@@ -65,6 +67,8 @@ private slots:
     void ownPresenceIsPublishedOnlyWhenNew();
     void localTimeOfTheTimeZone_data();
     void localTimeOfTheTimeZone();
+    void locationTextOfWhatIsKnown_data();
+    void locationTextOfWhatIsKnown();
     void ownPictureIsCutToASquareAndUnreadableFilesChangeNothing();
 
 private:
@@ -144,9 +148,15 @@ void TestPresence::locationsArriveAfterSignInAndReconnection()
     QCOMPARE(pubsub.last().at(0).value<Info>().city, QString("Helsinki"));
     QVERIFY(pubsub.last().at(0).value<Info>().ipAddress.isEmpty());
 
+    // Nothing is asked while the session is still reconnecting: a location sent after its
+    // start is the next to come.
     emit m_Session->reconnectionStateChanged(m_Session.get(), true);
-    emit m_Session->reconnectionStateChanged(m_Session.get(), false);
+    QVERIFY(Kivo::Simulation::Control(Service::shared()).injectPubsubLocation(place("Marker", "Oulu")));
     QTRY_COMPARE(pubsub.count(), 2);
+    QCOMPARE(pubsub.last().at(0).value<Info>().manualLocation, QString("Marker"));
+    QCOMPARE(soapAction.count(), 1);
+    emit m_Session->reconnectionStateChanged(m_Session.get(), false);
+    QTRY_COMPARE(pubsub.count(), 3);
     QCOMPARE(soapAction.count(), 2);
 }
 
@@ -258,17 +268,50 @@ void TestPresence::offlineModeFollowsTheOwnPresence()
     QVERIFY(!controller->getOfflineMode());
 }
 
+void TestPresence::onlyTheOfflineValuesTakeTheChatDown_data()
+{
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<bool>("offline");
+    // Every own presence the service takes, not only those of the menu.
+    for (int presence = Kivo::Simulation::MinPresence; presence <= Kivo::Simulation::MaxPresence; ++presence)
+        QTest::newRow(qPrintable(QString::number(presence))) << presence << (presence == 2 || presence == 3);
+}
+
+// Appearing offline is the one own presence that takes the chat down; every other keeps it.
+void TestPresence::onlyTheOfflineValuesTakeTheChatDown()
+{
+    QFETCH(int, presence);
+    QFETCH(bool, offline);
+    signIn();
+    Kivo::Sessions::SubSession* chat = m_Session->xmppSubSession();
+    m_Session->startSubSessions(0);
+    QTRY_VERIFY(m_Session->myroomController()->isReady());
+    QCOMPARE(chat->getState(), Kivo::Sessions::SubSession::Connected);
+    Kivo::Controllers::IPresenceController* controller = m_Session->presenceController();
+    QSignalSpy changed(&Service::shared(), &Service::ownPresenceChanged);
+    Service::shared().setOwnPresence(presence);
+    QTRY_COMPARE(changed.count(), 1);
+    QTRY_COMPARE(controller->getOfflineMode(), offline);
+    QTRY_COMPARE(chat->getState(), offline ? Kivo::Sessions::SubSession::Idle : Kivo::Sessions::SubSession::Connected);
+}
+
 void TestPresence::chatStaysDownWhileAppearingOffline_data()
 {
+    QTest::addColumn<int>("offline");
     QTest::addColumn<bool>("startedBeforeTheChoice");
-    QTest::newRow("the chat's first start comes after the choice") << false;
-    QTest::newRow("the chat's link comes back after the choice") << true;
+    // Both offline values the engine gives, not only the one the menu sets.
+    for (const int offline : {2, 3}) {
+        const QByteArray value = QByteArray::number(offline);
+        QTest::newRow("offline " + value + ", the chat's first start comes after the choice") << offline << false;
+        QTest::newRow("offline " + value + ", the chat's link comes back after the choice") << offline << true;
+    }
 }
 
 // Appearing offline is the user's choice: a start of the chat that comes after it (a slow
 // sign-in's last step, the link's return) leaves the chat down until another availability.
 void TestPresence::chatStaysDownWhileAppearingOffline()
 {
+    QFETCH(int, offline);
     QFETCH(bool, startedBeforeTheChoice);
     signIn();
     Kivo::Sessions::SubSession* chat = m_Session->xmppSubSession();
@@ -283,7 +326,7 @@ void TestPresence::chatStaysDownWhileAppearingOffline()
         QCOMPARE(chat->getState(), Kivo::Sessions::SubSession::Connected);
     }
     Kivo::Controllers::IPresenceController* controller = m_Session->presenceController();
-    Service::shared().setOwnPresence(2);
+    Service::shared().setOwnPresence(offline);
     QTRY_VERIFY(controller->getOfflineMode());
     QTRY_COMPARE(chat->getState(), Kivo::Sessions::SubSession::Idle);
     if (startedBeforeTheChoice) {
@@ -359,7 +402,15 @@ void TestPresence::localTimeOfTheTimeZone_data()
     QTest::newRow("behind, half hours") << "-05:30" << QVariant(-330);
     QTest::newRow("zone name") << "UTC" << QVariant(0);
     QTest::newRow("no zone") << "" << QVariant();
+    QTest::newRow("the world's first clock") << "+14:00" << QVariant(14 * 60);
+    QTest::newRow("a minute beyond the first clock") << "+14:01" << QVariant();
+    QTest::newRow("quarter hours ahead") << "+13:45" << QVariant(13 * 60 + 45);
+    QTest::newRow("the world's last clock") << "-12:00" << QVariant(-12 * 60);
+    QTest::newRow("as far behind") << "-14:00" << QVariant(-14 * 60);
+    QTest::newRow("a minute beyond, behind") << "-14:01" << QVariant();
     QTest::newRow("offset out of range") << "+25:00" << QVariant();
+    QTest::newRow("last minute of an hour") << "+01:59" << QVariant(119);
+    QTest::newRow("minutes out of range") << "+01:60" << QVariant();
     QTest::newRow("garbage") << "two hours ahead" << QVariant();
 }
 
@@ -380,6 +431,36 @@ void TestPresence::localTimeOfTheTimeZone()
     // The minute may turn between the two readings.
     const QDateTime now = QDateTime::currentDateTimeUtc().toOffsetFromUtc(offsetMinutes.toInt() * 60);
     QVERIFY2(shown == now.toString("HH:mm") || shown == now.addSecs(-60).toString("HH:mm"), qPrintable(shown));
+}
+
+void TestPresence::locationTextOfWhatIsKnown_data()
+{
+    QTest::addColumn<QStringList>("manualCityStateCountry");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed by hand wins") << QStringList{" Home office ", "Espoo", "", "Finland"} << "Home office";
+    QTest::newRow("city, state and country") << QStringList{"", "Austin", "TX", "United States"}
+                                             << "Austin, TX, United States";
+    QTest::newRow("no state") << QStringList{"", "Espoo", "", "Finland"} << "Espoo, Finland";
+    QTest::newRow("blanks are nothing") << QStringList{"  ", " Espoo ", "  ", "Finland"} << "Espoo, Finland";
+    QTest::newRow("country alone") << QStringList{"", "", "", "Finland"} << "Finland";
+    QTest::newRow("nothing") << QStringList{"", "", "", ""} << "";
+}
+
+// The place a contact shows under the name: what the contact typed, else what is known of
+// city, state and country, without empty parts.
+void TestPresence::locationTextOfWhatIsKnown()
+{
+    QFETCH(QStringList, manualCityStateCountry);
+    QFETCH(QString, shown);
+    signIn();
+    Kivo::Presence::PresenceData own(0);
+    Info location;
+    location.manualLocation = manualCityStateCountry.at(0);
+    location.city = manualCityStateCountry.at(1);
+    location.state = manualCityStateCountry.at(2);
+    location.country = manualCityStateCountry.at(3);
+    own.setLocation(location);
+    QCOMPARE(own.locationText(), shown);
 }
 
 void TestPresence::ownPresenceIsPublishedOnlyWhenNew()

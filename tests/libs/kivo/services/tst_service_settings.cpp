@@ -14,6 +14,9 @@
 #include <Kivo/Services/CallCenterAgentHandler.h>
 #include <Kivo/Services/PresenceRulesHandler.h>
 #include <Kivo/Services/PresenceRulesModel.h>
+#include <Kivo/Services/WebButtonHandler.h>
+#include <Kivo/Configuration/Config.h>
+#include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Simulation/Control.h>
 
 #include "service_accounts.h"
@@ -75,6 +78,8 @@ private slots:
     void presenceRuleChangesAreCheckedByTheServer_data();
     void presenceRuleChangesAreCheckedByTheServer();
     void callDebugInfoReadsAndChangesTheMedia();
+    void webButtonLinksCarryTheUsersDetails_data();
+    void webButtonLinksCarryTheUsersDetails();
 };
 
 void ServiceSettingsTest::accountDataLeavesOutWhatIsNotValid()
@@ -483,6 +488,29 @@ void ServiceSettingsTest::callDebugInfoReadsAndChangesTheMedia()
     QVERIFY(!webRtc.lastError().isEmpty());
     QVERIFY(webRtc.metaObject()->indexOfProperty("recvFrameRate") >= 0);
     QVERIFY(!webRtc.property("recvFrameRate").isValid());
+}
+
+void ServiceSettingsTest::webButtonLinksCarryTheUsersDetails_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("resolved");
+    QTest::newRow("user") << "https://portal.example/?u=%USER%" << "https://portal.example/?u=ann%26bob%40test.example";
+    QTest::newRow("language") << "https://portal.example/%LANG%/" << "https://portal.example/de/";
+    QTest::newRow("all at once") << "https://portal.example/%LANG%?u=%USER%&n=%NAME%"
+                                 << "https://portal.example/de?u=ann%26bob%40test.example&n=";
+    QTest::newRow("nothing to fill") << "https://portal.example/" << "https://portal.example/";
+}
+
+// The web button's link with the user's details filled in, each encoded for a URL.
+void ServiceSettingsTest::webButtonLinksCarryTheUsersDetails()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, resolved);
+    const Kivo::Configuration::Config config(QString(), {"Test", {}});
+    Kivo::Sessions::SessionManagerBase session("ann&bob@test.example", "Ann", &config, nullptr);
+    Kivo::Services::WebButtonHandler handler(&session, &config, session.contactsManager(), "de", nullptr);
+    handler.resolveUrl(link);
+    QCOMPARE(link, resolved);
 }
 
 QTEST_GUILESS_MAIN(ServiceSettingsTest)

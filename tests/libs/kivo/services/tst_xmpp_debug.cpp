@@ -42,6 +42,9 @@ class XmppDebugTest : public QObject
 private slots:
     void initTestCase() { qRegisterMetaType<QXmppLogger::MessageType>("QXmppLogger::MessageType"); }
     void serviceTrafficIsLoggedAsStanzas();
+    void queriesAreLoggedInTheirNamespace();
+    void ownPresenceIsSentWithItsShow_data();
+    void ownPresenceIsSentWithItsShow();
     void trafficReachesReadersThatComeAndGo();
     void injectedStanzasReachTheServiceAndAreLoggedOnce();
     void malformedDataIsRefused_data();
@@ -58,6 +61,51 @@ void XmppDebugTest::serviceTrafficIsLoggedAsStanzas()
     QVERIFY(log.wait());
     QCOMPARE(traffic(log).first(),
              Received + R"(<message type="chat" from="bob@test.example" to="ada@test.example"><body>Fish &amp; chips?</body></message>)");
+}
+
+// The queries of the stream's start and their answers carry their namespace and their
+// children, as the server sees them.
+void XmppDebugTest::queriesAreLoggedInTheirNamespace()
+{
+    SignedInService ada;
+    XmppClient client(&ada.service);
+    QSignalSpy log(&client, &QXmppClient::logMessage);
+    client.streamStarted();
+    QVERIFY(ada.service.requestVCard("ada@test.example"));
+    QTRY_COMPARE(countOf(traffic(log), Received), 1);
+    const QStringList records = traffic(log);
+    QVERIFY(records.contains(Sent + R"(<iq type="get" id="roster1"><query xmlns="jabber:iq:roster"/></iq>)"));
+    QVERIFY(records.contains(Sent + R"(<iq type="get" id="vcard1"><vCard xmlns="vcard-temp"/></iq>)"));
+    QVERIFY2(records.contains(Received
+                              + R"(<iq type="result" from="ada@test.example"><vCard xmlns="vcard-temp"><FN>Ada Byron</FN></vCard></iq>)"),
+             qPrintable(records.join('\n')));
+}
+
+void XmppDebugTest::ownPresenceIsSentWithItsShow_data()
+{
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<QString>("sent");
+    // Every own presence the service takes: away and do-not-disturb at their bounds, the
+    // rest plain.
+    for (int presence = Kivo::Simulation::MinPresence; presence <= Kivo::Simulation::MaxPresence; ++presence) {
+        const QString show = presence >= 4 && presence <= 6                         ? "<show>away</show>"
+                             : presence == 11 || (presence >= 16 && presence <= 19) ? "<show>dnd</show>"
+                                                                                    : "";
+        QTest::newRow(qPrintable(QString::number(presence))) << presence << "<presence>" + show + "</presence>";
+    }
+}
+
+void XmppDebugTest::ownPresenceIsSentWithItsShow()
+{
+    QFETCH(int, presence);
+    QFETCH(QString, sent);
+    SignedInService ada;
+    XmppClient client(&ada.service);
+    QSignalSpy log(&client, &QXmppClient::logMessage);
+    ada.service.setOwnPresence(presence);
+    QTRY_COMPARE(countOf(traffic(log), Sent), 1);
+    QString presenceSent = traffic(log).filter(Sent).first().mid(Sent.size());
+    QCOMPARE(presenceSent.replace("<presence/>", "<presence></presence>"), sent);
 }
 
 // Whether anybody reads the traffic is learnt once, and again as readers come and go: a

@@ -186,6 +186,7 @@ private slots:
     void newVersionIsOfferedByTheService_data();
     void newVersionIsOfferedByTheService();
     void sessionClosedByServerLeavesIdleLoginWindow();
+    void acceptingTheAgreementTriesTheAutomaticSignIn();
     void clientApiConnectionsStartAfreshAtSignIn();
     void sessionDebugWindowShowsTheSubSessions();
 
@@ -421,6 +422,32 @@ void ApplicationSessionTest::sessionClosedByServerLeavesIdleLoginWindow()
     QVERIFY(!service().isSignedIn());
     for (const QList<QVariant>& state : qAsConst(states))
         QVERIFY(state.at(1).value<SessionManagerBase::State>() != SessionManagerBase::DetectingProxy);
+    login->setAutologinChecked(false);
+    login->setRememberPasswordChecked(false);
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::LoginAutologin, false);
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::LoginSavePassword, false);
+}
+
+// Right after the user accepts the agreement, as at start-up, the automatic sign-in is tried.
+void ApplicationSessionTest::acceptingTheAgreementTriesTheAutomaticSignIn()
+{
+    QML::LoginWindow* login = m_App.loginWindow();
+    login->setUsername(DemoUser);
+    login->setPassword(DemoPassword);
+    login->setRememberPasswordChecked(true);
+    login->setAutologinChecked(true);
+    login->onSigninClicked();
+    QTRY_VERIFY(m_App.mainWindow() && m_App.mainWindow()->isVisible());
+    signOut();
+
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(Constants::SettingsKey::EulaAccepted);
+    m_App.loginWindow()->hide();
+    m_App.onLicenceAccepted(true);
+    QTRY_VERIFY(m_App.mainWindow() && m_App.mainWindow()->isVisible());
+    QVERIFY(Kivo::Settings(Kivo::Settings::ApplicationSettings).value(Constants::SettingsKey::EulaAccepted).toBool());
+
+    signOut();
+    login = m_App.loginWindow();
     login->setAutologinChecked(false);
     login->setRememberPasswordChecked(false);
     Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::LoginAutologin, false);

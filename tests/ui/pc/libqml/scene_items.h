@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
@@ -56,6 +57,20 @@ inline bool overflows(const QQuickItem* text)
 inline QQuickItem* named(QQuickItem* root, const QString& name)
 {
     return find(root, [&name](const QQuickItem* item) { return item->objectName() == name; });
+}
+
+// How many pixels darker than mid-grey the view draws in `area` (scene coordinates): text
+// that runs out of its box shows up where only the window's light background belongs.
+inline int darkPixels(QQuickWidget* view, const QRectF& area)
+{
+    const QImage drawn = view->grabFramebuffer();
+    const QRect inside = area.toAlignedRect() & drawn.rect();
+    int dark = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            dark += qGray(drawn.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return dark;
 }
 
 // Drawn for the user to see: shown, not transparent, not empty.

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include "support/quick_waits.h"
+
 #include <csignal>
 
 // The built program in a copy of its program folder, with its own data folder, registry
@@ -92,11 +94,13 @@ void ProgramStartTest::secondStartHandsOverAndEnds()
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Keeping the link until signed in: bGluaw=="), 30000);
 
+    // The instance reads one hand-off after the other and acts on each as it reads it: once
+    // the next start has ended, the link of this one was acted on, or never will be.
     second.start(m_Copy->program(), QStringList());
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitCode(), 0);
+    QVERIFY(m_Copy->logText().contains("Keeping the link until signed in: bGluaw=="));
     QCOMPARE(m_First->state(), QProcess::Running);
     // The second start never initialised: one start-up in the log.
     QCOMPARE(m_Copy->logText().count("Application initialization is complete"), 1);

@@ -1,4 +1,5 @@
 #include "qt_single_application.h"
+#include "single_instance_frame.h"
 
 #include <LocalServer/exclusive_server.h>
 #include <Tesk/Core/Logging/RecordCapture.h>
@@ -10,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include "support/quick_waits.h"
 
 #include <csignal>
 
@@ -28,9 +32,13 @@ private slots:
     void onlyTheUserMayConnect();
     void secondProcessHandsOverText_data();
     void secondProcessHandsOverText();
+    void instanceClosesTheConnectionOnceItHasTheMessage();
     void takesOverFromDeadInstance();
+    void anInstanceThatReadsNothingIsNoHandOver();
     void secondStartWithoutFirstFindsNobody();
     void garbageIsDroppedAndLaterMessagesArrive();
+    void framesAreReadToTheirBounds_data();
+    void framesAreReadToTheirBounds();
 
 private:
     static void startPeer(QProcess& peer, const QStringList& arguments);
@@ -101,6 +109,29 @@ void SingleInstanceTest::secondProcessHandsOverText()
     expectHandOver(message);
 }
 
+// The second start ends when the instance closes the connection: it must close it as soon as
+// it has the whole message, not leave it to the limit on connections that say nothing.
+void SingleInstanceTest::instanceClosesTheConnectionOnceItHasTheMessage()
+{
+    QLocalSocket socket;
+    socket.connectToServer(QtSingleApplication::serverName(m_Application->id()));
+    QVERIFY(socket.waitForConnected(5000));
+    QString received;
+    bool closedBeforeHandled = false;
+    const QMetaObject::Connection handled =
+        connect(m_Application, &QtSingleApplication::messageReceived, this, [&](const QString& message) {
+            received = message;
+            // Nothing more is read on that connection; it is closed by now or not at all.
+            closedBeforeHandled =
+                socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(0);
+        });
+    socket.write(SingleInstanceFrame::encode("activate!"));
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QTRY_COMPARE(received, QString("activate!"));
+    disconnect(handled);
+    QVERIFY(closedBeforeHandled);
+}
+
 void SingleInstanceTest::takesOverFromDeadInstance()
 {
     const QString id = m_Application->id() + "-other";
@@ -116,10 +147,28 @@ void SingleInstanceTest::takesOverFromDeadInstance()
     startPeer(next, {id, "--listen"});
     QVERIFY(next.waitForReadyRead(30000));
     QCOMPARE(next.readLine().trimmed(), QByteArray("listening"));
+    // Handed over once the sender has ended: the instance prints it and ends at once.
     QCOMPARE(runPeer({id, "hello again"}), 0);
-    QVERIFY(next.waitForFinished(30000));
+    QTRY_COMPARE(next.state(), QProcess::NotRunning);
     QCOMPARE(next.readAll().trimmed(), QByteArray("message:hello again"));
     QCOMPARE(next.exitCode(), 0);
+}
+
+// The instance holds the name but reads nothing (stopped): a second start does not take that
+// for a hand-over.
+void SingleInstanceTest::anInstanceThatReadsNothingIsNoHandOver()
+{
+    const QString id = m_Application->id() + "-stopped";
+    QProcess first;
+    startPeer(first, {id, "--listen"});
+    QVERIFY(first.waitForReadyRead(30000));
+    QCOMPARE(first.readLine().trimmed(), QByteArray("listening"));
+    QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    const int handedOver = runPeer({id, "lost"});
+    ::kill(pid_t(first.processId()), SIGCONT);
+    first.kill();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(handedOver, 1);
 }
 
 void SingleInstanceTest::secondStartWithoutFirstFindsNobody()
@@ -137,10 +186,45 @@ void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
     socket.write(QByteArray::fromHex("7fffffff") + QByteArray(16, 'x'));
     QVERIFY(socket.waitForBytesWritten(5000));
     QTRY_VERIFY(logs.contains("Dropping a single-instance message of 2147483647 bytes", 4));
-    QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+    // Dropped as it was read: the connection is closed by then, not left to the limit on
+    // silent connections.
+    QVERIFY(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(0));
     QCOMPARE(received.count(), 0);
 
     expectHandOver("after garbage");
+}
+
+void SingleInstanceTest::framesAreReadToTheirBounds_data()
+{
+    // The frame's byte count, the bytes that follow it, and what is read of them.
+    QTest::addColumn<quint32>("size");
+    QTest::addColumn<int>("following");
+    QTest::addColumn<int>("result");
+    using Frame = SingleInstanceFrame::Result;
+    const quint32 largest = SingleInstanceFrame::MaxMessageBytes;
+    QTest::newRow("the largest message") << largest << int(largest) << int(Frame::Message);
+    QTest::newRow("one character more") << largest + 2 << int(largest + 2) << int(Frame::Refused);
+    QTest::newRow("half a character") << quint32(3) << 3 << int(Frame::Refused);
+    QTest::newRow("a message still coming") << quint32(8) << 6 << int(Frame::Incomplete);
+    QTest::newRow("no text") << quint32(0xffffffffu) << 0 << int(Frame::Message);
+    QTest::newRow("empty text") << quint32(0) << 0 << int(Frame::Message);
+}
+
+void SingleInstanceTest::framesAreReadToTheirBounds()
+{
+    QFETCH(quint32, size);
+    QFETCH(int, following);
+    QFETCH(int, result);
+    QByteArray bytes(4, '\0');
+    qToBigEndian(size, bytes.data());
+    bytes.append(QByteArray(following, 'a'));
+    QString message;
+    int frameSize = 0;
+    QCOMPARE(int(SingleInstanceFrame::decode(bytes, message, frameSize)), result);
+    if (result == int(SingleInstanceFrame::Result::Message)) {
+        QCOMPARE(frameSize, 4 + following);
+        QCOMPARE(message.size(), following / 2);
+    }
 }
 
 int main(int argc, char* argv[])

@@ -1,4 +1,5 @@
 #include "Dialogs/password_change_notification.h"
+#include "Dialogs/preferences_window.h"
 #include "Dialogs/simple_credentials_dialog.h"
 #include "Providers/menu_action_provider.h"
 #include "Widgets/Notifications/notification.h"
@@ -7,6 +8,11 @@
 #include "support/application_test.h"
 #include "libqml/utils/style.h"
 #include "tray.h"
+#include "ui/pc/libqml/scene_items.h"
+#include "libqml/window/qml_view.h"
+#include "support/shown_windows.h"
+
+#include <Tesk/Core/Logging/ApacheLogger.h>
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +41,9 @@ private slots:
     void iconsWearTheBrandsColours();
     void serviceWindowsWearTheProductsLook_data();
     void serviceWindowsWearTheProductsLook();
+    void advancedLoggingReachesTheEngine_data();
+    void advancedLoggingReachesTheEngine();
+    void theLoginWindowOffersThePreferences();
 };
 
 void StartedApplicationTest::initTestCase()
@@ -140,6 +149,40 @@ void StartedApplicationTest::serviceWindowsWearTheProductsLook()
     QVERIFY2(qAbs(seen.hsvHue() - brand.hsvHue()) <= 12 && seen.hsvSaturation() > 150, qPrintable(seen.name()));
     const QColor background = shown->grab().toImage().pixelColor(2, shown->height() - 3);
     QCOMPARE(background.name(), QML::Style::instance()->color("whiteBackground").name());
+}
+
+void StartedApplicationTest::advancedLoggingReachesTheEngine_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+// The preferences' switch of advanced logging, as the program applies it: the engine's own
+// records follow at once.
+void StartedApplicationTest::advancedLoggingReachesTheEngine()
+{
+    QFETCH(bool, on);
+    using Tesk::Core::Logging::ApacheLogger;
+    m_App.enableAdvancedLogging(on);
+    QCOMPARE(ApacheLogger::minimumLevel(), on ? Tesk::Core::Logging::LevelTrace : Tesk::Core::Logging::LevelDebug);
+}
+
+// Before signing in the preferences are reached from the login window's own link.
+void StartedApplicationTest::theLoginWindowOffersThePreferences()
+{
+    QML::LoginWindow* login = m_App.loginWindow();
+    QVERIFY(login && login->showPreferencesLink());
+    login->showAndActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    QQuickItem* link = SceneItems::withText(login->view()->rootObject(), "Preferences");
+    QVERIFY(link && SceneItems::waitUntilClickable(login->view(), link));
+    QVERIFY(SceneItems::click(login->view(), link));
+    Dialogs::PreferencesWindow* preferences = nullptr;
+    QTRY_VERIFY(!TestSupport::shownWindows<Dialogs::PreferencesWindow>().isEmpty()
+                && (preferences = TestSupport::shownWindows<Dialogs::PreferencesWindow>().first()));
+    preferences->close();
+    QTRY_VERIFY(TestSupport::shownWindows<Dialogs::PreferencesWindow>().isEmpty());
 }
 
 int main(int argc, char** argv)

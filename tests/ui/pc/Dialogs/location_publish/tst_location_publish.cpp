@@ -101,6 +101,7 @@ private slots:
     void closingOnlyHides();
     void languageChangeKeepsTheDialogsTexts();
     void drawnAsTheOtherServiceDialogs();
+    void everyControlHasAPlaceOfItsOwn();
 };
 
 void TestLocationPublish::initTestCase()
@@ -466,6 +467,42 @@ void TestLocationPublish::drawnAsTheOtherServiceDialogs()
             darkest = qMin(darkest, qGray(field.pixel(x, y)));
     }
     QCOMPARE(darkest, qGray(style.color("inputFieldPlaceholder").rgb()));
+}
+
+// Each control in its own place, inside the dialog and whole: a control the layout left out
+// lies over another at the dialog's corner, and a text cut short reads as another.
+void TestLocationPublish::everyControlHasAPlaceOfItsOwn()
+{
+    TestSupport::Environment environment;
+    QML::Style style;
+    Form form;
+    form.dialog->locationsReceived(located("Helsinki", QString(), "FINLAND", "+02:00"), Info());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.dialog.get()));
+    // Long texts wrap: the dialog keeps within the size it may take.
+    QVERIFY(form.dialog->width() <= 800 && form.dialog->height() <= 600);
+    QList<QWidget*> controls;
+    for (const char* name : {"label", "autoLocation", "manualLocation", "regionEdit", "timeComboBox", "dstCheckBox",
+                             "alwaysAskCheckbox", "line", "locationToPublish", "setLocationButton",
+                             "clearLocationButton"})
+        controls << form.child<QWidget>(name);
+    const QRect inside = form.dialog->rect();
+    for (int i = 0; i < controls.size(); ++i) {
+        const QWidget* control = controls.at(i);
+        const QRect place(control->mapTo(form.dialog.get(), QPoint(0, 0)), control->size());
+        QVERIFY2(inside.contains(place), qPrintable(control->objectName()));
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            QVERIFY2(label->height() >= needed && (label->wordWrap() || label->width() >= label->sizeHint().width()),
+                     qPrintable(label->objectName()));
+        }
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QWidget* other = controls.at(j);
+            const QRect otherPlace(other->mapTo(form.dialog.get(), QPoint(0, 0)), other->size());
+            QVERIFY2(!place.intersects(otherPlace),
+                     qPrintable(control->objectName() + " lies over " + other->objectName()));
+        }
+    }
 }
 
 QTEST_MAIN(TestLocationPublish)

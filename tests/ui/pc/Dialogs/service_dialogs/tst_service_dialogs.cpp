@@ -3,6 +3,7 @@
 #include "Dialogs/call_center_agent_dialog.h"
 #include "Dialogs/message_window.h"
 #include "Dialogs/supplementary_services.h"
+#include "libqml/utils/style.h"
 #include "../../services_fixture.h"
 #include "support/marking_translator.h"
 #include "support/shown_windows.h"
@@ -21,8 +22,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResource>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QTimer>
 
 using Kivo::Controllers::SupplementaryService;
 
@@ -127,6 +131,7 @@ private slots:
     void agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem();
     void cancelSendsNothing();
     void withoutHandlerTheFetchErrorShows();
+    void decliningButtonsAreGrey();
 };
 
 void ServiceDialogsTest::rowsFollowTheServices()
@@ -259,9 +264,14 @@ void ServiceDialogsTest::fetchFailuresMakeOneReport()
     QTRY_COMPARE_WITH_TIMEOUT(warnings().size(), 1, 5000);
     QVERIFY(sinceLast.elapsed() >= Dialogs::SupplementaryServices::ReportDelayMs);
     QCOMPARE(warnings().first()->windowTitle(), QString("Vyx Communication Failure"));
+    // Told beside the dialog that was not kept on top, not over every other program.
+    QVERIFY(!warnings().first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(textOf(warnings().first()), report);
     QTest::qWait(100);
     QCOMPARE(warnings().size(), 1);
+    // Told once: no further report waits to come.
+    for (const QTimer* timer : dialog.findChildren<QTimer*>())
+        QVERIFY(!timer->isActive());
 }
 
 void ServiceDialogsTest::agentStatesOffered_data()
@@ -406,6 +416,38 @@ void ServiceDialogsTest::withoutHandlerTheFetchErrorShows()
         .failNextServiceRequest(Kivo::Simulation::ServiceRequest::CallCenterAgent, {3, 0, QString()});
     std::unique_ptr<Dialogs::CallCenterAgentDialog> dialog = openAgentDialog(signedIn.session.get());
     QCOMPARE(dialog->publishState(), int(Dialogs::CallCenterAgentDialog::FetchError));
+}
+
+// Both service dialogs draw their buttons as the program's message boxes do: the brand's for
+// going on, grey for declining.
+void ServiceDialogsTest::decliningButtonsAreGrey()
+{
+    TestSupport::Environment env;
+    QVERIFY(QResource::registerResource(QStringLiteral(TEST_THEME_RESOURCES)));
+    const auto unregister = qScopeGuard([] { QResource::unregisterResource(QStringLiteral(TEST_THEME_RESOURCES)); });
+    std::unique_ptr<QML::Style> ownStyle;
+    if (!QML::Style::instance())
+        ownStyle = std::make_unique<QML::Style>(nullptr);
+    const QML::Style* style = QML::Style::instance();
+    const auto face = [](QWidget* button) {
+        const QImage drawn = button->grab().toImage();
+        return drawn.pixelColor(drawn.width() / 2, 4);
+    };
+    const auto buttons = [&face, style](QWidget* dialog, QDialogButtonBox::StandardButton going) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        QCOMPARE(face(box->button(going)), style->color("defaultButton"));
+        QCOMPARE(face(box->button(QDialogButtonBox::Cancel)), style->color("listSecondLineText"));
+    };
+    FakeServices services;
+    Dialogs::SupplementaryServices supplementary(&services, false);
+    emit services.supplementaryServices(SomeServices);
+    supplementary.show();
+    buttons(&supplementary, QDialogButtonBox::Ok);
+
+    ServicesFixture::SignedIn signedIn;
+    std::unique_ptr<Dialogs::CallCenterAgentDialog> agent = openAgentDialog(signedIn.session.get());
+    buttons(agent.get(), QDialogButtonBox::Save);
 }
 
 QTEST_MAIN(ServiceDialogsTest)

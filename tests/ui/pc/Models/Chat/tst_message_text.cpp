@@ -27,6 +27,20 @@ void MessageTextTest::othersTextIsNeverMarkup_data()
     QTest::newRow("tags") << "<img src=\"http://127.0.0.1:1/x\"> <b>b</b>" << 1 << 0;
     QTest::newRow("quote in a link") << "https://x.org/?q=\"><script>" << 1 << 0;
     QTest::newRow("typed link keys") << QString(QChar(0xF8F0)) + "0" + QChar(0xF8F1) + " www.x.org/" << 1 << 0;
+    QTest::newRow("mail address") << "write to bob@x.org" << 1 << 0;
+    QTest::newRow("link and address") << "see http://x.org/a or bob@x.org, then www.y.org/b" << 3 << 0;
+    QTest::newRow("address ending in a typed link key") << "bob@x.org" + QString(QChar(0xF8F0)) + " www.y.org/" << 2
+                                                        << 0;
+    QTest::newRow("at signs that address nobody") << "meet @ noon, a@ b or @c" << 0 << 0;
+    // A directional control anywhere in the word would show another address than the one
+    // that opens: no link is made of it.
+    const QString reverse(QChar(0x202E));
+    QTest::newRow("control before a link in its word") << "x" + reverse + "http://x.org/a" << 0 << 0;
+    QTest::newRow("control after a link in its word") << "http://x.org/a" + reverse + "gpj.exe" << 0 << 0;
+    QTest::newRow("control before an address in its word") << "x" + reverse + "bob@x.org" << 0 << 0;
+    QTest::newRow("control after an address in its word") << "bob@x.org" + reverse + "txt" << 0 << 0;
+    QTest::newRow("control after an address and a mark") << "bob@x.org!" + reverse + "txt" << 0 << 0;
+    QTest::newRow("control in the word beside") << reverse + "x http://x.org/a bob@x.org y" + reverse << 2 << 0;
 }
 
 void MessageTextTest::othersTextIsNeverMarkup()

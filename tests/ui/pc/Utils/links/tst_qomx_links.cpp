@@ -2,6 +2,7 @@
 // a second start, before and after sign-in, good and hostile.
 #include "Dialogs/message_window.h"
 #include "Utils/myroom_helper.h"
+#include "libqml/components/mainwindow/main_window.h"
 #include "support/application_test.h"
 
 #include <Kivo/Client.h>
@@ -191,10 +192,14 @@ void QomxLinksTest::aQuestionToCallIsNeverReplacedUnseen()
     QTRY_VERIFY((asked = callQuestion()));
     QVERIFY(questionText(asked).contains(first));
 
-    // The same link again (a second click) keeps the question that shows.
+    // The same link again (a second click) keeps the question that shows, and brings it to
+    // the front of what the user has come back to.
+    m_App.mainWindow()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m_App.mainWindow()));
     handOver(firstLink);
     QCoreApplication::processEvents();
     QCOMPARE(callQuestion(), asked.data());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(asked.data()));
 
     // Another link: its question, in the first one's place, says that it is another one.
     handOver(link("call=\"" + second + "\";chat=\"" + BobRoom + '"'));

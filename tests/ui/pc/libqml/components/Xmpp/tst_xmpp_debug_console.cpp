@@ -83,6 +83,7 @@ void XmppDebugConsoleTest::scriptFilesAreChecked_data()
     QTest::newRow("blank") << QByteArray(" \n\t\n") << "";
     QTest::newRow("binary") << QByteArray("<script>\0\x01\x02</script>", 21) << "Script file is not text.";
     QTest::newRow("not UTF-8") << QByteArray("<script>\xff\xfe</script>") << "Script file is not text.";
+    QTest::newRow("largest taken") << QByteArray(XmppDebugConsole::MaxScriptSize, ' ') << "";
     QTest::newRow("huge") << QByteArray(XmppDebugConsole::MaxScriptSize + 1, ' ') << "Script file too large";
     QTest::newRow("good") << QByteArray("<script><receive><message from='bob@console.example'><body>hi</body></message></receive></script>")
                           << "";

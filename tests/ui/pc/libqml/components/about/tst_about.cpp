@@ -1,6 +1,7 @@
 #include "libqml/components/about/about.h"
 
 #include "../../qml_test_setup.h"
+#include "../../scene_items.h"
 #include "libqml/components/about/build_info.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
@@ -29,6 +30,7 @@ private slots:
     void languageChangeRenamesTheWindow();
     void showsTheIconAndANoticeForEveryLinkedWork();
     void theThemesIconIsDrawnLargeEnough();
+    void noticesStayInTheirFrame();
 };
 
 void AboutTest::initTestCase()
@@ -159,6 +161,25 @@ void AboutTest::theThemesIconIsDrawnLargeEnough()
         largest = qMax(largest, reader.read().width());
     }
     QVERIFY2(largest >= 2 * 112, qPrintable(QString::number(largest)));
+}
+
+// The notices are longer than their frame: what does not fit is scrolled to, never drawn
+// over the window below the frame.
+void AboutTest::noticesStayInTheirFrame()
+{
+    TestSupport::Environment env;
+    QML::About about(false);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QQuickItem* root = about.view()->rootObject();
+    QQuickItem* notices = SceneItems::named(root, "noticesText")->parentItem()->parentItem();
+    QVERIFY(notices->property("contentHeight").toReal() > notices->height());
+    const QRectF frame = notices->parentItem()->mapRectToScene(QRectF(QPointF(), notices->parentItem()->size()));
+    const QQuickItem* ok = SceneItems::withText(root, "OK");
+    QVERIFY(ok);
+    const qreal okLeft = ok->mapToScene(QPointF()).x();
+    const QRectF below(frame.left(), frame.bottom() + 2, okLeft - 4 - frame.left(), root->height() - frame.bottom() - 2);
+    QCOMPARE(SceneItems::darkPixels(about.view(), below), 0);
 }
 
 QTEST_MAIN(AboutTest)

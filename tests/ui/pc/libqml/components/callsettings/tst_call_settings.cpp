@@ -17,7 +17,11 @@
 #include <Kivo/Simulation/Service.h>
 
 #include <QMouseEvent>
+#include <Kivo/Controllers/VyxServiceObject.h>
+#include <Kivo/Controllers/VyxSupplementaryServicesController2.h>
+
 #include <QPointer>
+#include <QTimer>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTranslator>
@@ -79,8 +83,10 @@ private slots:
     void forwardingChangeRoundTrips();
     void saveSlotsChangeTheirOwnService_data();
     void saveSlotsChangeTheirOwnService();
+    void signingOutClosesTheWindow_data();
     void signingOutClosesTheWindow();
     void allServicesOpensTheDialogOnce();
+    void openingShowsTheServersSettingsNotEditsLeftUnsaved();
     void anywhereColumnsHoldTheirHeadings_data();
     void anywhereColumnsHoldTheirHeadings();
     void titleAndTabsInGerman();
@@ -128,6 +134,8 @@ void CallSettingsTest::openPageSelectsTheTabOrNothing_data()
     QTest::newRow("absent tab") << "fwd@services.example" << 1 << -1 << -1;
     QTest::newRow("unknown page") << "ada@services.example" << 42 << int(Tab::CorvantiumAnywhereTab) << 0;
     QTest::newRow("negative page") << "fwd@services.example" << -1 << int(Tab::CallForwardingTab) << 0;
+    // Only services without a tab of their own (call waiting): no tab to open at all.
+    QTest::newRow("no tab at all") << "waiting@services.example" << 42 << -1 << -1;
 }
 
 void CallSettingsTest::openPageSelectsTheTabOrNothing()
@@ -317,15 +325,56 @@ void CallSettingsTest::saveSlotsChangeTheirOwnService()
     QCOMPARE(changes.first().target(), number);
 }
 
+void CallSettingsTest::signingOutClosesTheWindow_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("signing out") << int(Kivo::Sessions::SessionManagerBase::SigningOut) << true;
+    QTest::newRow("reconnecting") << int(Kivo::Sessions::SessionManagerBase::Reconnecting) << false;
+    QTest::newRow("signed in again") << int(Kivo::Sessions::SessionManagerBase::SignedIn) << false;
+    QTest::newRow("signed out") << int(Kivo::Sessions::SessionManagerBase::SignedOut) << false;
+}
+
 void CallSettingsTest::signingOutClosesTheWindow()
 {
+    QFETCH(int, state);
+    QFETCH(bool, closes);
     TestSupport::Environment env;
     ServicesFixture::SignedIn signedIn;
     QPointer<CallSettings> window = openWindow(signedIn.session.get()).release();
     window->show();
-    signedIn.session->setState(Kivo::Sessions::SessionManagerBase::SigningOut);
+    signedIn.session->setState(Kivo::Sessions::SessionManagerBase::State(state));
     QVERIFY(window);
-    QTRY_VERIFY(!window);
+    // The window closes on the next turn of the event loop, or not at all.
+    bool turned = false;
+    QTimer::singleShot(0, this, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QCOMPARE(!window, closes);
+    delete window;
+}
+
+// Edits the user left unsaved when the window last closed are not what it shows next time: it
+// opens on the server's settings.
+void CallSettingsTest::openingShowsTheServersSettingsNotEditsLeftUnsaved()
+{
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn;
+    auto* services = signedIn.session->vyxSupplementaryServicesController2();
+    QVERIFY(services);
+    std::unique_ptr<CallSettings> first = openWindow(signedIn.session.get());
+    Kivo::Controllers::VyxServiceObject* forwarding = nullptr;
+    for (int id = 0; id < 64 && !forwarding; ++id) {
+        Kivo::Controllers::VyxServiceObject* service = services->getService(id);
+        if (service && service->isKnown() && !service->numberAttribute().isEmpty())
+            forwarding = service;
+    }
+    QVERIFY(forwarding);
+    const QString saved = forwarding->getValue(forwarding->numberAttribute());
+    forwarding->setValue("+19995550000", forwarding->numberAttribute());
+    first.reset();
+
+    std::unique_ptr<CallSettings> next = openWindow(signedIn.session.get());
+    QCOMPARE(forwarding->getValue(forwarding->numberAttribute()), saved);
 }
 
 void CallSettingsTest::allServicesOpensTheDialogOnce()

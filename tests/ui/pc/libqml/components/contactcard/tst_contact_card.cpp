@@ -20,6 +20,7 @@
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Controllers/ContactSearchController.h>
 #include <Kivo/Settings.h>
+#include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
 #include <QApplication>
@@ -91,11 +92,14 @@ private slots:
     void additionWaitsForTheService();
     void additionAsksBeforeImportingAMatch();
     void refusedAdditionStaysOpenWithTheReason();
+    void duplicateAddressIsRefusedInTheCard_data();
     void duplicateAddressIsRefusedInTheCard();
     void editSavesThroughTheService();
     void cancelRestoresTheFields();
     void deletionWithoutConfirmationClosesTheCard();
     void favouriteStarGoesThroughTheService();
+    void presenceShowsInItsColour_data();
+    void presenceShowsInItsColour();
     void closingAnUnaddedCardDeletesItsNewContact();
     void shownName_data();
     void shownName();
@@ -106,6 +110,7 @@ private slots:
     void leavingASyncFieldLooksTheContactUp();
     void tabWalksTheEditableFields();
     void directoryDetailsAreImportedOnRequest();
+    void aContactRemovedWhileLookedUpLeavesTheCardStanding();
     void conferenceCardAsksForDialInDetails_data();
     void conferenceCardAsksForDialInDetails();
     void cardShowsTheConfiguredFields();
@@ -327,8 +332,18 @@ void ContactCardTest::refusedAdditionStaysOpenWithTheReason()
     QVERIFY(card->addMode());
 }
 
+void ContactCardTest::duplicateAddressIsRefusedInTheCard_data()
+{
+    QTest::addColumn<bool>("onTop");
+    QTest::newRow("main window as any other") << false;
+    // The card's messages keep to the main window's choice.
+    QTest::newRow("main window kept on top") << true;
+}
+
 void ContactCardTest::duplicateAddressIsRefusedInTheCard()
 {
+    QFETCH(bool, onTop);
+    Kivo::Settings(Kivo::Settings::UserSettings).setValue(Constants::SettingsKey::MainWindowAlwaysOnTop, onTop);
     QPointer<ContactCard> card = openCard(nullptr);
     auto* fields = card->findChild<Values*>();
     fields->setValue(Fields::DisplayNameField, "Another Bob");
@@ -337,6 +352,7 @@ void ContactCardTest::duplicateAddressIsRefusedInTheCard()
     QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
     MessageWindow* box = shownWindows<MessageWindow>().first();
     QCOMPARE(box->windowTitle(), QString("Error Adding Contact"));
+    QCOMPARE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
     QVERIFY(box->findChild<QLabel*>("messageText")->text().contains("(Bob Lind)"));
     box->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     // Acknowledged, the taken IM address is emptied for another try.
@@ -410,6 +426,34 @@ void ContactCardTest::favouriteStarGoesThroughTheService()
     QVERIFY(SceneItems::click(card->view(), star));
     QVERIFY(favourites.wait());
     QVERIFY(bob->isFavorite());
+}
+
+void ContactCardTest::presenceShowsInItsColour_data()
+{
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<QString>("colour");
+    // Every boundary between the kinds, and both ends.
+    const QList<QPair<int, QString>> kinds{{0, "lightText"},         {3, "lightText"},        {4, "presenceAway"},
+                                           {6, "presenceAway"},      {7, "presenceAvailable"}, {8, "presenceAvailable"},
+                                           {9, "presenceAvailable"}, {10, "presenceAvailable"}, {11, "presenceBusy"},
+                                           {19, "presenceBusy"}};
+    for (const auto& [presence, colour] : kinds)
+        QTest::newRow(qPrintable(QString::number(presence))) << presence << colour;
+}
+
+// The dot on the picture and the availability line show the presence's kind in its colour.
+void ContactCardTest::presenceShowsInItsColour()
+{
+    QFETCH(int, presence);
+    QFETCH(QString, colour);
+    IContact* bob = m_Contacts->getContact(1);
+    QVERIFY(Kivo::Simulation::Control(*m_Service).injectPresenceChange(1, presence));
+    QTRY_COMPARE(bob->presenceState(), presence);
+    QPointer<ContactCard> card = openCard(bob);
+    QVERIFY(card);
+    const QColor expected = QML::Style::instance()->color(colour);
+    QCOMPARE(sceneItem(*card, "presenceDot")->property("color").value<QColor>(), expected);
+    QCOMPARE(sceneItem(*card, "availabilityText")->property("color").value<QColor>(), expected);
 }
 
 void ContactCardTest::closingAnUnaddedCardDeletesItsNewContact()
@@ -561,6 +605,19 @@ void ContactCardTest::directoryDetailsAreImportedOnRequest()
     QTRY_VERIFY(!again->syncingPossible());
     QVERIFY(!again->importFromDirectoryPossible());
     delete again;
+}
+
+// The contact goes (the list let go, as at sign-out) while the directory still looks it up:
+// the answer finds the card without its contact and changes nothing.
+void ContactCardTest::aContactRemovedWhileLookedUpLeavesTheCardStanding()
+{
+    QPointer<IContact> bob = m_Contacts->getContact(1);
+    QPointer<ContactCard> card = openCard(bob);
+    QVERIFY(card->syncingPossible());
+    m_Contacts->detach();
+    QVERIFY(!bob);
+    QTRY_VERIFY(!card || !card->syncingPossible());
+    QVERIFY(!card || !card->importFromDirectoryPossible());
 }
 
 void ContactCardTest::conferenceCardAsksForDialInDetails_data()

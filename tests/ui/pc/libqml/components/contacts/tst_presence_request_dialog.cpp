@@ -11,6 +11,7 @@
 #include <Kivo/Models/Roles.h>
 #include <Kivo/Simulation/Control.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -62,6 +63,8 @@ private slots:
     void opensCentredAndStaysWhereItIsPut();
     void aQuestionAskedStaysInFront();
     void acceptingAddsTheRequesterDecliningDoesNot();
+    void requestAnsweredOnAnotherDeviceLeaves_data();
+    void requestAnsweredOnAnotherDeviceLeaves();
 
 private:
     bool inject(const QStringList& from);
@@ -291,6 +294,46 @@ void PresenceRequestDialogTest::acceptingAddsTheRequesterDecliningDoesNot()
     QVERIFY(!contacts->findByAddress("erin@test.example"));
     QCOMPARE(added.count(), 1);
     QVERIFY(m_Session->service().presenceRequests().isEmpty());
+}
+
+void PresenceRequestDialogTest::requestAnsweredOnAnotherDeviceLeaves_data()
+{
+    QTest::addColumn<QString>("asking");
+    QTest::addColumn<QString>("answered");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("declined, same case") << "dev@test.example" << "dev@test.example" << false;
+    QTest::newRow("declined, answered in capitals") << "dev@test.example" << "DEV@TEST.EXAMPLE" << false;
+    QTest::newRow("accepted, asked in capitals") << "Dev@Test.Example" << "dev@test.example" << true;
+    QTest::newRow("accepted, mixed both ways") << "dEv@test.EXAMPLE" << "Dev@TEST.example" << true;
+}
+
+// The user answers on another device: the request leaves this one too, whatever case either
+// device writes the address in, and the other request stays.
+void PresenceRequestDialogTest::requestAnsweredOnAnotherDeviceLeaves()
+{
+    QFETCH(QString, asking);
+    QFETCH(QString, answered);
+    QFETCH(bool, accepted);
+    QVERIFY(inject({asking, "erin@test.example"}));
+    QTRY_COMPARE(m_Dialog->model()->rowCount(), 2);
+    QTRY_COMPARE(m_Dialog->pendingSynchronizations(), 0);
+    QVERIFY(m_Dialog->isVisible());
+
+    QPointer<IContact> request;
+    for (int row = 0; row < m_Dialog->model()->rowCount(); ++row) {
+        auto* each = qobject_cast<IContact*>(
+            m_Dialog->model()->index(row, 0).data(Kivo::Models::Roles::Contact).value<QObject*>());
+        if (each && each->getDisplayName() != "Erin Moss")
+            request = each;
+    }
+    QVERIFY(request);
+    QVERIFY(m_Session->service().answerPresenceRequest(answered, accepted, 0));
+    QTRY_COMPARE(m_Dialog->model()->rowCount(), 1);
+    // Nothing is kept of it.
+    QTRY_VERIFY(!request);
+    QCOMPARE(requestNames(*m_Dialog), QStringList({"Erin Moss"}));
+    QVERIFY(m_Dialog->isVisible());
+    QTRY_COMPARE(m_Session->contacts()->findByAddress("dev@test.example") != nullptr, accepted);
 }
 
 QTEST_MAIN(PresenceRequestDialogTest)

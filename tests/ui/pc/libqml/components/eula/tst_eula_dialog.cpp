@@ -1,6 +1,7 @@
 #include "libqml/components/eula/eula_dialog.h"
 
 #include "../../qml_test_setup.h"
+#include "../../scene_items.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTranslator>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -46,6 +48,8 @@ private slots:
     void cancelConfirmation_data();
     void cancelConfirmation();
     void closingFromTheFrameRefuses();
+    void agreementStaysInItsFrame();
+    void anAgreementIsOnlyAskedForWhenThereIsOne();
 
 private:
     QQuickItem* scene() const { return m_Dialog->view()->rootObject(); }
@@ -156,6 +160,38 @@ void EulaDialogTest::closingFromTheFrameRefuses()
     m_Dialog->close();
     QCOMPARE(answer.count(), 1);
     QCOMPARE(answer.at(0).at(0).toBool(), false);
+}
+
+// The agreement is longer than its frame: what does not fit is scrolled to, never drawn over
+// the window below the frame.
+void EulaDialogTest::agreementStaysInItsFrame()
+{
+    delete m_Dialog.data();
+    AgreementTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    const auto removed = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    m_Dialog = QML::EulaDialog::instance();
+    m_Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Dialog));
+    auto* agreement = scene()->findChild<QQuickItem*>("agreement");
+    QVERIFY(agreement->property("contentHeight").toReal() > agreement->height());
+    const QRectF frame = agreement->parentItem()->mapRectToScene(QRectF(QPointF(), agreement->parentItem()->size()));
+    const qreal buttonsLeft = scene()->findChild<QQuickItem*>("agreeButton")->mapToScene(QPointF()).x();
+    const QRectF below(frame.left(), frame.bottom() + 2, buttonsLeft - 4 - frame.left(),
+                       scene()->height() - frame.bottom() - 2);
+    QCOMPARE(SceneItems::darkPixels(m_Dialog->view(), below), 0);
+}
+
+// The agreement comes with the program's translations; a program without them has none to
+// ask a new user to accept.
+void EulaDialogTest::anAgreementIsOnlyAskedForWhenThereIsOne()
+{
+    QVERIFY(!QML::EulaDialog::hasAgreement());
+    AgreementTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QVERIFY(QML::EulaDialog::hasAgreement());
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(!QML::EulaDialog::hasAgreement());
 }
 
 QTEST_MAIN(EulaDialogTest)

@@ -112,6 +112,7 @@ private slots:
     void sessionStateMapping();
     void frameIconMenuOffersPreferencesOnlyWhileIdle();
     void quitKeepsWindowFromReturning();
+    void sessionOpenedForgetsPasswordWhenNotRemembered_data();
     void sessionOpenedForgetsPasswordWhenNotRemembered();
     void helpLinkFollowsTheBranding();
     void passwordHelpLink_data();
@@ -124,6 +125,14 @@ private slots:
     void rightClickOpensTheTextFieldMenu();
     void returnKeyActsAsTheButton();
     void cancelWhileSigningInReturnsToTheInput();
+    void signingInHidesTheInput_data();
+    void signingInHidesTheInput();
+    void theUserNamesPlaceTakesTheKeys();
+    void choicesSetByTheProgramShowInTheBoxes();
+    void showingAgainBringsBackTheRememberedPassword();
+    void aPasswordShowsOnlyWhereTheUserChoseToKeepIt_data();
+    void aPasswordShowsOnlyWhereTheUserChoseToKeepIt();
+    void thePasswordsHintGivesWayToTheCaret();
 
 private:
     LoginWindow* makeWindow();
@@ -614,10 +623,26 @@ void LoginWindowTest::quitKeepsWindowFromReturning()
     QCOMPARE(scene()->state(), QString("signingout"));
 }
 
+void LoginWindowTest::sessionOpenedForgetsPasswordWhenNotRemembered_data()
+{
+    QTest::addColumn<bool>("storedBefore");
+    QTest::newRow("stored before") << true;
+    QTest::newRow("signed in for the first time") << false;
+}
+
 void LoginWindowTest::sessionOpenedForgetsPasswordWhenNotRemembered()
 {
+    QFETCH(bool, storedBefore);
     m_Credentials->setLoginType(CredentialsManager::DeviceManagement);
-    storeUser(*m_Credentials, "alice", "secret", AddressB);
+    if (storedBefore) {
+        CredentialsData kept("alice");
+        kept.setPassword("secret");
+        kept.setDmUrl(AddressB);
+        kept.setDisplayname("Alice Carter");
+        UserCredentials user("alice");
+        user.setData(CredentialsManager::DeviceManagement, kept);
+        m_Credentials->updateCredentials(user);
+    }
     QVERIFY(makeWindow());
     m_Window->setVyxAddress(AddressA);
     m_Window->setUsername("alice");
@@ -631,6 +656,9 @@ void LoginWindowTest::sessionOpenedForgetsPasswordWhenNotRemembered()
     const CredentialsData data = stored.getData(CredentialsManager::DeviceManagement);
     QCOMPARE(data.getPassword(), QString());
     QCOMPARE(data.getDmUrl(), QString(AddressA));
+    // Only the password goes: the rest of what was kept stays.
+    QCOMPARE(data.getUsername(), QString("alice"));
+    QCOMPARE(data.getDisplayname(), storedBefore ? QString("Alice Carter") : QString("alice"));
     QCOMPARE(readSetting(Settings::ApplicationSettings, "defaults/dm_config_file").toString(), QString(AddressA));
     QVERIFY(!m_Window->isVisible());
 }
@@ -818,6 +846,9 @@ void LoginWindowTest::rightClickOpensTheTextFieldMenu()
     QMenu* menu = openPopupMenu();
     QVERIFY(menu);
     QCOMPARE(actionTexts(menu), actions);
+    // What a field offers, it does.
+    for (const QAction* action : menu->actions())
+        QVERIFY2(action->isSeparator() || action->isEnabled(), qPrintable(action->text()));
     menu->close();
 }
 
@@ -878,6 +909,145 @@ void LoginWindowTest::cancelWhileSigningInReturnsToTheInput()
     QCOMPARE(scene()->state(), QString("signin"));
     QTRY_COMPARE(button->property("text").toString(), QString("Sign In"));
     QVERIFY(m_Window->isVisible());
+}
+
+void LoginWindowTest::signingInHidesTheInput_data()
+{
+    QTest::addColumn<bool>("branded");
+    QTest::newRow("address of the branding") << true;
+    QTest::newRow("address typed") << false;
+}
+
+// While signing in only the button (its Cancel) is left: nothing else takes a click.
+void LoginWindowTest::signingInHidesTheInput()
+{
+    QFETCH(bool, branded);
+    if (branded)
+        writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    writeSetting(Settings::DefaultSettings, "defaults/forgot_password_url", "https://help.example.com/pw");
+    QVERIFY(makeWindow());
+    m_Window->showLogin(false, false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_Window));
+    if (!branded)
+        m_Window->setVyxAddress(AddressA);
+    m_Window->setUsername("alice");
+    m_Window->setPassword("secret");
+    QList<QQuickItem*> input{SceneItems::withText(scene(), "Forgot Password?")};
+    QStringList names{"userName", "passwordField", "rememberBox", "autologinBox"};
+    if (!branded)
+        names << "urlField";
+    for (const QString& name : names)
+        input << scene()->findChild<QQuickItem*>(name);
+    for (const QQuickItem* item : input)
+        QVERIFY(item && item->isVisible());
+
+    QQuickItem* button = scene()->findChild<QQuickItem*>("signinButton");
+    QVERIFY(SceneItems::click(m_Window->view(), button));
+    QCOMPARE(scene()->state(), QString("signingin"));
+    for (int i = 0; i < input.size(); ++i)
+        QTRY_VERIFY2(!input.at(i)->isVisible(), qPrintable(i == 0 ? QString("the password help") : names.at(i - 1)));
+    QVERIFY(button->isVisible());
+}
+
+// Nobody remembered: the user name is asked for first; left empty, its place shows its hint,
+// and a click on the place lets the user type it again.
+void LoginWindowTest::theUserNamesPlaceTakesTheKeys()
+{
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    QVERIFY(makeWindow());
+    m_Window->showLogin(false, false);
+    QVERIFY(QTest::qWaitForWindowActive(m_Window));
+    QVERIFY(m_Window->username().isEmpty());
+    auto* box = m_Window->view()->findChild<QComboBox*>("userNameCombo");
+    QTRY_VERIFY(box && box->isVisible());
+    const QQuickItem* hint = SceneItems::withText(scene(), "Enter your username");
+    QVERIFY(hint && !hint->isVisible());
+
+    QQuickItem* password = scene()->findChild<QQuickItem*>("passwordField");
+    QVERIFY(SceneItems::click(m_Window->view(), password));
+    QTRY_VERIFY(!box->isVisible());
+    QVERIFY(hint->isVisible());
+
+    QQuickItem* place = scene()->findChild<QQuickItem*>("userName");
+    QVERIFY(SceneItems::waitUntilClickable(m_Window->view(), place));
+    QVERIFY(SceneItems::click(m_Window->view(), place));
+    QTRY_VERIFY(box->isVisible() && box->lineEdit()->hasFocus());
+    QTest::keyClicks(box->lineEdit(), "bob");
+    QTRY_COMPARE(m_Window->username(), QString("bob"));
+}
+
+// The boxes show what the program sets, not only what the user clicked.
+void LoginWindowTest::choicesSetByTheProgramShowInTheBoxes()
+{
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    QVERIFY(makeWindow());
+    m_Window->setUsername("alice");
+    m_Window->setPassword("secret");
+    m_Window->setRememberPasswordChecked(true);
+    m_Window->setAutologinChecked(true);
+    QVERIFY(m_Window->autologinChecked());
+    QTRY_VERIFY(SceneItems::named(scene(), "rememberBox")->property("checked").toBool());
+    QTRY_VERIFY(SceneItems::named(scene(), "autologinBox")->property("checked").toBool());
+}
+
+// The remembered user's password comes back each time the window shows, after the field was
+// emptied meanwhile.
+void LoginWindowTest::showingAgainBringsBackTheRememberedPassword()
+{
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    writeSetting(Settings::ApplicationSettings, "login/savepassword", true);
+    // Remembered as typed, stored under the service's full address.
+    m_Credentials->setDefaultDomain("test.example");
+    storeUser(*m_Credentials, "alice", "secret");
+    m_Credentials->setLastLoginUsername("alice");
+    QVERIFY(makeWindow());
+    QCOMPARE(m_Window->password(), QString("secret"));
+    m_Window->setPassword(QString());
+    m_Window->showLogin(false, false);
+    QCOMPARE(m_Window->username(), QString("alice"));
+    QCOMPARE(m_Window->password(), QString("secret"));
+}
+
+void LoginWindowTest::aPasswordShowsOnlyWhereTheUserChoseToKeepIt_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("kept") << "secret" << true << true;
+    QTest::newRow("stored, but the user no longer keeps it") << "secret" << false << false;
+    QTest::newRow("kept, but nothing stored") << "" << true << false;
+    QTest::newRow("neither") << "" << false << false;
+}
+
+void LoginWindowTest::aPasswordShowsOnlyWhereTheUserChoseToKeepIt()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, keep);
+    QFETCH(bool, remembered);
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    writeSetting(Settings::ApplicationSettings, "login/savepassword", keep);
+    storeUser(*m_Credentials, "alice", stored);
+    m_Credentials->setLastLoginUsername("alice");
+    QVERIFY(makeWindow());
+    QCOMPARE(m_Window->rememberPasswordChecked(), remembered);
+    QCOMPARE(m_Window->password(), remembered ? stored : QString());
+}
+
+// The empty password field says what it wants until the user is in it: then it shows only the
+// caret, as nothing typed in it is ever shown.
+void LoginWindowTest::thePasswordsHintGivesWayToTheCaret()
+{
+    writeSetting(Settings::DefaultSettings, "dm/url", QByteArray(AddressA).toBase64());
+    QVERIFY(makeWindow());
+    m_Window->showLogin(false, false);
+    QVERIFY(QTest::qWaitForWindowActive(m_Window));
+    QQuickItem* password = scene()->findChild<QQuickItem*>("passwordField");
+    const QQuickItem* hint = SceneItems::withText(password, "Enter your password");
+    QVERIFY(hint);
+    QTRY_VERIFY(!password->hasActiveFocus());
+    QVERIFY(hint->isVisible());
+    QVERIFY(SceneItems::click(m_Window->view(), password));
+    QTRY_VERIFY(!hint->isVisible());
 }
 
 QTEST_MAIN(LoginWindowTest)

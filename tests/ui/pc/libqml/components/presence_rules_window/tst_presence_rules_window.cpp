@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QResource>
+#include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -60,6 +62,9 @@ private slots:
     void onlyForwardingTakesANumber();
     void rulesAreSavedWithOk();
     void withoutChatConnectionNothingCanBeChanged();
+    void buttonsSayWhatTheyDo();
+    void wheelTurnsOnlyUpAndDownScroll_data();
+    void wheelTurnsOnlyUpAndDownScroll();
 };
 
 void PresenceRulesWindowTest::everyStateIsListedByItsName()
@@ -171,6 +176,48 @@ void PresenceRulesWindowTest::withoutChatConnectionNothingCanBeChanged()
     handler.xmppConnectedChanged();
     QTRY_VERIFY(root->isEnabled());
     QTRY_VERIFY(window->findChild<QPushButton*>("okButton")->isEnabled());
+}
+
+void PresenceRulesWindowTest::buttonsSayWhatTheyDo()
+{
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn;
+    PresenceRulesHandler handler(signedIn.session.get(), nullptr);
+    std::unique_ptr<QML::PresenceRulesWindow> window(openWindow(&handler));
+    QCOMPARE(window->windowTitle(), QString("Configure Presence"));
+    QCOMPARE(window->findChild<QPushButton*>("okButton")->text(), QString("OK"));
+    QCOMPARE(window->findChild<QPushButton*>("cancelButton")->text(), QString("Cancel"));
+}
+
+void PresenceRulesWindowTest::wheelTurnsOnlyUpAndDownScroll_data()
+{
+    QTest::addColumn<QPoint>("turn");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("down") << QPoint(0, -120) << -120 << int(Qt::Vertical);
+    QTest::newRow("up") << QPoint(0, 240) << 240 << int(Qt::Vertical);
+    QTest::newRow("sideways") << QPoint(-120, 0) << -120 << int(Qt::Horizontal);
+}
+
+// The rules' list scrolls with the wheel wherever the pointer is over the window; a sideways
+// turn is told as one.
+void PresenceRulesWindowTest::wheelTurnsOnlyUpAndDownScroll()
+{
+    QFETCH(QPoint, turn);
+    QFETCH(int, delta);
+    QFETCH(int, orientation);
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn;
+    PresenceRulesHandler handler(signedIn.session.get(), nullptr);
+    std::unique_ptr<QML::PresenceRulesWindow> window(openWindow(&handler));
+    QSignalSpy wheel(window.get(), &QML::PresenceRulesWindow::wheel);
+    const QPointF inside(window->width() / 2.0, window->height() / 2.0);
+    QWheelEvent event(inside, window->mapToGlobal(inside.toPoint()), QPoint(), turn, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.get(), &event);
+    QCOMPARE(wheel.count(), 1);
+    QCOMPARE(wheel.first().at(0).toInt(), delta);
+    QCOMPARE(wheel.first().at(1).toInt(), orientation);
 }
 
 QTEST_MAIN(PresenceRulesWindowTest)
