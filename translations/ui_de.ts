@@ -2412,6 +2412,10 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <translation>Im Ordner zeigen</translation>
     </message>
     <message>
+        <source>Open File</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
         <source>The file does not exist</source>
         <translation>Die Datei existiert nicht</translation>
     </message>

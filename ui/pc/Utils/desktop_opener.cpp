@@ -50,15 +50,10 @@ QString DesktopOpener::unopenedText(const QUrl& url)
     return tr("No web browser is installed to show the page. You can open it yourself:\n%1");
 }
 
-bool DesktopOpener::tryOpen(const QUrl& url)
-{
-    const Opener& opener = installedOpener();
-    return opener ? opener(url) : QDesktopServices::openUrl(url);
-}
-
 bool DesktopOpener::open(const QUrl& url, const QString& title, const QString& unopened)
 {
-    if (tryOpen(url))
+    const Opener& opener = installedOpener();
+    if (opener ? opener(url) : QDesktopServices::openUrl(url))
         return true;
     // The address itself may carry credentials: only where it leads is logged and shown.
     const QString where = place(url);

@@ -25,9 +25,6 @@ public:
     // in `unopened` where given (its %1, if any, is where the address leads), else in the
     // words that suit the address. False then.
     static bool open(const QUrl& url, const QString& title, const QString& unopened = QString());
-    // Opens the address and tells only whether anything did, for a caller that reports it
-    // itself.
-    static bool tryOpen(const QUrl& url);
 
     // Where the address leads, as the user would type it: a file's or folder's path, a mail
     // address, a web address without the credentials it may carry.

@@ -722,7 +722,7 @@ void MessageModel::openFileClicked(QVariant id)
     const QString path = ft->getFilePath();
     LOG_INFO << "File: " << path;
     if (QFileInfo::exists(path)) {
-        const bool opened = Utils::DesktopOpener::tryOpen(QUrl::fromLocalFile(path));
+        const bool opened = Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("Open File"));
         LOG_INFO << "Opening file " << path << (opened ? " succeeded." : " failed.");
     } else {
         emit stateChanged(id, ftNameLine(ft, QString(), tr("The file does not exist")));
@@ -742,8 +742,7 @@ void MessageModel::showFileInFolderClicked(QVariant id)
     if (QFileInfo::exists(path)) {
         path.truncate(path.lastIndexOf(QLatin1Char('/')));
         LOG_DEBUG << "filePath truncated: " << path;
-        if (!Utils::DesktopOpener::tryOpen(QUrl::fromLocalFile(path)))
-            LOG_INFO << "Showing the folder " << path << " failed.";
+        Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("Show in Folder"));
     } else {
         const QString html = ftNameLine(ft, QString(), tr("The file does not exist"));
         LOG_DEBUG << "html: " << html;

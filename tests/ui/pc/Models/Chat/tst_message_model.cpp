@@ -14,6 +14,7 @@
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Simulation/ConversationTypes.h>
 
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -659,18 +660,20 @@ void MessageModelTest::systemLines()
 }
 
 // The received file's buttons hand the file, or its folder, to the desktop; what nothing
-// there opens is only logged, and a file that went away says so in its block.
+// there opens is named in a box titled by what the user asked for, never by the link's words,
+// and a file that went away says so in its block.
 void MessageModelTest::receivedFileGoesToTheDesktop_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("kept");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("open") << "openFileClicked" << true << true;
-    QTest::newRow("open, nothing opens it") << "openFileClicked" << true << false;
-    QTest::newRow("open, the file gone") << "openFileClicked" << false << true;
-    QTest::newRow("folder") << "showFileInFolderClicked" << true << true;
-    QTest::newRow("folder, nothing shows it") << "showFileInFolderClicked" << true << false;
-    QTest::newRow("folder, the file gone") << "showFileInFolderClicked" << false << true;
+    QTest::addColumn<QString>("title");
+    QTest::newRow("open") << "openFileClicked" << true << true << "Open File";
+    QTest::newRow("open, nothing opens it") << "openFileClicked" << true << false << "Open File";
+    QTest::newRow("open, the file gone") << "openFileClicked" << false << true << "Open File";
+    QTest::newRow("folder") << "showFileInFolderClicked" << true << true << "Show in Folder";
+    QTest::newRow("folder, nothing shows it") << "showFileInFolderClicked" << true << false << "Show in Folder";
+    QTest::newRow("folder, the file gone") << "showFileInFolderClicked" << false << true << "Show in Folder";
 }
 
 void MessageModelTest::receivedFileGoesToTheDesktop()
@@ -678,6 +681,7 @@ void MessageModelTest::receivedFileGoesToTheDesktop()
     QFETCH(QString, button);
     QFETCH(bool, kept);
     QFETCH(bool, opens);
+    QFETCH(QString, title);
     QTemporaryDir downloads;
     const QString path = downloads.filePath(QStringLiteral("plan.pdf"));
     QFile file(path);
@@ -703,7 +707,16 @@ void MessageModelTest::receivedFileGoesToTheDesktop()
 
     QVERIFY(QMetaObject::invokeMethod(&conversation.model, qPrintable(button), Q_ARG(QVariant, QVariant("4"))));
     QCoreApplication::processEvents();
-    QVERIFY(TestSupport::shownWindows<Dialogs::MessageWindow>().isEmpty());
+    const QList<Dialogs::MessageWindow*> boxes = TestSupport::shownWindows<Dialogs::MessageWindow>();
+    const QString opened = button == QLatin1String("openFileClicked") ? path : downloads.path();
+    if (kept && !opens) {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->windowTitle(), title);
+        QVERIFY(boxes.first()->findChild<QLabel*>(QStringLiteral("messageText"))->text().contains(
+            QDir::toNativeSeparators(opened)));
+    } else {
+        QVERIFY(boxes.isEmpty());
+    }
     if (!kept) {
         QVERIFY(handed.isEmpty());
         QCOMPARE(changed.count(), 1);
@@ -711,7 +724,6 @@ void MessageModelTest::receivedFileGoesToTheDesktop()
         QVERIFY(changed.first().at(1).toString().contains(QStringLiteral("The file does not exist")));
         return;
     }
-    const QString opened = button == QLatin1String("openFileClicked") ? path : downloads.path();
     QCOMPARE(handed, QList<QUrl>{QUrl::fromLocalFile(opened)});
     QCOMPARE(changed.count(), 0);
 }
