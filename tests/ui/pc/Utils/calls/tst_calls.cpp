@@ -421,6 +421,38 @@ private slots:
         QVERIFY(!history->entry(entryId)->isMissed());
     }
 
+    // A call the far end hands on to another contact goes on in its window, now with that
+    // contact; only a video call brings its window up again with its pictures and the camera.
+    void callHandedOnByTheFarEnd_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("audio") << false;
+        QTest::newRow("video") << true;
+    }
+
+    void callHandedOnByTheFarEnd()
+    {
+        QFETCH(bool, video);
+        ConfigPatch patch(config(), {{Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, false}});
+        QML::CommunicationNotification* popup = incomingCall(Bob, video);
+        QVERIFY(popup);
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
+        QVERIFY(clickInPopup(popup, video ? "answerVideoButton" : "answerAudioButton"));
+        QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
+        Kivo::MediaEngine::IMediaHandlerVideo* camera = session()->callController()->GetMediaHandlerVideo();
+        QTRY_COMPARE(camera->isPreviewRunning(), video);
+        window->hide();
+
+        QVERIFY(Control(service()).injectRemoteTransfer(service().calls().value(0).id, Chiara));
+        QTRY_COMPARE(ringingSession()->getContact()->getAddress(), QString(Chiara));
+        QCOMPARE(manager()->getWindow(ringingSession()), window);
+        QCOMPARE(window->isVisible(), video);
+        QCOMPARE(camera->isPreviewRunning(), video);
+        if (video)
+            QTRY_VERIFY(window->videoWidget()->isVisibleTo(window));
+    }
+
     void answeredAndEndedCallLogsNoError_data()
     {
         QTest::addColumn<bool>("video");
@@ -689,6 +721,8 @@ private slots:
         QTest::newRow("handed on by a contact") << "zoe@elsewhere.example" << "Bob Lindqvist" << Bob;
         QTest::newRow("handed on by an escaped address") << "zoe@elsewhere.example" << "Bob Lindqvist"
                                                          << "sip:b%6Fb@demo.telvarion.net";
+        QTest::newRow("handed on by an escaped domain") << "zoe@elsewhere.example" << "Bob Lindqvist"
+                                                        << "sip:bob@demo%2Etelvarion%2Enet";
     }
 
     void displayNames()
