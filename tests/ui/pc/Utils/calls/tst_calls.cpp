@@ -453,6 +453,49 @@ private slots:
             QTRY_VERIFY(window->videoWidget()->isVisibleTo(window));
     }
 
+    // A chat started in an answered call, by the user or by the caller writing, leaves the
+    // call's panels as the user left them: the search typed over the contacts stays.
+    void chatStartedInAnAnsweredCallKeepsTheSearch_data()
+    {
+        QTest::addColumn<bool>("callerWrites");
+        QTest::newRow("the user starts it") << false;
+        QTest::newRow("the caller writes") << true;
+    }
+
+    void chatStartedInAnAnsweredCallKeepsTheSearch()
+    {
+        QFETCH(bool, callerWrites);
+        QML::CommunicationNotification* popup = incomingCall(Bob);
+        QVERIFY(popup);
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
+        QVERIFY(clickInPopup(popup, "answerAudioButton"));
+        CommunicationSession* conversation = ringingSession();
+        QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+        QTRY_VERIFY(window->contactModel());
+        const int everybody = window->contactModel()->rowCount();
+        window->searchTextChanged("chiara");
+        const int found = window->contactModel()->rowCount();
+        QVERIFY(found > 0 && found < everybody);
+
+        if (callerWrites) {
+            QVERIFY(Control(service()).injectChatMessage(Bob, "While we talk"));
+        } else {
+            auto* chat = qobject_cast<Kivo::Actions::Action*>(conversation->action(Kivo::Actions::Action::Chat));
+            QVERIFY(chat && chat->isEnabled());
+            chat->trigger();
+        }
+        QTRY_VERIFY(conversation->chatActive());
+        // The next call from Bob would ring in this chat's window, not in a pop-up.
+        const QPointer<CommunicationSession> guarded(conversation);
+        const auto closeChat = qScopeGuard([guarded] {
+            if (guarded)
+                guarded->closeChat();
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(window->contactModel()->rowCount(), found);
+    }
+
     void answeredAndEndedCallLogsNoError_data()
     {
         QTest::addColumn<bool>("video");
