@@ -279,6 +279,33 @@ private slots:
         QTRY_COMPARE(popups().size(), cap);
     }
 
+    // In a burst of callers only the first call's window is made at once, the others' when the
+    // user turns to them: a chat started from the pop-up of any of them opens in its window.
+    void chatFromAPopUpOfABurstOpensItsWindow()
+    {
+        const QStringList callers{Bob, Chiara, "dev@demo.telvarion.net"};
+        for (const QString& caller : callers)
+            QVERIFY(Control(service()).injectIncomingCall(caller));
+        QTRY_COMPARE(popups().size(), callers.size());
+        // The pop-up of a call still waiting for its window, when there is one.
+        QML::CommunicationNotification* popup = popups().last();
+        for (QML::CommunicationNotification* shown : popups()) {
+            if (!manager()->getWindow(shown->session()))
+                popup = shown;
+        }
+        const QPointer<CommunicationSession> conversation(popup->session());
+        QVERIFY(conversation);
+        const auto closeChat = qScopeGuard([conversation] {
+            if (conversation)
+                conversation->closeChat();
+        });
+        QVERIFY(clickInPopup(popup, "headerChatButton"));
+        QTRY_VERIFY(conversation->chatActive());
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(conversation)));
+        QTRY_VERIFY(window->isVisible());
+    }
+
     void declineEndsTheCallAndTheRinging()
     {
         QML::CommunicationNotification* popup = incomingCall(Bob);
