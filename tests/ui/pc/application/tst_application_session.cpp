@@ -20,6 +20,7 @@
 #include <Kivo/ConfigContainer.h>
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/Models/SubSessionModel.h>
+#include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -210,6 +211,7 @@ private slots:
     void preferencesPage_data();
     void preferencesPage();
     void draggedItemsCarryTheirDataAsText();
+    void linkClickedBeforeMyRoomIsReadyIsDropped();
     void proxyCredentialsRequests();
     void proxyOfTheServiceAsksTheUser();
     // Last: the exit mode quits the application, after which no nested event loop runs.
@@ -1029,6 +1031,26 @@ void ApplicationSessionTest::draggedItemsCarryTheirDataAsText()
     QVERIFY(carried);
     QCOMPARE(carried->data("application/qomx.contact"), QByteArray("3,5"));
     QCOMPARE(carried->text(), QString("3,5"));
+}
+
+// A link clicked in the main window while My Room is not ready is dropped, not kept for later.
+void ApplicationSessionTest::linkClickedBeforeMyRoomIsReadyIsDropped()
+{
+    signIn();
+    Kivo::MyRoom::Controller* myRoom = m_App.session()->myroomController();
+    QVERIFY(myRoom);
+    QTRY_VERIFY(myRoom->isReady());
+    const QString before = m_App.qomxLink();
+    const QString link("qomx:unknown=1");
+    QVERIFY(before != link);
+
+    myRoom->setReady(false);
+    emit m_App.mainWindow()->qomxLinkClicked(link);
+    QCOMPARE(m_App.qomxLink(), before);
+
+    myRoom->setReady(true);
+    emit m_App.mainWindow()->qomxLinkClicked(link);
+    QCOMPARE(m_App.qomxLink(), link);
 }
 
 class CredentialsReceiver : public QObject

@@ -279,6 +279,33 @@ private slots:
         QTRY_COMPARE(popups().size(), cap);
     }
 
+    // In a burst of callers only the first call's window is made at once, the others' when the
+    // user turns to them: a chat started from the pop-up of any of them opens in its window.
+    void chatFromAPopUpOfABurstOpensItsWindow()
+    {
+        const QStringList callers{Bob, Chiara, "dev@demo.telvarion.net"};
+        for (const QString& caller : callers)
+            QVERIFY(Control(service()).injectIncomingCall(caller));
+        QTRY_COMPARE(popups().size(), callers.size());
+        // The pop-up of a call still waiting for its window, when there is one.
+        QML::CommunicationNotification* popup = popups().last();
+        for (QML::CommunicationNotification* shown : popups()) {
+            if (!manager()->getWindow(shown->session()))
+                popup = shown;
+        }
+        const QPointer<CommunicationSession> conversation(popup->session());
+        QVERIFY(conversation);
+        const auto closeChat = qScopeGuard([conversation] {
+            if (conversation)
+                conversation->closeChat();
+        });
+        QVERIFY(clickInPopup(popup, "headerChatButton"));
+        QTRY_VERIFY(conversation->chatActive());
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(conversation)));
+        QTRY_VERIFY(window->isVisible());
+    }
+
     void declineEndsTheCallAndTheRinging()
     {
         QML::CommunicationNotification* popup = incomingCall(Bob);
@@ -419,6 +446,81 @@ private slots:
         history->fetchCallLogs();
         QTRY_VERIFY(history->entry(entryId));
         QVERIFY(!history->entry(entryId)->isMissed());
+    }
+
+    // A call the far end hands on to another contact goes on in its window, now with that
+    // contact; only a video call brings its window up again with its pictures and the camera.
+    void callHandedOnByTheFarEnd_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("audio") << false;
+        QTest::newRow("video") << true;
+    }
+
+    void callHandedOnByTheFarEnd()
+    {
+        QFETCH(bool, video);
+        ConfigPatch patch(config(), {{Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, false}});
+        QML::CommunicationNotification* popup = incomingCall(Bob, video);
+        QVERIFY(popup);
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
+        QVERIFY(clickInPopup(popup, video ? "answerVideoButton" : "answerAudioButton"));
+        QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
+        Kivo::MediaEngine::IMediaHandlerVideo* camera = session()->callController()->GetMediaHandlerVideo();
+        QTRY_COMPARE(camera->isPreviewRunning(), video);
+        window->hide();
+
+        QVERIFY(Control(service()).injectRemoteTransfer(service().calls().value(0).id, Chiara));
+        QTRY_COMPARE(ringingSession()->getContact()->getAddress(), QString(Chiara));
+        QCOMPARE(manager()->getWindow(ringingSession()), window);
+        QCOMPARE(window->isVisible(), video);
+        QCOMPARE(camera->isPreviewRunning(), video);
+        if (video)
+            QTRY_VERIFY(window->videoWidget()->isVisibleTo(window));
+    }
+
+    // A chat started in an answered call, by the user or by the caller writing, leaves the
+    // call's panels as the user left them: the search typed over the contacts stays.
+    void chatStartedInAnAnsweredCallKeepsTheSearch_data()
+    {
+        QTest::addColumn<bool>("callerWrites");
+        QTest::newRow("the user starts it") << false;
+        QTest::newRow("the caller writes") << true;
+    }
+
+    void chatStartedInAnAnsweredCallKeepsTheSearch()
+    {
+        QFETCH(bool, callerWrites);
+        QML::CommunicationNotification* popup = incomingCall(Bob);
+        QVERIFY(popup);
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
+        QVERIFY(clickInPopup(popup, "answerAudioButton"));
+        CommunicationSession* conversation = ringingSession();
+        QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+        QTRY_VERIFY(window->contactModel());
+        const int everybody = window->contactModel()->rowCount();
+        window->searchTextChanged("chiara");
+        const int found = window->contactModel()->rowCount();
+        QVERIFY(found > 0 && found < everybody);
+
+        if (callerWrites) {
+            QVERIFY(Control(service()).injectChatMessage(Bob, "While we talk"));
+        } else {
+            auto* chat = qobject_cast<Kivo::Actions::Action*>(conversation->action(Kivo::Actions::Action::Chat));
+            QVERIFY(chat && chat->isEnabled());
+            chat->trigger();
+        }
+        QTRY_VERIFY(conversation->chatActive());
+        // The next call from Bob would ring in this chat's window, not in a pop-up.
+        const QPointer<CommunicationSession> guarded(conversation);
+        const auto closeChat = qScopeGuard([guarded] {
+            if (guarded)
+                guarded->closeChat();
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(window->contactModel()->rowCount(), found);
     }
 
     void answeredAndEndedCallLogsNoError_data()
@@ -689,6 +791,8 @@ private slots:
         QTest::newRow("handed on by a contact") << "zoe@elsewhere.example" << "Bob Lindqvist" << Bob;
         QTest::newRow("handed on by an escaped address") << "zoe@elsewhere.example" << "Bob Lindqvist"
                                                          << "sip:b%6Fb@demo.telvarion.net";
+        QTest::newRow("handed on by an escaped domain") << "zoe@elsewhere.example" << "Bob Lindqvist"
+                                                        << "sip:bob@demo%2Etelvarion%2Enet";
     }
 
     void displayNames()

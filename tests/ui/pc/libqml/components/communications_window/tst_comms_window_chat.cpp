@@ -152,6 +152,31 @@ private slots:
         QTRY_VERIFY(!chat.session || !chat.item("sendFileButton")->isVisible());
     }
 
+    // "Send File" keeps its words from a pane 300 wide up; a narrower pane shows its icon alone.
+    void sendFileNamesItselfWhereThereIsRoom_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("narrower") << 299 << false;
+        QTest::newRow("300 wide") << 300 << true;
+        QTest::newRow("wide") << 420 << true;
+    }
+
+    void sendFileNamesItselfWhereThereIsRoom()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, named);
+        ShownChat chat;
+        QVERIFY(chat.ready());
+        QQuickItem* button = chat.item("sendFileButton");
+        QTRY_VERIFY(button->isVisible());
+        QQuickItem* words = SceneItems::withText(button, "Send File");
+        QVERIFY(words);
+        chat.view->rootObject()->setWidth(width);
+        QCOMPARE(chat.view->rootObject()->width(), qreal(width));
+        QCOMPARE(words->isVisible(), named);
+    }
+
     // The input's menu offers what fits the selection and the clipboard, and its entries act
     // on the input.
     void inputMenuCutsCopiesPastesAndSelects()

@@ -16,6 +16,8 @@
 #include <Kivo/Actions/Provider.h>
 #include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/Contacts/IContact.h>
+#include <Kivo/Contacts/Properties.h>
 #include <Kivo/Controllers/FtController.h>
 #include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Models/CommsSessionParticipants.h>
@@ -296,6 +298,34 @@ private slots:
         QVERIFY(own);
         QVERIFY(!own->isVisible());
         QCOMPARE(own->height(), 0.0);
+    }
+
+    // My Room's dial-in details can be selected and copied, never typed over.
+    void ownInformationIsReadOnly()
+    {
+        TestSupport::Environment env;
+        Conversation room(Kind::MyRoom);
+        QVERIFY(room.isReady());
+        // The room's details as the user's own contact carries them.
+        Kivo::Contacts::IContact* owner = room.signedIn.session()->contactsManager()->getContact(0);
+        owner->setProperty(Kivo::Contacts::Properties::MyRoomDialIn, "+49 30 555 0100");
+        room.session->setContact(owner);
+        room.window->setParticipants(room.session->getParticipants());
+        room.window->show();
+        QML::View* pane = room.participantsPane();
+        QTRY_VERIFY(pane && pane->isVisible() && pane->rootObject());
+        QQuickItem* own = SceneItems::named(pane->rootObject(), "ownInformation");
+        QVERIFY(own);
+        QTRY_VERIFY(own->isVisible() && own->height() > 0);
+        QQuickItem* details = SceneItems::named(own, "ownInformationText");
+        const QString text = details->property("text").toString();
+        QVERIFY(!text.isEmpty());
+        QVERIFY(SceneItems::takeKeyboard(room.window, pane));
+        QVERIFY(SceneItems::click(pane, details));
+        QTest::keyClicks(pane, "x");
+        QTest::keyClick(pane, Qt::Key_Backspace);
+        QTest::keyClick(pane, Qt::Key_Delete);
+        QCOMPARE(details->property("text").toString(), text);
     }
 
     void myRoomErrorsReachOnlyTheModerator_data()
