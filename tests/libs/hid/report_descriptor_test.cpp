@@ -170,6 +170,23 @@ TEST(ReportDescriptor, ArraySlotsFillAndEmpty)
     EXPECT_EQ(usages, std::vector<uint16_t>{0xBC});
 }
 
+// Bits of a button field beyond its usages name no button: pressed, they add nothing, and no
+// button is told twice.
+TEST(ReportDescriptor, ButtonBitsBeyondTheUsagesAreNotReported)
+{
+    DescriptorBuilder d;
+    d.usagePage(0x0B).usage(0x01).application();
+    d.logical(0, 1).usageRange(0x20, 0x22).reportSize(1).reportCount(5).input(DescriptorBuilder::Variable);
+    d.padding(0x80, 3);
+    d.endCollection();
+    const PreparsedData data(parsed(d.bytes()).at(0));
+    const uint8_t report[] = {0, 0x1F};
+    std::vector<uint16_t> usages;
+    ASSERT_EQ(data.getUsages(ReportType::Input, 0x0B, usages, report, sizeof report), Status::Success);
+    EXPECT_EQ(usages, (std::vector<uint16_t>{0x20, 0x21, 0x22}));
+    EXPECT_EQ(data.maxUsageListLength(ReportType::Input, 0x0B), 3u);
+}
+
 TEST(ReportDescriptor, GlobalStackExtendedUsagesAndNestedCollections)
 {
     DescriptorBuilder d;

@@ -316,4 +316,35 @@ TEST_F(SocketTransportTest, LastWordsArriveAndAClientThatEndsInOrderIsNotWaitedF
     EXPECT_FALSE(m_Client.accept(0));
 }
 
+// An overlong line counts once as dropped, whether it came whole or in pieces, and the line
+// after it is read; a line of the largest size is read.
+TEST(LineBufferTest, AnOverlongLineCountsOnceHoweverItArrives)
+{
+    struct Case {
+        std::vector<std::string> pieces;
+        std::vector<std::string> read;
+        std::size_t dropped;
+    };
+    const std::string overlong(Wire::MaxLineBytes + 1, 'x');
+    const std::string largest(Wire::MaxLineBytes, 'y');
+    const std::vector<Case> cases{
+        {{overlong + "\nstate 2\n"}, {"state 2"}, 1},
+        {{overlong, "xx\nstate 2\n"}, {"state 2"}, 1},
+        {{overlong, overlong, "\nstate 2\n"}, {"state 2"}, 1},
+        {{largest + "\nstate 2\n"}, {largest, "state 2"}, 0},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Wire::LineBuffer lines;
+        std::string line;
+        std::vector<std::string> read;
+        for (const std::string& piece : cases[i].pieces) {
+            lines.append(piece.data(), piece.size());
+            while (lines.next(line))
+                read.push_back(line);
+        }
+        EXPECT_EQ(read, cases[i].read) << "case " << i;
+        EXPECT_EQ(lines.droppedLines(), cases[i].dropped) << "case " << i;
+    }
+}
+
 } // namespace

@@ -67,6 +67,8 @@ private slots:
     void activeCommunicationsLetGoOfConversationsBeforeTheSessionEnds();
     void emergencyNumbersAreNotCalled();
     void waitingGuestsAreCountedUntilAnswered();
+    void roomEnteredDuringACallAsksOnlyForItsAudio_data();
+    void roomEnteredDuringACallAsksOnlyForItsAudio();
 
 private:
     // Calls Bob and waits until he talks.
@@ -559,6 +561,43 @@ void CallsTest::waitingGuestsAreCountedUntilAnswered()
     QTRY_VERIFY(!session);
     QCOMPARE(guests->pendingGuestsCount(), 0);
     QCOMPARE(guests->pendingGuestsCountText(), QString());
+}
+
+void CallsTest::roomEnteredDuringACallAsksOnlyForItsAudio_data()
+{
+    QTest::addColumn<QString>("audio");
+    QTest::addColumn<int>("asked");
+
+    QTest::newRow("chat alone") << QString() << 0;
+    QTest::newRow("blank audio") << QString("  ") << 0;
+    QTest::newRow("with its audio") << QString("+15550190") << 1;
+}
+
+void CallsTest::roomEnteredDuringACallAsksOnlyForItsAudio()
+{
+    QFETCH(QString, audio);
+    QFETCH(int, asked);
+
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    CommunicationSession* first = callBob(signedIn);
+    QVERIFY(first);
+    Kivo::MediaEngine::CallControllerBase* calls = signedIn.session()->callController();
+    // Whether to hold the call on is asked only for a call the room brings; turned down, the
+    // call goes on.
+    int questions = 0;
+    auto refuse = connect(calls, &Kivo::MediaEngine::CallControllerBase::confirmCall,
+                          [&questions](const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool& ok) {
+                              ++questions;
+                              ok = false;
+                          });
+    auto guard = qScopeGuard([&] { disconnect(refuse); });
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createMyRoomSession(audio, Design, QString());
+    QTRY_COMPARE(created.size(), 1);
+    QVERIFY(nextSession(created)->getChat());
+    QCOMPARE(questions, asked);
+    QCOMPARE(first->getCall()->getCallState(), CallBasePtr::InCall);
 }
 
 QTEST_MAIN(CallsTest)
