@@ -211,6 +211,21 @@ void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(home.logText().contains("Keeping the link until signed in: bGluaw=="), 30000);
+
+    // Several arguments reach it as one text, a blank between each and nothing more, up to the
+    // largest hand-off (1 MiB of UTF-16); each argument keeps within what the system passes.
+    const int largest = 1024 * 1024 / 2;
+    QStringList arguments{"--qomx:" + QString(130993, 'a'), QString(131000, 'b'), QString(131000, 'c'),
+                          QString(131000, 'd')};
+    arguments << QString(largest - 4 * 131000 - arguments.size(), 'e');
+    QCOMPARE(arguments.join(' ').size(), largest);
+    QProcess third;
+    third.setProcessEnvironment(home.environment());
+    third.start(installed("bin/telvarion"), arguments);
+    QVERIFY(third.waitForFinished(30000));
+    QCOMPARE(third.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        home.logText().contains(QString("Link of %1 characters kept until signed in").arg(largest - 7)), 30000);
     QCOMPARE(first.state(), QProcess::Running);
 }
 

@@ -134,6 +134,7 @@ Window {
 
         Rectangle {
             id: scrollBar
+            objectName: "noticesScrollBar"
             anchors.right: parent.right
             anchors.rightMargin: 3
             y: 4 + (parent.height - 8 - height) * (notices.contentHeight > notices.height

@@ -31,6 +31,9 @@ void MessageTextTest::othersTextIsNeverMarkup_data()
     QTest::newRow("link and address") << "see http://x.org/a or bob@x.org, then www.y.org/b" << 3 << 0;
     QTest::newRow("address ending in a typed link key") << "bob@x.org" + QString(QChar(0xF8F0)) + " www.y.org/" << 2
                                                         << 0;
+    // The web link goes first and leaves its key right after the address's last letters: the
+    // address may not take the key's first character with it.
+    QTest::newRow("link right after an address in capitals") << "a@b.CO.x.org/ab" << 1 << 0;
     QTest::newRow("at signs that address nobody") << "meet @ noon, a@ b or @c" << 0 << 0;
     // A directional control anywhere in the word would show another address than the one
     // that opens: no link is made of it.
@@ -60,6 +63,8 @@ void MessageTextTest::othersTextIsNeverMarkup()
         QVERIFY2(inside.startsWith("a href=\"") || inside == "/a" || inside == "br/" || inside.startsWith("img class=\"smiley\""),
                  qPrintable(html));
     }
+    // The characters that stand for a link while the text is escaped never reach the page.
+    QVERIFY2(!html.contains(QChar(0xF8F0)) && !html.contains(QChar(0xF8F1)), qPrintable(html));
     QCOMPARE(html.count("<a href="), links);
     QCOMPARE(html.count("<img class=\"smiley\""), pictures);
 }

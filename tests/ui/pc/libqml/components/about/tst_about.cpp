@@ -180,6 +180,14 @@ void AboutTest::noticesStayInTheirFrame()
     const qreal okLeft = ok->mapToScene(QPointF()).x();
     const QRectF below(frame.left(), frame.bottom() + 2, okLeft - 4 - frame.left(), root->height() - frame.bottom() - 2);
     QCOMPARE(SceneItems::darkPixels(about.view(), below), 0);
+
+    // The scroll bar is there only while something is left to scroll to.
+    QQuickItem* scrollBar = SceneItems::named(root, "noticesScrollBar");
+    QVERIFY(scrollBar->isVisible());
+    notices->setProperty("contentHeight", notices->height());
+    QVERIFY(!scrollBar->isVisible());
+    notices->setProperty("contentHeight", notices->height() + 1);
+    QVERIFY(scrollBar->isVisible());
 }
 
 QTEST_MAIN(AboutTest)
