@@ -123,6 +123,7 @@ private slots:
     void deletionAsksWithTheNameCut();
     void closingDeletesOnlyTheCardsOwnContact_data();
     void closingDeletesOnlyTheCardsOwnContact();
+    void scrolledFieldsPassUnderTheTitle();
 
 private:
     ContactCard* openCard(IContact* contact, bool withSearch = true);
@@ -892,6 +893,27 @@ void ContactCardTest::closingDeletesOnlyTheCardsOwnContact()
     QCOMPARE(shown.isNull(), cardsOwn);
     if (given)
         QVERIFY(guardedGiven);
+}
+
+// Every field in edit mode makes the card scroll: the fields scrolled up go out of sight under
+// the title, which stays as it was drawn.
+void ContactCardTest::scrolledFieldsPassUnderTheTitle()
+{
+    QPointer<ContactCard> card = openCard(m_Contacts->getContact(1));
+    QVERIFY(card);
+    card->setEditMode(true);
+    QVERIFY(QTest::qWaitForWindowExposed(card));
+    QQuickItem* scroller = SceneItems::find(card->view()->rootObject(), [](const QQuickItem* item) {
+        return item->inherits("QQuickFlickable");
+    });
+    QVERIFY(scroller);
+    QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height() + 20);
+    const int top = qFloor(scroller->mapToScene(QPointF(0, 0)).y());
+    QVERIFY(top > 20);
+    const QRect title(0, 0, card->view()->width(), top);
+    const QImage before = card->view()->grabFramebuffer().copy(title);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+    QCOMPARE(card->view()->grabFramebuffer().copy(title), before);
 }
 
 QTEST_MAIN(ContactCardTest)
