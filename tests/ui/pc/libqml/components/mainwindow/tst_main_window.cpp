@@ -206,6 +206,8 @@ private slots:
     void hoverCardTellsAMessagesKind_data();
     void hoverCardTellsAMessagesKind();
     void historyRowsStayInsideTheirList();
+    void activeRowCountsUnreadMessages_data();
+    void activeRowCountsUnreadMessages();
 
 private:
     QML::MainWindow* main();
@@ -3288,6 +3290,45 @@ void MainWindowTest::historyRowsStayInsideTheirList()
     const auto scrollBack = qScopeGuard([list] { list->setProperty("contentY", 0); });
     QCOMPARE(view->grabFramebuffer().copy(above), before);
     QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::activeRowCountsUnreadMessages_data()
+{
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one") << 1 << "1";
+    QTest::newRow("nine") << 9 << "9";
+    QTest::newRow("ten") << 10 << "9+";
+}
+
+// A conversation's row counts the messages not read yet in a bold badge, up to nine.
+void MainWindowTest::activeRowCountsUnreadMessages()
+{
+    QFETCH(int, messages);
+    QFETCH(QString, count);
+    main();
+    Kivo::Simulation::Control control(service());
+    const QString chiara = contactNamed("Chiara Rossi")->getAddress();
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(control.injectChatMessage(chiara, "Lunch?"));
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    // The badge counts what comes once the row is there.
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(session)));
+    QQuickItem* badge = SceneItems::named(row, "unreadBadge");
+    QVERIFY(badge);
+    QTRY_COMPARE(session->unreadMessages(), 0);
+    QVERIFY(!badge->isVisible());
+    for (int i = 1; i <= messages; ++i)
+        QVERIFY(control.injectChatMessage(chiara, QString("Message %1").arg(i)));
+    QTRY_COMPARE(session->unreadMessages(), messages);
+    QTRY_VERIFY(badge->isVisible());
+    const QList<QQuickItem*> inside = badge->childItems();
+    QCOMPARE(inside.size(), 1);
+    QTRY_COMPARE(inside.first()->property("text").toString(), count);
+    QVERIFY(inside.first()->property("font").value<QFont>().bold());
 }
 
 #include "tst_main_window.moc"
