@@ -267,8 +267,15 @@ bool MainWindowTest::answer(Dialogs::MessageWindow* message, const QString& text
 
 QML::MainWindow* MainWindowTest::main()
 {
-    if (!m_App.session())
+    if (!m_App.session()) {
         signIn();
+        // The windows a sign-in brings up beside the main window come a moment after it and
+        // take the keyboard: a test that starts at once would find its clicks and keys there.
+        QML::MainWindow* window = m_App.mainWindow();
+        QTest::qWaitFor([window] { return window && window->blfWindow() && window->blfWindow()->isVisible(); });
+        while (Dialogs::MessageWindow* message = shownMessage())
+            message->close();
+    }
     return m_App.mainWindow();
 }
 
