@@ -11,6 +11,7 @@
 #include <Kivo/Vyx/SupplementaryServicesController.h>
 
 #include <QAction>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -319,10 +320,12 @@ void ActionsTest::chosenConversationTakesItsOwnActions()
     Kivo::Actions::ActiveCommsSourceComposite chosen({session});
     ActionData data(id);
     signedIn.comms()->actionTriggered(data, chosen);
+    // A conversation whose call ends goes: it is watched, not read after it went.
+    const QPointer<Kivo::Controllers::CommunicationSession> watched(session);
     if (video)
-        QTRY_VERIFY(session->getCall()->isVideoCall());
+        QTRY_VERIFY(watched && watched->getCall()->isVideoCall());
     else
-        QTRY_VERIFY(!session->callActive());
+        QTRY_VERIFY(!watched || !watched->callActive());
     QCOMPARE(placed.count(), 0);
     QCOMPARE(created.count(), 1);
 }
