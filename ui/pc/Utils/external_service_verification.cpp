@@ -214,21 +214,35 @@ void ExternalServiceVerification::readStatus()
 {
     if (!m_Reply || sender() != m_Reply || m_Reply->bytesAvailable() <= 0)
         return;
-    const QByteArray data = m_Reply->readAll();
+    QByteArray data = m_Reply->readAll();
     LOG_INFO << data;
-    const QJsonDocument document = QJsonDocument::fromJson(data);
+    // Parts of the stream that arrive together are read one after the other: read as one,
+    // they parse as nothing, and a verdict behind an answer to wait would be lost.
+    while (!data.isEmpty()) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(data, &error);
+        const int length = error.error == QJsonParseError::GarbageAtEnd && error.offset > 0 ? error.offset : data.size();
+        if (takeStatus(data.left(length)))
+            return;
+        data.remove(0, length);
+    }
+}
+
+bool ExternalServiceVerification::takeStatus(const QByteArray& part)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(part);
     if (!document.isObject())
-        return;
+        return false;
     const QJsonValue code = document.object().value("statusCode");
     LOG_INFO << "Status Received: " << code.toInt();
     if (!code.isDouble())
-        return;
+        return false;
     switch (code.toInt()) {
     case 0:
         setState(Finished);
         stop();
         emit verificationSuccessful();
-        break;
+        return true;
     case 1:
     case 3:
     case 5:
@@ -236,9 +250,9 @@ void ExternalServiceVerification::readStatus()
         setState(Finished);
         stop();
         emit verificationFailed();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

@@ -68,6 +68,8 @@ private slots:
 private:
     QNetworkReply* get(const QString& url);
     void waitForStatus();
+    // Acts on one part of the status stream; true once it holds the verdict.
+    bool takeStatus(const QByteArray& part);
     void dropReply();
     void setState(State state);
     QString stateName() const;

@@ -221,17 +221,22 @@ void ExternalServiceVerificationTest::answeringNoDoesNothing()
 
 void ExternalServiceVerificationTest::streamedVerdict_data()
 {
-    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QByteArray>("part");
     QTest::addColumn<bool>("success");
 
-    QTest::newRow("verified") << 0 << true;
-    QTest::newRow("failed 1") << 1 << false;
-    QTest::newRow("failed 30") << 30 << false;
+    QTest::newRow("verified") << QByteArray(R"({"statusCode": 0})") << true;
+    QTest::newRow("failed 1") << QByteArray(R"({"statusCode": 1})") << false;
+    QTest::newRow("failed 30") << QByteArray(R"({"statusCode": 30})") << false;
+    // Parts of the stream a slow network hands over together.
+    QTest::newRow("verified behind a wait") << QByteArray(R"({"statusCode": 2}{"statusCode": 0})") << true;
+    QTest::newRow("failed behind a wait, a line apart") << QByteArray("{\"statusCode\": 2}\n{\"statusCode\": 5}\n")
+                                                       << false;
+    QTest::newRow("verified, a wait after it") << QByteArray(R"({"statusCode": 0}{"statusCode": 2})") << true;
 }
 
 void ExternalServiceVerificationTest::streamedVerdict()
 {
-    QFETCH(int, verdict);
+    QFETCH(QByteArray, part);
     QFETCH(bool, success);
 
     TestSupport::Environment env;
@@ -262,7 +267,7 @@ void ExternalServiceVerificationTest::streamedVerdict()
     QVERIFY(succeeded.isEmpty() && failed.isEmpty());
 
     QVERIFY(status);
-    HttpServer::streamChunk(status, QString(R"({"statusCode": %1})").arg(verdict).toUtf8());
+    HttpServer::streamChunk(status, part);
     QTRY_COMPARE(succeeded.count() + failed.count(), 1);
     QCOMPARE(succeeded.count(), success ? 1 : 0);
     QCOMPARE(verification.state(), Utils::ExternalServiceVerification::None);
