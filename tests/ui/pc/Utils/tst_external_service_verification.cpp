@@ -231,7 +231,10 @@ void ExternalServiceVerificationTest::streamedVerdict_data()
     QTest::newRow("verified behind a wait") << QByteArray(R"({"statusCode": 2}{"statusCode": 0})") << true;
     QTest::newRow("failed behind a wait, a line apart") << QByteArray("{\"statusCode\": 2}\n{\"statusCode\": 5}\n")
                                                        << false;
-    QTest::newRow("verified, a wait after it") << QByteArray(R"({"statusCode": 0}{"statusCode": 2})") << true;
+    QTest::newRow("verified, a failure after it") << QByteArray(R"({"statusCode": 0}{"statusCode": 1})") << true;
+    QTest::newRow("failed, a success after it") << QByteArray(R"({"statusCode": 3}{"statusCode": 0})") << false;
+    QTest::newRow("no object before the verdict") << QByteArray(R"([2]{"statusCode": 0})") << true;
+    QTest::newRow("no code before the verdict") << QByteArray(R"({"status": 2}{"statusCode": 0})") << true;
 }
 
 void ExternalServiceVerificationTest::streamedVerdict()
