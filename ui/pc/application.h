@@ -11,7 +11,6 @@
 #include <Tesk/Crypto/Blowfish.h>
 
 #include <QDir>
-#include <QMimeData>
 #include <QMap>
 #include <QPointer>
 #include <QTranslator>
@@ -19,6 +18,7 @@
 class MediaEngineConfigurator;
 class NotificationManager;
 class QAction;
+class QMimeData;
 class QPixmap;
 class QUrl;
 class Tray;

@@ -39,6 +39,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QDrag>
+#include <QMimeData>
 #include <QtTest>
 
 #include <functional>
