@@ -3107,9 +3107,13 @@ void MainWindowTest::enterActsOnWhatEachListHasChosen()
         qobject_cast<Kivo::Models::ActiveCommsFilter*>(window->activeCommsFilter())->setOpen(true);
         QVERIFY(SceneItems::takeKeyboard(window, view));
         selectContacts({"Dev Patel"});
-        QVERIFY(clickRow(SceneItems::waitForClickable(view, [this] { return wholeActiveRow("activeComm0"); }), Qt::ControlModifier));
+        QQuickItem* row = SceneItems::waitForClickable(view, [this] { return wholeActiveRow("activeComm0"); });
+        QVERIFY(clickRow(row, Qt::ControlModifier));
         QCOMPARE(window->activeSources()->sources().size(), 1);
         QCOMPARE(window->contactSources()->sources(), QList<QObject*>{contactNamed("Dev Patel")});
+        // The message's pop-up, shown late on a slow machine, may have taken the keyboard: the
+        // window takes it back, and the key goes where the click left it.
+        QTRY_VERIFY(SceneItems::takeKeyboard(window, view) && row->hasActiveFocus());
     } else if (list == "call in progress") {
         QVERIFY(bob);
         QQuickItem* row = nullptr;
