@@ -12,17 +12,41 @@
 #include <QAuthenticator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
+#include <climits>
+#include <cmath>
+
 namespace Utils {
 
 namespace {
 
+// A status request follows the one before no sooner than this, whatever ended it.
 constexpr int StatusRetryPauseMs = 2000;
+// A status answer is a line of a few fields, and the stream a few of them until the
+// verdict: more than this of either is no status service, and reading on would only cost
+// the user time, memory and log.
+constexpr int MaxStatusAnswerBytes = 64 * 1024;
+constexpr qint64 MaxStatusStreamBytes = 1024 * 1024;
+// Read at a time, so that the window goes on answering while a large stream comes in.
+constexpr qint64 StatusReadBytes = 64 * 1024;
+// Of a reply's body, only so much goes into the log.
+constexpr int MaxLoggedBodyBytes = 4096;
+
+// The code of a status answer; none when the answer has no whole number for it.
+std::optional<int> statusCode(const QJsonObject& answer)
+{
+    const QJsonValue code = answer.value("statusCode");
+    const double value = code.toDouble(0.5);
+    if (!code.isDouble() || value != std::floor(value) || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return int(value);
+}
 
 } // namespace
 
@@ -30,9 +54,9 @@ ExternalServiceVerification::ExternalServiceVerification(QObject* parent)
     : QObject(parent)
     , m_Network(new QNetworkAccessManager(this))
     , m_StatusRetry(new QTimer(this))
+    , m_StatusStream(MaxStatusAnswerBytes)
 {
     m_StatusRetry->setSingleShot(true);
-    m_StatusRetry->setInterval(StatusRetryPauseMs);
     connect(m_StatusRetry, &QTimer::timeout, this, &ExternalServiceVerification::waitForStatus);
     LOG_INFO << "Constructing external service verification";
     CHECKED_CONNECT(m_Network, SIGNAL(authenticationRequired(QNetworkReply*, QAuthenticator*)),
@@ -131,12 +155,20 @@ void ExternalServiceVerification::finished()
             emit verificationFailed();
         return;
     }
+    if (m_State == WaitingStatus) {
+        // The end of the stream may still hold the verdict, or pass the bound; whoever
+        // hears the verdict may delete this object.
+        const QPointer<ExternalServiceVerification> alive(this);
+        readStatus();
+        if (!alive || !m_Reply)
+            return;
+    }
     reply = m_Reply;
     // Dropped before deleteLater() so that nothing later aborts or reads a deleted reply.
     m_Reply = nullptr;
     const QByteArray body = reply->readAll();
     LOG_INFO << "http status: " << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    LOG_INFO << "data: " << body;
+    LOG_INFO << "data: " << body.left(MaxLoggedBodyBytes);
     reply->deleteLater();
     LOG_INFO << "State: " << stateName();
 
@@ -175,11 +207,17 @@ void ExternalServiceVerification::finished()
     }
     case WaitingStatus:
         LOG_INFO << "Resume waiting the status " << m_StatusUrl;
-        if (reply->error() == QNetworkReply::NoError) {
+        if (reply->error() != QNetworkReply::NoError) {
+            LOG_ERROR << "Status request failed; asking again in " << StatusRetryPauseMs << " ms";
+            m_StatusRetry->start(StatusRetryPauseMs);
+        } else if (m_StatusSent.hasExpired(StatusRetryPauseMs)) {
             waitForStatus();
         } else {
-            LOG_ERROR << "Status request failed; asking again in " << StatusRetryPauseMs << " ms";
-            m_StatusRetry->start();
+            // A stream that ends at once, with nothing or nothing of use in it, would
+            // otherwise be asked again hundreds of times a minute.
+            const qint64 pause = StatusRetryPauseMs - m_StatusSent.elapsed();
+            LOG_INFO << "Status stream ended early without a verdict; asking again in " << pause << " ms";
+            m_StatusRetry->start(int(pause));
         }
         break;
     case None:
@@ -193,7 +231,13 @@ void ExternalServiceVerification::finished()
 void ExternalServiceVerification::waitForStatus()
 {
     LOG_INFO << "Status address: " << m_StatusUrl;
+    m_StatusStream.clear();
+    m_StatusBytes = 0;
+    m_LastStatusCode.reset();
+    m_StatusSent.start();
     m_Reply = get(m_StatusUrl);
+    // The network layer holds no more than this unread: the stream is read as it comes.
+    m_Reply->setReadBufferSize(StatusReadBytes);
     CHECKED_CONNECT(m_Reply, SIGNAL(finished()), this, SLOT(finished()));
     CHECKED_CONNECT(m_Reply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
                     SLOT(error(QNetworkReply::NetworkError)));
@@ -212,48 +256,61 @@ void ExternalServiceVerification::downloadProgress(qint64 received, qint64 total
 
 void ExternalServiceVerification::readStatus()
 {
-    if (!m_Reply || sender() != m_Reply || m_Reply->bytesAvailable() <= 0)
+    if (!m_Reply || sender() != m_Reply)
         return;
-    QByteArray data = m_Reply->readAll();
-    LOG_INFO << data;
-    // Parts of the stream that arrive together are read one after the other: read as one,
-    // they parse as nothing, and a verdict behind an answer to wait would be lost.
-    while (!data.isEmpty()) {
-        QJsonParseError error;
-        QJsonDocument::fromJson(data, &error);
-        const int length = error.error == QJsonParseError::GarbageAtEnd && error.offset > 0 ? error.offset : data.size();
-        if (takeStatus(data.left(length)))
+    const auto take = [this](const QJsonObject& answer) { return takeStatus(answer); };
+    // A part that stops short of an answer waits in the stream for the rest of it.
+    while (m_Reply && m_Reply->bytesAvailable() > 0) {
+        const QByteArray part = m_Reply->read(StatusReadBytes);
+        m_StatusBytes += part.size();
+        const JsonObjectStream::Result result = m_StatusStream.append(part, take);
+        if (result == JsonObjectStream::Taken)
             return;
-        data.remove(0, length);
+        if (result == JsonObjectStream::TooLong) {
+            LOG_ERROR << "A status answer passed " << MaxStatusAnswerBytes << " bytes; giving up";
+            conclude(false);
+            return;
+        }
+        if (m_StatusBytes > MaxStatusStreamBytes) {
+            LOG_ERROR << "The status stream passed " << MaxStatusStreamBytes << " bytes without a verdict; giving up";
+            conclude(false);
+            return;
+        }
     }
 }
 
-bool ExternalServiceVerification::takeStatus(const QByteArray& part)
+bool ExternalServiceVerification::takeStatus(const QJsonObject& answer)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(part);
-    if (!document.isObject())
+    // An answer without a code says nothing, least of all that the address is verified.
+    const std::optional<int> code = statusCode(answer);
+    if (!code)
         return false;
-    const QJsonValue code = document.object().value("statusCode");
-    LOG_INFO << "Status Received: " << code.toInt();
-    if (!code.isDouble())
-        return false;
-    switch (code.toInt()) {
+    if (code != m_LastStatusCode)
+        LOG_INFO << "Status Received: " << *code;
+    m_LastStatusCode = code;
+    switch (*code) {
     case 0:
-        setState(Finished);
-        stop();
-        emit verificationSuccessful();
+        conclude(true);
         return true;
     case 1:
     case 3:
     case 5:
     case 30:
-        setState(Finished);
-        stop();
-        emit verificationFailed();
+        conclude(false);
         return true;
     default:
         return false;
     }
+}
+
+void ExternalServiceVerification::conclude(bool verified)
+{
+    setState(Finished);
+    stop();
+    if (verified)
+        emit verificationSuccessful();
+    else
+        emit verificationFailed();
 }
 
 void ExternalServiceVerification::error(QNetworkReply::NetworkError code)

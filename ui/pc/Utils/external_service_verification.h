@@ -1,10 +1,15 @@
 #pragma once
 
+#include "Utils/json_object_stream.h"
+
+#include <QElapsedTimer>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QSslError>
+
+#include <optional>
 
 class QAuthenticator;
 class QNetworkAccessManager;
@@ -68,8 +73,9 @@ private slots:
 private:
     QNetworkReply* get(const QString& url);
     void waitForStatus();
-    // Acts on one part of the status stream; true once it holds the verdict.
-    bool takeStatus(const QByteArray& part);
+    // Acts on one answer of the status stream; true once it holds the verdict.
+    bool takeStatus(const QJsonObject& answer);
+    void conclude(bool verified);
     void dropReply();
     void setState(State state);
     QString stateName() const;
@@ -87,6 +93,12 @@ private:
     // A status request that failed is sent again after a pause: at once, an unreachable
     // status address would be asked in a tight loop.
     QTimer* m_StatusRetry;
+    // The current status request: when it was sent, what of its stream is read so far, the
+    // last code it gave (logged once, not at each repetition).
+    QElapsedTimer m_StatusSent;
+    JsonObjectStream m_StatusStream;
+    qint64 m_StatusBytes = 0;
+    std::optional<int> m_LastStatusCode;
 };
 
 } // namespace Utils

@@ -8,6 +8,9 @@
 #include <Kivo/Settings.h>
 
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QSignalSpy>
@@ -153,7 +156,16 @@ private slots:
     void answeringNoDoesNothing();
     void streamedVerdict_data();
     void streamedVerdict();
+    void verdictSplitOverReads_data();
+    void verdictSplitOverReads();
     void statusRequestWithoutVerdictIsSentAgain();
+    void streamEndingEarlyIsAskedAgainAfterAPause_data();
+    void streamEndingEarlyIsAskedAgainAfterAPause();
+    void longStreamIsAskedAgainAtOnce();
+    void largeStreamEndsInFailure_data();
+    void largeStreamEndsInFailure();
+    void cancelEndsTheWait_data();
+    void cancelEndsTheWait();
     void failedStatusRequestIsSentAgainAfterAPause();
     void updateWhileWaitingDropsTheOpenRequest();
     void unreadableSessionReplyFails();
@@ -235,6 +247,11 @@ void ExternalServiceVerificationTest::streamedVerdict_data()
     QTest::newRow("failed, a success after it") << QByteArray(R"({"statusCode": 3}{"statusCode": 0})") << false;
     QTest::newRow("no object before the verdict") << QByteArray(R"([2]{"statusCode": 0})") << true;
     QTest::newRow("no code before the verdict") << QByteArray(R"({"status": 2}{"statusCode": 0})") << true;
+    // An answer without a whole-number code says nothing, least of all "verified".
+    QTest::newRow("no code before a failure") << QByteArray(R"({"status": 0}{"statusCode": 1})") << false;
+    QTest::newRow("code as text before a failure") << QByteArray(R"({"statusCode": "0"}{"statusCode": 1})") << false;
+    QTest::newRow("fraction before a failure") << QByteArray(R"({"statusCode": 0.5}{"statusCode": 1})") << false;
+    QTest::newRow("huge code before a failure") << QByteArray(R"({"statusCode": 1e30}{"statusCode": 1})") << false;
 }
 
 void ExternalServiceVerificationTest::streamedVerdict()
@@ -277,6 +294,44 @@ void ExternalServiceVerificationTest::streamedVerdict()
     // The waiting window goes with the verdict.
     QTRY_VERIFY(!verification.waitingWindow());
     QCOMPARE(env.logs().count("s3cret"), 0);
+    // Nothing in the log reads as verified when the address was not.
+    QCOMPARE(env.logs().contains("Status Received: 0"), success);
+}
+
+void ExternalServiceVerificationTest::verdictSplitOverReads_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("rest");
+
+    QTest::newRow("in the name") << QByteArray(R"({"statusCo)") << QByteArray(R"(de": 0})");
+    QTest::newRow("after the brace") << QByteArray("{") << QByteArray(R"("statusCode": 0})");
+    QTest::newRow("before the code") << QByteArray(R"({"statusCode": )") << QByteArray("0}");
+    QTest::newRow("before the end") << QByteArray(R"({"statusCode": 0)") << QByteArray("}");
+    QTest::newRow("in an escape") << QByteArray(R"({"note": "a\)") << QByteArray(R"("}", "statusCode": 0})");
+}
+
+void ExternalServiceVerificationTest::verdictSplitOverReads()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, rest);
+
+    TestSupport::Environment env;
+    QPointer<QTcpSocket> status;
+    VerificationService http([&](QTcpSocket* socket) {
+        status = socket;
+        HttpServer::startStream(socket);
+        // The pending answer before it shows when the first half was read.
+        HttpServer::streamChunk(socket, R"({"statusCode": 4})" + first);
+    });
+
+    Utils::ExternalServiceVerification verification;
+    QSignalSpy succeeded(&verification, &Utils::ExternalServiceVerification::verificationSuccessful);
+    startAndAnswerYes(verification, http.url("/session"));
+    QTRY_VERIFY(env.logs().contains("Status Received: 4"));
+    QVERIFY(status);
+    HttpServer::streamChunk(status, rest);
+    QTRY_COMPARE(succeeded.count(), 1);
+    QCOMPARE(http.requests("/status"), 1);
 }
 
 void ExternalServiceVerificationTest::statusRequestWithoutVerdictIsSentAgain()
@@ -293,6 +348,164 @@ void ExternalServiceVerificationTest::statusRequestWithoutVerdictIsSentAgain()
     QTRY_COMPARE(succeeded.count(), 1);
     QCOMPARE(statusRequests, 2);
     QVERIFY(env.logs().contains("Resume waiting the status"));
+}
+
+void ExternalServiceVerificationTest::streamEndingEarlyIsAskedAgainAfterAPause_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("close");
+
+    QTest::newRow("garbage, then close") << QByteArray("<html>busy</html>") << true;
+    QTest::newRow("nothing") << QByteArray() << false;
+    QTest::newRow("an answer without a code") << QByteArray(R"({"status": "pending"})") << false;
+    QTest::newRow("a pending answer, then close") << QByteArray(R"({"statusCode": 2})") << true;
+}
+
+void ExternalServiceVerificationTest::streamEndingEarlyIsAskedAgainAfterAPause()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, close);
+
+    TestSupport::Environment env;
+    QElapsedTimer clock;
+    QList<qint64> asked;
+    VerificationService http([&](QTcpSocket* socket) {
+        asked.append(clock.elapsed());
+        if (body.isEmpty()) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+        } else {
+            HttpServer::reply(socket, body);
+        }
+        if (close)
+            socket->disconnectFromHost();
+    });
+
+    Utils::ExternalServiceVerification verification;
+    clock.start();
+    startAndAnswerYes(verification, http.url("/session"));
+    QTRY_VERIFY(env.logs().contains("Status stream ended early without a verdict; asking again in"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(verification.state(), Utils::ExternalServiceVerification::WaitingStatus);
+    QTRY_COMPARE(asked.size(), 2);
+    // Not in the same breath: a service that ends its streams at once is not hammered.
+    QVERIFY2(asked.at(1) - asked.at(0) >= 1500, qPrintable(QString::number(asked.at(1) - asked.at(0))));
+    verification.stop();
+}
+
+void ExternalServiceVerificationTest::longStreamIsAskedAgainAtOnce()
+{
+    // A stream that stayed open for the pause and ended before its verdict is asked again
+    // straight away.
+    TestSupport::Environment env;
+    VerificationService* server = nullptr;
+    VerificationService http([&](QTcpSocket* socket) {
+        if (server->requests("/status") > 1) {
+            HttpServer::reply(socket, R"({"statusCode": 0})");
+            return;
+        }
+        HttpServer::startStream(socket);
+        HttpServer::streamChunk(socket, R"({"statusCode": 2})");
+        QPointer<QTcpSocket> stream = socket;
+        QTimer::singleShot(2200, socket, [stream] { HttpServer::endStream(stream); });
+    });
+    server = &http;
+
+    Utils::ExternalServiceVerification verification;
+    QSignalSpy succeeded(&verification, &Utils::ExternalServiceVerification::verificationSuccessful);
+    startAndAnswerYes(verification, http.url("/session"));
+    QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 10000);
+    QCOMPARE(http.requests("/status"), 2);
+    QVERIFY(env.logs().contains("Resume waiting the status"));
+    QVERIFY(!env.logs().contains("asking again in"));
+}
+
+void ExternalServiceVerificationTest::largeStreamEndsInFailure_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("bound");
+
+    constexpr int TenMegabytes = 10 * 1024 * 1024;
+    const QString answerBound = "A status answer passed 65536 bytes; giving up";
+    const QString streamBound = "The status stream passed 1048576 bytes without a verdict; giving up";
+    const QByteArray pending = "{\"statusCode\": 2}\n";
+    QTest::newRow("pending answers") << pending.repeated(TenMegabytes / pending.size()) << streamBound;
+    QTest::newRow("one answer without end")
+        << R"({"statusCode": 2, "note": ")" + QByteArray(TenMegabytes, 'x') << answerBound;
+    QTest::newRow("text without answers") << QByteArray(TenMegabytes, 'x') << streamBound;
+    QTest::newRow("an array without end") << "[" + QByteArray("1,").repeated(TenMegabytes / 2) << streamBound;
+    QTest::newRow("nesting without end") << QByteArray(TenMegabytes, '{') << answerBound;
+}
+
+void ExternalServiceVerificationTest::largeStreamEndsInFailure()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, bound);
+
+    TestSupport::Environment env;
+    VerificationService http([&](QTcpSocket* socket) {
+        HttpServer::startStream(socket);
+        HttpServer::streamChunk(socket, stream);
+    });
+
+    Utils::ExternalServiceVerification verification;
+    QSignalSpy succeeded(&verification, &Utils::ExternalServiceVerification::verificationSuccessful);
+    QSignalSpy failed(&verification, &Utils::ExternalServiceVerification::verificationFailed);
+    startAndAnswerYes(verification, http.url("/session"));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 30000);
+    QVERIFY(succeeded.isEmpty());
+    QVERIFY(env.logs().contains(bound));
+    QCOMPARE(verification.state(), Utils::ExternalServiceVerification::None);
+    QTRY_VERIFY(!verification.waitingWindow());
+    QCOMPARE(http.requests("/status"), 1);
+    // A line per answer that says something new, not the stream itself.
+    QVERIFY(env.logs().count("Status Received") <= 1);
+    qsizetype logged = 0;
+    for (const auto& record : env.logs().records())
+        logged += record.text.size();
+    QVERIFY2(logged < 64 * 1024, qPrintable(QString::number(logged)));
+}
+
+void ExternalServiceVerificationTest::cancelEndsTheWait_data()
+{
+    QTest::addColumn<bool>("silence");
+
+    QTest::newRow("endless silence") << true;
+    QTest::newRow("pause before asking again") << false;
+}
+
+void ExternalServiceVerificationTest::cancelEndsTheWait()
+{
+    QFETCH(bool, silence);
+
+    TestSupport::Environment env;
+    VerificationService http([&](QTcpSocket* socket) {
+        if (silence)
+            HttpServer::startStream(socket);
+        else
+            HttpServer::reply(socket, "no answer");
+    });
+
+    Utils::ExternalServiceVerification verification;
+    QSignalSpy failed(&verification, &Utils::ExternalServiceVerification::verificationFailed);
+    startAndAnswerYes(verification, http.url("/session"));
+    QTRY_COMPARE(http.requests("/status"), 1);
+    if (!silence)
+        QTRY_VERIFY(env.logs().contains("asking again in"));
+
+    QPointer<Dialogs::MessageWindow> waiting = verification.waitingWindow();
+    QVERIFY(waiting);
+    QTRY_VERIFY(waiting->isVisible());
+    auto* buttons = waiting->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(verification.state(), Utils::ExternalServiceVerification::None);
+    QTRY_VERIFY(!waiting);
+    if (!silence) {
+        // The pause ran out with nothing more asked.
+        QTest::qWait(2500);
+        QCOMPARE(http.requests("/status"), 1);
+    }
 }
 
 void ExternalServiceVerificationTest::failedStatusRequestIsSentAgainAfterAPause()
