@@ -33,7 +33,8 @@ constexpr int StatusRetryPauseMs = 2000;
 // the user time, memory and log.
 constexpr int MaxStatusAnswerBytes = 64 * 1024;
 constexpr qint64 MaxStatusStreamBytes = 1024 * 1024;
-// Read at a time, so that the window goes on answering while a large stream comes in.
+// Read at a time, and held unread by the network layer at most, so that the window goes on
+// answering and a stream past its bound is given up without copying out the rest.
 constexpr qint64 StatusReadBytes = 64 * 1024;
 // Of a reply's body, only so much goes into the log.
 constexpr int MaxLoggedBodyBytes = 4096;
@@ -236,7 +237,7 @@ void ExternalServiceVerification::waitForStatus()
     m_LastStatusCode.reset();
     m_StatusSent.start();
     m_Reply = get(m_StatusUrl);
-    // The network layer holds no more than this unread: the stream is read as it comes.
+    // Holds the network layer back from reading far ahead of the stream's reader.
     m_Reply->setReadBufferSize(StatusReadBytes);
     CHECKED_CONNECT(m_Reply, SIGNAL(finished()), this, SLOT(finished()));
     CHECKED_CONNECT(m_Reply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
