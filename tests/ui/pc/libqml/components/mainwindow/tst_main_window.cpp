@@ -153,6 +153,8 @@ private slots:
     void minimumSizeFollowsTheConfiguration();
     void closingHides();
     void dropRules();
+    void aCallDroppedOnAnotherDoesWhatTheAnswerSays_data();
+    void aCallDroppedOnAnotherDoesWhatTheAnswerSays();
     void teamMemberFromAnotherWindowDroppedOnACall();
     void dragShowsTheContactsItCarries();
     void geometryRestore_data();
@@ -1243,6 +1245,70 @@ void MainWindowTest::dropRules()
         local.openQuestion()->close();
     }
     endConversations();
+}
+
+void MainWindowTest::aCallDroppedOnAnotherDoesWhatTheAnswerSays_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answer");
+    // The calls the service keeps afterwards, by their parties.
+    QTest::addColumn<QStringList>("calls");
+    const QString both = QStringLiteral("Do you want to transfer Bob Lindqvist to Chiara Rossi or start a conference?");
+    const QStringList untouched{"bob@demo.telvarion.net", "chiara@demo.telvarion.net"};
+    const QStringList merged{"bob@demo.telvarion.net, chiara@demo.telvarion.net"};
+    QTest::newRow("Transfer") << true << "Transfer or Conference" << both << "Transfer" << QStringList();
+    QTest::newRow("Conference") << true << "Transfer or Conference" << both << "Conference" << merged;
+    QTest::newRow("Cancel") << true << "Transfer or Conference" << both << "Cancel" << untouched;
+    QTest::newRow("box closed") << true << "Transfer or Conference" << both << QString() << untouched;
+    QTest::newRow("conference only") << false << "Conference" << "Do you want to start a conference call?"
+                                     << "Conference" << merged;
+    QTest::newRow("conference only, cancelled") << false << "Conference" << "Do you want to start a conference call?"
+                                                << "Cancel" << untouched;
+}
+
+// Bob's call dropped on Chiara's asks what to do with the two, naming each in its place.
+void MainWindowTest::aCallDroppedOnAnotherDoesWhatTheAnswerSays()
+{
+    QFETCH(bool, transfer);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, calls);
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    CommunicationSession* chiara = call("Chiara Rossi");
+    QVERIFY(chiara);
+    QTRY_COMPARE(service().calls().size(), 2);
+    const auto parties = [] {
+        QStringList remotes;
+        for (const Kivo::Simulation::Call& up : service().calls()) {
+            QStringList inCall = up.parties.isEmpty() ? QStringList{up.remote} : up.parties;
+            inCall.sort();
+            remotes << inCall.join(", ");
+        }
+        remotes.sort();
+        return remotes;
+    };
+    Utils::ActiveCommsDragDropHandler handler(m_App.session()->commsSessionController(),
+                                              m_App.session()->contactsManager(), transfer);
+    handler.handleDropOnActiveComm(chiara, QString::number(contactNamed("Bob Lindqvist")->getId()), false);
+    QPointer<Dialogs::MessageWindow> question;
+    QTRY_VERIFY((question = handler.openQuestion()) && question->isVisible());
+    QCOMPARE(question->windowTitle(), title);
+    QCOMPARE(question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069)), text);
+    if (answer.isEmpty())
+        question->close();
+    else
+        QVERIFY(MainWindowTest::answer(question, answer));
+    QTRY_VERIFY(!question || !question->isVisible());
+
+    QTRY_COMPARE(parties(), calls);
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(parties(), calls);
+    endConversations();
+    QTRY_VERIFY(service().calls().isEmpty());
 }
 
 void MainWindowTest::teamMemberFromAnotherWindowDroppedOnACall()
