@@ -146,6 +146,8 @@ private slots:
     void historyRowsDrawTheirKindAsIcons();
     void historyOutOfSightHoldsNoRows();
     void aCallerKnownByNumberIsPicturedAsAPerson();
+    void aContactStaysUnlessTheUserSaysYes_data();
+    void aContactStaysUnlessTheUserSaysYes();
     void removingTakesOnlyTheNamedContacts();
     void addContactForAnExistingContact();
     void alwaysOnTopTwiceIsUnchanged();
@@ -1007,6 +1009,20 @@ void MainWindowTest::deleteKeyDeletesOnlyVoiceMails()
     auto* buttons = question->findChild<QDialogButtonBox*>();
     QVERIFY(buttons);
     QCOMPARE(question->focusWidget(), buttons->button(QDialogButtonBox::No));
+    // No, or the question closed from its frame, keeps the message; asked again, Yes deletes it.
+    for (const QString& notNow : {QString("No"), QString()}) {
+        QPointer<Dialogs::MessageWindow> asked = question;
+        if (notNow.isEmpty())
+            asked->close();
+        else
+            QVERIFY(answer(asked, notNow));
+        QTRY_VERIFY(!asked);
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(history->rowCount(), voiceMails);
+        QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+        QTest::keyClick(window->view(), Qt::Key_Delete);
+        QTRY_VERIFY((question = shownMessage()));
+    }
     QVERIFY(answer(question, "Yes"));
     QTRY_COMPARE(history->rowCount(), voiceMails - 1);
     QVERIFY(click("contactsViewButton"));
@@ -1101,6 +1117,33 @@ void MainWindowTest::aCallerKnownByNumberIsPicturedAsAPerson()
     }
     QVERIFY2(seen.contains("number") && seen.contains("name"), qPrintable(seen.join(", ")));
     QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::aContactStaysUnlessTheUserSaysYes_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("No") << "No";
+    QTest::newRow("box closed") << QString();
+}
+
+void MainWindowTest::aContactStaysUnlessTheUserSaysYes()
+{
+    QFETCH(QString, answer);
+    QML::MainWindow* window = main();
+    selectContacts({"Eun-ji Park"});
+    QString asked;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked, answer](Dialogs::MessageWindow* question) {
+        asked = question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069));
+        if (answer.isEmpty())
+            question->close();
+        else
+            MainWindowTest::answer(question, answer);
+    });
+    window->triggerDeleteAction(Qt::Key_Delete);
+    QCOMPARE(asked, QString("Are you sure you want to remove Eun-ji Park from your contact list?"));
+    QTest::qWait(3 * service().latency());
+    QVERIFY(contactNamed("Eun-ji Park"));
+    QVERIFY(!shownMessage());
 }
 
 void MainWindowTest::removingTakesOnlyTheNamedContacts()
