@@ -431,7 +431,8 @@ private slots:
             emit messages->incomingMessage();
         QQuickItem* badge = nullptr;
         QTRY_VERIFY((badge = shown(footer, "newMessageBadge")));
-        QCOMPARE(SceneItems::named(badge, "newMessageBadgeText")->property("text").toString(), QString("3"));
+        // The scenes hear of the count once a turn.
+        QTRY_COMPARE(SceneItems::named(badge, "newMessageBadgeText")->property("text").toString(), QString("3"));
 
         QVERIFY(click(footer, "actionButton3"));
         QTRY_VERIFY(conversation.session->chatActive());

@@ -1300,7 +1300,8 @@ void MainWindowTest::aCallDroppedOnAnotherDoesWhatTheAnswerSays_data()
     QTest::addColumn<QStringList>("calls");
     const QString both = QStringLiteral("Do you want to transfer Bob Lindqvist to Chiara Rossi or start a conference?");
     const QStringList untouched{"bob@demo.telvarion.net", "chiara@demo.telvarion.net"};
-    const QStringList merged{"bob@demo.telvarion.net, chiara@demo.telvarion.net"};
+    // A conference brings Bob into Chiara's call.
+    const QStringList merged{"bob@demo.telvarion.net", "bob@demo.telvarion.net, chiara@demo.telvarion.net"};
     QTest::newRow("Transfer") << true << "Transfer or Conference" << both << "Transfer" << QStringList();
     QTest::newRow("Conference") << true << "Transfer or Conference" << both << "Conference" << merged;
     QTest::newRow("Cancel") << true << "Transfer or Conference" << both << "Cancel" << untouched;
