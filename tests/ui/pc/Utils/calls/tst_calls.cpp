@@ -123,6 +123,16 @@ private:
         return message->findChild<QLabel*>("messageText")->text();
     }
 
+    // A click on the question's button `answer`; without one, the question closed from its frame.
+    static void answerOrClose(Dialogs::MessageWindow* question, int answer)
+    {
+        if (answer == QDialogButtonBox::NoButton)
+            question->close();
+        else
+            QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::StandardButton(answer)),
+                              Qt::LeftButton);
+    }
+
     static void closeMessages()
     {
         for (Dialogs::MessageWindow* message : TestSupport::shownWindows<Dialogs::MessageWindow>())
@@ -1188,11 +1198,7 @@ private slots:
         QCOMPARE(box->windowTitle(), QString("Confirm Call"));
         QCOMPARE(messageText(box), QString("Answering a call will put ongoing call on hold. Continue?"));
         QTRY_VERIFY(popups().isEmpty());
-        if (answer == QDialogButtonBox::NoButton)
-            box->close();
-        else
-            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::StandardButton(answer)),
-                              Qt::LeftButton);
+        answerOrClose(box, answer);
         QTRY_VERIFY(!box);
 
         const auto atService = [this, chiaraId] { return service().call(chiaraId); };
@@ -1239,11 +1245,7 @@ private slots:
         TestSupport::answerWhenShown<Dialogs::MessageWindow>([&](Dialogs::MessageWindow* question) {
             title = question->windowTitle();
             text = messageText(question);
-            if (answer == QDialogButtonBox::NoButton)
-                question->close();
-            else
-                QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::StandardButton(answer)),
-                                  Qt::LeftButton);
+            answerOrClose(question, answer);
         });
         sessions()->createCall({Chiara}, false);
         QCOMPARE(title, QString("Confirm Call"));
