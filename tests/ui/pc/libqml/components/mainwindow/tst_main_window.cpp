@@ -157,6 +157,7 @@ private slots:
     void dropRules();
     void aCallDroppedOnAnotherDoesWhatTheAnswerSays_data();
     void aCallDroppedOnAnotherDoesWhatTheAnswerSays();
+    void foldedActiveListCountsWhatItShowsOfAll();
     void teamMemberFromAnotherWindowDroppedOnACall();
     void dragShowsTheContactsItCarries();
     void geometryRestore_data();
@@ -1353,6 +1354,30 @@ void MainWindowTest::aCallDroppedOnAnotherDoesWhatTheAnswerSays()
     QCOMPARE(parties(), calls);
     endConversations();
     QTRY_VERIFY(service().calls().isEmpty());
+}
+
+// Folded, the list shows only the conversations with a call, and its header says how many
+// of all: each number in its place.
+void MainWindowTest::foldedActiveListCountsWhatItShowsOfAll()
+{
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    comms->createChat(QStringList{contactNamed("Chiara Rossi")->getAddress()});
+    QTRY_COMPARE(created.count(), 1);
+    const auto header = [this] {
+        const QQuickItem* text = SceneItems::find(item("activeCommsHeader"), [](const QQuickItem* part) {
+            return part->property("text").toString().startsWith("Active (");
+        });
+        return text ? text->property("text").toString() : QString();
+    };
+    QTRY_COMPARE(header(), QString("Active (2)"));
+    QVERIFY(click("activeCommsHeader"));
+    QTRY_COMPARE(header(), QString("Active (1 of 2)"));
+    QVERIFY(click("activeCommsHeader"));
+    QTRY_COMPARE(header(), QString("Active (2)"));
+    endConversations();
 }
 
 void MainWindowTest::teamMemberFromAnotherWindowDroppedOnACall()
