@@ -158,6 +158,7 @@ private slots:
     void aCallDroppedOnAnotherDoesWhatTheAnswerSays_data();
     void aCallDroppedOnAnotherDoesWhatTheAnswerSays();
     void foldedActiveListCountsWhatItShowsOfAll();
+    void groupHeadingNamesTheGroupAndItsCount();
     void teamMemberFromAnotherWindowDroppedOnACall();
     void dragShowsTheContactsItCarries();
     void geometryRestore_data();
@@ -1378,6 +1379,19 @@ void MainWindowTest::foldedActiveListCountsWhatItShowsOfAll()
     QVERIFY(click("activeCommsHeader"));
     QTRY_COMPARE(header(), QString("Active (2)"));
     endConversations();
+}
+
+// A group's heading: its name, then how many it holds.
+void MainWindowTest::groupHeadingNamesTheGroupAndItsCount()
+{
+    QVERIFY(click("contactsViewButton"));
+    QQuickItem* team = nullptr;
+    QTRY_VERIFY((team = item("group_Team")) && team->isVisible());
+    const QQuickItem* heading = SceneItems::find(team, [](const QQuickItem* part) {
+        return part->property("text").toString().contains('(');
+    });
+    QVERIFY(heading);
+    QCOMPARE(heading->property("text").toString().remove(QChar(0x2068)).remove(QChar(0x2069)), QString("Team (3)"));
 }
 
 void MainWindowTest::teamMemberFromAnotherWindowDroppedOnACall()
