@@ -77,6 +77,7 @@ private slots:
     void aMessageTheHistoryHoldsIsShownOnce_data();
     void aMessageTheHistoryHoldsIsShownOnce();
     void messagesReadStayReadForTheService();
+    void deletedHistoryLeavesNothingUnread();
     void messagesShowTheTimeOfTheUsersZone();
     void messagesFollowTheZonesChangesOfTime();
     void chatFromSomebodyNewStartsAConversation();
@@ -251,6 +252,30 @@ void ChatTest::messagesReadStayReadForTheService()
     chats(signedIn)->setCommsDb(&next);
     QTRY_VERIFY(next.contains(Chiara));
     QCOMPARE(next.conversation(Chiara).unread, 0);
+}
+
+// A deleted history takes its unread messages along: nothing is left to count, here or at
+// the service.
+void ChatTest::deletedHistoryLeavesNothingUnread()
+{
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Databases::Comms comms;
+    Kivo::Models::ChatModel* model = openChiarasChat(signedIn, comms);
+    QVERIFY(model);
+    QCOMPARE(model->getUnreadCount(), 1);
+    QSignalSpy counted(model, &Kivo::Models::ChatModel::unreadCountChanged);
+    model->deleteHistory();
+    QCOMPARE(model->getUnreadCount(), 0);
+    QCOMPARE(counted.size(), 1);
+    QCOMPARE(model->count(), 0);
+    QTRY_VERIFY(!comms.contains(Chiara));
+
+    // What the next sign-in learns from the service.
+    Kivo::Databases::Comms next;
+    chats(signedIn)->setCommsDb(&next);
+    QTest::qWait(3 * service().latency());
+    QVERIFY(!next.contains(Chiara) || next.conversation(Chiara).unread == 0);
 }
 
 void ChatTest::messagesShowTheTimeOfTheUsersZone()

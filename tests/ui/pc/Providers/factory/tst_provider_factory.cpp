@@ -58,7 +58,7 @@ QString textOf(const MessageWindow* window)
 }
 
 // Clicks `which` in the message window that a blocking call is about to show, after
-// noting its title and text in `asked`.
+// noting its title and text in `asked`; without a button, closes it from its frame.
 void answerWhenShown(QDialogButtonBox::StandardButton which, QString* asked, QObject* scope)
 {
     auto* poll = new QTimer(scope);
@@ -68,7 +68,10 @@ void answerWhenShown(QDialogButtonBox::StandardButton which, QString* asked, QOb
             return;
         poll->stop();
         *asked = windows.first()->windowTitle() + ": " + textOf(windows.first());
-        windows.first()->findChild<QDialogButtonBox*>("buttonBox")->button(which)->click();
+        if (which == QDialogButtonBox::NoButton)
+            windows.first()->close();
+        else
+            windows.first()->findChild<QDialogButtonBox*>("buttonBox")->button(which)->click();
     });
     poll->start(0);
 }
@@ -262,6 +265,7 @@ void ProviderFactoryTest::deleteContactConfirmation_data()
     QTest::newRow("no question") << false << int(QDialogButtonBox::NoButton) << true;
     QTest::newRow("confirmed") << true << int(QDialogButtonBox::Yes) << true;
     QTest::newRow("declined") << true << int(QDialogButtonBox::No) << false;
+    QTest::newRow("box closed") << true << int(QDialogButtonBox::NoButton) << false;
 }
 
 void ProviderFactoryTest::deleteContactConfirmation()
@@ -358,19 +362,22 @@ void ProviderFactoryTest::groupCommunicationErrorTexts()
 void ProviderFactoryTest::shareConfirmation_data()
 {
     QTest::addColumn<bool>("multipleShares");
-    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("text");
     const QString multiple = "You have selected to start multiple shares. By selecting Yes you will stream your desktop "
                              "in multiple communications. Note that ending one sharing session will not end all "
                              "sharing session. Each session needs to be closed individually.";
-    QTest::newRow("multiple, yes") << true << true << multiple;
-    QTest::newRow("single, no") << false << false << "Starting a share will end ongoing share. Continue?";
+    const QString single = QStringLiteral("Starting a share will end ongoing share. Continue?");
+    QTest::newRow("multiple, yes") << true << int(QDialogButtonBox::Yes) << multiple;
+    QTest::newRow("single, no") << false << int(QDialogButtonBox::No) << single;
+    // Closed from its frame, the question starts nothing.
+    QTest::newRow("single, box closed") << false << int(QDialogButtonBox::NoButton) << single;
 }
 
 void ProviderFactoryTest::shareConfirmation()
 {
     QFETCH(bool, multipleShares);
-    QFETCH(bool, accept);
+    QFETCH(int, answer);
     QFETCH(QString, text);
     SignedInSession signedIn({{296, multipleShares}});
     Providers::Factory factory(signedIn.session(), signedIn.contacts(), nullptr, nullptr);
@@ -387,12 +394,14 @@ void ProviderFactoryTest::shareConfirmation()
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first()->windowTitle(), QString("Confirm Share"));
     QCOMPARE(textOf(windows.first()), text);
-    windows.first()
-        ->findChild<QDialogButtonBox*>("buttonBox")
-        ->button(accept ? QDialogButtonBox::Yes : QDialogButtonBox::No)
-        ->click();
-    QCOMPARE(triggered.count(), accept ? 1 : 0);
-    QCOMPARE(rejected.count(), accept ? 0 : 1);
+    QPointer<MessageWindow> question = windows.first();
+    if (answer == QDialogButtonBox::NoButton)
+        question->close();
+    else
+        question->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::StandardButton(answer))->click();
+    QTRY_VERIFY(!question);
+    QCOMPARE(triggered.count(), answer == QDialogButtonBox::Yes ? 1 : 0);
+    QCOMPARE(rejected.count(), answer == QDialogButtonBox::No ? 1 : 0);
 }
 
 void ProviderFactoryTest::removeGroupConfirmation_data()

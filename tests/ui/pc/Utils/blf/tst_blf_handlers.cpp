@@ -70,6 +70,8 @@ private slots:
     void dropIsAllowedOnlyWhenATransferCanWork_data();
     void dropIsAllowedOnlyWhenATransferCanWork();
     void dropAsksAndTransfersToTheMonitoredLine();
+    void aDropsQuestionNotAnsweredTransferLeavesTheCall_data();
+    void aDropsQuestionNotAnsweredTransferLeavesTheCall();
 };
 
 void BlfHandlersTest::initTestCase()
@@ -322,6 +324,39 @@ void BlfHandlersTest::dropAsksAndTransfersToTheMonitoredLine()
     }));
     QVERIFY(env.logs().contains("Transferring the call to cleo@blf.example"));
     QTRY_VERIFY(!toBob || !toBob->isVisible());
+}
+
+void BlfHandlersTest::aDropsQuestionNotAnsweredTransferLeavesTheCall_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("Cancel") << true;
+    QTest::newRow("box closed") << false;
+}
+
+void BlfHandlersTest::aDropsQuestionNotAnsweredTransferLeavesTheCall()
+{
+    QFETCH(bool, cancel);
+    TestSupport::Environment env;
+    Team team;
+    Kivo::Controllers::CommunicationSession* eve = callEve(team, "in call");
+    QVERIFY(eve);
+    Utils::BlfContactsDragDropHandler handler(team.session->commsSessionController(), team.session->contactsManager(),
+                                              true, nullptr);
+    handler.handleDrop(team.member(2), "4");
+    QPointer<Dialogs::MessageWindow> question = BlfFixture::shownMessage();
+    QVERIFY(question);
+    QSignalSpy updates(&Kivo::Simulation::Service::shared(), &Kivo::Simulation::Service::callUpdated);
+    if (cancel)
+        QTest::mouseClick(question->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    else
+        question->close();
+    QTRY_VERIFY(!question);
+    QTest::qWait(3 * Kivo::Simulation::Service::shared().latency());
+    QVERIFY(!env.logs().contains("Transferring the call"));
+    QVERIFY(std::none_of(updates.begin(), updates.end(), [](const QList<QVariant>& update) {
+        return update.first().value<Kivo::Simulation::Call>().state == Kivo::Simulation::CallState::Ended;
+    }));
+    QCOMPARE(eve->getCall()->getCallState(), CallBasePtr::InCall);
 }
 
 QTEST_MAIN(BlfHandlersTest)

@@ -14,6 +14,7 @@
 #include "libqml/window/qml_view.h"
 #include "libqml/components/notifications/communication_notification.h"
 #include "libqml/components/notifications/notifications_widget.h"
+#include "support/answer_when_shown.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
 #include "support/shown_windows.h"
@@ -120,6 +121,16 @@ private:
     static QString messageText(const Dialogs::MessageWindow* message)
     {
         return message->findChild<QLabel*>("messageText")->text();
+    }
+
+    // A click on the question's button `answer`; without one, the question closed from its frame.
+    static void answerOrClose(Dialogs::MessageWindow* question, int answer)
+    {
+        if (answer == QDialogButtonBox::NoButton)
+            question->close();
+        else
+            QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::StandardButton(answer)),
+                              Qt::LeftButton);
     }
 
     static void closeMessages()
@@ -1148,6 +1159,105 @@ private slots:
         QTRY_COMPARE(callOf(chiaraId)->getCallState(), CallBasePtr::InCall);
         QTRY_COMPARE(callOf(devId)->getCallState(), CallBasePtr::OnHold);
         QVERIFY(popups().isEmpty());
+    }
+
+    // Each answer to the question a second call asks does what it says, at the service too:
+    // Yes talks to the new caller and holds the first, No ends the new call, and a box closed
+    // from its frame leaves the new call ringing with its pop-up. Bob's call stays up
+    // except on Yes.
+    void secondCallIsAnsweredAsTheUserSays_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("talking");
+        QTest::addColumn<bool>("ringing");
+        QTest::newRow("Yes") << int(QDialogButtonBox::Yes) << int(CallBasePtr::OnHold) << true << false;
+        QTest::newRow("No") << int(QDialogButtonBox::No) << int(CallBasePtr::InCall) << false << false;
+        QTest::newRow("box closed") << int(QDialogButtonBox::NoButton) << int(CallBasePtr::InCall) << false << true;
+    }
+
+    void secondCallIsAnsweredAsTheUserSays()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, held);
+        QFETCH(bool, talking);
+        QFETCH(bool, ringing);
+        QML::CommunicationNotification* bobsPopup = incomingCall(Bob);
+        QVERIFY(bobsPopup);
+        QVERIFY(clickInPopup(bobsPopup, "answerAudioButton"));
+        const Kivo::MediaEngine::Call bob = session()->callController()->getCalls().first();
+        QTRY_COMPARE(bob->getCallState(), CallBasePtr::InCall);
+        QTRY_VERIFY(popups().isEmpty());
+
+        const int chiaraId = Control(service()).injectIncomingCall(Chiara);
+        QVERIFY(chiaraId);
+        QTRY_COMPARE(popups().size(), 1);
+        QVERIFY(clickInPopup(popups().first(), "answerAudioButton"));
+        QPointer<Dialogs::MessageWindow> box;
+        QTRY_VERIFY((box = manager()->getCallHelper()->confirmBox()) && box->isVisible());
+        QCOMPARE(box->windowTitle(), QString("Confirm Call"));
+        QCOMPARE(messageText(box), QString("Answering a call will put ongoing call on hold. Continue?"));
+        QTRY_VERIFY(popups().isEmpty());
+        answerOrClose(box, answer);
+        QTRY_VERIFY(!box);
+
+        const auto atService = [this, chiaraId] { return service().call(chiaraId); };
+        if (talking) {
+            QTRY_VERIFY(atService() && atService()->state == Kivo::Simulation::CallState::Active);
+        } else if (ringing) {
+            QTRY_COMPARE(popups().size(), 1);
+            QVERIFY(atService() && atService()->state == Kivo::Simulation::CallState::Ringing);
+        } else {
+            QTRY_VERIFY(!atService());
+        }
+        QTRY_COMPARE(int(bob->getCallState()), held);
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(int(bob->getCallState()), held);
+        QCOMPARE(popups().size(), ringing ? 1 : 0);
+        QCOMPARE(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound), ringing);
+        QCOMPARE(session()->callController()->getCalls().size(), ringing || talking ? 2 : 1);
+    }
+
+    // A call placed while another runs asks first: Yes places it and holds the running one,
+    // No or a box closed from its frame places nothing and leaves the running call as it was.
+    void newCallIsPlacedAsTheUserSays_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("Yes") << int(QDialogButtonBox::Yes) << true;
+        QTest::newRow("No") << int(QDialogButtonBox::No) << false;
+        QTest::newRow("box closed") << int(QDialogButtonBox::NoButton) << false;
+    }
+
+    void newCallIsPlacedAsTheUserSays()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, placed);
+        QML::CommunicationNotification* bobsPopup = incomingCall(Bob);
+        QVERIFY(bobsPopup);
+        QVERIFY(clickInPopup(bobsPopup, "answerAudioButton"));
+        const Kivo::MediaEngine::Call bob = session()->callController()->getCalls().first();
+        QTRY_COMPARE(bob->getCallState(), CallBasePtr::InCall);
+
+        QSignalSpy outgoing(&service(), &Kivo::Simulation::Service::outgoingCall);
+        QString title;
+        QString text;
+        TestSupport::answerWhenShown<Dialogs::MessageWindow>([&](Dialogs::MessageWindow* question) {
+            title = question->windowTitle();
+            text = messageText(question);
+            answerOrClose(question, answer);
+        });
+        sessions()->createCall({Chiara}, false);
+        QCOMPARE(title, QString("Confirm Call"));
+        QCOMPARE(text, QString("Starting a call will put ongoing call on hold. Continue?"));
+
+        if (placed)
+            QTRY_COMPARE(outgoing.count(), 1);
+        QTRY_COMPARE(bob->getCallState(), placed ? CallBasePtr::OnHold : CallBasePtr::InCall);
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(outgoing.count(), placed ? 1 : 0);
+        QCOMPARE(bob->getCallState(), placed ? CallBasePtr::OnHold : CallBasePtr::InCall);
+        QCOMPARE(session()->callController()->getCalls().size(), placed ? 2 : 1);
     }
 
     void visibilityOfPlacedSessions_data()

@@ -53,6 +53,13 @@ QString questionText(const Dialogs::MessageWindow* window)
     return shown.remove(QChar(0x2068)).remove(QChar(0x2069));
 }
 
+// The question to call as it reads whole, its number and the room's owner each in their place.
+QString askedToCall(const QString& number, const QString& owner)
+{
+    return "The link you opened calls " + number + " to join " + owner
+           + "'s room.\n\nDo you want to place this call?";
+}
+
 } // namespace
 
 class QomxLinksTest : public TestSupport::ApplicationTest
@@ -190,7 +197,7 @@ void QomxLinksTest::aQuestionToCallIsNeverReplacedUnseen()
     handOver(firstLink);
     QPointer<Dialogs::MessageWindow> asked;
     QTRY_VERIFY((asked = callQuestion()));
-    QVERIFY(questionText(asked).contains(first));
+    QCOMPARE(questionText(asked), askedToCall(first, "Bob Lindqvist"));
 
     // The same link again (a second click) keeps the question that shows, and brings it to
     // the front of what the user has come back to.
@@ -208,8 +215,8 @@ void QomxLinksTest::aQuestionToCallIsNeverReplacedUnseen()
     QTRY_VERIFY((replacing = callQuestion(QStringLiteral("Place a Different Call?"))));
     QVERIFY(!callQuestion());
     const QString text = questionText(replacing);
-    QVERIFY2(text.startsWith("Another link took the place of the one that asked to call " + first) && text.contains(second),
-             qPrintable(text));
+    QCOMPARE(text, "Another link took the place of the one that asked to call " + first + ".\n\n"
+                       + askedToCall(second, "Bob Lindqvist"));
     QPushButton* cancel = replacing->findChild<QPushButton*>("cancelButton");
     QVERIFY(cancel);
     QTest::mouseClick(cancel, Qt::LeftButton);
@@ -254,7 +261,7 @@ void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
     handOver(link("call=\"" + number + "\";jid=\"bob@demo.telvarion.net\""));
     QPointer<Dialogs::MessageWindow> asked;
     QTRY_VERIFY((asked = callQuestion()));
-    QVERIFY(questionText(asked).contains(number));
+    QCOMPARE(questionText(asked), askedToCall(number, "Bob Lindqvist"));
 
     // The later link does what it does, and the question stays where the user sees it.
     logs().clear();

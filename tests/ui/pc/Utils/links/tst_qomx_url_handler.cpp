@@ -52,6 +52,12 @@ QString shownText(const Dialogs::MessageWindow* window)
     return QString();
 }
 
+// A text as the user reads it, without the marks that keep each name's direction to itself.
+QString withoutIsolates(QString text)
+{
+    return text.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
 // Answers the question a link's call asks with a click on its button.
 void answer(Utils::QomxUrlHandler& handler, const char* button)
 {
@@ -220,7 +226,9 @@ void QomxUrlHandlerTest::aCallIsPlacedOnlyWhenTheUserSaysSo()
     QLabel* text = handler.callQuestion()->findChild<QLabel*>(QStringLiteral("messageText"));
     QVERIFY(text);
     QCOMPARE(text->textFormat(), Qt::PlainText);
-    QVERIFY2(text->text().contains(number) && text->text().contains(QLatin1String("Bob Lind")), qPrintable(text->text()));
+    // Read whole: the number and the room's owner each in their own place.
+    QCOMPARE(withoutIsolates(text->text()),
+             "The link you opened calls " + number + " to join Bob Lind's room.\n\nDo you want to place this call?");
     if (answer.isEmpty())
         handler.callQuestion()->close();
     else

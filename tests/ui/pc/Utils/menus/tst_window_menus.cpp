@@ -1,12 +1,15 @@
 #include "menu_fixture.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 
+#include "Dialogs/message_window.h"
 #include "Utils/Actions/communications_window_menu_actions.h"
 #include "Utils/call_settings_toolbar_helper.h"
 #include "Utils/participant_menu_actions.h"
 #include "libqml/components/communications_window/communications_window.h"
+#include "support/answer_when_shown.h"
 
 #include <Kivo/Actions/Provider.h>
 #include <Kivo/Controllers/ChatInterface.h>
@@ -18,6 +21,7 @@
 #include <Kivo/Controllers/VyxSupplementaryServicesController2.h>
 #include <Kivo/Settings.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -122,6 +126,8 @@ private slots:
     void toolbarFollowsItsItems();
     void forwardingEntryWaitsForItsNumber();
     void chatOnlyWindow();
+    void deletingTheHistoryAsksFirst_data();
+    void deletingTheHistoryAsksFirst();
     void heldCall();
     void optionsMenuListsOnlyWhatBelongsThere();
     void conversationMenuOffersTheWindowsActions();
@@ -219,6 +225,41 @@ void WindowMenusTest::chatOnlyWindow()
     QSignalSpy deleting(window.actions.get(), &MenuActions::deleteChatHistory);
     window.actions->action(MenuActions::ActionDeleteChatHistory)->trigger();
     QCOMPARE(deleting.size(), 1);
+}
+
+void WindowMenusTest::deletingTheHistoryAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("Yes") << int(QDialogButtonBox::Yes) << 1;
+    QTest::newRow("No") << int(QDialogButtonBox::No) << 0;
+    QTest::newRow("box closed") << int(QDialogButtonBox::NoButton) << 0;
+}
+
+// With the question on, only Yes deletes the chat's history.
+void WindowMenusTest::deletingTheHistoryAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(int, deleted);
+    Handler fixture({{74, true}, {77, true}, {85, true}, {129, true}});
+    QVERIFY(fixture.isReady());
+    Kivo::Controllers::CommunicationSession* session = start(fixture, false);
+    QVERIFY(session);
+    QTRY_VERIFY(session->chatActive());
+    CommsWindow window(fixture, session);
+    QSignalSpy deleting(window.actions.get(), &MenuActions::deleteChatHistory);
+    QString asked;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked, answer](Dialogs::MessageWindow* question) {
+        asked = question->windowTitle() + ": " + question->findChild<QLabel*>("messageText")->text();
+        if (answer == QDialogButtonBox::NoButton)
+            question->close();
+        else
+            QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::StandardButton(answer)),
+                              Qt::LeftButton);
+    });
+    window.actions->action(MenuActions::ActionDeleteChatHistory)->trigger();
+    QCOMPARE(asked, QString("Confirm Removal: Are you sure you want to delete the chat history?"));
+    QCOMPARE(deleting.size(), deleted);
 }
 
 void WindowMenusTest::heldCall()

@@ -44,6 +44,8 @@ void CommunicationsWindow::openCloseConfirmation()
     question->activateWindow();
     CHECKED_CONNECT(question, SIGNAL(messageAccepted(bool)), this, SLOT(cbCloseConfirmed()));
     CHECKED_CONNECT(question, SIGNAL(messageRejected(bool)), this, SLOT(cbCloseRejected()));
+    // Closed from its frame it answers nothing, but it is gone: the next close asks again.
+    CHECKED_CONNECT(question, SIGNAL(closed()), this, SLOT(cbCloseRejected()));
     // The question goes with the window.
     CHECKED_CONNECT(this, SIGNAL(destroyed(QObject*)), question, SLOT(close()));
     m_CloseQuestion = question;

@@ -68,6 +68,14 @@ private slots:
         QVERIFY(call.window && call.window->isVisible());
         QVERIFY(call.session && call.session->callActive());
 
+        // Closed from its frame, the question keeps everything too, and the next close asks again.
+        QVERIFY(!call.window->close());
+        QTRY_COMPARE(questions().size(), 1);
+        questions().first()->close();
+        QTRY_VERIFY(questions().isEmpty());
+        QVERIFY(call.window && call.window->isVisible());
+        QVERIFY(call.session && call.session->callActive());
+
         // A later close asks again; Yes ends the call and the window.
         QVERIFY(!call.window->close());
         QTRY_COMPARE(questions().size(), 1);

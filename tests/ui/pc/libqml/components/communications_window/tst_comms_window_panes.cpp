@@ -1,5 +1,6 @@
 #include "../../qml_test_setup.h"
 #include "../../../../../libs/kivo/conversations/conversation_fixture.h"
+#include "Models/Chat/message_model.h"
 #include "Providers/factory.h"
 #include "Providers/media_volume_helper.h"
 #include "Providers/profile_picture_helper.h"
@@ -414,6 +415,29 @@ private slots:
         QCOMPARE(badge != nullptr, count > 0);
         if (badge)
             QCOMPARE(SceneItems::named(badge, "newMessageBadgeText")->property("text").toString(), text);
+    }
+
+    // Messages that came while the call showed no chat are seen once the user opens it:
+    // its button's count goes back to none.
+    void badgeGoesOnceTheChatIsOpened()
+    {
+        Conversation conversation(Conversation::Call);
+        QVERIFY(conversation.isReady());
+        QML::View* footer = conversation.pane("Footer.qml");
+        auto* messages = new Models::Chat::MessageModel(conversation.signedIn.session()->contactsManager(), true,
+                                                        conversation.window);
+        conversation.window->setMessageModel(messages);
+        for (int i = 0; i < 3; ++i)
+            emit messages->incomingMessage();
+        QQuickItem* badge = nullptr;
+        QTRY_VERIFY((badge = shown(footer, "newMessageBadge")));
+        // The scenes hear of the count once a turn.
+        QTRY_COMPARE(SceneItems::named(badge, "newMessageBadgeText")->property("text").toString(), QString("3"));
+
+        QVERIFY(click(footer, "actionButton3"));
+        QTRY_VERIFY(conversation.session->chatActive());
+        QTRY_VERIFY(!shown(footer, "newMessageBadge"));
+        QCOMPARE(conversation.window->newMessageCount(), 0);
     }
 
     // The participants button opens and closes the share's panel; in a one-to-one

@@ -526,15 +526,23 @@ void ContactCardTest::leavingASyncFieldLooksTheContactUp_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("lookUp");
     QTest::addColumn<QString>("box");
+    // The question's text whole, the match's first and last name each in its place.
+    QTest::addColumn<QString>("text");
 
-    QTest::newRow("e-mail") << false << int(Fields::EmailField) << "dev@test.example" << true << "Match Found";
-    QTest::newRow("work phone, no match") << false << int(Fields::WorkPhoneField) << "+1999" << true << QString();
-    QTest::newRow("name is no sync field") << false << int(Fields::DisplayNameField) << "Dev" << false << QString();
+    const QString overwrite = " Do you want to overwrite this contact's information with the information of Dev Patel "
+                              "from the directory?";
+    QTest::newRow("e-mail") << false << int(Fields::EmailField) << "dev@test.example" << true << "Match Found"
+                            << "A matching contact with the same contact information was found in the directory." + overwrite;
+    QTest::newRow("work phone, no match") << false << int(Fields::WorkPhoneField) << "+1999" << true << QString()
+                                          << QString();
+    QTest::newRow("name is no sync field") << false << int(Fields::DisplayNameField) << "Dev" << false << QString()
+                                           << QString();
     QTest::newRow("IM address only, e-mail") << true << int(Fields::EmailField) << "dev@test.example" << false
-                                             << QString();
-    QTest::newRow("IM address only") << true << int(Fields::JidField) << "dev@test.example" << true << "Match Found";
+                                             << QString() << QString();
+    QTest::newRow("IM address only") << true << int(Fields::JidField) << "dev@test.example" << true << "Match Found"
+                                     << "A matching contact with the same IM Address was found in the directory." + overwrite;
     QTest::newRow("IM address of a listed contact") << true << int(Fields::JidField) << "bob@test.example" << false
-                                                    << "Error Adding Contact";
+                                                    << "Error Adding Contact" << QString();
 }
 
 void ContactCardTest::leavingASyncFieldLooksTheContactUp()
@@ -544,6 +552,7 @@ void ContactCardTest::leavingASyncFieldLooksTheContactUp()
     QFETCH(QString, value);
     QFETCH(bool, lookUp);
     QFETCH(QString, box);
+    QFETCH(QString, text);
 
     m_Config = cardConfig({{ContactCard::XmppItem, xmpp}});
     QPointer<ContactCard> card = openCard(nullptr);
@@ -554,6 +563,10 @@ void ContactCardTest::leavingASyncFieldLooksTheContactUp()
     if (!box.isEmpty()) {
         QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
         QCOMPARE(shownWindows<MessageWindow>().first()->windowTitle(), box);
+        if (!text.isEmpty()) {
+            QString shown = shownWindows<MessageWindow>().first()->findChild<QLabel*>("messageText")->text();
+            QCOMPARE(shown.remove(QChar(0x2068)).remove(QChar(0x2069)), text);
+        }
     } else if (lookUp) {
         QTRY_VERIFY(!synchronizer->isRunning());
         QVERIFY(shownWindows<MessageWindow>().isEmpty());
@@ -808,18 +821,24 @@ void ContactCardTest::deletionAsksWithTheNameCut_data()
     // The stored confirmation choice; none stored means a new user's, who is asked.
     QTest::addColumn<QVariant>("confirm");
     QTest::addColumn<QString>("question");
+    // The button clicked; none closes the question from its frame.
+    QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("removed");
 
     const QString asked = "Are you sure you want to remove " + LongName.left(30) + "... from your contact list?";
-    QTest::newRow("asked, the user says no") << QVariant(true) << asked << false;
-    QTest::newRow("nothing stored: asked") << QVariant() << asked << false;
-    QTest::newRow("confirmation switched off") << QVariant(false) << QString() << true;
+    const int no = QDialogButtonBox::No;
+    QTest::newRow("asked, the user says no") << QVariant(true) << asked << no << false;
+    QTest::newRow("asked, the user says yes") << QVariant(true) << asked << int(QDialogButtonBox::Yes) << true;
+    QTest::newRow("asked, the box closed") << QVariant(true) << asked << int(QDialogButtonBox::NoButton) << false;
+    QTest::newRow("nothing stored: asked") << QVariant() << asked << no << false;
+    QTest::newRow("confirmation switched off") << QVariant(false) << QString() << no << true;
 }
 
 void ContactCardTest::deletionAsksWithTheNameCut()
 {
     QFETCH(QVariant, confirm);
     QFETCH(QString, question);
+    QFETCH(int, answer);
     QFETCH(bool, removed);
 
     Kivo::Settings settings(Kivo::Settings::UserSettings);
@@ -839,13 +858,16 @@ void ContactCardTest::deletionAsksWithTheNameCut()
     // The question waits in its own event loop: it is read and answered from there.
     QString asked;
     QTimer answerer;
-    connect(&answerer, &QTimer::timeout, this, [&asked, &answerer] {
+    connect(&answerer, &QTimer::timeout, this, [&asked, &answerer, answer] {
         const QList<MessageWindow*> boxes = shownWindows<MessageWindow>();
         if (boxes.isEmpty())
             return;
         answerer.stop();
         asked = boxes.first()->findChild<QLabel*>("messageText")->text();
-        boxes.first()->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::No)->click();
+        if (answer == QDialogButtonBox::NoButton)
+            boxes.first()->close();
+        else
+            boxes.first()->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::StandardButton(answer))->click();
     });
     answerer.start(20);
     SceneItems::click(card->view(), sceneItem(*card, "deleteButton"));

@@ -146,6 +146,8 @@ private slots:
     void historyRowsDrawTheirKindAsIcons();
     void historyOutOfSightHoldsNoRows();
     void aCallerKnownByNumberIsPicturedAsAPerson();
+    void aContactStaysUnlessTheUserSaysYes_data();
+    void aContactStaysUnlessTheUserSaysYes();
     void removingTakesOnlyTheNamedContacts();
     void addContactForAnExistingContact();
     void alwaysOnTopTwiceIsUnchanged();
@@ -153,6 +155,10 @@ private slots:
     void minimumSizeFollowsTheConfiguration();
     void closingHides();
     void dropRules();
+    void aCallDroppedOnAnotherDoesWhatTheAnswerSays_data();
+    void aCallDroppedOnAnotherDoesWhatTheAnswerSays();
+    void foldedActiveListCountsWhatItShowsOfAll();
+    void groupHeadingNamesTheGroupAndItsCount();
     void teamMemberFromAnotherWindowDroppedOnACall();
     void dragShowsTheContactsItCarries();
     void geometryRestore_data();
@@ -1005,6 +1011,20 @@ void MainWindowTest::deleteKeyDeletesOnlyVoiceMails()
     auto* buttons = question->findChild<QDialogButtonBox*>();
     QVERIFY(buttons);
     QCOMPARE(question->focusWidget(), buttons->button(QDialogButtonBox::No));
+    // No, or the question closed from its frame, keeps the message; asked again, Yes deletes it.
+    for (const QString& notNow : {QString("No"), QString()}) {
+        QPointer<Dialogs::MessageWindow> asked = question;
+        if (notNow.isEmpty())
+            asked->close();
+        else
+            QVERIFY(answer(asked, notNow));
+        QTRY_VERIFY(!asked);
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(history->rowCount(), voiceMails);
+        QVERIFY(SceneItems::takeKeyboard(window, window->view()));
+        QTest::keyClick(window->view(), Qt::Key_Delete);
+        QTRY_VERIFY((question = shownMessage()));
+    }
     QVERIFY(answer(question, "Yes"));
     QTRY_COMPARE(history->rowCount(), voiceMails - 1);
     QVERIFY(click("contactsViewButton"));
@@ -1099,6 +1119,33 @@ void MainWindowTest::aCallerKnownByNumberIsPicturedAsAPerson()
     }
     QVERIFY2(seen.contains("number") && seen.contains("name"), qPrintable(seen.join(", ")));
     QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::aContactStaysUnlessTheUserSaysYes_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("No") << "No";
+    QTest::newRow("box closed") << QString();
+}
+
+void MainWindowTest::aContactStaysUnlessTheUserSaysYes()
+{
+    QFETCH(QString, answer);
+    QML::MainWindow* window = main();
+    selectContacts({"Eun-ji Park"});
+    QString asked;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked, answer](Dialogs::MessageWindow* question) {
+        asked = question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069));
+        if (answer.isEmpty())
+            question->close();
+        else
+            MainWindowTest::answer(question, answer);
+    });
+    window->triggerDeleteAction(Qt::Key_Delete);
+    QCOMPARE(asked, QString("Are you sure you want to remove Eun-ji Park from your contact list?"));
+    QTest::qWait(3 * service().latency());
+    QVERIFY(contactNamed("Eun-ji Park"));
+    QVERIFY(!shownMessage());
 }
 
 void MainWindowTest::removingTakesOnlyTheNamedContacts()
@@ -1243,6 +1290,108 @@ void MainWindowTest::dropRules()
         local.openQuestion()->close();
     }
     endConversations();
+}
+
+void MainWindowTest::aCallDroppedOnAnotherDoesWhatTheAnswerSays_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answer");
+    // The calls the service keeps afterwards, by their parties.
+    QTest::addColumn<QStringList>("calls");
+    const QString both = QStringLiteral("Do you want to transfer Bob Lindqvist to Chiara Rossi or start a conference?");
+    const QStringList untouched{"bob@demo.telvarion.net", "chiara@demo.telvarion.net"};
+    // A conference brings Bob into Chiara's call.
+    const QStringList merged{"bob@demo.telvarion.net", "bob@demo.telvarion.net, chiara@demo.telvarion.net"};
+    QTest::newRow("Transfer") << true << "Transfer or Conference" << both << "Transfer" << QStringList();
+    QTest::newRow("Conference") << true << "Transfer or Conference" << both << "Conference" << merged;
+    QTest::newRow("Cancel") << true << "Transfer or Conference" << both << "Cancel" << untouched;
+    QTest::newRow("box closed") << true << "Transfer or Conference" << both << QString() << untouched;
+    QTest::newRow("conference only") << false << "Conference" << "Do you want to start a conference call?"
+                                     << "Conference" << merged;
+    QTest::newRow("conference only, cancelled") << false << "Conference" << "Do you want to start a conference call?"
+                                                << "Cancel" << untouched;
+}
+
+// Bob's call dropped on Chiara's asks what to do with the two, naming each in its place.
+void MainWindowTest::aCallDroppedOnAnotherDoesWhatTheAnswerSays()
+{
+    QFETCH(bool, transfer);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, calls);
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    CommunicationSession* chiara = call("Chiara Rossi");
+    QVERIFY(chiara);
+    QTRY_COMPARE(service().calls().size(), 2);
+    const auto parties = [] {
+        QStringList remotes;
+        for (const Kivo::Simulation::Call& up : service().calls()) {
+            QStringList inCall = up.parties.isEmpty() ? QStringList{up.remote} : up.parties;
+            inCall.sort();
+            remotes << inCall.join(", ");
+        }
+        remotes.sort();
+        return remotes;
+    };
+    Utils::ActiveCommsDragDropHandler handler(m_App.session()->commsSessionController(),
+                                              m_App.session()->contactsManager(), transfer);
+    handler.handleDropOnActiveComm(chiara, QString::number(contactNamed("Bob Lindqvist")->getId()), false);
+    QPointer<Dialogs::MessageWindow> question;
+    QTRY_VERIFY((question = handler.openQuestion()) && question->isVisible());
+    QCOMPARE(question->windowTitle(), title);
+    QCOMPARE(question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069)), text);
+    if (answer.isEmpty())
+        question->close();
+    else
+        QVERIFY(MainWindowTest::answer(question, answer));
+    QTRY_VERIFY(!question || !question->isVisible());
+
+    QTRY_COMPARE(parties(), calls);
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(parties(), calls);
+    endConversations();
+    QTRY_VERIFY(service().calls().isEmpty());
+}
+
+// Folded, the list shows only the conversations with a call, and its header says how many
+// of all: each number in its place.
+void MainWindowTest::foldedActiveListCountsWhatItShowsOfAll()
+{
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    comms->createChat(QStringList{contactNamed("Chiara Rossi")->getAddress()});
+    QTRY_COMPARE(created.count(), 1);
+    const auto header = [this] {
+        const QQuickItem* text = SceneItems::find(item("activeCommsHeader"), [](const QQuickItem* part) {
+            return part->property("text").toString().startsWith("Active (");
+        });
+        return text ? text->property("text").toString() : QString();
+    };
+    QTRY_COMPARE(header(), QString("Active (2)"));
+    QVERIFY(click("activeCommsHeader"));
+    QTRY_COMPARE(header(), QString("Active (1 of 2)"));
+    QVERIFY(click("activeCommsHeader"));
+    QTRY_COMPARE(header(), QString("Active (2)"));
+    endConversations();
+}
+
+// A group's heading: its name, then how many it holds.
+void MainWindowTest::groupHeadingNamesTheGroupAndItsCount()
+{
+    QVERIFY(click("contactsViewButton"));
+    QQuickItem* team = nullptr;
+    QTRY_VERIFY((team = item("group_Team")) && team->isVisible());
+    const QQuickItem* heading = SceneItems::find(team, [](const QQuickItem* part) {
+        return part->property("text").toString().contains('(');
+    });
+    QVERIFY(heading);
+    QCOMPARE(heading->property("text").toString().remove(QChar(0x2068)).remove(QChar(0x2069)), QString("Team (3)"));
 }
 
 void MainWindowTest::teamMemberFromAnotherWindowDroppedOnACall()
