@@ -2756,6 +2756,10 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <translation>Andere auswählen...</translation>
     </message>
     <message>
+        <source>Standard ring signal</source>
+        <translation>Standard-Klingelton</translation>
+    </message>
+    <message>
         <source>Open Sound File</source>
         <translation>Sounddatei öffnen</translation>
     </message>
@@ -4844,10 +4848,6 @@ Möchten Sie diesen Anruf tätigen?</translation>
 </context>
 <context>
     <name>Utils::Sounds::RingSignal</name>
-    <message>
-        <source>Standard ring signal</source>
-        <translation>Standard-Klingelton</translation>
-    </message>
     <message>
         <source>Chime</source>
         <translation>Glocke</translation>

@@ -15,6 +15,7 @@
 #include "Widgets/group_name_input.h"
 #include "common/constants.h"
 #include "libqml/components/Xmpp/xmpp_debug_console.h"
+#include "libqml/components/about/about.h"
 #include "libqml/components/blf_window/blf_window.h"
 #include "libqml/components/call_debug/call_debug_window.h"
 #include "libqml/components/callsettings/call_settings.h"
@@ -103,6 +104,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QTimer>
 #include <QWebFrame>
 #include <QtTest>
@@ -192,6 +194,12 @@ protected:
         }
         qWarning() << "No button reads" << text;
         return false;
+    }
+
+    // Kept above other programs' windows by the window system.
+    static bool keptOnTop(const QWidget* window)
+    {
+        return window && window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
     }
 
     // The one shown window of that kind, or null.
@@ -524,12 +532,13 @@ private slots:
     void picksASearchResultWithTheKeysAndCallsItWithEnter();
     void changesNothingInAContactListOfAnotherVersion();
     void callsWhatIsChosenWithEnterAndBringsACallForward();
-    void seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow();
+    void seesAHeldTeamLineAndTheQuestionsBesideTheTeamWindow();
     void usesTheKeysOnTheConversationsList();
     void opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt();
     void readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed();
     void entersARoomOnAnInvitationFromItsPopup();
     void watchesARoomOwnersShareIsSentOutAndJoinsAgain();
+    void keepsOnlyTheTeamWindowOnTopAndTakesItOffTheTop();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3606,7 +3615,7 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     QTRY_VERIFY(comms->commsList().isEmpty());
 }
 
-void JourneyTest::seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow()
+void JourneyTest::seesAHeldTeamLineAndTheQuestionsBesideTheTeamWindow()
 {
     // The team window on again, on top of the others, from the preferences.
     QML::MainWindow* main = shownMainWindow();
@@ -3636,19 +3645,23 @@ void JourneyTest::seesAHeldTeamLineAndTheQuestionsAboveTheTeamWindow()
              QUrl("qrc:/windows/TeamTelephony/blf_incall.png"));
     QVERIFY(simulate("line bob idle").startsWith("ok: "));
 
-    // Signed in again, the disclosure is asked while the team window comes up beside the main
-    // window: the question stays above it.
+    // Signed in again, the disclosure is asked while the team window comes up on top beside the
+    // main window: the question keeps the program's own flag (off), and, wider than the team
+    // window, it always shows beside it.
     const ConfigPatch disclosure(m_App.client()->getConfigContainer()->currentConfig(),
                                  {{Kivo::Client::DisclosureModeItem, "prompt"}});
-    bool above = false;
-    TestSupport::answerWhenShown<Dialogs::MessageWindow>([this, &above](Dialogs::MessageWindow* question) {
+    bool beside = false;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([this, &beside](Dialogs::MessageWindow* question) {
         QML::MainWindow* signedIn = m_App.mainWindow();
-        if (QTest::qWaitFor([signedIn] { return signedIn && signedIn->blfWindow() && signedIn->blfWindow()->isVisible(); }))
-            above = question->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        if (QTest::qWaitFor([signedIn] { return signedIn && signedIn->blfWindow() && signedIn->blfWindow()->isVisible(); })) {
+            const QML::BlfWindow* team = signedIn->blfWindow();
+            beside = keptOnTop(team) && !keptOnTop(question)
+                     && question->frameGeometry().width() > team->frameGeometry().width();
+        }
         QTest::mouseClick(question->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     QVERIFY(signOutAndInAgain());
-    QTRY_VERIFY(above);
+    QTRY_VERIFY(beside);
 }
 
 // The keys on the conversations' list: on a call in progress the digits, Return and Enter are
@@ -3938,6 +3951,95 @@ void JourneyTest::watchesARoomOwnersShareIsSentOutAndJoinsAgain()
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
     QTRY_VERIFY(noConversationsLeft(main));
+}
+
+// Team Telephony on top keeps only itself there: About, Preferences and a presence request
+// opened meanwhile stay on top only as the program's own "Always on Top" says, and that is off.
+// Taken off the top in the preferences, the team window stands above nothing, and a presence
+// request that arrives while the password notice asks leaves the notice's buttons to be clicked.
+void JourneyTest::keepsOnlyTheTeamWindowOnTopAndTakesItOffTheTop()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(!Kivo::Settings(Kivo::Settings::UserSettings).value(Constants::SettingsKey::MainWindowAlwaysOnTop).toBool());
+    const Kivo::Settings settings(Kivo::Settings::UserSettings);
+    const bool shownBefore = settings.value(Constants::SettingsKey::ShowTeamTelephonyWindow, true).toBool();
+    const bool onTopBefore = settings.value(Constants::SettingsKey::TeamTelephonyWindowAlwaysOnTop, true).toBool();
+    // The preferences from the menu: the team window shown or not, on top or not; Preferences
+    // itself never on top.
+    const auto setTeamWindow = [this](bool shown, bool onTop) {
+        QVERIFY(choosePreferencesFromTheMenu());
+        QPointer<Dialogs::PreferencesWindow> preferences;
+        QTRY_VERIFY((preferences = shownPreferences()));
+        QVERIFY(!keptOnTop(preferences));
+        QVERIFY(User::activate(preferences));
+        QVERIFY(clickTab(preferences, "General"));
+        for (const auto& [name, wanted] : {std::make_pair("showTeamTelephonyWindow", shown),
+                                           std::make_pair("teamTelephonyWindowAlwaysOnTop", onTop)}) {
+            auto* box = preferences->findChild<QCheckBox*>(name);
+            QVERIFY2(box, name);
+            if (box->isChecked() != wanted)
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+            QCOMPARE(box->isChecked(), wanted);
+        }
+        QCOMPARE(preferences->findChild<QCheckBox*>("teamTelephonyWindowAlwaysOnTop")->text(),
+                 QString("Set to be Always on Top"));
+        QVERIFY(clickButton(preferences, "OK"));
+        QTRY_VERIFY(!preferences);
+    };
+    setTeamWindow(true, true);
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<QML::BlfWindow> team = main->blfWindow();
+    QTRY_VERIFY(team && team->isVisible() && keptOnTop(team));
+
+    // About, from the options menu, while the team window is on top.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"About"}));
+    QPointer<QML::About> about;
+    QTRY_VERIFY((about = shownWindow<QML::About>()));
+    QVERIFY(!keptOnTop(about));
+    QVERIFY(User::closeFromFrame(about));
+    QTRY_VERIFY(!about || !about->isVisible());
+
+    // A presence request while the team window is on top: it opens as every window does.
+    QML::PresenceRequestDialog* requests = m_App.presenceRequestDialog();
+    QVERIFY(requests);
+    QVERIFY(simulate("ask kai@elsewhere.example Kai Berg").startsWith("ok: "));
+    QTRY_VERIFY(requests->isVisible() && User::item(requests, "declineButton0"));
+    QVERIFY(!keptOnTop(requests));
+    QVERIFY(User::activate(requests));
+    QVERIFY(User::click(requests, "declineButton0"));
+    QTRY_VERIFY(!requests->isVisible());
+
+    // Off the top: "Set to be Always on Top" unticked.
+    setTeamWindow(true, false);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(team && team->isVisible() && !keptOnTop(team));
+
+    // The password notice asks; a presence request arrives meanwhile and stays below nothing's
+    // flag: the notice's own buttons answer it.
+    QVERIFY(simulate("password 2").startsWith("ok: "));
+    QPointer<Dialogs::PasswordChangeNotification> notice;
+    QTRY_VERIFY((notice = shownWindow<Dialogs::PasswordChangeNotification>()));
+    QVERIFY(notice->isModal());
+    QVERIFY(simulate("ask lea@elsewhere.example Lea Roth").startsWith("ok: "));
+    QTRY_VERIFY(requests->isVisible() && User::item(requests, "declineButton0"));
+    QVERIFY(!keptOnTop(requests));
+    QVERIFY(!keptOnTop(notice));
+    QVERIFY(clickButton(notice, "Cancel"));
+    QTRY_VERIFY(!shownWindow<Dialogs::PasswordChangeNotification>());
+    QVERIFY(User::activate(requests));
+    QVERIFY(User::click(requests, "declineButton0"));
+    QTRY_VERIFY(!requests->isVisible());
+    QVERIFY(!m_App.session()->contactsManager()->findByAddress("lea@elsewhere.example"));
+
+    // As it was: the team window as the user had it, and no expiry left to tell.
+    QVERIFY(simulate("password 90").startsWith("ok: "));
+    setTeamWindow(shownBefore, onTopBefore);
+    QTRY_VERIFY(team && team->isVisible() == shownBefore);
 }
 
 void JourneyTest::exitsWithCtrlQ()

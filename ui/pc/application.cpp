@@ -830,7 +830,7 @@ void Application::quitOnSignal(int signal)
     if (exit && exit->isEnabled())
         exit->trigger();
     else
-        QCoreApplication::quit();
+        quitProgram();
 }
 
 void Application::tellUnsavedSettings(const QString& path, const QString& reason)
@@ -846,6 +846,12 @@ void Application::tellUnsavedSettings(const QString& path, const QString& reason
 
 void Application::cbQuit()
 {
+    quitProgram();
+}
+
+void Application::quitProgram()
+{
+    ++m_Quits;
     QCoreApplication::quit();
 }
 
@@ -881,7 +887,7 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
                                            isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No);
     if (!accepted) {
         if (mandatory)
-            QCoreApplication::quit();
+            quitProgram();
         return;
     }
     Dialogs::MessageWindow::information(
@@ -896,7 +902,7 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
             tr("Failed to launch default web browser with the following address: %1").arg(url.toString()),
             isAlwaysOnTop());
     }
-    QCoreApplication::quit();
+    quitProgram();
 }
 
 void Application::onShowDisclaimerDialog()
@@ -909,6 +915,7 @@ void Application::onShowDisclaimerDialog()
         mode = configuration->value(397).toString();
     const QDialogButtonBox::StandardButtons buttons =
         mode == "disabled" ? QDialogButtonBox::Ok : QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    const int quitsBefore = m_Quits;
     const int accepted = Dialogs::MessageWindow::question(
         tr("E911 Disclosure"),
         tr("WARNING: Do not use your soft phone to dial 911 except from your registered physical location. Use at a "
@@ -920,9 +927,10 @@ void Application::onShowDisclaimerDialog()
         emit disclaimerAccepted();
         return;
     }
-    // Exit (the user's, or a termination signal's) closes the question unanswered: that is not
-    // the user's refusal, and nothing is opened for a user who is leaving.
-    if (m_Quitting) {
+    // A quit while it asks (Exit, a termination signal, a refused mandatory version) closes the
+    // question unanswered: that is not the user's refusal, and nothing is opened for a user who
+    // is leaving.
+    if (m_Quits != quitsBefore) {
         LOG_INFO << "Emergency-call disclosure closed unanswered: the program is quitting";
         return;
     }
@@ -930,7 +938,7 @@ void Application::onShowDisclaimerDialog()
         Utils::DesktopOpener::open(Kivo::Utils::Path::programPage(configuration->value(398).toString()),
                                    tr("E911 Disclosure"));
     if (mode == "exit")
-        QCoreApplication::quit();
+        quitProgram();
     else
         emit disclaimerRejected();
 }

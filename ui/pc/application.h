@@ -202,6 +202,8 @@ private:
     bool fail(const char* caption, const char* text);
     // A termination signal quits as Exit does.
     void quitOnSignal(int signal);
+    // Every quit of the program goes through here, so that a question it closes is left unanswered.
+    void quitProgram();
     // A stored file not written (a full disk): the user is told once a sitting.
     void tellUnsavedSettings(const QString& path, const QString& reason);
     void initExternalServiceVerification();
@@ -250,6 +252,7 @@ private:
     bool m_EmergencyAddressUpdateByUser = false;
     Utils::TerminationSignals* m_TerminationSignals = nullptr;
     bool m_UnsavedSettingsTold = false;
-    // Exit has begun, the user's or a termination signal's: a question it closes was not answered.
-    bool m_Quitting = false;
+    // The quits begun so far (Exit, a termination signal, a refused mandatory version, the
+    // engine's): a question that one closes while it waits was not answered.
+    int m_Quits = 0;
 };

@@ -112,7 +112,7 @@ void Application::startingLogout()
     if (!m_LoginWindow)
         m_LoginWindow = createLoginWindow();
     if (sender() && sender() == m_MenuActionProvider->action(MenuAction::Exit)) {
-        m_Quitting = true;
+        ++m_Quits;
         m_LoginWindow->cbActionQuit(loginWindowExisted);
     } else {
         m_LoginWindow->cbActionSignout();

@@ -161,9 +161,8 @@ QString defaultTeamTelephonyRinger(Kivo::Settings& settings)
 namespace {
 
 constexpr const char* RingSignalContext = "Utils::Sounds::RingSignal";
-// The names the shipped theme gives its ring signals, for the translations to find.
+// The names the shipped theme gives its other ring signals, for the translations to find.
 [[maybe_unused]] constexpr const char* ThemeRingSignalNames[] = {
-    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Standard ring signal"),
     QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Chime"),
     QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Pulse"),
     QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Team alert"),
@@ -173,9 +172,10 @@ constexpr const char* RingSignalContext = "Utils::Sounds::RingSignal";
 
 QString RingSignal::name() const
 {
-    // The list names its standard signal in lower case.
+    // The list names its standard signal in lower case; its name is one of the sounds page's
+    // texts, translated with them.
     if (description.compare(QLatin1String("standard ring signal"), Qt::CaseInsensitive) == 0)
-        return QCoreApplication::translate(RingSignalContext, "Standard ring signal");
+        return QCoreApplication::translate("Preferences::SoundsHandler", "Standard ring signal");
     return QCoreApplication::translate(RingSignalContext, description.toUtf8().constData());
 }
 

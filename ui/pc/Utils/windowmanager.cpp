@@ -1,6 +1,5 @@
 #include "Utils/windowmanager.h"
 
-#include "Utils/questions_in_front.h"
 #include "application.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
@@ -43,7 +42,6 @@ WindowManager::WindowManager(QObject* parent)
     : QObject(parent)
 {
     s_Instance = this;
-    new QuestionsInFront(this);
 }
 
 WindowManager::~WindowManager() = default;

@@ -1,6 +1,5 @@
 #include "Utils/windowmanager.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QtTest>
@@ -35,24 +34,6 @@ class Probe : public QWidget
     Q_OBJECT
 };
 
-// A question of the program: an application-modal window that counts the times it is
-// brought to the front.
-class Question : public QWidget
-{
-    Q_OBJECT
-public:
-    int raised = 0;
-
-    Question() { setWindowModality(Qt::ApplicationModal); }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::ZOrderChange)
-            ++raised;
-        return QWidget::event(event);
-    }
-};
 
 } // namespace
 
@@ -84,8 +65,6 @@ private slots:
     void restoreSavedGeometry();
     void nonWindowsAreNotManaged();
     void placeWindowUsesScreenArea();
-    void questionsStayInFront_data();
-    void questionsStayInFront();
 };
 
 void TestWindowManager::cleanup()
@@ -281,50 +260,6 @@ void TestWindowManager::placeWindowUsesScreenArea()
     WindowManager::placeWindow(&window);
     QCOMPARE(window.pos(), WindowManager::centredBox(area, window.frameSize(), QRect()));
     WindowManager::placeWindow(nullptr);
-}
-
-void TestWindowManager::questionsStayInFront_data()
-{
-    QTest::addColumn<QString>("meanwhile");
-    QTest::addColumn<bool>("raised");
-    QTest::newRow("a window opens") << "window" << true;
-    QTest::newRow("a window of the question's own opens") << "child" << false;
-    QTest::newRow("another question is answered") << "answered" << true;
-    QTest::newRow("nothing") << "" << false;
-}
-
-// While the program waits for an answer, what opens meanwhile goes behind the question, and
-// the question comes forward again when another one in front of it is answered.
-void TestWindowManager::questionsStayInFront()
-{
-    QFETCH(QString, meanwhile);
-    QFETCH(bool, raised);
-    WindowManager manager;
-    Question question;
-    question.show();
-    QTRY_COMPARE(QApplication::activeModalWidget(), &question);
-    Question later;
-    if (meanwhile == "answered") {
-        later.show();
-        QTRY_COMPARE(QApplication::activeModalWidget(), &later);
-    }
-    QCoreApplication::processEvents();
-    question.raised = 0;
-    QWidget window;
-    QWidget child(&question, Qt::Window);
-    if (meanwhile == "window")
-        window.show();
-    else if (meanwhile == "child")
-        child.show();
-    else if (meanwhile == "answered")
-        later.hide();
-    // Raised on the next turn, once the window system has placed what changed.
-    if (raised) {
-        QTRY_VERIFY(question.raised > 0);
-    } else {
-        QCoreApplication::processEvents();
-        QCOMPARE(question.raised, 0);
-    }
 }
 
 QTEST_MAIN(TestWindowManager)

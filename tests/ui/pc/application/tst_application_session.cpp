@@ -222,6 +222,7 @@ private slots:
     void disclosureComesAtSignInWhenTheServiceAsks();
     void disclaimerModes_data();
     void disclaimerModes();
+    void refusingAMandatoryVersionLeavesTheDisclosureUnanswered();
     void exitSignsOutThenQuits();
     void agreementAnswers();
     void exitWhileSignedOutForgetsAnEmptyRememberedPassword();
@@ -894,6 +895,46 @@ void ApplicationSessionTest::disclaimerModes()
     QCOMPARE(acceptedSpy.count(), accepted ? 1 : 0);
     QCOMPARE(rejectedSpy.count(), rejected ? 1 : 0);
     QCOMPARE(browser.opened, addressOpened ? QList<QUrl>{QUrl("https://demo.telvarion.net/e911")} : QList<QUrl>());
+}
+
+// A mandatory new version refused while the disclosure asks quits the program: the disclosure
+// was not answered, so the engine hears no refusal and no emergency page opens.
+void ApplicationSessionTest::refusingAMandatoryVersionLeavesTheDisclosureUnanswered()
+{
+    const ConfigPatch patch(client()->getConfigContainer()->currentConfig(),
+                            {{397, "prompt"}, {398, "https://demo.telvarion.net/e911"}});
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    QSignalSpy acceptedSpy(&m_App, &Application::disclaimerAccepted);
+    QSignalSpy rejectedSpy(&m_App, &Application::disclaimerRejected);
+    logs().clear();
+    MessageAnswerer refusal("New Mandatory Version Available", [](const ShownMessage&) {}, QDialogButtonBox::Close);
+    // Once the disclosure is up, the service announces the version.
+    QTimer announce;
+    announce.setInterval(0);
+    connect(&announce, &QTimer::timeout, this, [this, &announce] {
+        for (const ShownMessage& message : shownMessages()) {
+            if (message.title == "E911 Disclosure") {
+                announce.stop();
+                QVERIFY(Kivo::Simulation::Control(service()).announceNewVersion(true));
+            }
+        }
+    });
+    announce.start();
+    // Asked from the program's event loop, which the refusal ends.
+    QTimer::singleShot(0, &m_App, &Application::onShowDisclaimerDialog);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(20000);
+    QCOMPARE(QApplication::exec(), 0);
+    QDesktopServices::unsetUrlHandler("https");
+
+    QCOMPARE(refusal.answered(), 1);
+    QCOMPARE(acceptedSpy.count(), 0);
+    QCOMPARE(rejectedSpy.count(), 0);
+    QCOMPARE(browser.opened, QList<QUrl>());
+    QVERIFY(logs().contains("Emergency-call disclosure closed unanswered: the program is quitting"));
 }
 
 void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks_data()

@@ -4,6 +4,7 @@
 #include "Utils/sounds_player.h"
 #include "common/constants.h"
 #include "preferences_fixture.h"
+#include "support/marking_translator.h"
 #include "support/test_environment.h"
 #include "support/user_settings.h"
 
@@ -83,6 +84,7 @@ private slots:
     void previewBlockedDuringCalls();
     void withoutTeamTelephony();
     void previewsStopEachOther();
+    void standardSignalIsNamedInThePagesLanguage();
 
 private:
     QTemporaryDir m_Files;
@@ -345,6 +347,22 @@ void SoundsPageTest::previewsStopEachOther()
                           ":/sounds/team_alert.wav"}));
     Utils::Sounds::clearPreviews(&owner);
     QVERIFY(owner.findChildren<Utils::Sounds::TemporaryFilePlayer*>().isEmpty());
+}
+
+// The standard signal's name is one of the page's own texts: a language that translates the
+// page names it, while the theme's other signals keep their names from the list.
+void SoundsPageTest::standardSignalIsNamedInThePagesLanguage()
+{
+    TestSupport::Environment env;
+    TestSupport::MarkingTranslator language("Preferences::SoundsHandler");
+    QVERIFY(QCoreApplication::installTranslator(&language));
+    SignedInPage signedIn;
+    signedIn.watchLines({"bob@demo.telvarion.net"});
+    signedIn.open(PreferencesWidget::AudioTab);
+    const QStringList named = {"~Select other...", "~Standard ring signal", "Chime", "Pulse", "Team alert"};
+    QCOMPARE(itemTexts(signedIn.find<QComboBox>("ringSignalSelect")), named);
+    QCOMPARE(itemTexts(signedIn.find<QComboBox>("teamTelephonyRingSelect")), named);
+    QVERIFY(QCoreApplication::removeTranslator(&language));
 }
 
 QTEST_MAIN(SoundsPageTest)

@@ -5,14 +5,11 @@
 #include "Utils/blf_contacts_drag_drop_handler.h"
 #include "Utils/blf_selection_handler.h"
 #include "Utils/communications_window_manager.h"
-#include "Utils/dialogs_above.h"
 #include "Utils/window_manager_call_helper.h"
 #include "common/assertions.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
 #include "common/logging.h"
-#include "libqml/components/communications_window/communications_window.h"
-#include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
 
 #include <Kivo/Actions/Action.h>
@@ -81,10 +78,6 @@ BlfWindow::BlfWindow(QAbstractItemModel* monitoredContacts, Kivo::Sessions::Sess
         this);
     m_AlertHandler = new Utils::BlfCallAlertHandler(monitoredContacts, this);
     m_AlertHandler->initialize();
-    // On top of the windows it sits beside, never of the questions the program asks.
-    m_DialogsAbove = new Utils::DialogsAbove(
-        this, {&MainWindow::staticMetaObject, &CommunicationsWindow::staticMetaObject});
-
     // The team ring keeps quiet while the user's own ringer sounds.
     followIncomingRinger(commsManager ? commsManager->getCallHelper() : nullptr);
     CHECKED_CONNECT(m_AlertHandler, SIGNAL(blfAlert(bool)), SLOT(onAlertWindow(bool)));
@@ -164,7 +157,6 @@ void BlfWindow::applySettings()
     else
         hide();
     setAlwaysOnTop(userSetting(Key::TeamTelephonyWindowAlwaysOnTop));
-    m_DialogsAbove->raiseDialogs();
 }
 
 void BlfWindow::hideWindow()
@@ -220,10 +212,8 @@ void BlfWindow::onAlertWindow(bool alert)
     }
     const bool wanted = isVisible() ? userSetting(Key::BringTeamTelephonyWindowToFrontWhenRings)
                                     : userSetting(Key::OpenTeamTelephonyWindowWhenLineRings);
-    if (wanted) {
+    if (wanted)
         showAndActivate();
-        m_DialogsAbove->raiseDialogs();
-    }
 }
 
 QRect BlfWindow::availableGeometry() const

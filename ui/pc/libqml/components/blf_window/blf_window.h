@@ -28,7 +28,6 @@ class BlfCallAlertHandler;
 class BlfContactsDragDropHandler;
 class BlfSelectionHandler;
 class CommunicationsWindowManager;
-class DialogsAbove;
 } // namespace Utils
 
 namespace QML {
@@ -127,7 +126,6 @@ private:
     Kivo::Models::BlfContactsSort* m_Sort;
     bool m_AllowPickup;
     QPointer<Dialogs::TeamTelephonyCloseDialog> m_CloseDialog;
-    Utils::DialogsAbove* m_DialogsAbove = nullptr;
     // The main window's frame the window was last placed beside, for its screen.
     QRect m_MainFrame;
 };

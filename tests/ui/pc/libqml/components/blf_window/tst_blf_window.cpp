@@ -4,10 +4,11 @@
 #include "libqml/components/blf_window/blf_window.h"
 #include "Utils/blf_selection_handler.h"
 #include "Dialogs/message_window.h"
+#include "Dialogs/password_change_notification.h"
+#include "Dialogs/simple_credentials_dialog.h"
 #include "Dialogs/team_telephony_close_dialog.h"
 #include "Providers/factory.h"
 #include "Utils/blf_call_alert_handler.h"
-#include "Utils/dialogs_above.h"
 #include "common/constants.h"
 #include "libqml/window/qml_view.h"
 #include "../../qml_test_setup.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QMenu>
 #include <QWindow>
 #include <QCheckBox>
 #include <QMimeData>
@@ -89,27 +89,6 @@ signals:
     void stoppingIncomingCallAlert();
 };
 
-// Counts the times the watched windows are brought to the front.
-class Raises : public QObject
-{
-public:
-    QHash<QObject*, int> count;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ZOrderChange)
-            ++count[watched];
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// A window of a kind that the team window stays on top of.
-class BesideWindow : public QWidget
-{
-    Q_OBJECT
-};
-
 QList<Dialogs::TeamTelephonyCloseDialog*> shownCloseDialogs()
 {
     QList<Dialogs::TeamTelephonyCloseDialog*> dialogs;
@@ -168,10 +147,9 @@ private slots:
     void teamRingWaitsForTheUsersOwnRinger();
     void membersInTheContactListsOrder_data();
     void membersInTheContactListsOrder();
-    void dialogsStayAboveTheWindow_data();
-    void dialogsStayAboveTheWindow();
-    void windowsItSitsBesideStayBelow();
-    void aRingingLineLeavesTheQuestionsAbove();
+    void windowsOpenedWhileItIsOnTopKeepTheirOwnFlag_data();
+    void windowsOpenedWhileItIsOnTopKeepTheirOwnFlag();
+    void questionsAreWiderThanTheWindow();
 };
 
 void BlfWindowTest::initTestCase()
@@ -500,88 +478,6 @@ void BlfWindowTest::pressOnAChosenRowDragsEveryChosenRow()
     QCOMPARE(window->findChild<Utils::BlfSelectionHandler*>()->selectionAsString(), QString("1"));
 }
 
-void BlfWindowTest::dialogsStayAboveTheWindow_data()
-{
-    QTest::addColumn<bool>("windowOnTop");
-    QTest::addColumn<bool>("windowShown");
-    QTest::addColumn<bool>("dialogFirst");
-    QTest::addColumn<bool>("closedFirst");
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("a question asked while it is up") << true << true << false << false << true;
-    QTest::newRow("a question open before it came up") << true << true << true << false << true;
-    QTest::newRow("it is not on top") << false << true << false << false << false;
-    QTest::newRow("it is hidden") << true << false << false << false << false;
-    QTest::newRow("it was closed") << true << true << false << true << false;
-}
-
-// The first sign-in's questions, a Save As dialog, a menu: none goes under the team window.
-void BlfWindowTest::dialogsStayAboveTheWindow()
-{
-    QFETCH(bool, windowOnTop);
-    QFETCH(bool, windowShown);
-    QFETCH(bool, dialogFirst);
-    QFETCH(bool, closedFirst);
-    QFETCH(bool, kept);
-    TestSupport::Environment env;
-    TestSupport::writeUserSettings(
-        {{Key::TeamTelephonyWindowAlwaysOnTop, windowOnTop}, {Key::ShowTeamTelephonyWindow, windowShown}});
-    Members members(2);
-    QPointer<Dialogs::MessageWindow> question;
-    const auto ask = [&question] {
-        question = Dialogs::MessageWindow::showQuestion("E911 Disclosure", "Do not dial 911 from elsewhere.", false);
-        QVERIFY(question && question->isVisible());
-    };
-    if (dialogFirst)
-        ask();
-    QML::BlfWindow window(&members, nullptr, nullptr, nullptr, nullptr, windowOnTop, false);
-    window.applySettings();
-    QCOMPARE(window.isVisible(), windowShown);
-    if (closedFirst) {
-        TestSupport::writeUserSettings({{Key::CloseTeamTelephonyWindow, false}});
-        QVERIFY(!window.close());
-        QVERIFY(!window.isVisible());
-    }
-    if (!dialogFirst)
-        ask();
-    QCOMPARE(keptOnTop(question), kept);
-    QMenu menu;
-    menu.addAction("Transfer");
-    menu.popup(QPoint(10, 10));
-    QTRY_VERIFY(menu.isVisible());
-    QCOMPARE(keptOnTop(&menu), kept);
-    QFileDialog saveAs(nullptr, "Save As");
-    saveAs.setOption(QFileDialog::DontUseNativeDialog);
-    saveAs.show();
-    QCOMPARE(keptOnTop(&saveAs), kept);
-}
-
-void BlfWindowTest::windowsItSitsBesideStayBelow()
-{
-    QWidget onTop;
-    onTop.setWindowFlag(Qt::WindowStaysOnTopHint);
-    onTop.show();
-    Utils::DialogsAbove above(&onTop, {&BesideWindow::staticMetaObject});
-    BesideWindow beside;
-    beside.show();
-    QWidget other;
-    other.show();
-    QVERIFY(!keptOnTop(&beside));
-    QVERIFY(keptOnTop(&other));
-    // Raised again when the window comes forward, the shown dialogs only: never the window
-    // itself, which would cover them again.
-    QWidget hidden;
-    hidden.winId();
-    Raises raises;
-    for (QWidget* window : {static_cast<QWidget*>(&onTop), static_cast<QWidget*>(&other)})
-        window->installEventFilter(&raises);
-    above.raiseDialogs();
-    QVERIFY(!keptOnTop(&beside));
-    QVERIFY(!keptOnTop(&hidden));
-    QVERIFY(keptOnTop(&other));
-    QCOMPARE(raises.count.value(&other), 1);
-    QCOMPARE(raises.count.value(&onTop), 0);
-}
-
 // A colleague's line rings while the user's own call rings: the team alert waits for it.
 void BlfWindowTest::teamRingWaitsForTheUsersOwnRinger()
 {
@@ -635,18 +531,61 @@ void BlfWindowTest::membersInTheContactListsOrder()
     QTRY_COMPARE(shown(), (QStringList{order.last(), order.first()}));
 }
 
-// A ringing line brings the team window forward; a question open then stays above it.
-void BlfWindowTest::aRingingLineLeavesTheQuestionsAbove()
+void BlfWindowTest::windowsOpenedWhileItIsOnTopKeepTheirOwnFlag_data()
+{
+    QTest::addColumn<bool>("programOnTop");
+    QTest::newRow("the program is not on top") << false;
+    QTest::newRow("the program is on top") << true;
+}
+
+// The team window on top lends its flag to nothing else: a question or a Save As dialog opened
+// while it is up, or open when it comes forward for a ringing line, stays on top only as the
+// program's own "Always on Top" says.
+void BlfWindowTest::windowsOpenedWhileItIsOnTopKeepTheirOwnFlag()
+{
+    QFETCH(bool, programOnTop);
+    TestSupport::Environment env;
+    TestSupport::writeUserSettings({{Key::TeamTelephonyWindowAlwaysOnTop, true},
+                                    {Key::ShowTeamTelephonyWindow, true},
+                                    {Key::MainWindowAlwaysOnTop, programOnTop}});
+    Members members(2);
+    QML::BlfWindow window(&members, nullptr, nullptr, nullptr, nullptr, true, false);
+    window.applySettings();
+    QVERIFY(window.isVisible());
+    QVERIFY(keptOnTop(&window));
+    QPointer<Dialogs::MessageWindow> question =
+        Dialogs::MessageWindow::showQuestion("E911 Disclosure", "Do not dial 911 from elsewhere.", false);
+    QVERIFY(question && question->isVisible());
+    QCOMPARE(keptOnTop(question), programOnTop);
+    QFileDialog saveAs(nullptr, "Save As");
+    saveAs.setOption(QFileDialog::DontUseNativeDialog);
+    saveAs.show();
+    QVERIFY(!keptOnTop(&saveAs));
+    window.onAlertWindow(true);
+    QCOMPARE(keptOnTop(question), programOnTop);
+    QVERIFY(!keptOnTop(&saveAs));
+    question->close();
+}
+
+// No question that waits for the user can be wholly hidden under the team window on top: each
+// is wider than the window, so a part of it always shows to be clicked or moved.
+void BlfWindowTest::questionsAreWiderThanTheWindow()
 {
     TestSupport::Environment env;
     Members members(2);
-    std::unique_ptr<QML::BlfWindow> window = shownWindow(&members);
-    QPointer<Dialogs::MessageWindow> question = Dialogs::MessageWindow::showQuestion("Transfer", "Transfer?", false);
-    QTRY_VERIFY(question && question->isVisible());
-    Raises raises;
-    question->installEventFilter(&raises);
-    emit window->alertHandler()->blfAlert(true);
-    QVERIFY(raises.count.value(question) > 0);
+    QML::BlfWindow window(&members, nullptr, nullptr, nullptr, nullptr, true, false);
+    const int widest = window.maximumWindowSize().width();
+    QList<QWidget*> questions;
+    questions << Dialogs::MessageWindow::showQuestion("Sign Out?", "Yes?", false, QDialogButtonBox::Yes,
+                                                      false, true);
+    questions << new Dialogs::SimpleCredentialsDialog("Proxy", "Sign in", "", "", false);
+    questions << new Dialogs::PasswordChangeNotification(Kivo::Utils::Credentials::UserCredentials(), 0, false);
+    for (QWidget* question : qAsConst(questions)) {
+        question->show();
+        QVERIFY2(question->isModal(), question->metaObject()->className());
+        QVERIFY2(question->frameGeometry().width() > widest, question->metaObject()->className());
+        delete question;
+    }
 }
 
 QTEST_MAIN(BlfWindowTest)

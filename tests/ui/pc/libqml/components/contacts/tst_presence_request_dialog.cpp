@@ -61,7 +61,6 @@ private slots:
     void windowFitsItsRequestsAndGoesWhenNoneIsLeft();
     void closingOnlyHidesUntilTheNextRequest();
     void opensCentredAndStaysWhereItIsPut();
-    void aQuestionAskedStaysInFront();
     void acceptingAddsTheRequesterDecliningDoesNot();
     void requestAnsweredOnAnotherDeviceLeaves_data();
     void requestAnsweredOnAnotherDeviceLeaves();
@@ -242,35 +241,6 @@ void PresenceRequestDialogTest::opensCentredAndStaysWhereItIsPut()
     QVERIFY(inject({"femi@test.example"}));
     QTRY_VERIFY(m_Dialog->isVisible());
     QVERIFY2(centred(), qPrintable(QString("%1,%2").arg(m_Dialog->x()).arg(m_Dialog->y())));
-}
-
-// Counts the times a window is brought to the front.
-class Raises : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ZOrderChange)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void PresenceRequestDialogTest::aQuestionAskedStaysInFront()
-{
-    Utils::WindowManager windows;
-    QWidget question;
-    question.setWindowModality(Qt::ApplicationModal);
-    question.show();
-    QTRY_COMPARE(QApplication::activeModalWidget(), &question);
-    Raises raises;
-    question.installEventFilter(&raises);
-    QVERIFY(inject({"dev@test.example"}));
-    QTRY_VERIFY(m_Dialog->isVisible());
-    QTRY_VERIFY(raises.count > 0);
 }
 
 void PresenceRequestDialogTest::acceptingAddsTheRequesterDecliningDoesNot()
