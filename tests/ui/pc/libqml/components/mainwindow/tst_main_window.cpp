@@ -180,6 +180,8 @@ private slots:
     void activeRowMarksRecordingAndTakesPastedTones();
     void rowsFollowWhatTheyName_data();
     void rowsFollowWhatTheyName();
+    void unreadBadgeCountsEveryMessage_data();
+    void unreadBadgeCountsEveryMessage();
     void callButtonsNameThemselvesOnHover();
     void voiceMailPlaysFromItsMenuAndTellsWhyNot();
     void faxGoesToTheDesktopOrTheUserIsToldWhere();
@@ -2323,6 +2325,78 @@ enum class Later
 } // namespace
 
 Q_DECLARE_METATYPE(Later)
+
+void MainWindowTest::unreadBadgeCountsEveryMessage_data()
+{
+    QTest::addColumn<QString>("contact");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QString>("arrival");
+    QTest::newRow("one message starts a conversation") << "Eun-ji Park" << 1 << "new";
+    QTest::newRow("two more to that conversation, ended unread") << "Eun-ji Park" << 2 << "new";
+    QTest::newRow("five messages start a conversation") << "Bob Lindqvist" << 5 << "new";
+    QTest::newRow("two messages held until the chat is back") << "Chiara Rossi" << 2 << "held";
+    QTest::newRow("two messages to a conversation open behind") << "Dev Patel" << 2 << "open";
+}
+
+// The badge of a conversation's row counts every message not read yet: those that started it,
+// those the service held while the chat was down, and those that come to a window the user has
+// put behind the main window; reading them in the conversation's window takes it away.
+void MainWindowTest::unreadBadgeCountsEveryMessage()
+{
+    QFETCH(QString, contact);
+    QFETCH(int, messages);
+    QFETCH(QString, arrival);
+    QML::MainWindow* window = main();
+    Kivo::Simulation::Control control(service());
+    const QString address = contactNamed(contact)->getAddress();
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QPointer<QML::CommunicationsWindow> conversation;
+    if (arrival == "open") {
+        comms->createChat({address});
+        QTRY_COMPARE(created.count(), 1);
+        auto* session = created.first().first().value<CommunicationSession*>();
+        QTRY_VERIFY((conversation = m_App.communicationsWindowManager()->getWindow(session)));
+        conversation->activateWindow();
+        QTRY_VERIFY(conversation->isActiveWindow());
+        QTRY_COMPARE(session->unreadMessages(), 0);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+    }
+    // What the conversation held unread before counts as well.
+    const int unread = (arrival == "open" ? 0 : m_App.commsDatabase().conversation(address).unread) + messages;
+    if (arrival == "held") {
+        QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ChatLink));
+        QTRY_VERIFY(!service().isLinkUp(Kivo::Simulation::Service::ChatLink));
+    }
+    for (int message = 1; message <= messages; ++message)
+        QVERIFY(control.injectChatMessage(address, QStringLiteral("Message %1").arg(message)));
+    if (arrival == "held") {
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(created.count(), 0);
+        QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ChatLink));
+    }
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    const auto badge = [this, session]() -> QString {
+        QQuickItem* row = activeRow(session);
+        QQuickItem* count = row ? SceneItems::named(row, "unreadCount") : nullptr;
+        return count && SceneItems::shown(count) ? count->property("text").toString() : QString();
+    };
+    const QString expected = unread > 9 ? QStringLiteral("9+") : QString::number(unread);
+    QTRY_COMPARE(badge(), expected);
+    // Nothing takes one away later while nobody reads them.
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(badge(), expected);
+    QCOMPARE(session->unreadMessages(), unread);
+    QCOMPARE(m_App.commsDatabase().conversation(address).unread, unread);
+
+    if (arrival != "open")
+        return;
+    conversation->activateWindow();
+    QTRY_COMPARE(badge(), QString());
+    QCOMPARE(session->unreadMessages(), 0);
+}
 
 void MainWindowTest::rowsFollowWhatTheyName_data()
 {
