@@ -4028,7 +4028,7 @@ void JourneyTest::countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked()
     QPointer<QML::CommunicationsWindow> call;
     QTRY_VERIFY((call = shownWindow<QML::CommunicationsWindow>()));
     QTRY_COMPARE(service().calls().size(), 1);
-    QVERIFY(simulate("hangup " + number).startsWith("ok: "));
+    QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(service().calls().first().id));
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(!call || (call->session() && !call->session()->getCall()));
     if (call)

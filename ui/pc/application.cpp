@@ -618,7 +618,7 @@ void Application::setCalltoLink(const QString& link)
     // A question to call that shows is never swapped for another number under the user's
     // pointer: the new link is dropped and the question comes forward.
     Dialogs::MessageWindow* const asking = m_CalltoHandler ? m_CalltoHandler->callQuestion() : nullptr;
-    if (asking) {
+    if (asking && asking->isVisible()) {
         LOG_INFO << "A question to call waits for an answer; the callto: link handed over now is dropped";
         asking->raise();
         asking->activateWindow();

@@ -50,8 +50,9 @@ private:
     void refuse();
 
     QString m_Link;
-    QString m_Number;
+    // Why the link holds no number; made before the number, which fills it.
     QString m_Refusal;
+    QString m_Number;
     QPointer<Dialogs::MessageWindow> m_CallQuestion;
 };
 

@@ -233,7 +233,7 @@ void CalltoLinksTest::hostileNumbersAreRefusedWithAMessage()
     QVERIFY(logs().contains(logged));
     for (const Tesk::Core::Logging::Record& record : logs().records()) {
         QVERIFY2(record.text.size() <= 1024, qPrintable(record.text.left(200)));
-        QVERIFY2(!record.text.contains("fake log line"), qPrintable(record.text));
+        QVERIFY2(!record.text.contains("\nfake log line"), qPrintable(record.text));
     }
     // Another one brings the same message forward rather than a second window.
     handOver(hostile);

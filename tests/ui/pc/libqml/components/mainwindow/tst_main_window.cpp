@@ -2357,7 +2357,7 @@ void MainWindowTest::unreadBadgeCountsEveryMessage()
         QTRY_COMPARE(created.count(), 1);
         auto* session = created.first().first().value<CommunicationSession*>();
         QTRY_VERIFY((conversation = m_App.communicationsWindowManager()->getWindow(session)));
-        conversation->activateWindow();
+        conversation->showAndActivate();
         QTRY_VERIFY(conversation->isActiveWindow());
         QTRY_COMPARE(session->unreadMessages(), 0);
         window->activateWindow();
@@ -2393,7 +2393,7 @@ void MainWindowTest::unreadBadgeCountsEveryMessage()
 
     if (arrival != "open")
         return;
-    conversation->activateWindow();
+    conversation->showAndActivate();
     QTRY_COMPARE(badge(), QString());
     QCOMPARE(session->unreadMessages(), 0);
 }
