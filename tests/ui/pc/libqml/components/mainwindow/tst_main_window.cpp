@@ -2328,14 +2328,15 @@ Q_DECLARE_METATYPE(Later)
 
 void MainWindowTest::unreadBadgeCountsEveryMessage_data()
 {
-    QTest::addColumn<QString>("contact");
+    QTest::addColumn<QString>("address");
     QTest::addColumn<int>("messages");
     QTest::addColumn<QString>("arrival");
-    QTest::newRow("one message starts a conversation") << "Eun-ji Park" << 1 << "new";
-    QTest::newRow("two more to that conversation, ended unread") << "Eun-ji Park" << 2 << "new";
-    QTest::newRow("five messages start a conversation") << "Bob Lindqvist" << 5 << "new";
-    QTest::newRow("two messages held until the chat is back") << "Chiara Rossi" << 2 << "held";
-    QTest::newRow("two messages to a conversation open behind") << "Dev Patel" << 2 << "open";
+    const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
+    QTest::newRow("one message starts a conversation") << eunji << 1 << "new";
+    QTest::newRow("two more to that conversation, ended unread") << eunji << 2 << "new";
+    QTest::newRow("five messages start a conversation") << "bob@demo.telvarion.net" << 5 << "new";
+    QTest::newRow("two messages held until the chat is back") << "chiara@demo.telvarion.net" << 2 << "held";
+    QTest::newRow("two messages to a conversation open behind") << "dev@demo.telvarion.net" << 2 << "open";
 }
 
 // The badge of a conversation's row counts every message not read yet: those that started it,
@@ -2343,12 +2344,11 @@ void MainWindowTest::unreadBadgeCountsEveryMessage_data()
 // put behind the main window; reading them in the conversation's window takes it away.
 void MainWindowTest::unreadBadgeCountsEveryMessage()
 {
-    QFETCH(QString, contact);
+    QFETCH(QString, address);
     QFETCH(int, messages);
     QFETCH(QString, arrival);
     QML::MainWindow* window = main();
     Kivo::Simulation::Control control(service());
-    const QString address = contactNamed(contact)->getAddress();
     Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
     QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
     QPointer<QML::CommunicationsWindow> conversation;
