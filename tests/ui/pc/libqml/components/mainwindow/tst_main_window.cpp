@@ -3386,7 +3386,8 @@ void MainWindowTest::activeRowCountsUnreadMessages_data()
     QTest::newRow("ten") << 10 << "9+";
 }
 
-// A conversation's row counts the messages not read yet in a bold badge, up to nine.
+// A conversation's row counts the messages not read yet in a bold badge, up to nine: the one
+// that started it among them.
 void MainWindowTest::activeRowCountsUnreadMessages()
 {
     QFETCH(int, messages);
@@ -3394,19 +3395,20 @@ void MainWindowTest::activeRowCountsUnreadMessages()
     main();
     Kivo::Simulation::Control control(service());
     const QString chiara = contactNamed("Chiara Rossi")->getAddress();
+    // What earlier tests left unread in her conversation is read now.
+    service().markConversationRead(chiara);
+    QTRY_COMPARE(m_App.commsDatabase().conversation(chiara).unread, 0);
     Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
     QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
     QVERIFY(control.injectChatMessage(chiara, "Lunch?"));
     QTRY_COMPARE(created.count(), 1);
     auto* session = created.first().first().value<CommunicationSession*>();
-    // The badge counts what comes once the row is there.
     QQuickItem* row = nullptr;
     QTRY_VERIFY((row = activeRow(session)));
     QQuickItem* badge = SceneItems::named(row, "unreadBadge");
     QVERIFY(badge);
-    QTRY_COMPARE(session->unreadMessages(), 0);
-    QVERIFY(!badge->isVisible());
-    for (int i = 1; i <= messages; ++i)
+    QTRY_COMPARE(session->unreadMessages(), 1);
+    for (int i = 2; i <= messages; ++i)
         QVERIFY(control.injectChatMessage(chiara, QString("Message %1").arg(i)));
     QTRY_COMPARE(session->unreadMessages(), messages);
     QTRY_VERIFY(badge->isVisible());
