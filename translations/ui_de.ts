@@ -4781,6 +4781,36 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     </message>
 </context>
 <context>
+    <name>Utils::CallQuestion</name>
+    <message>
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+</context>
+<context>
+    <name>Utils::CalltoHandler</name>
+    <message>
+        <source>Place a Call?</source>
+        <translation>Anruf tätigen?</translation>
+    </message>
+    <message>
+        <source>The link you opened calls %1.
+
+Do you want to place this call?</source>
+        <translation>Der geöffnete Link ruft %1 an.
+
+Möchten Sie diesen Anruf tätigen?</translation>
+    </message>
+    <message>
+        <source>Cannot Place the Call</source>
+        <translation>Anruf nicht möglich</translation>
+    </message>
+    <message>
+        <source>The link you opened does not hold a phone number, so nothing was dialled.</source>
+        <translation>Der geöffnete Link enthält keine Telefonnummer, daher wurde nichts gewählt.</translation>
+    </message>
+</context>
+<context>
     <name>Utils::QomxUrlHandler</name>
     <message>
         <source>Failed to Join Room</source>
@@ -4801,10 +4831,6 @@ Do you want to place this call?</source>
         <translation>Der geöffnete Link ruft %1 an, um dem Raum von %2 beizutreten.
 
 Möchten Sie diesen Anruf tätigen?</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Anrufen</translation>
     </message>
     <message>
         <source>Place a Different Call?</source>

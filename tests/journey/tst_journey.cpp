@@ -539,6 +539,7 @@ private slots:
     void entersARoomOnAnInvitationFromItsPopup();
     void watchesARoomOwnersShareIsSentOutAndJoinsAgain();
     void keepsOnlyTheTeamWindowOnTopAndTakesItOffTheTop();
+    void countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -4040,6 +4041,102 @@ void JourneyTest::keepsOnlyTheTeamWindowOnTopAndTakesItOffTheTop()
     QVERIFY(simulate("password 90").startsWith("ok: "));
     setTeamWindow(shownBefore, onTopBefore);
     QTRY_VERIFY(team && team->isVisible() == shownBefore);
+}
+
+void JourneyTest::countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    const auto sessionOf = [this, comms](const QString& address) {
+        return comms->getSession(m_App.session()->contactsManager()->findByAddress(address)->getId());
+    };
+    // The number on the badge of that conversation's row in the main window; empty without one.
+    const auto badgeOf = [main](const QObject* session) -> QString {
+        const QQuickItem* row = SceneItems::find(main->view()->rootObject(), [session](const QQuickItem* item) {
+            return item->objectName().startsWith("activeComm") && item->isVisible()
+                   && item->property("session").value<QObject*>() == session;
+        });
+        if (!row)
+            return QString();
+        const QQuickItem* count = SceneItems::named(const_cast<QQuickItem*>(row), "unreadCount");
+        return count && SceneItems::shown(count) ? count->property("text").toString() : QString();
+    };
+    // Opens the conversation from its pop-up, which reads every message, and closes it.
+    const auto readAndClose = [&](const QObject* session) {
+        QML::CommunicationNotification* shown = nullptr;
+        QTRY_VERIFY((shown = popup()));
+        SceneItems::click(shown, shown->rootObject());
+        QPointer<QML::CommunicationsWindow> chat;
+        QTRY_VERIFY((chat = shownWindow<QML::CommunicationsWindow>()));
+        QTRY_COMPARE(badgeOf(session), QString());
+        QVERIFY(User::closeFromFrame(chat));
+        QTRY_VERIFY(!chat);
+        QTRY_VERIFY(noConversationsLeft(main));
+    };
+
+    // Eun-ji writes once, then again: her new conversation's row counts both.
+    const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
+    const int eunjiBefore = m_App.commsDatabase().conversation(eunji).unread;
+    QVERIFY(simulate("chat eunji Are you free at three?").startsWith("ok: "));
+    Kivo::Controllers::CommunicationSession* session = nullptr;
+    QTRY_VERIFY((session = sessionOf(eunji)));
+    QTRY_COMPARE(badgeOf(session), QString::number(eunjiBefore + 1));
+    QVERIFY(simulate("chat eunji Or at four?").startsWith("ok: "));
+    QTRY_COMPARE(badgeOf(session), QString::number(eunjiBefore + 2));
+    readAndClose(session);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Bob writes twice while the chat is down: both arrive when it is back, and both count.
+    const QString bob = QStringLiteral("bob@demo.telvarion.net");
+    const int bobBefore = m_App.commsDatabase().conversation(bob).unread;
+    QVERIFY(simulate("lose chat").startsWith("ok: "));
+    QVERIFY(simulate("chat bob First, while you were away").startsWith("ok: "));
+    QVERIFY(simulate("chat bob Second, while you were away").startsWith("ok: "));
+    QVERIFY(!sessionOf(bob));
+    QVERIFY(simulate("restore chat").startsWith("ok: "));
+    QTRY_VERIFY((session = sessionOf(bob)));
+    const QString bobCount = bobBefore + 2 > 9 ? QStringLiteral("9+") : QString::number(bobBefore + 2);
+    QTRY_COMPARE(badgeOf(session), bobCount);
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(badgeOf(session), bobCount);
+    readAndClose(session);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A callto: link clicked on a web page: the desktop starts the program for it, which hands
+    // it over; the number is asked for first, and called on Call.
+    QSignalSpy calls(&service(), &Kivo::Simulation::Service::outgoingCall);
+    const QString number = QStringLiteral("+15550142");
+    QProcess second;
+    second.start(TEST_PROGRAM, {"--callto:" + number});
+    QVERIFY(second.waitForStarted(30000));
+    while (second.state() == QProcess::Running)
+        QTest::qWait(20);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY(shownMessage());
+    Dialogs::MessageWindow* question = shownMessage();
+    QCOMPARE(question->windowTitle(), QString("Place a Call?"));
+    QVERIFY(question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069)).contains(number));
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(calls.count(), 0);
+    QVERIFY(User::activate(question));
+    QVERIFY(clickButton(question, "Call"));
+    QTRY_VERIFY(!shownMessage());
+    QTRY_COMPARE(calls.count(), 1);
+    QCOMPARE(calls.first().at(1).toString(), number);
+    QPointer<QML::CommunicationsWindow> call;
+    QTRY_VERIFY((call = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_COMPARE(service().calls().size(), 1);
+    QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(service().calls().first().id));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(!call || (call->session() && !call->session()->getCall()));
+    if (call)
+        QVERIFY(User::closeFromFrame(call));
+    QTRY_VERIFY(!call);
+    QTRY_VERIFY(noConversationsLeft(main));
 }
 
 void JourneyTest::exitsWithCtrlQ()

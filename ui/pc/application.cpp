@@ -17,6 +17,7 @@
 #include "Utils/help_interface.h"
 #include "Utils/preferences_watcher.h"
 #include "Utils/qobject_language_change.h"
+#include "Utils/callto_handler.h"
 #include "Utils/qomx_url_handler.h"
 #include "Utils/scene_graph_backend.h"
 #include "Utils/termination_signals.h"
@@ -183,9 +184,7 @@ Application::Application(int& argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     for (const QString& argument : arguments) {
         if (argument.startsWith(Constants::UrlScheme::CalltoArgumentPrefix)) {
-            const QString number =
-                argument.mid(int(qstrlen(Constants::UrlScheme::CalltoArgumentPrefix))).trimmed();
-            LOG_INFO << "Number on the command line not acted on: " << Common::Logging::excerpt(number);
+            setCalltoLink(argument.mid(int(qstrlen(Constants::UrlScheme::CalltoArgumentPrefix))).trimmed());
         } else if (argument.startsWith(Constants::UrlScheme::ArgumentPrefix)) {
             setQomxLink(argument.mid(int(qstrlen(Constants::UrlScheme::ArgumentPrefix))).trimmed());
         }
@@ -223,6 +222,8 @@ Application::~Application()
     m_DefaultCallActionProvider = nullptr;
     delete m_QomxUrlHandler;
     m_QomxUrlHandler = nullptr;
+    delete m_CalltoHandler;
+    m_CalltoHandler = nullptr;
     // The windows have gone: the QML engine goes while the application is still whole.
     QML::View::releaseSharedEngine();
 }
@@ -612,6 +613,27 @@ void Application::setQomxLink(const QString& link)
     m_QomxUrlHandler->initialize(m_Session);
 }
 
+void Application::setCalltoLink(const QString& link)
+{
+    // A question to call that shows is never swapped for another number under the user's
+    // pointer: the new link is dropped and the question comes forward.
+    Dialogs::MessageWindow* const asking = m_CalltoHandler ? m_CalltoHandler->callQuestion() : nullptr;
+    if (asking && asking->isVisible()) {
+        LOG_INFO << "A question to call waits for an answer; the callto: link handed over now is dropped";
+        asking->raise();
+        asking->activateWindow();
+        return;
+    }
+    delete m_CalltoHandler;
+    m_CalltoHandler = new Utils::CalltoHandler(link);
+    m_CalltoHandler->initialize(m_Session);
+}
+
+QString Application::calltoNumber() const
+{
+    return m_CalltoHandler ? m_CalltoHandler->number() : QString();
+}
+
 QString Application::qomxLink() const
 {
     return m_QomxUrlHandler ? m_QomxUrlHandler->link() : QString();
@@ -640,8 +662,7 @@ void Application::onMessageReceived(const QString& message)
         const QString piece = next < 0 ? message.mid(start) : message.mid(start, next - start);
         const QString lower = piece.toLower();
         if (lower.startsWith(calltoPrefix))
-            LOG_INFO << "Number handed over not acted on: "
-                     << Common::Logging::excerpt(piece.mid(calltoPrefix.size()).trimmed());
+            setCalltoLink(piece.mid(calltoPrefix.size()).trimmed());
         else if (lower.startsWith(qomxPrefix))
             setQomxLink(piece.mid(qomxPrefix.size()).trimmed());
         start = next;

@@ -56,6 +56,7 @@ class Window;
 namespace Utils {
 class CommunicationsWindowManager;
 class ExternalServiceVerification;
+class CalltoHandler;
 class QomxUrlHandler;
 class TerminationSignals;
 namespace ContactNotification {
@@ -87,6 +88,11 @@ public:
     void setQomxLink(const QString& link);
     // The link of the program's URL scheme waiting for a session; empty when none.
     QString qomxLink() const;
+    // What followed "--callto:" in an argument or a hand-off: its number is dialled once the
+    // user, signed in, agrees.
+    void setCalltoLink(const QString& link);
+    // The number of the last callto: link; empty when none, or when it held no number.
+    QString calltoNumber() const;
 
     const Kivo::Configuration::Config* config() const;
     Providers::MenuActionProvider* menuActionProvider() const { return m_MenuActionProvider; }
@@ -240,6 +246,7 @@ private:
     NotificationManager* m_NotificationManager = nullptr;
     Utils::WindowManager m_WindowManager;
     Utils::QomxUrlHandler* m_QomxUrlHandler = nullptr;
+    Utils::CalltoHandler* m_CalltoHandler = nullptr;
     Providers::Factory* m_ProviderFactory = nullptr;
     Kivo::ApiProvider::Controller* m_ApiController = nullptr;
     Providers::MenuActionProvider* m_MenuActionProvider = nullptr;

@@ -8,6 +8,7 @@
 #include "Providers/menu_action_provider.h"
 #include "Utils/ContactNotification/contact_online_player.h"
 #include "Utils/aggregation_enabler.h"
+#include "Utils/callto_handler.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/external_service_verification.h"
 #include "Utils/presence_helper.h"
@@ -259,6 +260,8 @@ void Application::cbSessionOpened(SessionManagerBase& session)
 
     if (m_QomxUrlHandler && !m_QomxUrlHandler->link().isEmpty())
         m_QomxUrlHandler->initialize(opened);
+    if (m_CalltoHandler)
+        m_CalltoHandler->initialize(opened);
 
     if (!outlookIntegrations.isEmpty())
         m_ProviderFactory->showOutlookFirstRunDialog();
@@ -387,6 +390,8 @@ void Application::cbSessionClosed(SessionManagerBase&)
     LOG_INFO << "Session closed";
     delete m_QomxUrlHandler;
     m_QomxUrlHandler = nullptr;
+    delete m_CalltoHandler;
+    m_CalltoHandler = nullptr;
 
     // The login window the sign-out made has connected itself already: once is enough.
     if (m_ApiController && m_LoginWindow) {

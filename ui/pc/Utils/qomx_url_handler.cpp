@@ -2,6 +2,7 @@
 
 #include "Dialogs/message_window.h"
 #include "Utils/bidi_text.h"
+#include "Utils/call_question.h"
 #include "Utils/qomx_link.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
@@ -12,7 +13,6 @@
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 
-#include <QPushButton>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -226,15 +226,11 @@ void QomxUrlHandler::askBeforeCalling()
                                  .arg(BidiText::isolated(m_Call), BidiText::isolated(roomOwnerName()));
     Dialogs::MessageWindow* window =
         replaced.isEmpty()
-            ? Dialogs::MessageWindow::showQuestion(tr("Place a Call?"), question, false, QDialogButtonBox::Cancel)
-            : Dialogs::MessageWindow::showQuestion(
-                  tr("Place a Different Call?"),
-                  tr("Another link took the place of the one that asked to call %1.").arg(BidiText::isolated(replaced))
-                      + "\n\n" + question,
-                  false, QDialogButtonBox::Cancel);
-    QPushButton* call = window->addButton(tr("Call"), QDialogButtonBox::AcceptRole, false);
-    call->setObjectName("callButton");
-    window->focusButton(QDialogButtonBox::Cancel);
+            ? CallQuestion::ask(tr("Place a Call?"), question)
+            : CallQuestion::ask(tr("Place a Different Call?"),
+                                tr("Another link took the place of the one that asked to call %1.")
+                                        .arg(BidiText::isolated(replaced))
+                                    + "\n\n" + question);
     m_CallQuestion = window;
     connect(window, &Dialogs::MessageWindow::messageAccepted, this, [this] {
         LOG_INFO << "Joining the room " << m_Chat << " with the call the user confirmed";

@@ -246,6 +246,13 @@ void XmppChatController::inviteToRoom(const QString& roomJid, const QStringList&
 
 void XmppChatController::onMessageStored(const Simulation::ChatMessageRecord& message)
 {
+    // Somebody writes the user: a new conversation. Room traffic is for rooms the user is in,
+    // which have their chat already. Made before this message is recorded, the chat starts from
+    // the messages still unread before it, and counts this one as it adds it.
+    XmppChat* chat = chatFor(message.conversation);
+    const bool opens = !chat && !message.outgoing && !Simulation::Service::shared().room(message.conversation);
+    if (opens)
+        chat = makeChat(message.conversation, false, false);
     if (Databases::Comms* comms = commsDb()) {
         Databases::Comms::Conversation entry;
         entry.conversation = message.conversation;
@@ -258,18 +265,11 @@ void XmppChatController::onMessageStored(const Simulation::ChatMessageRecord& me
         entry.unread = comms->conversation(message.conversation).unread + (message.outgoing ? 0 : 1);
         comms->record(entry);
     }
-    XmppChat* chat = chatFor(message.conversation);
-    if (!chat) {
-        // Somebody writes the user: a new conversation. Room traffic is for rooms the user
-        // is in, which have their chat already.
-        if (message.outgoing || Simulation::Service::shared().room(message.conversation))
-            return;
-        chat = makeChat(message.conversation, false, false);
-        chat->addMessage(message);
-        emit chatOpened(chat, true);
+    if (!chat)
         return;
-    }
     chat->addMessage(message);
+    if (opens)
+        emit chatOpened(chat, true);
 }
 
 void XmppChatController::onFileOffered(const Simulation::FileTransferRecord& transfer)

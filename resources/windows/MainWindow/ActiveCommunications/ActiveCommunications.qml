@@ -215,7 +215,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 18; height: 18; radius: 9
                     color: qomxStyle.colors["infoBadgeActive"]
-                    Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: qomxStyle.colors["infoBadgeActiveText"]; font.family: qomxStyle.fontFamily; font.pixelSize: 9; font.bold: true }
+                    Text { objectName: "unreadCount"; textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: qomxStyle.colors["infoBadgeActiveText"]; font.family: qomxStyle.fontFamily; font.pixelSize: 9; font.bold: true }
                 }
                 Rectangle {
                     objectName: "hangUpButton"

@@ -81,6 +81,8 @@ private slots:
     void messagesShowTheTimeOfTheUsersZone();
     void messagesFollowTheZonesChangesOfTime();
     void chatFromSomebodyNewStartsAConversation();
+    void everyUnreadMessageOfANewConversationCounts_data();
+    void everyUnreadMessageOfANewConversationCounts();
     void roomShowsAffiliationsAndDismissals();
     void roomEntryNeedsTheRightToEnter_data();
     void roomEntryNeedsTheRightToEnter();
@@ -362,6 +364,51 @@ void ChatTest::chatFromSomebodyNewStartsAConversation()
     session->acceptChat();
     QVERIFY(session->getChat()->isAccepted());
     QVERIFY(session->getChat()->getPendingMessage().isEmpty());
+}
+
+void ChatTest::everyUnreadMessageOfANewConversationCounts_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("one") << QString(Dev) << 1 << false;
+    QTest::newRow("five") << QString(Dev) << 5 << false;
+    // Chiara's conversation holds one message unread already: it counts too.
+    QTest::newRow("two after one unread") << QString(Chiara) << 2 << false;
+    QTest::newRow("two held until the chat is back") << QString(Dev) << 2 << true;
+}
+
+// The conversation that a message starts counts that message and every later one, once each,
+// as the account's conversations record them.
+void ChatTest::everyUnreadMessageOfANewConversationCounts()
+{
+    QFETCH(QString, from);
+    QFETCH(int, messages);
+    QFETCH(bool, held);
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Databases::Comms comms;
+    chats(signedIn)->setCommsDb(&comms);
+    QTRY_VERIFY(comms.contains(Chiara));
+    const int before = comms.conversation(from).unread;
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    if (held) {
+        QVERIFY(control().injectLinkLost(Kivo::Simulation::Service::ChatLink));
+        QTRY_VERIFY(!service().isLinkUp(Kivo::Simulation::Service::ChatLink));
+    }
+    for (int message = 1; message <= messages; ++message)
+        QVERIFY(control().injectChatMessage(from, QStringLiteral("Message %1").arg(message)));
+    if (held) {
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(created.size(), 0);
+        QVERIFY(control().injectLinkRestored(Kivo::Simulation::Service::ChatLink));
+    }
+    QTRY_COMPARE(created.size(), 1);
+    CommunicationSession* session = nextSession(created);
+    QTRY_COMPARE(session->unreadMessages(), before + messages);
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(session->unreadMessages(), before + messages);
+    QCOMPARE(comms.conversation(from).unread, before + messages);
 }
 
 void ChatTest::roomShowsAffiliationsAndDismissals()

@@ -147,6 +147,8 @@ void ApplicationTest::commandLineLinkIsCaseSensitiveAndLastWins()
 {
     // main() below starts the application with these arguments.
     QCOMPARE(m_Application->qomxLink(), QString("second"));
+    // The number waits for the sign-in beside the link.
+    QCOMPARE(m_Application->calltoNumber(), QString("555"));
     QVERIFY(!m_Application->isRunning());
     QCOMPARE(QCoreApplication::applicationVersion().count('.'), 3);
 }
@@ -155,28 +157,46 @@ void ApplicationTest::singleInstanceMessage_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("number");
     const QString kept = "before";
-    QTest::newRow("activate") << "activate!" << kept;
-    QTest::newRow("activate in capitals") << "ACTIVATE!" << kept;
-    QTest::newRow("activate with trailing text") << "activate! --qomx:ignored" << kept;
-    QTest::newRow("empty") << "" << kept;
-    QTest::newRow("plain text") << "hello world" << kept;
-    QTest::newRow("one link") << "--qomx:abc==" << "abc==";
-    QTest::newRow("link in capitals") << "--QOMX:Keeps Case" << "Keeps Case";
-    QTest::newRow("second link wins") << "lead --qomx:first --callto:123 --qomx:second" << "second";
-    QTest::newRow("trailing callto piece") << "--qomx:link --callto:+1 555" << "link";
-    QTest::newRow("link cut at dashes") << "--qomx:a--b" << "a";
-    QTest::newRow("callto only") << "--callto:555" << kept;
+    QTest::newRow("activate") << "activate!" << kept << "";
+    QTest::newRow("activate in capitals") << "ACTIVATE!" << kept << "";
+    QTest::newRow("activate with trailing text") << "activate! --qomx:ignored --callto:555" << kept << "";
+    QTest::newRow("empty") << "" << kept << "";
+    QTest::newRow("plain text") << "hello world" << kept << "";
+    QTest::newRow("one link") << "--qomx:abc==" << "abc==" << "";
+    QTest::newRow("link in capitals") << "--QOMX:Keeps Case" << "Keeps Case" << "";
+    QTest::newRow("second link wins") << "lead --qomx:first --callto:123 --qomx:second" << "second" << "123";
+    QTest::newRow("trailing callto piece") << "--qomx:link --callto:+1 555" << "link" << "+1 555";
+    QTest::newRow("link cut at dashes") << "--qomx:a--b" << "a" << "";
+    QTest::newRow("callto only") << "--callto:555" << kept << "555";
+    QTest::newRow("callto in capitals") << "--CALLTO:+49 30 1234" << kept << "+49 30 1234";
+    QTest::newRow("callto with slashes") << "--callto://+15550100" << kept << "+15550100";
+    QTest::newRow("callto encoded") << "--callto:%2B1%20555%200100" << kept << "+1 555 0100";
+    QTest::newRow("callto with codes") << "--callto:+15550100;580231#" << kept << "+15550100;580231#";
+    // What holds no number to dial is no number, and nothing is kept to dial later.
+    QTest::newRow("callto empty") << "--callto:" << kept << "";
+    QTest::newRow("callto markup") << "--callto:<b>555</b>" << kept << "";
+    QTest::newRow("callto encoded markup") << "--callto:%3Cimg%20src=x%3E555" << kept << "";
+    QTest::newRow("callto direction control") << QString("--callto:555\u202E0100") << kept << "";
+    QTest::newRow("callto encoded direction control") << "--callto:555%E2%80%AE0100" << kept << "";
+    QTest::newRow("callto line break") << "--callto:555%0A0100" << kept << "";
+    QTest::newRow("callto name") << "--callto:bob" << kept << "";
+    QTest::newRow("callto huge") << "--callto:" + QString(100 * 1024, '5') << kept << "";
+    QTest::newRow("callto too many digits") << "--callto:" + QString(40, '5') << kept << "";
 }
 
 void ApplicationTest::singleInstanceMessage()
 {
     QFETCH(QString, message);
     QFETCH(QString, link);
+    QFETCH(QString, number);
     TestSupport::Environment env;
     m_Application->setQomxLink("before");
+    m_Application->setCalltoLink(QString());
     m_Application->onMessageReceived(message);
     QCOMPARE(m_Application->qomxLink(), link);
+    QCOMPARE(m_Application->calltoNumber(), number);
 }
 
 void ApplicationTest::activateWithoutWindowsDoesNothing()

@@ -293,7 +293,7 @@ void QomxLinksTest::argumentsAreLoggedCutToABound()
     // What a second start hands over, of any length, as a page can make it.
     const QString number(100 * 1024, '5');
     emit m_App.messageReceived("--callto:" + number + " --qomx:" + link("chat=\"" + BobRoom + "\";pad=\"" + QString(5000, 'x') + '"'));
-    QTRY_VERIFY(logs().contains("Number handed over not acted on: 555"));
+    QTRY_VERIFY(logs().contains("callto: link refused: 102400 characters, more than 256; it was 555"));
     QTRY_VERIFY(logs().contains("uri: chat="));
     for (const Tesk::Core::Logging::Record& record : logs().records())
         QVERIFY2(record.text.size() <= 1024, qPrintable(record.text.left(200)));

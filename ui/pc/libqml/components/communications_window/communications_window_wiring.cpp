@@ -295,7 +295,9 @@ void CommunicationsWindow::alertUser()
 
 void CommunicationsWindow::markMessagesRead()
 {
-    if (m_MessageModel && m_Session && m_Session->chatActive())
+    // Only what the user has in front of her is read: a window built, or a chat coming back,
+    // behind her back leaves its messages counted until the window is activated.
+    if (m_MessageModel && m_Session && m_Session->chatActive() && isActiveWindow())
         m_MessageModel->setMessagesRead(m_Session->isGroup());
 }
 

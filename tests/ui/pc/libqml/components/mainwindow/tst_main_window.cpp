@@ -186,6 +186,8 @@ private slots:
     void activeRowMarksRecordingAndTakesPastedTones();
     void rowsFollowWhatTheyName_data();
     void rowsFollowWhatTheyName();
+    void unreadBadgeCountsEveryMessage_data();
+    void unreadBadgeCountsEveryMessage();
     void callButtonsNameThemselvesOnHover();
     void voiceMailPlaysFromItsMenuAndTellsWhyNot();
     void faxGoesToTheDesktopOrTheUserIsToldWhere();
@@ -2473,6 +2475,78 @@ enum class Later
 
 Q_DECLARE_METATYPE(Later)
 
+void MainWindowTest::unreadBadgeCountsEveryMessage_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<QString>("arrival");
+    const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
+    QTest::newRow("one message starts a conversation") << eunji << 1 << "new";
+    QTest::newRow("two more to that conversation, ended unread") << eunji << 2 << "new";
+    QTest::newRow("five messages start a conversation") << "bob@demo.telvarion.net" << 5 << "new";
+    QTest::newRow("two messages held until the chat is back") << "chiara@demo.telvarion.net" << 2 << "held";
+    QTest::newRow("two messages to a conversation open behind") << "dev@demo.telvarion.net" << 2 << "open";
+}
+
+// The badge of a conversation's row counts every message not read yet: those that started it,
+// those the service held while the chat was down, and those that come to a window the user has
+// put behind the main window; reading them in the conversation's window takes it away.
+void MainWindowTest::unreadBadgeCountsEveryMessage()
+{
+    QFETCH(QString, address);
+    QFETCH(int, messages);
+    QFETCH(QString, arrival);
+    QML::MainWindow* window = main();
+    Kivo::Simulation::Control control(service());
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QPointer<QML::CommunicationsWindow> conversation;
+    if (arrival == "open") {
+        comms->createChat({address});
+        QTRY_COMPARE(created.count(), 1);
+        auto* session = created.first().first().value<CommunicationSession*>();
+        QTRY_VERIFY((conversation = m_App.communicationsWindowManager()->getWindow(session)));
+        conversation->showAndActivate();
+        QTRY_VERIFY(conversation->isActiveWindow());
+        QTRY_COMPARE(session->unreadMessages(), 0);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+    }
+    // What the conversation held unread before counts as well.
+    const int unread = (arrival == "open" ? 0 : m_App.commsDatabase().conversation(address).unread) + messages;
+    if (arrival == "held") {
+        QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ChatLink));
+        QTRY_VERIFY(!service().isLinkUp(Kivo::Simulation::Service::ChatLink));
+    }
+    for (int message = 1; message <= messages; ++message)
+        QVERIFY(control.injectChatMessage(address, QStringLiteral("Message %1").arg(message)));
+    if (arrival == "held") {
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(created.count(), 0);
+        QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ChatLink));
+    }
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    const auto badge = [this, session]() -> QString {
+        QQuickItem* row = activeRow(session);
+        QQuickItem* count = row ? SceneItems::named(row, "unreadCount") : nullptr;
+        return count && SceneItems::shown(count) ? count->property("text").toString() : QString();
+    };
+    const QString expected = unread > 9 ? QStringLiteral("9+") : QString::number(unread);
+    QTRY_COMPARE(badge(), expected);
+    // Nothing takes one away later while nobody reads them.
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(badge(), expected);
+    QCOMPARE(session->unreadMessages(), unread);
+    QCOMPARE(m_App.commsDatabase().conversation(address).unread, unread);
+
+    if (arrival != "open")
+        return;
+    conversation->showAndActivate();
+    QTRY_COMPARE(badge(), QString());
+    QCOMPARE(session->unreadMessages(), 0);
+}
+
 void MainWindowTest::rowsFollowWhatTheyName_data()
 {
     QTest::addColumn<Later>("later");
@@ -3461,7 +3535,8 @@ void MainWindowTest::activeRowCountsUnreadMessages_data()
     QTest::newRow("ten") << 10 << "9+";
 }
 
-// A conversation's row counts the messages not read yet in a bold badge, up to nine.
+// A conversation's row counts the messages not read yet in a bold badge, up to nine: the one
+// that started it among them.
 void MainWindowTest::activeRowCountsUnreadMessages()
 {
     QFETCH(int, messages);
@@ -3469,19 +3544,20 @@ void MainWindowTest::activeRowCountsUnreadMessages()
     main();
     Kivo::Simulation::Control control(service());
     const QString chiara = contactNamed("Chiara Rossi")->getAddress();
+    // What earlier tests left unread in her conversation is read now.
+    service().markConversationRead(chiara);
+    QTRY_COMPARE(m_App.commsDatabase().conversation(chiara).unread, 0);
     Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
     QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
     QVERIFY(control.injectChatMessage(chiara, "Lunch?"));
     QTRY_COMPARE(created.count(), 1);
     auto* session = created.first().first().value<CommunicationSession*>();
-    // The badge counts what comes once the row is there.
     QQuickItem* row = nullptr;
     QTRY_VERIFY((row = activeRow(session)));
     QQuickItem* badge = SceneItems::named(row, "unreadBadge");
     QVERIFY(badge);
-    QTRY_COMPARE(session->unreadMessages(), 0);
-    QVERIFY(!badge->isVisible());
-    for (int i = 1; i <= messages; ++i)
+    QTRY_COMPARE(session->unreadMessages(), 1);
+    for (int i = 2; i <= messages; ++i)
         QVERIFY(control.injectChatMessage(chiara, QString("Message %1").arg(i)));
     QTRY_COMPARE(session->unreadMessages(), messages);
     QTRY_VERIFY(badge->isVisible());

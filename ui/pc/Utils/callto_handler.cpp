@@ -1,0 +1,125 @@
+#include "Utils/callto_handler.h"
+
+#include "Dialogs/message_window.h"
+#include "Utils/bidi_text.h"
+#include "Utils/call_question.h"
+#include "Utils/qomx_url_handler.h"
+#include "common/logging.h"
+
+#include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/Sessions/SessionManagerBase.h>
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace Utils {
+
+namespace {
+
+bool isControlOrFormat(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+        || BidiText::isDirectionalControl(c);
+}
+
+// What a link carries, as a log line may take it: never its control characters, which could
+// start a line of their own.
+QString loggable(const QString& link)
+{
+    if (std::any_of(link.cbegin(), link.cend(), isControlOrFormat))
+        return QStringLiteral("(%1 characters with control characters)").arg(link.size());
+    return Common::Logging::excerpt(link);
+}
+
+// The one message about a link that calls nobody: another such link raises it again, rather
+// than stacking a window per link that a page hands over.
+QPointer<Dialogs::MessageWindow>& refusalShown()
+{
+    static QPointer<Dialogs::MessageWindow> window;
+    return window;
+}
+
+} // namespace
+
+CalltoHandler::CalltoHandler(const QString& link, QObject* parent)
+    : QObject(parent)
+    , m_Link(link)
+    , m_Number(numberOf(link, &m_Refusal))
+{
+}
+
+CalltoHandler::~CalltoHandler()
+{
+    // A question left open would dial the number of a link that was replaced or signed out.
+    delete m_CallQuestion.data();
+}
+
+QString CalltoHandler::numberOf(const QString& link, QString* error)
+{
+    const auto refused = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    if (link.size() > MaxLinkLength)
+        return refused(QStringLiteral("%1 characters, more than %2").arg(link.size()).arg(MaxLinkLength));
+    QString number = link.trimmed();
+    // "callto://number" is the older form of "callto:number".
+    if (number.startsWith(QLatin1String("//")))
+        number = number.mid(2);
+    number = QUrl::fromPercentEncoding(number.toUtf8()).trimmed();
+    if (number.isEmpty())
+        return refused(QStringLiteral("it holds no number"));
+    if (std::any_of(number.cbegin(), number.cend(), isControlOrFormat))
+        return refused(QStringLiteral("it holds control or direction characters"));
+    if (!QomxUrlHandler::isDialable(number))
+        return refused(QStringLiteral("it is not a number to dial"));
+    if (error)
+        error->clear();
+    return number;
+}
+
+void CalltoHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
+{
+    if (!session) {
+        LOG_INFO << "Keeping the number until signed in: " << Common::Logging::excerpt(m_Number);
+        return;
+    }
+    if (m_Number.isEmpty()) {
+        refuse();
+        return;
+    }
+    delete m_CallQuestion.data();
+    QPointer<Kivo::Controllers::CommsSessionController> comms = session->commsSessionController();
+    LOG_INFO << "Asking before the callto: link's call to " << m_Number;
+    // A web page can hand over any number: the user sees it before anything is dialled.
+    m_CallQuestion = CallQuestion::ask(
+        tr("Place a Call?"),
+        tr("The link you opened calls %1.\n\nDo you want to place this call?").arg(BidiText::isolated(m_Number)));
+    connect(m_CallQuestion.data(), &Dialogs::MessageWindow::messageAccepted, this, [this, comms] {
+        if (!comms) {
+            LOG_WARNING << "The callto: link's call to " << m_Number << " has no session any more";
+            return;
+        }
+        LOG_INFO << "Calling " << m_Number << " as the user confirmed";
+        comms->createCall({m_Number}, false);
+    });
+    connect(m_CallQuestion.data(), &Dialogs::MessageWindow::messageRejected, this,
+            [this] { LOG_INFO << "The callto: link's call to " << m_Number << " was cancelled"; });
+}
+
+void CalltoHandler::refuse()
+{
+    LOG_WARNING << "callto: link refused: " << m_Refusal << "; it was " << loggable(m_Link);
+    if (Dialogs::MessageWindow* shown = refusalShown()) {
+        shown->raise();
+        shown->activateWindow();
+        return;
+    }
+    refusalShown() = Dialogs::MessageWindow::showWarning(
+        tr("Cannot Place the Call"),
+        tr("The link you opened does not hold a phone number, so nothing was dialled."), false);
+}
+
+} // namespace Utils
