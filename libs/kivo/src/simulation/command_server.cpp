@@ -98,8 +98,10 @@ bool CommandServer::letIdleGo()
     int idlest = -1;
     for (int i = 0; i < m_Connections.size(); ++i) {
         const Connection& connection = m_Connections.at(i);
-        // A new connection's first line may be on its way; a busy one waits for its answer.
-        if (m_Busy.contains(connection.socket) || m_Gone.contains(connection.socket)
+        // A new connection's first line may be on its way; a busy one waits for its answer,
+        // and one with answers on their way is reading them. One that reads none is not.
+        const qint64 unread = connection.socket->bytesToWrite();
+        if (m_Busy.contains(connection.socket) || (unread > 0 && unread <= MaxUnreadAnswerBytes)
             || (!connection.answered && now - connection.idleSinceMs < FirstLineGraceMs))
             continue;
         if (idlest < 0 || connection.idleSinceMs < m_Connections.at(idlest).idleSinceMs)
