@@ -26,10 +26,16 @@ namespace {
 
 namespace Wire = Kivo::Simulation::CommandSocket;
 
-constexpr int ConnectMs = 2000;
-constexpr int AnswerMs = 5000;
-// How long a command is offered again while the client is busy with the commands of others.
+// A connection to a client that takes connections is made at once; one that is not has found
+// the queue of newcomers full, and Qt would poll it without a pause.
+constexpr int ConnectMs = 100;
+// A busy client answers late, and a command it took is done whether or not it is waited for.
+constexpr int AnswerMs = 30000;
+// How long a command is offered again while the client is busy with the commands of others,
+// and how long at most between two offers.
 constexpr int BusyMs = 60000;
+constexpr int FirstBetweenOffersMs = 40;
+constexpr int MostBetweenOffersMs = 1000;
 
 enum Exit
 {
@@ -139,8 +145,10 @@ public:
             }
             m_Socket.write(command.toUtf8() + '\n');
             const std::optional<Exit> answered = answer();
-            if (answered)
+            if (answered) {
+                m_BetweenOffersMs = FirstBetweenOffersMs;
                 return *answered;
+            }
             if (patience.hasExpired())
                 return busy();
             waitAWhile();
@@ -226,12 +234,18 @@ private:
         return Busy;
     }
 
-    // Those who were turned away together come back at different times.
-    static void waitAWhile() { QThread::msleep(QRandomGenerator::global()->bounded(20, 200)); }
+    // Those who were turned away together come back at different times, and less often the
+    // longer the client stays busy.
+    void waitAWhile()
+    {
+        QThread::msleep(m_BetweenOffersMs / 2 + QRandomGenerator::global()->bounded(m_BetweenOffersMs));
+        m_BetweenOffersMs = qMin(2 * m_BetweenOffersMs, MostBetweenOffersMs);
+    }
 
     QString m_Name;
     QLocalSocket m_Socket;
     QString m_Error;
+    int m_BetweenOffersMs = FirstBetweenOffersMs;
 };
 
 } // namespace
