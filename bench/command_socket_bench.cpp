@@ -119,7 +119,6 @@ void together(const QString& folder, int commands)
     QMap<QByteArray, int> said;
     for (QProcess* script : qAsConst(scripts)) {
         const QByteArray error = script->readAllStandardError().trimmed();
-        if (qEnvironmentVariableIsSet("DBG")) std::fprintf(stderr, "%s\n", error.constData());
         if (!error.isEmpty())
             ++said[error.left(60)];
     }
@@ -153,7 +152,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot listen\n");
         return 1;
     }
-    together(folder.path(), commands);
+    if (commands > 0)
+        together(folder.path(), commands);
     flood(server.fullServerName(), seconds);
     return 0;
 }
