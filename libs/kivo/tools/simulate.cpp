@@ -4,15 +4,18 @@
 // with words, it sends them as one command and prints the answer; without, it reads one
 // command per line from its input until the input ends or "quit". "help" lists the commands,
 // also when no client runs. Exit code 0 when every command was done, 1 when one was refused,
-// 2 when no client runs.
+// 2 when no client runs, 3 when the client stayed busy with the commands of others.
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/CommandUsage.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTextCodec>
+#include <QThread>
 
 #include <optional>
 
@@ -23,14 +26,23 @@ namespace {
 
 namespace Wire = Kivo::Simulation::CommandSocket;
 
-constexpr int ConnectMs = 2000;
-constexpr int AnswerMs = 5000;
+// A connection to a client that takes connections is made at once; one that is not has found
+// the queue of newcomers full, and Qt would poll it without a pause.
+constexpr int ConnectMs = 100;
+// A busy client answers late, and a command it took is done whether or not it is waited for.
+constexpr int AnswerMs = 30000;
+// How long a command is offered again while the client is busy with the commands of others,
+// and how long at most between two offers.
+constexpr int BusyMs = 60000;
+constexpr int FirstBetweenOffersMs = 40;
+constexpr int MostBetweenOffersMs = 1000;
 
 enum Exit
 {
     Done = 0,
     Refused = 1,
-    NoClient = 2
+    NoClient = 2,
+    Busy = 3
 };
 
 void print(std::FILE* out, const QString& text)
@@ -62,40 +74,143 @@ QString joined(const QStringList& words)
     return quoted.join(QLatin1Char(' '));
 }
 
+QString tooLong(const char* what)
+{
+    return QLatin1String(Wire::ErrorPrefix) + QStringLiteral("the %1 is longer than %2 bytes").arg(QLatin1String(what)).arg(Wire::MaxLineLength);
+}
+
+// A line of the input without its end, and whether it is longer than the client takes.
+struct InputLine
+{
+    QByteArray bytes;
+    bool tooLong = false;
+};
+
+// The next line of the input; none at its end. What a line holds beyond the limit is read
+// past, not kept: the lines after it are still commands.
+std::optional<InputLine> nextLine(QFile& input)
+{
+    InputLine line;
+    line.bytes = input.readLine(Wire::MaxLineLength + 3);
+    if (line.bytes.isEmpty())
+        return std::nullopt;
+    bool ended = line.bytes.endsWith('\n');
+    if (ended)
+        line.bytes.chop(1);
+    line.tooLong = line.bytes.size() > Wire::MaxLineLength;
+    while (!ended && line.tooLong) {
+        const QByteArray rest = input.readLine(64 * 1024);
+        ended = rest.isEmpty() || rest.endsWith('\n');
+    }
+    return line;
+}
+
 class Connection
 {
 public:
     explicit Connection(const QString& name) : m_Name(name) {}
 
-    bool open()
+    // Connects for the first command: false, with the reason printed, when that cannot be.
+    Exit open()
     {
-        if (m_Socket.state() == QLocalSocket::ConnectedState)
-            return true;
-        m_Socket.abort();
-        m_Socket.connectToServer(m_Name);
-        return m_Socket.waitForConnected(ConnectMs);
+        switch (reach(QDeadlineTimer(BusyMs))) {
+        case Reach::Connected:
+            return Done;
+        case Reach::Busy:
+            return busy();
+        case Reach::Absent:
+            break;
+        }
+        print(stderr, QStringLiteral("No Telvarion client runs for this user (nothing answers on %1): start one, "
+                                     "for example with scripts/run.sh.")
+                          .arg(m_Name));
+        return NoClient;
     }
 
-    // Sends one command and prints its answer; the exit code of the command.
+    // Sends one command and prints its answer; the exit code of the command. A command the
+    // client did not take (it was busy with those of others, or let this connection go while
+    // it was idle) is sent again, for a while: none of it was done.
     Exit run(const QString& command)
     {
-        // The server lets a connection wait only so long for its first command: a person who
-        // paused is connected again.
-        if (!open()) {
-            print(stderr, QStringLiteral("The client has gone: %1").arg(m_Socket.errorString()));
-            return NoClient;
-        }
-        m_Socket.write(command.toUtf8() + '\n');
+        const QDeadlineTimer patience(BusyMs);
         for (;;) {
+            switch (reach(patience)) {
+            case Reach::Connected:
+                break;
+            case Reach::Busy:
+                return busy();
+            case Reach::Absent:
+                print(stderr, QStringLiteral("The client has gone: %1").arg(m_Error));
+                return NoClient;
+            }
+            m_Socket.write(command.toUtf8() + '\n');
+            const std::optional<Exit> answered = answer();
+            if (answered) {
+                m_BetweenOffersMs = FirstBetweenOffersMs;
+                return *answered;
+            }
+            if (patience.hasExpired())
+                return busy();
+            waitAWhile();
+        }
+    }
+
+private:
+    enum class Reach
+    {
+        Connected,
+        Busy,
+        Absent
+    };
+
+    // Connected, or why not. A socket that is there and takes no connection for now has its
+    // queue of newcomers full: the client is busy, and is asked again until `patience` ends.
+    Reach reach(const QDeadlineTimer& patience)
+    {
+        // A connection the client let go while it was idle is noticed here, before a command
+        // is sent on it.
+        if (m_Socket.state() == QLocalSocket::ConnectedState)
+            m_Socket.waitForReadyRead(0);
+        if (m_Socket.state() == QLocalSocket::ConnectedState)
+            return Reach::Connected;
+        for (;;) {
+            m_Socket.abort();
+            m_Socket.connectToServer(m_Name);
+            if (m_Socket.waitForConnected(ConnectMs))
+                return Reach::Connected;
+            const QLocalSocket::LocalSocketError error = m_Socket.error();
+            m_Error = m_Socket.errorString();
+            m_Socket.abort();
+            if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                || error == QLocalSocket::SocketAccessError)
+                return Reach::Absent;
+            if (patience.hasExpired())
+                return Reach::Busy;
+            waitAWhile();
+        }
+    }
+
+    // Prints the answer to the command just sent; its exit code, or none when the client did
+    // not take the command.
+    std::optional<Exit> answer()
+    {
+        for (bool first = true;; first = false) {
             while (!m_Socket.canReadLine()) {
                 if (m_Socket.state() != QLocalSocket::ConnectedState || !m_Socket.waitForReadyRead(AnswerMs)) {
                     if (m_Socket.canReadLine())
                         break;
+                    // Closed before a byte of the answer: the client let the connection go
+                    // before it read the command.
+                    if (first && m_Socket.state() != QLocalSocket::ConnectedState && m_Socket.bytesAvailable() == 0)
+                        return std::nullopt;
                     print(stderr, QStringLiteral("The client did not answer"));
                     return NoClient;
                 }
             }
-            QString line = QString::fromUtf8(m_Socket.readLine());
+            const QByteArray raw = m_Socket.readLine();
+            if (first && raw == Wire::BusyAnswer)
+                return std::nullopt;
+            QString line = QString::fromUtf8(raw);
             line.chop(1);
             if (line.startsWith(QLatin1String(Wire::OkPrefix))) {
                 print(stdout, line);
@@ -111,9 +226,26 @@ public:
         }
     }
 
-private:
+    Exit busy()
+    {
+        print(stderr, QStringLiteral("The Telvarion client stayed busy with the commands of others for %1 s: try "
+                                     "again later")
+                          .arg(BusyMs / 1000));
+        return Busy;
+    }
+
+    // Those who were turned away together come back at different times, and less often the
+    // longer the client stays busy.
+    void waitAWhile()
+    {
+        QThread::msleep(m_BetweenOffersMs / 2 + QRandomGenerator::global()->bounded(m_BetweenOffersMs));
+        m_BetweenOffersMs = qMin(2 * m_BetweenOffersMs, MostBetweenOffersMs);
+    }
+
     QString m_Name;
     QLocalSocket m_Socket;
+    QString m_Error;
+    int m_BetweenOffersMs = FirstBetweenOffersMs;
 };
 
 } // namespace
@@ -138,7 +270,11 @@ int main(int argc, char* argv[])
     if (words.value(0) == QLatin1String("--help") || words.value(0) == QLatin1String("-h")) {
         print(stdout, QStringLiteral("Usage: TelvarionSimulate [command words...]\n"
                                      "Drives the simulated service of the running Telvarion client: one command from "
-                                     "the words given, or one per line of the input. \"help\" lists the commands."));
+                                     "the words given, or one per line of the input (at most %1 bytes each). \"help\" "
+                                     "lists the commands. While the client is busy with the commands of others, a "
+                                     "command waits for its turn, a minute at most.\n"
+                                     "Exit code: 0 done, 1 a command refused, 2 no client runs, 3 the client stayed busy.")
+                          .arg(Wire::MaxLineLength));
         return Done;
     }
     // The commands are this tool's own: it lists them as the client would, with or without one.
@@ -152,15 +288,17 @@ int main(int argc, char* argv[])
               QLatin1String(answer.ok ? Wire::OkPrefix : Wire::ErrorPrefix) + answer.text);
         return answer.ok ? Done : Refused;
     }
-    Connection connection(name);
-    if (!connection.open()) {
-        print(stderr, QStringLiteral("No Telvarion client runs for this user (nothing answers on %1): start one, "
-                                     "for example with scripts/run.sh.")
-                          .arg(name));
-        return NoClient;
+    const QString given = joined(words);
+    if (given.toUtf8().size() > Wire::MaxLineLength) {
+        print(stderr, tooLong("command"));
+        return Refused;
     }
+    Connection connection(name);
+    const Exit opened = connection.open();
+    if (opened != Done)
+        return opened;
     if (!words.isEmpty())
-        return connection.run(joined(words));
+        return connection.run(given);
 
     const bool person = ::isatty(STDIN_FILENO);
     if (person)
@@ -171,12 +309,15 @@ int main(int argc, char* argv[])
     input.open(STDIN_FILENO, QIODevice::ReadOnly);
     int worst = Done;
     for (;;) {
-        QByteArray raw = input.readLine();
-        if (raw.isEmpty())
+        const std::optional<InputLine> raw = nextLine(input);
+        if (!raw)
             break;
-        if (raw.endsWith('\n'))
-            raw.chop(1);
-        const std::optional<QString> line = utf8(raw);
+        if (raw->tooLong) {
+            print(stderr, tooLong("line"));
+            worst = Refused;
+            continue;
+        }
+        const std::optional<QString> line = utf8(raw->bytes);
         if (!line) {
             print(stderr, QLatin1String(Wire::ErrorPrefix) + QStringLiteral("the line is not UTF-8 text"));
             worst = Refused;
@@ -188,8 +329,8 @@ int main(int argc, char* argv[])
         if (command == QLatin1String("quit") || command == QLatin1String("exit"))
             break;
         const Exit result = connection.run(command);
-        if (result == NoClient)
-            return NoClient;
+        if (result == NoClient || result == Busy)
+            return result;
         worst = qMax<int>(worst, result);
     }
     return worst;

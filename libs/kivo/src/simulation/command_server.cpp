@@ -11,6 +11,8 @@
 #include <QLocalSocket>
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace Kivo {
 namespace Simulation {
 
@@ -19,10 +21,15 @@ namespace {
 using Tesk::Core::Logging::LevelInfo;
 using Tesk::Core::Logging::LevelWarning;
 
-// A command is typed by a person or sent by a script at once; only a few may wait to say
-// their first line, and only so long. The socket is a demonstration's: a socket that cannot
-// be listened on again is tried again only at the next change in its folder.
-constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{CommandServer::MaxConnections / 2, 60000, 0};
+// A command is typed by a person or sent by a script at once; a connection that has not
+// said its first line in a minute goes. Every place may be taken by a new connection, and
+// one more arrives before it is turned away. The socket is a demonstration's: a socket that
+// cannot be listened on again is tried again only at the next change in its folder.
+constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{CommandServer::MaxConnections + 1, 60000, 0};
+
+// What the client reads ahead of a connection: enough to see that a line is too long, no
+// more, so that a flood of lines waits in the sender's socket.
+constexpr qint64 ReadAheadBytes = 4 * CommandSocket::MaxLineLength;
 
 } // namespace
 
@@ -32,14 +39,15 @@ CommandServer::CommandServer(Service& service, QObject* parent)
     , m_Service(service)
     , m_Commands(std::make_unique<Commands>(service))
 {
+    m_Clock.start();
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &CommandServer::onNewConnection);
 }
 
 CommandServer::~CommandServer()
 {
     // The sockets go before the server that owns them hands out no more.
-    for (QLocalSocket* socket : qAsConst(m_Connections))
-        disconnect(socket, nullptr, this, nullptr);
+    for (const Connection& connection : qAsConst(m_Connections))
+        disconnect(connection.socket, nullptr, this, nullptr);
 }
 
 bool CommandServer::listen(const QString& name)
@@ -65,17 +73,49 @@ QString CommandServer::fullServerName() const
 
 void CommandServer::onNewConnection(QLocalSocket* socket)
 {
-    if (m_Connections.size() >= MaxConnections) {
-        KIVO_LOG(LevelWarning) << "Simulated service: a command turned away, " << MaxConnections << " already connected";
-        socket->write(QByteArray(CommandSocket::ErrorPrefix) + "too many commands are connected\n");
+    if (m_Connections.size() >= MaxConnections && !letIdleGo()) {
+        KIVO_LOG(LevelWarning) << "Simulated service: a command turned away, " << MaxConnections
+                               << " connections have commands waiting";
+        // Nothing of it is read: it may send its command again.
+        m_Server->confirm(socket);
+        disconnect(socket, nullptr, this, nullptr);
+        socket->write(CommandSocket::BusyAnswer);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         socket->disconnectFromServer();
         return;
     }
-    m_Connections.append(socket);
+    m_Connections.append({socket, m_Clock.elapsed(), false});
     socket->setParent(this);
+    socket->setReadBufferSize(ReadAheadBytes);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { takeLine(socket); });
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { onAnswersRead(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+}
+
+bool CommandServer::letIdleGo()
+{
+    const qint64 now = m_Clock.elapsed();
+    int idlest = -1;
+    for (int i = 0; i < m_Connections.size(); ++i) {
+        const Connection& connection = m_Connections.at(i);
+        // A new connection's first line may be on its way; a busy one waits for its answer,
+        // and one with answers on their way is reading them. One that reads none is not.
+        const qint64 unread = connection.socket->bytesToWrite();
+        if (m_Busy.contains(connection.socket) || (unread > 0 && unread <= MaxUnreadAnswerBytes)
+            || (!connection.answered && now - connection.idleSinceMs < FirstLineGraceMs))
+            continue;
+        if (idlest < 0 || connection.idleSinceMs < m_Connections.at(idlest).idleSinceMs)
+            idlest = i;
+    }
+    if (idlest < 0)
+        return false;
+    QLocalSocket* socket = m_Connections.at(idlest).socket;
+    KIVO_LOG(LevelInfo) << "Simulated service: a connection idle for " << now - m_Connections.at(idlest).idleSinceMs
+                        << " ms makes way for a new one";
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    forget(socket);
+    return true;
 }
 
 void CommandServer::onDisconnected(QLocalSocket* socket)
@@ -87,16 +127,27 @@ void CommandServer::onDisconnected(QLocalSocket* socket)
     forget(socket);
 }
 
+void CommandServer::onAnswersRead(QLocalSocket* socket)
+{
+    if (socket->bytesToWrite() <= MaxUnreadAnswerBytes)
+        takeLine(socket);
+}
+
 void CommandServer::forget(QLocalSocket* socket)
 {
     m_Gone.remove(socket);
-    m_Connections.removeOne(socket);
+    m_Connections.erase(std::remove_if(m_Connections.begin(), m_Connections.end(),
+                                       [socket](const Connection& connection) { return connection.socket == socket; }),
+                        m_Connections.end());
     socket->deleteLater();
 }
 
 void CommandServer::takeLine(QLocalSocket* socket)
 {
     if (m_Busy.contains(socket))
+        return;
+    // Its next line waits until the reader has taken its answers; one that went reads none.
+    if (!m_Gone.contains(socket) && socket->bytesToWrite() > MaxUnreadAnswerBytes)
         return;
     const bool complete = socket->canReadLine();
     if (!complete && socket->bytesAvailable() <= CommandSocket::MaxLineLength) {
@@ -153,6 +204,10 @@ void CommandServer::finish(QLocalSocket* socket, const QByteArray& reply)
         m_Busy.remove(socket);
         if (!m_Gone.contains(socket))
             socket->write(reply);
+        for (Connection& connection : m_Connections) {
+            if (connection.socket == socket)
+                connection = {socket, m_Clock.elapsed(), true};
+        }
         takeLine(socket);
     }
     runNext();
@@ -167,12 +222,14 @@ QByteArray CommandServer::run(const QByteArray& line)
         answer.text = QStringLiteral("the line is not UTF-8 text");
     else
         answer = m_Commands->run(text);
-    KIVO_LOG(LevelInfo) << "Simulated service: command \"" << text.left(80) << "\": "
-                        << (answer.ok ? "done: " : "refused: ") << answer.text;
+    // Names in the answer come from the account: they reach a terminal, and the log, only as text.
+    const QString result = CommandSocket::printable(answer.text);
+    KIVO_LOG(LevelInfo) << "Simulated service: command \"" << CommandSocket::printable(text.left(80)) << "\": "
+                        << (answer.ok ? "done: " : "refused: ") << result;
     QByteArray reply;
     for (const QString& detail : qAsConst(answer.details))
-        reply += CommandSocket::DetailPrefix + detail.toUtf8() + '\n';
-    reply += (answer.ok ? CommandSocket::OkPrefix : CommandSocket::ErrorPrefix) + answer.text.toUtf8() + '\n';
+        reply += CommandSocket::DetailPrefix + CommandSocket::printable(detail).toUtf8() + '\n';
+    reply += (answer.ok ? CommandSocket::OkPrefix : CommandSocket::ErrorPrefix) + result.toUtf8() + '\n';
     return reply;
 }
 

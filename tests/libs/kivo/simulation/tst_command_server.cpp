@@ -2,6 +2,8 @@
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/Service.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,12 +28,21 @@ private slots:
     void onlyTheUserMayConnect();
     void oneClientServesTheCommands();
     void idleServerRunsNoTimer();
-    void oneConnectionTooManyIsTurnedAway();
+    void idleConnectionsMakeWay_data();
+    void idleConnectionsMakeWay();
+    void aNewcomerHearsThatTheClientIsBusy();
+    void aReaderThatDoesNotReadIsReadNoFurther();
+    void answersShowControlCharactersEscaped_data();
+    void answersShowControlCharactersEscaped();
     void aConnectionThatGoesStillHasItsCommandDone();
     void commandFromTheShell();
     void noClientRunning();
     void commandRefusesWhatIsNotUtf8_data();
     void commandRefusesWhatIsNotUtf8();
+    void commandRefusesALineTooLongAndGoesOn_data();
+    void commandRefusesALineTooLongAndGoesOn();
+    void commandsStartedTogetherTakeTurns();
+    void aPersonLetGoWhileIdleIsConnectedAgain();
     void helpWithoutAClient_data();
     void helpWithoutAClient();
     void backToBackMeansWhatAPauseMeans_data();
@@ -47,6 +58,11 @@ private:
     // or closes the connection.
     QStringList exchange(QLocalSocket& socket, const QByteArray& bytes, int answers = 1);
     QProcess* simulate(const QStringList& arguments, const QString& temporaryFolder);
+    // Serves the commands on the socket that TelvarionSimulate finds in `folder`.
+    void listenWhereTheCommandLooks(const QString& folder);
+    // A connection that sends `help` again and again and reads no answer: the client's side
+    // of it once the client holds back its next lines, else null.
+    QLocalSocket* floodWithoutReading(QLocalSocket& socket);
 
     QTemporaryDir m_Folder;
     std::unique_ptr<Service> m_Service;
@@ -191,20 +207,165 @@ void TestCommandServer::idleServerRunsNoTimer()
     QCOMPARE(running(), 0);
 }
 
-void TestCommandServer::oneConnectionTooManyIsTurnedAway()
+QLocalSocket* TestCommandServer::floodWithoutReading(QLocalSocket& socket)
 {
+    const QList<QLocalSocket*> before = m_Server->findChildren<QLocalSocket*>();
+    socket.connectToServer(m_Name);
+    if (!socket.waitForConnected(5000))
+        return nullptr;
+    QLocalSocket* served = nullptr;
+    const auto accepted = [this, &before, &served] {
+        for (QLocalSocket* candidate : m_Server->findChildren<QLocalSocket*>()) {
+            if (!before.contains(candidate))
+                served = candidate;
+        }
+        return served != nullptr;
+    };
+    if (!QTest::qWaitFor(accepted))
+        return nullptr;
+    // Qt would read the answers into the socket on its own: a reader that reads nothing
+    // takes no more than a line's worth.
+    socket.setReadBufferSize(CommandSocket::MaxLineLength);
+    // Lines of nearly the longest kind, so that what the client reads ahead shows.
+    const QByteArray line = "help" + QByteArray(CommandSocket::MaxLineLength - 10, ' ') + '\n';
+    for (int i = 0; i < 4000; ++i)
+        socket.write(line);
+    const bool heldBack = QTest::qWaitFor([served] { return served->bytesToWrite() > CommandServer::MaxUnreadAnswerBytes; });
+    return heldBack ? served : nullptr;
+}
+
+void TestCommandServer::idleConnectionsMakeWay_data()
+{
+    QTest::addColumn<QString>("idle");
+    QTest::addColumn<bool>("oldestGoes");
+    QTest::newRow("answered, then silent") << "answered" << true;
+    QTest::newRow("silent since they connected") << "silent" << true;
+    // Which of those is the oldest depends on when each last had an answer.
+    QTest::newRow("not reading their answers") << "flooding" << false;
+}
+
+// However they hold their places, connections that wait for nothing of the client do not
+// keep a command out: the one idle the longest makes way.
+void TestCommandServer::idleConnectionsMakeWay()
+{
+    QFETCH(QString, idle);
+    QFETCH(bool, oldestGoes);
     std::vector<std::unique_ptr<QLocalSocket>> connected;
     for (int i = 0; i < CommandServer::MaxConnections; ++i) {
         connected.push_back(std::make_unique<QLocalSocket>());
-        QCOMPARE(exchange(*connected.back(), "calls\n"), QStringList{"ok: 0 call(s)"});
+        QLocalSocket& socket = *connected.back();
+        if (idle == "answered") {
+            QCOMPARE(exchange(socket, "calls\n"), QStringList{"ok: 0 call(s)"});
+        } else if (idle == "flooding") {
+            QVERIFY(floodWithoutReading(socket));
+        } else {
+            socket.connectToServer(m_Name);
+            QVERIFY(socket.waitForConnected(5000));
+        }
     }
-    QLocalSocket extra;
-    QCOMPARE(exchange(extra, "calls\n"), QStringList{"error: too many commands are connected"});
-    QTRY_COMPARE(extra.state(), QLocalSocket::UnconnectedState);
-    // Those connected are still served; once all have gone, nothing of them is left.
-    QCOMPARE(exchange(*connected.front(), "calls\n"), QStringList{"ok: 0 call(s)"});
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), CommandServer::MaxConnections);
+    // A connection that has not said its first line yet may still be about to: a newcomer
+    // turned away meanwhile is told so, and tries again.
+    const QStringList busy{QString(CommandSocket::BusyAnswer).trimmed()};
+    QStringList answer;
+    QVERIFY(QTest::qWaitFor(
+        [this, &busy, &answer] {
+            QLocalSocket newcomer;
+            answer = exchange(newcomer, "calls\n");
+            return answer != busy;
+        },
+        5000));
+    QCOMPARE(answer, QStringList{"ok: 0 call(s)"});
+    const auto gone = [&connected] {
+        return std::count_if(connected.begin(), connected.end(), [](const std::unique_ptr<QLocalSocket>& socket) {
+            return socket->state() == QLocalSocket::UnconnectedState;
+        });
+    };
+    QTRY_COMPARE(gone(), 1L);
+    if (oldestGoes)
+        QCOMPARE(connected.front()->state(), QLocalSocket::UnconnectedState);
+    // Those still connected are served, and once all have gone nothing of them is left.
+    QLocalSocket& last = *connected.back();
+    if (idle != "flooding")
+        QCOMPARE(exchange(last, "calls\n"), QStringList{"ok: 0 call(s)"});
     connected.clear();
     QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
+}
+
+void TestCommandServer::aNewcomerHearsThatTheClientIsBusy()
+{
+    // Slow enough that every place still has a command waiting when the newcomer comes.
+    m_Service->setLatency(1000);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    std::vector<std::unique_ptr<QLocalSocket>> waiting;
+    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
+        waiting.push_back(std::make_unique<QLocalSocket>());
+        waiting.back()->connectToServer(m_Name);
+        QVERIFY(waiting.back()->waitForConnected(5000));
+        waiting.back()->write("chat bob waiting\n");
+    }
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), CommandServer::MaxConnections);
+    QLocalSocket newcomer;
+    QCOMPARE(exchange(newcomer, "chat bob newcomer\n"), QStringList{"error: the client is busy with other commands, try again"});
+    QTRY_COMPARE(newcomer.state(), QLocalSocket::UnconnectedState);
+    // The first in line is answered; the newcomer's command was not done.
+    QCOMPARE(exchange(*waiting.front(), QByteArray()), QStringList{"ok: Bob Lindqvist wrote"});
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().at(1).toString(), QString("waiting"));
+}
+
+void TestCommandServer::aReaderThatDoesNotReadIsReadNoFurther()
+{
+    QLocalSocket reader;
+    QLocalSocket* mine = floodWithoutReading(reader);
+    QVERIFY(mine);
+    // A time in which a client that went on reading would take megabytes of lines and
+    // answers: it holds no more than its bounds.
+    QTest::qWait(300);
+    QVERIFY2(mine->bytesToWrite() < 2 * CommandServer::MaxUnreadAnswerBytes,
+             qPrintable(QString("%1 bytes of answers wait").arg(mine->bytesToWrite())));
+    QVERIFY2(mine->bytesAvailable() <= 8 * CommandSocket::MaxLineLength,
+             qPrintable(QString("%1 bytes of lines read ahead").arg(mine->bytesAvailable())));
+    // Once the reader reads, every command is answered.
+    reader.setReadBufferSize(0);
+    int answered = 0;
+    const auto answers = [&reader, &answered] {
+        while (reader.canReadLine())
+            answered += reader.readLine().startsWith("ok: ");
+        return answered;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answers(), 4000, 60000);
+}
+
+void TestCommandServer::answersShowControlCharactersEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a terminal's title and bell") << QString("Bob \x1b]0;owned\x07Lindqvist") << R"(Bob \x1b]0;owned\x07Lindqvist)";
+    QTest::newRow("a control sequence of one character") << QString("Bob \u009b2JLindqvist") << R"(Bob \x9b2JLindqvist)";
+    QTest::newRow("text turned around") << QString("Bob \u202etsivqdniL") << R"(Bob \u202etsivqdniL)";
+    QTest::newRow("an isolate of the other direction") << QString("Bob \u2067Lindqvist\u2069") << R"(Bob \u2067Lindqvist\u2069)";
+    QTest::newRow("a line separator") << QString("Bob\u2028Lindqvist") << R"(Bob\u2028Lindqvist)";
+    QTest::newRow("letters of any script") << QString("Bob Lindqvist 佐藤 Ørsted") << "Bob Lindqvist 佐藤 Ørsted";
+}
+
+// The names come from the account the service was started with, not from the user's line.
+void TestCommandServer::answersShowControlCharactersEscaped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QFile demo(":/kivo/demo_account.json");
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QByteArray account = demo.readAll();
+    const QByteArray escaped = QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact).mid(2).chopped(2);
+    account.replace("\"name\": \"Bob Lindqvist\"", "\"name\": \"" + escaped + '"');
+    QVERIFY(m_Service->load(account));
+    QSignalSpy signedIn(m_Service.get(), &Service::signedIn);
+    m_Service->signIn("alice@demo.telvarion.net", "Demo-1234");
+    QVERIFY(signedIn.wait());
+    QLocalSocket socket;
+    QCOMPARE(exchange(socket, "chat bob@demo.telvarion.net hi\n"), QStringList{"ok: " + shown + " wrote"});
+    QCOMPARE(exchange(socket, "call bob@demo.telvarion.net\n"), QStringList{"ok: " + shown + " calls (call 1)"});
 }
 
 // A script that sends its command and goes without waiting for the answer: the command is
@@ -325,6 +486,113 @@ void TestCommandServer::commandRefusesWhatIsNotUtf8()
     // Nothing of the refused text reached the client, not even in part.
     settle();
     QCOMPARE(messages.count(), 0);
+}
+
+void TestCommandServer::listenWhereTheCommandLooks(const QString& folder)
+{
+    QVERIFY(QDir().mkpath(folder));
+    qputenv("TMPDIR", folder.toUtf8());
+    m_Server = std::make_unique<CommandServer>(*m_Service);
+    QVERIFY(m_Server->listen(CommandSocket::defaultName()));
+}
+
+void TestCommandServer::commandRefusesALineTooLongAndGoesOn_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray refused = "error: the line is longer than 1024 bytes\n";
+    QTest::newRow("a line one byte too long, the next still done")
+        << R"sh(printf 'calls%01020d\ncall bob\n' 0 | "$0")sh" << QByteArray("ok: Bob Lindqvist calls (call 1)\n") << refused
+        << 1;
+    QTest::newRow("a line of the longest kind")
+        << R"sh(printf 'calls%01019s\n' ' ' | "$0")sh" << QByteArray("ok: 0 call(s)\n") << QByteArray() << 0;
+    QTest::newRow("a megabyte, then two commands")
+        << R"sh({ head -c 1048576 /dev/zero | tr '\0' x; printf '\ncalls\ncall bob\n'; } | "$0")sh"
+        << QByteArray("ok: 0 call(s)\nok: Bob Lindqvist calls (call 1)\n") << refused << 1;
+    QTest::newRow("a line too long at the end of the input")
+        << R"sh({ printf 'calls\n'; head -c 5000 /dev/zero | tr '\0' y; } | "$0")sh" << QByteArray("ok: 0 call(s)\n") << refused
+        << 1;
+    QTest::newRow("words too long") << R"sh("$0" chat bob "$(head -c 1100 /dev/zero | tr '\0' z)")sh" << QByteArray()
+                                    << QByteArray("error: the command is longer than 1024 bytes\n") << 1;
+}
+
+// A script's line that the client would not take is refused by the command itself, and the
+// lines after it are still commands.
+void TestCommandServer::commandRefusesALineTooLongAndGoesOn()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, error);
+    QFETCH(int, exitCode);
+    const QString folder = m_Folder.filePath("tmp");
+    listenWhereTheCommandLooks(folder);
+    auto* process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", folder);
+    process->setProcessEnvironment(environment);
+    process->start("/bin/sh", {"-c", script, TELVARION_SIMULATE});
+    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QCOMPARE(process->readAllStandardError(), error);
+    QCOMPARE(process->readAllStandardOutput(), out);
+    QCOMPARE(process->exitCode(), exitCode);
+}
+
+// Many scripts at once, more than the client has places for: each waits its turn, none is
+// told that no client runs or that it is busy.
+void TestCommandServer::commandsStartedTogetherTakeTurns()
+{
+    const QString folder = m_Folder.filePath("tmp");
+    listenWhereTheCommandLooks(folder);
+    m_Service->setLatency(20);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    constexpr int Scripts = 4 * CommandServer::MaxConnections;
+    QList<QProcess*> scripts;
+    for (int i = 0; i < Scripts; ++i)
+        scripts.append(simulate({"chat", "bob", QString::number(i)}, folder));
+    for (QProcess* script : qAsConst(scripts)) {
+        QTRY_COMPARE_WITH_TIMEOUT(script->state(), QProcess::NotRunning, 60000);
+        QCOMPARE(script->readAllStandardError(), QByteArray());
+        QCOMPARE(script->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
+        QCOMPARE(script->exitCode(), 0);
+    }
+    // Each command was done once.
+    QTRY_COMPARE(messages.size(), Scripts);
+    QSet<QString> texts;
+    for (const QList<QVariant>& message : qAsConst(messages))
+        texts.insert(message.at(1).toString());
+    QCOMPARE(texts.size(), Scripts);
+}
+
+// A person who pauses at TelvarionSimulate while others take every place is let go, and
+// connected again for the next command, which is done once.
+void TestCommandServer::aPersonLetGoWhileIdleIsConnectedAgain()
+{
+    const QString folder = m_Folder.filePath("tmp");
+    listenWhereTheCommandLooks(folder);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    QProcess* person = simulate({}, folder);
+    person->write("chat bob first\n");
+    QTRY_VERIFY(person->canReadLine());
+    QCOMPARE(person->readLine(), QByteArray("ok: Bob Lindqvist wrote\n"));
+    std::vector<std::unique_ptr<QLocalSocket>> others;
+    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
+        others.push_back(std::make_unique<QLocalSocket>());
+        QLocalSocket& other = *others.back();
+        other.connectToServer(CommandSocket::defaultName());
+        QCOMPARE(exchange(other, "calls\n"), QStringList{"ok: 0 call(s)"});
+    }
+    person->write("chat bob second\n");
+    person->closeWriteChannel();
+    QTRY_COMPARE(person->state(), QProcess::NotRunning);
+    QCOMPARE(person->readAllStandardError(), QByteArray());
+    QCOMPARE(person->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
+    QCOMPARE(person->exitCode(), 0);
+    QTRY_COMPARE(messages.size(), 2);
+    settle();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.last().at(1).toString(), QString("second"));
 }
 
 void TestCommandServer::helpWithoutAClient_data()

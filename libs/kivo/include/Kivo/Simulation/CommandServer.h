@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -29,13 +30,22 @@ class Service;
 // Commands run one at a time, from every connection in the order they arrive, and each is
 // answered only once what it set off has reached the client: a command sent after an answer
 // finds the service as the command before left it, so a script means what it says.
+//
+// A connection holds its place only while it is used: when all places are taken, the one
+// idle the longest makes way for a newcomer, and only when each has a command waiting is the
+// newcomer told that the client is busy. A connection that does not read its answers is read
+// no further until it does, so what it sends waits with it and not in the client's memory.
 class CommandServer : public QObject
 {
     Q_OBJECT
 
 public:
-    // Commands waiting at once; more are turned away.
+    // Connections at once.
     static constexpr int MaxConnections = 8;
+    // Answers written to a connection and not read yet beyond which its next lines wait.
+    static constexpr qint64 MaxUnreadAnswerBytes = 64 * 1024;
+    // How long a new connection may stay silent before it counts as idle.
+    static constexpr qint64 FirstLineGraceMs = 1000;
 
     explicit CommandServer(Service& service, QObject* parent = nullptr);
     ~CommandServer() override;
@@ -47,8 +57,12 @@ public:
 private:
     void onNewConnection(QLocalSocket* socket);
     void onDisconnected(QLocalSocket* socket);
-    // Takes the connection's next line into the queue, unless its last one waits for its answer.
+    void onAnswersRead(QLocalSocket* socket);
+    // Takes the connection's next line into the queue, unless its last one waits for its
+    // answer or too many of its answers are unread.
     void takeLine(QLocalSocket* socket);
+    // Closes the connection idle the longest; false when every one has a command waiting.
+    bool letIdleGo();
     void runNext();
     void finish(QLocalSocket* socket, const QByteArray& reply);
     QByteArray run(const QByteArray& line);
@@ -57,7 +71,15 @@ private:
     LocalServer::ExclusiveServer* m_Server;
     Service& m_Service;
     std::unique_ptr<Commands> m_Commands;
-    QList<QLocalSocket*> m_Connections;
+    struct Connection
+    {
+        QLocalSocket* socket;
+        // When it was answered last, or connected when it has not been answered yet.
+        qint64 idleSinceMs;
+        bool answered;
+    };
+    QList<Connection> m_Connections;
+    QElapsedTimer m_Clock;
     // Connections whose line waits in the queue or runs.
     QSet<QLocalSocket*> m_Busy;
     // Connections that went while a line of theirs waited: what they sent is still done.

@@ -6,7 +6,8 @@
 // A connection sends commands, one per line of UTF-8 text, and gets one answer per command:
 // lines of detail, each indented by two blanks, then one result line that begins with
 // "ok: " or "error: ". The server closes a connection that sends a line longer than
-// MaxLineLength bytes.
+// MaxLineLength bytes. A connection turned away at once, before any of its lines was read,
+// is answered BusyAnswer: what it sent was not done, and may be sent again.
 
 #include <QDir>
 #include <QString>
@@ -21,6 +22,28 @@ constexpr int MaxLineLength = 1024;
 constexpr const char* OkPrefix = "ok: ";
 constexpr const char* ErrorPrefix = "error: ";
 constexpr const char* DetailPrefix = "  ";
+constexpr const char* BusyAnswer = "error: the client is busy with other commands, try again\n";
+
+// The text with each character that would steer a terminal or turn the text around written
+// out as \xHH or \uHHHH: the names in an answer come from an account, not from the user.
+inline QString printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        const bool bidi = code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e)
+            || (code >= 0x2066 && code <= 0x2069);
+        const bool separator = c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else if (bidi || separator)
+            shown += QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
 
 // "telvarion-simulation-<user id>" in the temporary folder, beside the single-instance
 // socket of the client: one per user, as the client is.
