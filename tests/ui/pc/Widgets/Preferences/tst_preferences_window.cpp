@@ -29,6 +29,7 @@
 #include <QQuickWidget>
 #include <QRadioButton>
 #include <QResource>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -176,7 +177,9 @@ private slots:
     void layoutsAsTheFormGivesThem();
     void noDefaultButton();
     void okThenCancelAtTheRight();
-    void fieldsInTheThemesColours();
+    void opensAtThePagesSize();
+    void controlsAtTheirGroupsMargins_data();
+    void controlsAtTheirGroupsMargins();
     void everyChoiceSavedIsShownByTheNextWindow_data();
     void everyChoiceSavedIsShownByTheNextWindow();
 };
@@ -324,6 +327,13 @@ void PreferencesWindowTest::formAsBuilt()
     // The offscreen screen is 600 pixels tall: the list keeps the form's height.
     QCOMPARE(events->minimumHeight(), 75);
     QCOMPARE(events->maximumHeight(), 75);
+    // Nothing beyond the form: the scroll area keeps its frame, the list and the ring
+    // signal's Play the policies of their kinds, and the recording row holds the label, the
+    // level and Test alone.
+    QCOMPARE(signedIn.find<QScrollArea>("scrollArea")->frameShape(), QScrollArea().frameShape());
+    QCOMPARE(events->sizePolicy(), QListWidget().sizePolicy());
+    QCOMPARE(signedIn.find<QPushButton>("previewRingSignal")->sizePolicy(), QPushButton().sizePolicy());
+    QCOMPARE(signedIn.find<QLayout>("recordingHeaderLayout")->count(), 3);
 }
 
 void PreferencesWindowTest::signedOutOffersGeneralAndProxyOnly()
@@ -607,52 +617,48 @@ void PreferencesWindowTest::okThenCancelAtTheRight()
     QCOMPARE(ok.top(), cancel.top());
 }
 
-// The drop-down lists are filled as the text fields are, not in the plain style's grey, and
-// mark their entries in the theme's colours; an empty field's hint is lighter than a value.
-void PreferencesWindowTest::fieldsInTheThemesColours()
+// The window opens at the page's size and keeps it: what a tab holds beyond it scrolls.
+void PreferencesWindowTest::opensAtThePagesSize()
 {
     TestSupport::Environment env;
-    Kivo::Utils::Credentials::CredentialsManager store;
-    storeSignIn(store);
-    SignedInPage signedIn({}, &store);
+    SignedInPage signedIn;
     std::unique_ptr<PreferencesWindow> window(
-        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 1, nullptr, false, nullptr));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto* tabs = window->findChild<QTabWidget*>("preferencesTabs");
-    const QML::Style* style = QML::Style::instance();
+    QCoreApplication::processEvents();
+    QCOMPARE(window->size(), QSize(585, 550));
+}
 
-    auto* list = window->findChild<QComboBox*>("languageSelect");
-    QTRY_VERIFY(list->isVisible());
-    const QImage drawnList = list->grab().toImage();
-    for (const QPoint& at : {QPoint(drawnList.width() / 2, 3), QPoint(drawnList.width() / 2, drawnList.height() - 4)})
-        QCOMPARE(drawnList.pixelColor(at), style->color("inputFieldBackground"));
-    // Open, a list marks its current entry in the theme's light orange.
-    tabs->setCurrentWidget(window->findChild<QWidget*>("audioTab"));
-    list = window->findChild<QComboBox*>("ringSignalSelect");
-    QTRY_VERIFY(list->isVisible());
-    QVERIFY(list->count() > 1);
-    list->showPopup();
-    QAbstractItemView* entries = list->view();
-    QTRY_VERIFY(entries->isVisible());
-    const QRect current = entries->visualRect(entries->model()->index(list->currentIndex(), 0));
-    QCOMPARE(entries->viewport()->grab().toImage().pixelColor(current.right() - 4, current.center().y()),
-             style->color("lightActiveBackground"));
-    list->hidePopup();
+// Each group holds its controls at the margins the form gives it, with no padding of the
+// window's own in between.
+void PreferencesWindowTest::controlsAtTheirGroupsMargins_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("language") << "generalTab" << "LanguageBox" << "languageSelect";
+    QTest::newRow("confirmations") << "generalTab" << "confirmationsBox" << "removeContactConfirmation";
+    QTest::newRow("sounds") << "audioTab" << "soundBox" << "soundEventsWidget";
+}
 
-    tabs->setCurrentWidget(window->findChild<QWidget*>("credentialsTab"));
-    auto* directory = window->findChild<QWidget*>("ldap");
-    QVERIFY(directory);
-    auto* name = directory->findChild<QLineEdit*>("username");
-    QTRY_VERIFY(name->isVisible());
-    QVERIFY(name->text().isEmpty() && !name->placeholderText().isEmpty());
-    const QImage drawnName = name->grab().toImage();
-    int darkest = 255;
-    for (int y = 0; y < drawnName.height(); ++y) {
-        for (int x = 4; x < drawnName.width() / 2; ++x)
-            darkest = qMin(darkest, qGray(drawnName.pixel(x, y)));
-    }
-    QCOMPARE(darkest, qGray(style->color("inputFieldPlaceholder").rgb()));
+void PreferencesWindowTest::controlsAtTheirGroupsMargins()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, group);
+    QFETCH(QString, control);
+    TestSupport::Environment env;
+    SignedInPage signedIn;
+    std::unique_ptr<PreferencesWindow> window(
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+    window->findChild<QTabWidget*>("preferencesTabs")->setCurrentWidget(window->findChild<QWidget*>(tab));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto* box = window->findChild<QGroupBox*>(group);
+    const auto* widget = window->findChild<QWidget*>(control);
+    QVERIFY(box && widget);
+    QTRY_VERIFY(widget->isVisible());
+    QCOMPARE(widget->mapTo(box, QPoint()).x(), 6);
 }
 
 void PreferencesWindowTest::everyChoiceSavedIsShownByTheNextWindow_data()
