@@ -19,6 +19,7 @@
 #include "support/shown_windows.h"
 #include "ui/pc/libqml/scene_items.h"
 
+#include <Kivo/Controllers/VyxSupplementaryServicesController2.h>
 #include <Kivo/Simulation/Control.h>
 
 #include <QAbstractButton>

@@ -34,6 +34,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -658,7 +659,15 @@ void PreferencesWindowTest::controlsAtTheirGroupsMargins()
     const auto* widget = window->findChild<QWidget*>(control);
     QVERIFY(box && widget);
     QTRY_VERIFY(widget->isVisible());
-    QCOMPARE(widget->mapTo(box, QPoint()).x(), 6);
+    // Where the program's style puts a control inside a titled group with margins of 6.
+    QGroupBox plain(box->title());
+    auto* column = new QVBoxLayout(&plain);
+    column->setContentsMargins(6, 6, 6, 6);
+    auto* first = new QWidget;
+    column->addWidget(first);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    QCOMPARE(widget->mapTo(box, QPoint()).x(), first->x());
 }
 
 void PreferencesWindowTest::everyChoiceSavedIsShownByTheNextWindow_data()
