@@ -3,6 +3,7 @@
 
 #include "../../libqml/qml_test_setup.h"
 #include "Utils/preferences_watcher.h"
+#include "Utils/windowmanager.h"
 #include "common/constants.h"
 #include "preferences_fixture.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -30,6 +31,8 @@
 #include <QRadioButton>
 #include <QResource>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -178,7 +181,8 @@ private slots:
     void layoutsAsTheFormGivesThem();
     void noDefaultButton();
     void okThenCancelAtTheRight();
-    void opensAtThePagesSize();
+    void opensWideEnoughForEveryTab_data();
+    void opensWideEnoughForEveryTab();
     void controlsAtTheirGroupsMargins_data();
     void controlsAtTheirGroupsMargins();
     void everyChoiceSavedIsShownByTheNextWindow_data();
@@ -618,17 +622,48 @@ void PreferencesWindowTest::okThenCancelAtTheRight()
     QCOMPARE(ok.top(), cancel.top());
 }
 
-// The window opens at the page's size and keeps it: what a tab holds beyond it scrolls.
-void PreferencesWindowTest::opensAtThePagesSize()
+// The window opens at the page's height and as wide as its widest tab needs, in English and
+// in German: no tab and no line runs past the right edge behind a scroll bar. A tall tab
+// scrolls.
+void PreferencesWindowTest::opensWideEnoughForEveryTab_data()
 {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("German") << "de";
+}
+
+void PreferencesWindowTest::opensWideEnoughForEveryTab()
+{
+    QFETCH(QString, language);
     TestSupport::Environment env;
-    SignedInPage signedIn;
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    Kivo::Utils::Credentials::CredentialsManager store;
+    storeSignIn(store);
+    SignedInPage signedIn({}, &store);
+    signedIn.watchLines({"bob@demo.telvarion.net"});
     std::unique_ptr<PreferencesWindow> window(
-        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 1, nullptr, false, nullptr));
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCoreApplication::processEvents();
-    QCOMPARE(window->size(), QSize(585, 550));
+    QCOMPARE(window->height(), 550);
+    // The test screen is 800 pixels wide: German takes it whole and scrolls what is left.
+    const int screen = Utils::WindowManager::availableGeometry().width();
+    QVERIFY2(language.isEmpty() ? window->width() > 585 && window->width() < screen : window->width() == screen,
+             qPrintable(QString::number(window->width())));
+    auto* tabs = window->findChild<QTabWidget*>("preferencesTabs");
+    const auto* area = window->findChild<QScrollArea*>("scrollArea");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QTRY_VERIFY(tabs->currentWidget()->isVisible());
+        QVERIFY2(area->horizontalScrollBar()->isVisible() == (window->width() == screen), qPrintable(tabs->tabText(tab)));
+    }
+    QVERIFY(area->verticalScrollBar()->isVisible());
 }
 
 // Each group holds its controls at the margins the form gives it, with no padding of the
