@@ -77,7 +77,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -3734,10 +3733,6 @@ void JourneyTest::opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt()
     QVERIFY(shownMainWindow());
     Kivo::Simulation::Control control(service());
     QVERIFY(control.injectChatMessage("dev@demo.telvarion.net", "Here is the budget"));
-    // The offer comes after the message, not at its very instant, when the pop-up would tell
-    // of the message.
-    const QDateTime written = QDateTime::currentDateTimeUtc();
-    QTRY_VERIFY(QDateTime::currentDateTimeUtc() > written);
     QVERIFY(control.injectFileOffer("dev@demo.telvarion.net", "budget.xlsx", 8192));
     QTRY_VERIFY(popup());
     QML::CommunicationNotification* offer = popup();

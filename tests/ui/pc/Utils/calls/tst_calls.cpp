@@ -44,7 +44,6 @@
 #include <Kivo/Settings.h>
 #include <Kivo/Vyx/VyxCallback.h>
 
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QApplication>
 #include <QLabel>
@@ -1289,10 +1288,6 @@ private slots:
         for (const QString& arrival : qAsConst(arrivals)) {
             QVERIFY(arrival == "file" ? Control(service()).injectFileOffer(Chiara, "Q3 plan.pdf", 2048) != 0
                                       : Control(service()).injectChatMessage(Chiara, arrival));
-            // The next one comes later, as a person sends it: stamped at the same instant as
-            // the message, an offer is no later than it and the pop-up tells of the message.
-            const QDateTime stamped = QDateTime::currentDateTimeUtc();
-            QTRY_VERIFY(QDateTime::currentDateTimeUtc() > stamped);
         }
         QTRY_COMPARE(popups().size(), 1);
         QML::CommunicationNotification* popup = popups().first();
