@@ -664,6 +664,12 @@ void PreferencesWindowTest::opensWideEnoughForEveryTab()
         QVERIFY2(area->horizontalScrollBar()->isVisible() == (window->width() == screen), qPrintable(tabs->tabText(tab)));
     }
     QVERIFY(area->verticalScrollBar()->isVisible());
+    // Only the first showing fits it: narrowed by the user, it stays so when shown again.
+    window->resize(600, 550);
+    window->hide();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->width(), 600);
 }
 
 // Each group holds its controls at the margins the form gives it, with no padding of the
