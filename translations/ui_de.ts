@@ -3765,10 +3765,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <translation>Einschalten, um die Nummer zu verbergen</translation>
     </message>
     <message>
-        <source>All Services...</source>
-        <translation>Alle Dienste...</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>

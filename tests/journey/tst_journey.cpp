@@ -2,7 +2,6 @@
 
 #include "Dialogs/call_center_agent_dialog.h"
 #include "Dialogs/delete_room_dialog.h"
-#include "Dialogs/supplementary_services.h"
 #include "Widgets/Conference/xmpp_password_dialog.h"
 #include "Dialogs/location_publish.h"
 #include "Dialogs/message_window.h"
@@ -938,21 +937,9 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(User::click(settings, "saveButton"));
     QTRY_COMPARE(supplementaryService(0).target, QString("+1 555 0177"));
     QVERIFY(supplementaryService(0).active);
-    // "All Services..." lists the account's supplementary services, each by its name (hide
-    // number has its own tab); OK sends them as they are.
-    QVERIFY(User::click(settings, "allServicesLink"));
-    QPointer<Dialogs::SupplementaryServices> all;
-    QTRY_VERIFY((all = shownWindow<Dialogs::SupplementaryServices>()));
-    QStringList offered;
-    for (const QCheckBox* box : all->findChildren<QCheckBox*>())
-        offered << box->text();
-    QCOMPARE(offered, (QStringList{"Communication Forwarding Unconditional", "Communication Forwarding on Busy",
-                                   "Communication Forwarding on not Reachable", "Communication Forwarding on No Reply",
-                                   "Originating Identification Presentation", "Barring of All Incoming Calls",
-                                   "Communication Waiting", "Do Not Disturb", "Corvantium Remote Office"}));
-    QVERIFY(User::activate(all));
-    QTest::mouseClick(all->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    QTRY_VERIFY(!all);
+    // Below the pages only Close: the supplementary services dialog is no part of Call Settings.
+    QVERIFY(User::item(settings, "closeButton"));
+    QVERIFY(!SceneItems::withText(settings->view()->rootObject(), "All Services..."));
     QPointer<QML::CallSettings> closing = settings;
     QVERIFY(User::closeFromFrame(settings));
     QTRY_VERIFY(!closing);

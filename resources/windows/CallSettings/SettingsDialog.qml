@@ -33,7 +33,6 @@ Window {
     property bool blocked: true
     readonly property var stateNames: ["corvantiumAnywhere", "remoteOffice", "callForwarding", "doNotDisturb",
                                        "hideNumber", "simultaneousRingPersonal"]
-    readonly property bool hasServices: typeof ss_ctrl2 !== "undefined"
     readonly property bool hasAnywhere: typeof bw_controller !== "undefined"
     readonly property bool hasSimultaneousRing: typeof sim_ring_controller !== "undefined"
 
@@ -227,15 +226,6 @@ Window {
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: 1
             color: qomxStyle.colors["lightDivider"]
-        }
-
-        LinkText {
-            objectName: "allServicesLink"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            visible: root.hasServices
-            font.pixelSize: 12
-            text: qsTr("All Services...")
-            onClicked: dialog.showAllServices()
         }
 
         TextButton {

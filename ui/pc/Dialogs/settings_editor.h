@@ -38,7 +38,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void applyStyle();
     void retranslate();
 
     QWidget* m_ButtonsWidget;

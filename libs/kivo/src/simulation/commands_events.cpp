@@ -512,7 +512,7 @@ Commands::Answer Commands::fail(const Words& words)
         {"phonecall", ServiceRequest::PhoneCall, "the next call from the phone", Network,
          {Credentials, Authentication, Network, TooManyCalls}},
         {"services", ServiceRequest::SupplementaryServices,
-         "the next fetch of the supplementary services (Call Settings' list or a page's state)", Server, settingsKinds},
+         "the next fetch of the supplementary services (Call Settings opened before the session holds them)", Server, settingsKinds},
         {"service-change", ServiceRequest::SupplementaryServiceChange, "the next change of a supplementary service",
          Server, settingsKinds},
         {"anywhere", ServiceRequest::Anywhere, "the next fetch of the Anywhere locations (Call Settings opened)", Server,

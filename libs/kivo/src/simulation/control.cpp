@@ -2,6 +2,7 @@
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Utils/Path.h>
 
+#include "arrival_time.h"
 #include "../kivo_log.h"
 
 namespace Kivo {
@@ -50,7 +51,7 @@ bool Control::injectChatMessage(const QString& from, const QString& text)
             message.conversation = from.trimmed();
             message.from = from.trimmed();
             message.text = text;
-            message.time = QDateTime::currentDateTimeUtc();
+            message.time = arrivalTime();
             service->deliverMessage(message, true);
         },
         true);

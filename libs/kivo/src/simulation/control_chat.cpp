@@ -2,6 +2,8 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
+#include "arrival_time.h"
+
 namespace Kivo {
 namespace Simulation {
 
@@ -41,7 +43,7 @@ bool Control::injectRoomMessage(const QString& room, const QString& from, const 
             message.conversation = record->jid;
             message.from = from.trimmed();
             message.text = text;
-            message.time = QDateTime::currentDateTimeUtc();
+            message.time = arrivalTime();
             service->deliverMessage(message, false);
         },
         true);
@@ -197,7 +199,7 @@ int Control::injectFileOffer(const QString& from, const QString& fileName, qint6
     m_Service.post(
         [service, transfer]() mutable {
             // Stamped as it arrives, like a message: what was sent after a message is newer.
-            transfer.time = QDateTime::currentDateTimeUtc();
+            transfer.time = arrivalTime();
             service->conversationBook().transfers.insert(transfer.id, transfer);
             emit service->fileTransferChanged(transfer);
         },

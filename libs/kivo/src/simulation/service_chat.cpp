@@ -1,6 +1,7 @@
 // Chat messages of the simulated service: its archive of every conversation of an account.
 #include <Kivo/Simulation/Service.h>
 
+#include "arrival_time.h"
 #include "../kivo_log.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ qint64 Service::sendChatMessage(const QString& conversation, const QString& text
             message.conversation = peer;
             message.from = ownAddress();
             message.text = text;
-            message.time = QDateTime::currentDateTimeUtc();
+            message.time = arrivalTime();
             message.outgoing = true;
             message.failed = m_DownLinks.contains(ChatLink);
             storeMessage(message);

@@ -1,6 +1,7 @@
 // Files offered between the user and a peer through the simulated service.
 #include <Kivo/Simulation/Service.h>
 
+#include "arrival_time.h"
 #include "../kivo_log.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ int Service::offerFile(const QString& peer, const QString& path)
     transfer.fileName = info.fileName();
     transfer.size = info.size();
     transfer.localPath = info.absoluteFilePath();
-    transfer.time = QDateTime::currentDateTimeUtc();
+    transfer.time = arrivalTime();
     KIVO_LOG(LevelInfo) << "Simulated service: offering " << transfer.fileName << " to " << transfer.peer;
     post(
         [this, transfer] {

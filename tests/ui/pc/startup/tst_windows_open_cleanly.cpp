@@ -19,6 +19,7 @@
 #include "support/shown_windows.h"
 #include "ui/pc/libqml/scene_items.h"
 
+#include <Kivo/Controllers/VyxSupplementaryServicesController2.h>
 #include <Kivo/Simulation/Control.h>
 
 #include <QAbstractButton>
@@ -188,25 +189,25 @@ void WindowsOpenCleanlyTest::opensWithoutAQmlWarning()
             whole(preferences);
         }
         preferences->close();
-    } else if (window == "call settings pages" || window == "all services") {
+    } else if (window == "call settings pages") {
         trigger(MenuAction::CallSettings);
         QML::CallSettings* settings = nullptr;
         QTRY_VERIFY(settled(settings = shown<QML::CallSettings>()));
         whole(settings);
-        if (window == "all services") {
-            settings->showAllServices();
-            Dialogs::SupplementaryServices* services = nullptr;
-            QTRY_VERIFY(settled(services = shown<Dialogs::SupplementaryServices>()));
-            whole(services);
-            services->close();
-        } else {
-            for (int page = Utils::CorvantiumAnywherePage; page <= Utils::HideNumberPage; ++page) {
-                settings->openPage(static_cast<Utils::CallSettingsPage>(page));
-                QTRY_VERIFY(settled(settings));
-                whole(settings);
-            }
+        for (int page = Utils::CorvantiumAnywherePage; page <= Utils::HideNumberPage; ++page) {
+            settings->openPage(static_cast<Utils::CallSettingsPage>(page));
+            QTRY_VERIFY(settled(settings));
+            whole(settings);
         }
         settings->close();
+    } else if (window == "all services") {
+        // No window of the program opens it: made as a window offering it would make it,
+        // over the signed-in session's services, and shown once its rows are there.
+        auto* services = new Dialogs::SupplementaryServices(m_App.session()->vyxSupplementaryServicesController2(), false);
+        connect(services, &Dialogs::SupplementaryServices::readyToShow, services, &Widgets::Window::showAndActivate);
+        QTRY_VERIFY(settled(shown<Dialogs::SupplementaryServices>()));
+        whole(services);
+        services->close();
     } else if (window == "queues") {
         trigger(MenuAction::Queues);
         Dialogs::CallCenterAgentDialog* queues = nullptr;

@@ -233,8 +233,9 @@ bool MessageModel::hasPendingFtOffer() const
     const FTAdapter* last = m_FtModel->getLastFt();
     if (!last || !last->isValid() || last->getState() != FTAdapter::IncomingOffer)
         return false;
-    // At the same time the page puts the message first: the offer is still the newest item.
-    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() <= last->getDateTime();
+    // Stamped at the same moment as the last message, the offer is no later than it: the
+    // pop-up announces the message, and the offer waits on the page with Accept and Decline.
+    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() < last->getDateTime();
 }
 
 void MessageModel::updateMessagesFrom(int age)

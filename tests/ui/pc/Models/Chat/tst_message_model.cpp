@@ -258,7 +258,8 @@ void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage_data()
     const int offered = int(FileTransferState::Offered);
     QTest::newRow("an offer alone") << none << offered << true << true;
     QTest::newRow("a message, then an offer") << -60 << offered << true << true;
-    QTest::newRow("a message at the offer's time") << 0 << offered << true << true;
+    // A tie is no offer after the message: the pop-up tells of the message.
+    QTest::newRow("a message at the offer's time") << 0 << offered << true << false;
     QTest::newRow("an offer, then a message") << 60 << offered << true << false;
     QTest::newRow("the user's own offer") << -60 << offered << false << false;
     QTest::newRow("an offer already taken") << -60 << int(FileTransferState::Transferring) << true << false;
@@ -278,6 +279,12 @@ void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage()
     QVERIFY(!conversation.model.hasPendingFtOffer());
     conversation.model.setFtModel(&conversation.transfers);
     QCOMPARE(conversation.model.hasPendingFtOffer(), pending);
+    // Announced or not, an offer to the user waits on the page with its answers.
+    if (incoming && state == int(FileTransferState::Offered)) {
+        const QString page = conversation.model.htmlContent();
+        QVERIFY(page.contains(QStringLiteral("filetransfer-3")));
+        QVERIFY(page.contains(QStringLiteral(">Accept<")) && page.contains(QStringLiteral(">Decline<")));
+    }
 }
 
 void MessageModelTest::bodyBecomesFragment_data()

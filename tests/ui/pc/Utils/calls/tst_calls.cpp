@@ -821,28 +821,35 @@ private slots:
     void executiveCallNamesTheExecutiveWithoutADoubleBlank_data()
     {
         QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("executive");
         QTest::addColumn<QString>("numberMode");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("number shown") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Originator"
+        const QString dev = "dev@demo.telvarion.net";
+        QTest::newRow("number shown") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << dev << "Originator"
                                       << "Zoe Park (zoe) is calling for Dev Patel";
-        QTest::newRow("number hidden") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << "Executive"
+        QTest::newRow("number hidden") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << dev << "Executive"
                                        << "Zoe Park is calling for Dev Patel";
         // Named by the address alone, the caller's number still follows unless hidden.
-        QTest::newRow("no name but the address") << "zoe@elsewhere.example" << "Originator"
+        QTest::newRow("no name but the address") << "zoe@elsewhere.example" << dev << "Originator"
                                                  << "zoe (zoe) is calling for Dev Patel";
-        QTest::newRow("no name, number hidden") << "zoe@elsewhere.example" << "Executive"
+        QTest::newRow("no name, number hidden") << "zoe@elsewhere.example" << dev << "Executive"
                                                 << "zoe is calling for Dev Patel";
+        // An executive of another company who shares Dev's user name is nobody the user knows:
+        // the contact is looked up by user and host, and the title names the caller only.
+        QTest::newRow("Dev's namesake elsewhere") << "\"Zoe Park\" <sip:zoe@elsewhere.example>"
+                                                  << "dev@partner.example" << "Originator" << "Zoe Park";
     }
 
     void executiveCallNamesTheExecutiveWithoutADoubleBlank()
     {
         QFETCH(QString, from);
+        QFETCH(QString, executive);
         QFETCH(QString, numberMode);
         QFETCH(QString, shown);
         Kivo::Controllers::ExecutiveHandler* executives = session()->getExecutiveHandler();
         QVERIFY(executives);
         executives->setModes(3, "Originator", numberMode);
-        QVERIFY(incomingCall(from, false, "dev@demo.telvarion.net"));
+        QVERIFY(incomingCall(from, false, executive));
         QCOMPARE(ringingSession()->getCall()->getDisplayName(), shown);
         // The call's window is titled the same way.
         QML::CommunicationsWindow* window = nullptr;

@@ -3,6 +3,7 @@
 
 #include "../../libqml/qml_test_setup.h"
 #include "Utils/preferences_watcher.h"
+#include "Utils/windowmanager.h"
 #include "common/constants.h"
 #include "preferences_fixture.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -29,10 +30,14 @@
 #include <QQuickWidget>
 #include <QRadioButton>
 #include <QResource>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTranslator>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -176,7 +181,10 @@ private slots:
     void layoutsAsTheFormGivesThem();
     void noDefaultButton();
     void okThenCancelAtTheRight();
-    void fieldsInTheThemesColours();
+    void opensWideEnoughForEveryTab_data();
+    void opensWideEnoughForEveryTab();
+    void controlsAtTheirGroupsMargins_data();
+    void controlsAtTheirGroupsMargins();
     void everyChoiceSavedIsShownByTheNextWindow_data();
     void everyChoiceSavedIsShownByTheNextWindow();
 };
@@ -324,6 +332,13 @@ void PreferencesWindowTest::formAsBuilt()
     // The offscreen screen is 600 pixels tall: the list keeps the form's height.
     QCOMPARE(events->minimumHeight(), 75);
     QCOMPARE(events->maximumHeight(), 75);
+    // Nothing beyond the form: the scroll area keeps its frame, the list and the ring
+    // signal's Play the policies of their kinds, and the recording row holds the label, the
+    // level and Test alone.
+    QCOMPARE(signedIn.find<QScrollArea>("scrollArea")->frameShape(), QScrollArea().frameShape());
+    QCOMPARE(events->sizePolicy(), QListWidget().sizePolicy());
+    QCOMPARE(signedIn.find<QPushButton>("previewRingSignal")->sizePolicy(), QPushButton().sizePolicy());
+    QCOMPARE(signedIn.find<QLayout>("recordingHeaderLayout")->count(), 3);
 }
 
 void PreferencesWindowTest::signedOutOffersGeneralAndProxyOnly()
@@ -607,52 +622,93 @@ void PreferencesWindowTest::okThenCancelAtTheRight()
     QCOMPARE(ok.top(), cancel.top());
 }
 
-// The drop-down lists are filled as the text fields are, not in the plain style's grey, and
-// mark their entries in the theme's colours; an empty field's hint is lighter than a value.
-void PreferencesWindowTest::fieldsInTheThemesColours()
+// The window opens at the page's height and as wide as its widest tab needs, in English and
+// in German: no tab and no line runs past the right edge behind a scroll bar. A tall tab
+// scrolls.
+void PreferencesWindowTest::opensWideEnoughForEveryTab_data()
 {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("German") << "de";
+}
+
+void PreferencesWindowTest::opensWideEnoughForEveryTab()
+{
+    QFETCH(QString, language);
     TestSupport::Environment env;
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
     Kivo::Utils::Credentials::CredentialsManager store;
     storeSignIn(store);
     SignedInPage signedIn({}, &store);
+    signedIn.watchLines({"bob@demo.telvarion.net"});
     std::unique_ptr<PreferencesWindow> window(
         PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->height(), 550);
+    // The test screen is 800 pixels wide: German takes it whole and scrolls what is left.
+    const int screen = Utils::WindowManager::availableGeometry().width();
+    QVERIFY2(language.isEmpty() ? window->width() > 585 && window->width() < screen : window->width() == screen,
+             qPrintable(QString::number(window->width())));
     auto* tabs = window->findChild<QTabWidget*>("preferencesTabs");
-    const QML::Style* style = QML::Style::instance();
-
-    auto* list = window->findChild<QComboBox*>("languageSelect");
-    QTRY_VERIFY(list->isVisible());
-    const QImage drawnList = list->grab().toImage();
-    for (const QPoint& at : {QPoint(drawnList.width() / 2, 3), QPoint(drawnList.width() / 2, drawnList.height() - 4)})
-        QCOMPARE(drawnList.pixelColor(at), style->color("inputFieldBackground"));
-    // Open, a list marks its current entry in the theme's light orange.
-    tabs->setCurrentWidget(window->findChild<QWidget*>("audioTab"));
-    list = window->findChild<QComboBox*>("ringSignalSelect");
-    QTRY_VERIFY(list->isVisible());
-    QVERIFY(list->count() > 1);
-    list->showPopup();
-    QAbstractItemView* entries = list->view();
-    QTRY_VERIFY(entries->isVisible());
-    const QRect current = entries->visualRect(entries->model()->index(list->currentIndex(), 0));
-    QCOMPARE(entries->viewport()->grab().toImage().pixelColor(current.right() - 4, current.center().y()),
-             style->color("lightActiveBackground"));
-    list->hidePopup();
-
-    tabs->setCurrentWidget(window->findChild<QWidget*>("credentialsTab"));
-    auto* directory = window->findChild<QWidget*>("ldap");
-    QVERIFY(directory);
-    auto* name = directory->findChild<QLineEdit*>("username");
-    QTRY_VERIFY(name->isVisible());
-    QVERIFY(name->text().isEmpty() && !name->placeholderText().isEmpty());
-    const QImage drawnName = name->grab().toImage();
-    int darkest = 255;
-    for (int y = 0; y < drawnName.height(); ++y) {
-        for (int x = 4; x < drawnName.width() / 2; ++x)
-            darkest = qMin(darkest, qGray(drawnName.pixel(x, y)));
+    const auto* area = window->findChild<QScrollArea*>("scrollArea");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QTRY_VERIFY(tabs->currentWidget()->isVisible());
+        QVERIFY2(area->horizontalScrollBar()->isVisible() == (window->width() == screen), qPrintable(tabs->tabText(tab)));
     }
-    QCOMPARE(darkest, qGray(style->color("inputFieldPlaceholder").rgb()));
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    // Only the first showing fits it: narrowed by the user, it stays so when shown again.
+    window->resize(600, 550);
+    window->hide();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->width(), 600);
+}
+
+// Each group holds its controls at the margins the form gives it, with no padding of the
+// window's own in between.
+void PreferencesWindowTest::controlsAtTheirGroupsMargins_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("language") << "generalTab" << "LanguageBox" << "languageSelect";
+    QTest::newRow("confirmations") << "generalTab" << "confirmationsBox" << "removeContactConfirmation";
+    QTest::newRow("sounds") << "audioTab" << "soundBox" << "soundEventsWidget";
+}
+
+void PreferencesWindowTest::controlsAtTheirGroupsMargins()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, group);
+    QFETCH(QString, control);
+    TestSupport::Environment env;
+    SignedInPage signedIn;
+    std::unique_ptr<PreferencesWindow> window(
+        PreferencesWindow::create(nullptr, signedIn.session(), nullptr, 0, nullptr, false, nullptr));
+    window->findChild<QTabWidget*>("preferencesTabs")->setCurrentWidget(window->findChild<QWidget*>(tab));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto* box = window->findChild<QGroupBox*>(group);
+    const auto* widget = window->findChild<QWidget*>(control);
+    QVERIFY(box && widget);
+    QTRY_VERIFY(widget->isVisible());
+    // Where the program's style puts a control inside a titled group with margins of 6.
+    QGroupBox plain(box->title());
+    auto* column = new QVBoxLayout(&plain);
+    column->setContentsMargins(6, 6, 6, 6);
+    auto* first = new QWidget;
+    column->addWidget(first);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    QCOMPARE(widget->mapTo(box, QPoint()).x(), first->x());
 }
 
 void PreferencesWindowTest::everyChoiceSavedIsShownByTheNextWindow_data()

@@ -1,11 +1,5 @@
 #include "libqml/components/callsettings/call_settings.h"
 
-#include "libqml/components/blf_window/blf_window.h"
-
-#include <QGuiApplication>
-#include <QScreen>
-
-#include "Dialogs/supplementary_services.h"
 #include "Utils/string_helper.h"
 #include "Utils/windowmanager.h"
 #include "common/connect_check.h"
@@ -62,7 +56,6 @@ CallSettings::CallSettings(Kivo::Sessions::SessionManagerBase* session, bool alw
     : Window(alwaysOnTop, parent)
     , m_Session(session)
     , m_Tabs(new CallSettingsTabDetailList(this))
-    , m_AlwaysOnTop(alwaysOnTop)
 {
     qRegisterMetaType<Kivo::Controllers::SupplementaryService>("Kivo::Controllers::SupplementaryService");
     setResizable(false);
@@ -84,12 +77,6 @@ CallSettings::CallSettings(Kivo::Sessions::SessionManagerBase* session, bool alw
 
     auto* closeShortcut = new QShortcut(QKeySequence::Close, this);
     connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
-}
-
-CallSettings::~CallSettings()
-{
-    // The dialog of all services belongs to this window.
-    delete m_AllServices.data();
 }
 
 void CallSettings::setUp()
@@ -322,34 +309,6 @@ QSize CallSettings::minimumWindowSize() const
 QSize CallSettings::maximumWindowSize() const
 {
     return QSize(Width, Height);
-}
-
-void CallSettings::showAllServices()
-{
-    Kivo::Controllers::VyxSupplementaryServicesController2* services =
-        m_Session ? m_Session->vyxSupplementaryServicesController2() : nullptr;
-    if (!services) {
-        LOG_WARNING << "No supplementary services to show";
-        return;
-    }
-    if (m_AllServices) {
-        m_AllServices->showAndActivate();
-        return;
-    }
-    auto* dialog = new Dialogs::SupplementaryServices(services, m_AlwaysOnTop);
-    m_AllServices = dialog;
-    // Beside this window (right of it, or left where the screen ends), once its rows are built.
-    connect(dialog, &Dialogs::SupplementaryServices::readyToShow, this, [this, dialog] {
-        const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (!shownOn || dialog->isVisible())
-            return;
-        dialog->adjustSize();
-        dialog->move(BlfWindow::besidePosition(frameGeometry(), dialog->frameGeometry().size(),
-                                               shownOn->availableGeometry()));
-    });
-    CHECKED_CONNECT(dialog, SIGNAL(readyToShow()), dialog, SLOT(showAndActivate()));
-    // What the dialog changed shows here too.
-    CHECKED_CONNECT(dialog, SIGNAL(readyToShow()), this, SLOT(onSupplementaryServicesReady()));
 }
 
 void CallSettings::keyReleaseEvent(QKeyEvent* event)

@@ -12,10 +12,6 @@
 #include <QPoint>
 #include <QPointer>
 
-namespace Dialogs {
-class SupplementaryServices;
-}
-
 namespace QML {
 
 class CallSettingsTabDetailList;
@@ -35,7 +31,6 @@ public:
     static constexpr int Height = 450;
 
     CallSettings(Kivo::Sessions::SessionManagerBase* session, bool alwaysOnTop, QWidget* parent);
-    ~CallSettings() override;
 
     Kivo::Sessions::SessionManagerBase* session() const { return m_Session; }
     CallSettingsTabDetailList* tabs() const { return m_Tabs; }
@@ -50,9 +45,6 @@ public:
     QString helpContext() const override;
     QSize minimumWindowSize() const override;
     QSize maximumWindowSize() const override;
-
-    // Every supplementary service of the account in one dialog.
-    Q_INVOKABLE void showAllServices();
 
 signals:
     void unblockUi();
@@ -98,11 +90,9 @@ private:
 
     QPointer<Kivo::Sessions::SessionManagerBase> m_Session;
     CallSettingsTabDetailList* m_Tabs;
-    bool m_AlwaysOnTop;
     QString m_CurrentPage;
     QString m_NumberAttribute;
     QPoint m_MousePos;
-    QPointer<Dialogs::SupplementaryServices> m_AllServices;
 };
 
 } // namespace QML

@@ -88,11 +88,13 @@ void PresenceRequestDialog::modelDataChanged()
         hide();
         return;
     }
-    const bool shown = isVisible();
     fitHeight();
-    // It opens centred as every dialog does; once on the screen it stays where it is.
-    if (!shown)
+    // The first time it opens where every dialog opens; after that it comes back where the
+    // user left it.
+    if (!m_Placed) {
         Utils::WindowManager::placeWindow(this);
+        m_Placed = true;
+    }
     showAndActivate();
 }
 

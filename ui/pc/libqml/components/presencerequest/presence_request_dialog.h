@@ -89,6 +89,7 @@ private:
     QPointer<QAbstractItemModel> m_Model;
     int m_ItemHeight = 0;
     int m_HeightExtraSpacing = 0;
+    bool m_Placed = false;
     // First in, first out; the front one runs.
     QList<Pending> m_Pending;
 };

@@ -85,7 +85,7 @@ private slots:
     void saveSlotsChangeTheirOwnService();
     void signingOutClosesTheWindow_data();
     void signingOutClosesTheWindow();
-    void allServicesOpensTheDialogOnce();
+    void offersNoWayToTheServicesDialog();
     void openingShowsTheServersSettingsNotEditsLeftUnsaved();
     void anywhereColumnsHoldTheirHeadings_data();
     void anywhereColumnsHoldTheirHeadings();
@@ -377,22 +377,24 @@ void CallSettingsTest::openingShowsTheServersSettingsNotEditsLeftUnsaved()
     QCOMPARE(forwarding->getValue(forwarding->numberAttribute()), saved);
 }
 
-void CallSettingsTest::allServicesOpensTheDialogOnce()
+// The supplementary services dialog stands on its own: Call Settings, with the whole list
+// of services at hand, offers no way to it, and its bar holds only Close.
+void CallSettingsTest::offersNoWayToTheServicesDialog()
 {
     TestSupport::Environment env;
     ServicesFixture::SignedIn signedIn;
+    QVERIFY(signedIn.session->vyxSupplementaryServicesController2());
     std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QQuickItem* link = SceneItems::named(window->view()->rootObject(), "allServicesLink");
-    QTRY_VERIFY(!SceneItems::named(window->view()->rootObject(), "shade")->isVisible());
-    SceneItems::click(window->view(), link);
-    QTRY_COMPARE(TestSupport::shownWindows<Dialogs::SupplementaryServices>().size(), 1);
-    SceneItems::click(window->view(), link);
+    QQuickItem* root = window->view()->rootObject();
+    QTRY_VERIFY(!SceneItems::named(root, "shade")->isVisible());
+    QVERIFY(SceneItems::shown(SceneItems::named(root, "closeButton")));
+    const QList<QQuickItem*> links = SceneItems::all(root, [](const QQuickItem* item) {
+        return SceneItems::shown(item) && item->property("text").toString().contains("Services");
+    });
+    QVERIFY2(links.isEmpty(), qPrintable(links.value(0) ? links.value(0)->property("text").toString() : QString()));
     QCoreApplication::processEvents();
-    QCOMPARE(TestSupport::shownWindows<Dialogs::SupplementaryServices>().size(), 1);
-    // The dialog belongs to the window.
-    window.reset();
     QVERIFY(TestSupport::shownWindows<Dialogs::SupplementaryServices>().isEmpty());
 }
 

@@ -60,7 +60,7 @@ private slots:
     void lookUpsThatCannotStartAreSkipped();
     void windowFitsItsRequestsAndGoesWhenNoneIsLeft();
     void closingOnlyHidesUntilTheNextRequest();
-    void opensCentredAndStaysWhereItIsPut();
+    void opensCentredOnceAndStaysWhereItIsPut();
     void acceptingAddsTheRequesterDecliningDoesNot();
     void requestAnsweredOnAnotherDeviceLeaves_data();
     void requestAnsweredOnAnotherDeviceLeaves();
@@ -212,7 +212,7 @@ void PresenceRequestDialogTest::closingOnlyHidesUntilTheNextRequest()
     QCOMPARE(m_Dialog->model()->rowCount(), 2);
 }
 
-void PresenceRequestDialogTest::opensCentredAndStaysWhereItIsPut()
+void PresenceRequestDialogTest::opensCentredOnceAndStaysWhereItIsPut()
 {
     // Where the program opens any dialog of that size: across the middle of the screen.
     const QRect area = Utils::WindowManager::availableGeometry();
@@ -236,11 +236,24 @@ void PresenceRequestDialogTest::opensCentredAndStaysWhereItIsPut()
     QTRY_COMPARE(m_Dialog->height(), 2 * 50 + 3 + 20 + 4 + 3);
     QCOMPARE(m_Dialog->pos(), area.topLeft() + QPoint(20, 30));
 
-    // Closed and asked for again, it opens centred again.
+    // Closed by the user, or gone with its last request answered, it comes back where the
+    // user left it, not across the middle again.
     m_Dialog->close();
     QVERIFY(inject({"femi@test.example"}));
     QTRY_VERIFY(m_Dialog->isVisible());
-    QVERIFY2(centred(), qPrintable(QString("%1,%2").arg(m_Dialog->x()).arg(m_Dialog->y())));
+    QCOMPARE(m_Dialog->pos(), area.topLeft() + QPoint(20, 30));
+    while (m_Dialog->model()->rowCount() > 0) {
+        const int before = m_Dialog->model()->rowCount();
+        auto* request = qobject_cast<IContact*>(
+            m_Dialog->model()->index(0, 0).data(Kivo::Models::Roles::Contact).value<QObject*>());
+        QVERIFY(request);
+        request->declinePresenceRequest();
+        QTRY_COMPARE(m_Dialog->model()->rowCount(), before - 1);
+    }
+    QTRY_VERIFY(!m_Dialog->isVisible());
+    QVERIFY(inject({"zed@elsewhere.example"}));
+    QTRY_VERIFY(m_Dialog->isVisible());
+    QCOMPARE(m_Dialog->pos(), area.topLeft() + QPoint(20, 30));
 }
 
 void PresenceRequestDialogTest::acceptingAddsTheRequesterDecliningDoesNot()
