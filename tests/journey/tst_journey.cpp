@@ -3995,7 +3995,7 @@ void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
                    && item->property("session").value<QObject*>() == session;
         });
     };
-    const auto shown = [](const QQuickItem* row, const char* name) {
+    const auto shown = [](QQuickItem* row, const char* name) {
         const QQuickItem* button = row ? SceneItems::named(row, name) : nullptr;
         return button && button->isVisible();
     };
