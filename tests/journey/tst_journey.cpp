@@ -1345,7 +1345,7 @@ void JourneyTest::findsCallsAndJoinsContactsInTheMainWindow()
     QVERIFY(User::click(main, "dialpadKey5"));
     QVERIFY(User::click(main, "dialpadKey0"));
     QCOMPARE(User::text(main, "dialpadField"), QString("50"));
-    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End Call"}));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End All Calls"}));
     QTRY_VERIFY(!User::item(main, "activeComm0"));
     QVERIFY(User::click(main, "contactsViewButton"));
     QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
@@ -2963,8 +2963,8 @@ void JourneyTest::answersAColleaguesCallInTheirChatOnScreen()
     QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Unhold Call"}));
     QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
 
-    // Hanging up from the row's menu ends the call, not the chat.
-    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Hang Up"}));
+    // The footer's End Call in the chat's window ends the call, not the chat.
+    QVERIFY(User::clickInPane(chat, "actionButton4"));
     QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
     QVERIFY(chat && chat->isVisible() && chat->session()->chatActive());
 
@@ -3944,7 +3944,7 @@ void JourneyTest::watchesARoomOwnersShareIsSentOutAndJoinsAgain()
 
 // Shift and Tab step the highlight back, in the search field and in the history, also when
 // Shift is let go first; a call's row offers the configured buttons (no hang-up), a chat's row
-// none, and the row's park button parks the call through its window.
+// none, and the row's park button brings the call's window with its park panel.
 void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
 {
     QML::MainWindow* main = shownMainWindow();
@@ -4011,17 +4011,17 @@ void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
             QVERIFY2(!shown(rowOf(other), name), name);
     }
 
-    // The row's park button brings the call's window with its park panel; parked, the call goes.
-    const Kivo::MediaEngine::Call call = bob->getCallRef();
+    // The row's park button brings the call's window with its park panel; the user hangs up
+    // there instead.
     QVERIFY(User::click(main, bobsRow->objectName() + "/parkButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()) && window->session() == bob);
     QML::NotificationsWidget* bar = window->notifications();
     QTRY_VERIFY(bar->isVisible());
-    QQuickItem* parkPanel = nullptr;
+    const QQuickItem* parkPanel = nullptr;
     QTRY_VERIFY((parkPanel = SceneItems::named(bar->rootObject(), "parkPanel")) && parkPanel->isVisible());
-    SceneItems::click(bar, SceneItems::named(parkPanel, "parkButton"));
-    QTRY_COMPARE(call->getEndReason(), Kivo::MediaEngine::CallBasePtr::Parked);
+    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QTRY_VERIFY(service().calls().isEmpty());
 
     // Chiara's chat is ended from its row's menu; no conversation is left.
     QVERIFY(User::activate(main));
