@@ -50,6 +50,22 @@
         <source>Hang Up</source>
         <translation>Auflegen</translation>
     </message>
+    <message>
+        <source>Mute Microphone</source>
+        <translation>Mikrofon stummschalten</translation>
+    </message>
+    <message>
+        <source>Unmute Microphone</source>
+        <translation>Mikrofon einschalten</translation>
+    </message>
+    <message>
+        <source>Hold</source>
+        <translation>Halten</translation>
+    </message>
+    <message>
+        <source>Unhold</source>
+        <translation>Fortsetzen</translation>
+    </message>
 </context>
 <context>
     <name>AddParticipantWidget</name>

@@ -35,6 +35,7 @@
 #include "Utils/desktop_opener.h"
 #include "Utils/string_helper.h"
 #include "Utils/contact_selection_handler.h"
+#include "Utils/timeline_selection_handler.h"
 #include "Utils/windowmanager.h"
 #include "Providers/menu_action_provider.h"
 #include "libqml/items/viewsharezyn.h"
@@ -539,6 +540,7 @@ private slots:
     void watchesARoomOwnersShareIsSentOutAndJoinsAgain();
     void keepsOnlyTheTeamWindowOnTopAndTakesItOffTheTop();
     void countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked();
+    void stepsBackWithShiftTabAndParksACallFromItsRow();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -1340,7 +1342,7 @@ void JourneyTest::findsCallsAndJoinsContactsInTheMainWindow()
     QVERIFY(User::click(main, "dialpadKey5"));
     QVERIFY(User::click(main, "dialpadKey0"));
     QCOMPARE(User::text(main, "dialpadField"), QString("50"));
-    QVERIFY(User::click(main, "hangUpButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End All Calls"}));
     QTRY_VERIFY(!User::item(main, "activeComm0"));
     QVERIFY(User::click(main, "contactsViewButton"));
     QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
@@ -1835,7 +1837,7 @@ void JourneyTest::usesTheMainWindowsMenus()
     QTRY_VERIFY(session->getCall()->isMicrophoneMuted());
     QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Hold Call"}));
     QTRY_COMPARE(int(session->getCall()->getCallState()), 7);
-    QVERIFY(User::click(main, "hangUpButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End Call"}));
     QTRY_VERIFY(m_App.session()->commsSessionController()->commsList().isEmpty());
 
     // The call-settings button switches Do Not Disturb on at the service; its dash shows it.
@@ -2650,7 +2652,7 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QTRY_VERIFY(User::item(main, "toolTip"));
     QCOMPARE(User::text(main, "toolTipText"), QString("Click to Park Call"));
     screenshot(main, "main_call_row");
-    QVERIFY(User::click(main, "hangUpButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End Call"}));
     QTRY_VERIFY(!User::item(main, "activeComm0"));
 
     // Two new messages: one played from its menu in the history, ...
@@ -2958,8 +2960,8 @@ void JourneyTest::answersAColleaguesCallInTheirChatOnScreen()
     QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"Unhold Call"}));
     QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
 
-    // The row's hang-up ends the call, not the chat.
-    QVERIFY(User::click(main, "hangUpButton"));
+    // The footer's End Call in the chat's window ends the call, not the chat.
+    QVERIFY(User::clickInPane(chat, "actionButton4"));
     QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
     QVERIFY(chat && chat->isVisible() && chat->session()->chatActive());
 
@@ -3599,7 +3601,7 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     QVERIFY(session->callActive());
     QCOMPARE(service().calls().size(), 1);
     QVERIFY(User::activate(main));
-    QVERIFY(User::click(main, "hangUpButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End Call"}));
     QTRY_VERIFY(comms->commsList().isEmpty());
 }
 
@@ -3734,7 +3736,7 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
     QTRY_VERIFY(service().calls().isEmpty());
     QVERIFY(User::activate(main));
     QTRY_VERIFY(!rowOf(chiara).isEmpty());
-    QVERIFY(User::click(main, rowOf(chiara) + "/hangUpButton"));
+    QVERIFY(User::chooseFromMenuOf(main, rowOf(chiara) + "/activeCommTitle", {"End Chat"}));
     QTRY_VERIFY(noConversationsLeft(main));
     for (QML::CommunicationsWindow* window : TestSupport::shownWindows<QML::CommunicationsWindow>())
         window->close();
@@ -4124,6 +4126,96 @@ void JourneyTest::countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked()
         QVERIFY(User::closeFromFrame(call));
     QTRY_VERIFY(!call);
     QTRY_VERIFY(noConversationsLeft(main));
+}
+
+// Shift and Tab step the highlight back, in the search field and in the history, also when
+// Shift is let go first; a call's row offers the configured buttons (no hang-up), a chat's row
+// none, and the row's park button brings the call's window with its park panel.
+void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
+
+    // In the search field: down twice, then back one, Shift let go before Tab.
+    const auto* contacts = main->findChild<Utils::ContactSelectionHandler*>();
+    QVERIFY(User::clickToType(main, "searchField"));
+    QVERIFY(User::press(Qt::Key_Down));
+    QTRY_VERIFY(contacts->currentIndex() >= 0);
+    const int first = contacts->currentIndex();
+    QVERIFY(User::press(Qt::Key_Tab));
+    QTRY_VERIFY(contacts->currentIndex() > first);
+    QVERIFY(User::backtabLettingGoOfShiftFirst());
+    QTRY_COMPARE(contacts->currentIndex(), first);
+    QVERIFY(User::item(main, "searchField")->hasActiveFocus());
+
+    // In the history of calls, the same keys on the entries.
+    QVERIFY(User::click(main, "historyViewButton"));
+    QVERIFY(User::click(main, "historyTab1"));
+    QTRY_VERIFY(User::item(main, "historyEntry1") && User::item(main, "historyEntry2"));
+    const auto* history = main->findChild<Utils::TimelineSelectionHandler*>();
+    QVERIFY(User::click(main, "historyEntry1"));
+    QTRY_VERIFY(history->currentIndex() >= 0);
+    const int entry = history->currentIndex();
+    QVERIFY(User::press(Qt::Key_Tab));
+    QTRY_VERIFY(history->currentIndex() > entry);
+    QVERIFY(User::backtabLettingGoOfShiftFirst());
+    QTRY_COMPARE(history->currentIndex(), entry);
+    QVERIFY(User::click(main, "contactsViewButton"));
+
+    // Chiara writes and Bob, called, answers: his row carries the call's buttons, hers none.
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QVERIFY(simulate("chat chiara Are you free?").startsWith("ok"));
+    QVERIFY(User::activate(main));
+    QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
+    Kivo::Controllers::CommunicationSession* bob = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((bob = comms->getSession(m_App.session()->contactsManager()->findByAddress("bob@demo.telvarion.net")->getId()))
+                             && bob->getCall() && bob->getCall()->getCallState() == 3, 20000);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(activeListSettled(main) && comms->commsList().size() == 2);
+    const auto rowOf = [main](const QObject* session) {
+        return SceneItems::find(main->view()->rootObject(), [session](const QQuickItem* item) {
+            return item->objectName().startsWith("activeComm") && item->isVisible()
+                   && item->property("session").value<QObject*>() == session;
+        });
+    };
+    const auto shown = [](QQuickItem* row, const char* name) {
+        const QQuickItem* button = row ? SceneItems::named(row, name) : nullptr;
+        return button && button->isVisible();
+    };
+    QQuickItem* bobsRow = nullptr;
+    QTRY_VERIFY((bobsRow = rowOf(bob)));
+    QTRY_VERIFY(shown(bobsRow, "transferButton") && shown(bobsRow, "addPeopleButton") && shown(bobsRow, "parkButton"));
+    for (const char* name : {"hangUpButton", "muteButton", "holdButton"})
+        QVERIFY2(!shown(bobsRow, name), name);
+    for (Kivo::Controllers::CommunicationSession* other : comms->commsList()) {
+        if (other == bob)
+            continue;
+        for (const char* name : {"hangUpButton", "transferButton", "addPeopleButton", "parkButton"})
+            QVERIFY2(!shown(rowOf(other), name), name);
+    }
+
+    // The row's park button brings the call's window with its park panel; the user hangs up
+    // there instead.
+    QVERIFY(User::click(main, bobsRow->objectName() + "/parkButton"));
+    QPointer<QML::CommunicationsWindow> window;
+    QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()) && window->session() == bob);
+    QML::NotificationsWidget* bar = window->notifications();
+    QTRY_VERIFY(bar->isVisible());
+    const QQuickItem* parkPanel = nullptr;
+    QTRY_VERIFY((parkPanel = SceneItems::named(bar->rootObject(), "parkPanel")) && parkPanel->isVisible());
+    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QTRY_VERIFY(service().calls().isEmpty());
+
+    // Chiara's chat is ended from its row's menu; no conversation is left.
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(comms->commsList().size() == 1 && activeListSettled(main) && User::item(main, "activeComm0"));
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0/activeCommTitle", {"End Chat"}));
+    QTRY_VERIFY(noConversationsLeft(main));
+    for (QML::CommunicationsWindow* shownWindow : TestSupport::shownWindows<QML::CommunicationsWindow>())
+        shownWindow->close();
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -338,6 +338,20 @@ bool User::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return true;
 }
 
+bool User::backtabLettingGoOfShiftFirst()
+{
+    QWidget* keyboard = QApplication::focusWidget();
+    if (!keyboard) {
+        Complaint().say() << "No widget has the keyboard focus to press Shift and Tab";
+        return false;
+    }
+    QTest::keyPress(keyboard, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyPress(keyboard, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyRelease(keyboard, Qt::Key_Shift, Qt::NoModifier);
+    QTest::keyRelease(keyboard, Qt::Key_Tab, Qt::NoModifier);
+    return true;
+}
+
 bool User::closeFromFrame(QWidget* window)
 {
     QWindow* native = window ? window->windowHandle() : nullptr;

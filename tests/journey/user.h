@@ -67,6 +67,8 @@ public:
     // Keys go where the keyboard focus is, whatever the test expects.
     static bool type(const QString& text);
     static bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Shift and Tab held together (Backtab), Shift let go before Tab, as a quick hand does.
+    static bool backtabLettingGoOfShiftFirst();
     // The frame's close button: the window system's close request, not a call of close().
     static bool closeFromFrame(QWidget* window);
 };

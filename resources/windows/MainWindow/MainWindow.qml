@@ -12,6 +12,7 @@ import "BottomBar"
 import "Executives"
 import "WebButton"
 import "Banner"
+import "../../components"
 
 // The signed-in window: warning banner, own presence, the conversations going on, the search
 // field, one view at a time (contacts, rooms, history, dial pad, directory, web button) chosen
@@ -153,8 +154,9 @@ Window {
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 12
                     // Down and Tab step the selection one row down, Up and Backtab one row up.
-                    function stepsSelection(key) {
-                        return key === Qt.Key_Down || key === Qt.Key_Tab || key === Qt.Key_Up || key === Qt.Key_Backtab
+                    readonly property StepKeys stepKeys: StepKeys {
+                        arrows: true
+                        onStep: rootWindow.moveSelection(up)
                     }
                     onTextChanged: rootWindow.searchTextChanged(text)
                     onSelectedTextChanged: if (activeFocus) menuHandler.textfieldActionsHandler.selectedText = selectedText
@@ -168,17 +170,12 @@ Window {
                         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && views.state !== "roomsView") {
                             rootWindow.triggerDefaultAction(text, true)
                             event.accepted = true
-                        } else if (stepsSelection(event.key)) {
+                        } else if (stepKeys.pressed(event)) {
                             // Kept here: the selection moves once the key is let go.
                             event.accepted = true
                         }
                     }
-                    Keys.onReleased: {
-                        if (stepsSelection(event.key)) {
-                            rootWindow.moveSelection(event.key === Qt.Key_Up || event.key === Qt.Key_Backtab)
-                            event.accepted = true
-                        }
-                    }
+                    Keys.onReleased: event.accepted = stepKeys.released(event)
                     MouseArea {
                         objectName: "searchFieldMenuArea"
                         anchors.fill: parent

@@ -62,16 +62,18 @@ Item {
         width: parent.width
         height: pane.headerHeight
         color: qomxStyle.colors["lightBackground"]
-        Image {
+        // The arrow is a character: it takes the header's colour and font at every scale.
+        Text {
             id: chevron
-            // Not kept in Qt's image cache: an icon that follows a state, or a row that
-            // goes, left the old one there, and its expiry woke the idle program later.
-            cache: false
+            objectName: "activeCommsArrow"
+            textFormat: Text.PlainText
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             width: 10
-            height: 10
-            sourceSize { width: 10; height: 10 }
-            source: pane.open ? "qrc:/windows/section_open.png" : "qrc:/windows/section_folded.png"
+            horizontalAlignment: Text.AlignHCenter
+            text: pane.open ? "\u25BC" : "\u25BA"
+            color: qomxStyle.colors["mediumText"]
+            font.family: qomxStyle.fontFamily
+            font.pixelSize: 9
         }
         Text {
             textFormat: Text.PlainText
@@ -217,35 +219,6 @@ Item {
                     color: qomxStyle.colors["infoBadgeActive"]
                     Text { objectName: "unreadCount"; textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: qomxStyle.colors["infoBadgeActiveText"]; font.family: qomxStyle.fontFamily; font.pixelSize: 9; font.bold: true }
                 }
-                Rectangle {
-                    objectName: "hangUpButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 22; height: 22; radius: 11
-                    color: hangArea.containsMouse ? qomxStyle.colors["declineHoverButton"] : qomxStyle.colors["declineButton"]
-                    Image {
-                        cache: false
-                        anchors.centerIn: parent
-                        width: 14; height: 14
-                        sourceSize { width: 14; height: 14 }
-                        source: "qrc:/windows/MainWindow/Icons/light_hangup.png"
-                    }
-                    MouseArea {
-                        id: hangArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onEntered: if (model.hasCall) pane.showTooltip(qsTr("Hang Up"), parent)
-                        onExited: pane.hideTooltip()
-                        onClicked: {
-                            pane.hideTooltip()
-                            // A call's row ends (or declines) the call and leaves its chat
-                            // going; any other row ends the conversation.
-                            if (row.call)
-                                row.call.close()
-                            else
-                                row.session.close()
-                        }
-                    }
-                }
                 // "More": the conversation's menu with what the buttons do not offer.
                 Rectangle {
                     objectName: "moreButton"
@@ -272,9 +245,8 @@ Item {
                 }
             }
 
-            // The buttons of a call, before the row's own: transfer, add people and park, each
-            // where the service's configuration offers it (mute and hold are the conversation's
-            // menu's and window's).
+            // The buttons of a call, before the row's own: hang up, mute, hold, transfer, add
+            // people and park, each only where the menu handler offers it as a button.
             Row {
                 id: callButtons
                 objectName: "callButtons"
@@ -287,45 +259,64 @@ Item {
                 // still be to come (it is made when the user answers), so they are looked up
                 // again as the call's state changes.
                 readonly property var window: row.call ? row.session : null
+                readonly property bool held: model.callState === 7 || model.callState === 9
+                readonly property bool muted: row.call ? row.call.microphoneMuted === true : false
                 function actionOf(id) {
                     return callButtons.window && model.callState >= 0 ? menuHandler.getCommsWindowAction(callButtons.window, id)
                                                                       : null
                 }
-
-                CallButton {
-                    objectName: "transferButton"
-                    visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionTransferCallNew)
-                    action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionTransferCallNew)
-                    toolTip: qsTr("Click to Transfer Call")
-                    icon: "light_transfer"
-                    onShowTooltip: pane.showTooltip(text, item)
-                    onHideTooltip: pane.hideTooltip()
-                    onActivated: {
-                        if (row.call.executiveCall)
-                            menuHandler.showExecutiveCallTransferMenu(row.session)
-                        else
-                            action.trigger()
+                // Per button: its action id, its name in the scene, its tool tip and picture.
+                function face(id) {
+                    switch (id) {
+                    case Torvex.CommunicationsWindowMenuActions.ActionEndCommunications:
+                        return { name: "hangUpButton", tip: qsTr("Hang Up"), icon: "light_hangup" }
+                    case Torvex.CommunicationsWindowMenuActions.ActionMuteMic:
+                        return callButtons.muted ? { name: "muteButton", tip: qsTr("Unmute Microphone"), icon: "light_muted" }
+                                                 : { name: "muteButton", tip: qsTr("Mute Microphone"), icon: "light_mute" }
+                    case Torvex.CommunicationsWindowMenuActions.ActionHoldCall:
+                        return callButtons.held ? { name: "holdButton", tip: qsTr("Unhold"), icon: "light_resume" }
+                                                : { name: "holdButton", tip: qsTr("Hold"), icon: "light_hold" }
+                    case Torvex.CommunicationsWindowMenuActions.ActionTransferCallNew:
+                        return { name: "transferButton", tip: qsTr("Click to Transfer Call"), icon: "light_transfer" }
+                    case Torvex.CommunicationsWindowMenuActions.ActionAddParticipantsNew:
+                        return { name: "addPeopleButton", tip: qsTr("Add People"), icon: "light_add" }
+                    default:
+                        return { name: "parkButton", tip: qsTr("Click to Park Call"), icon: "light_park" }
                     }
                 }
-                CallButton {
-                    objectName: "addPeopleButton"
-                    visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionAddParticipantsNew)
-                    action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionAddParticipantsNew)
-                    toolTip: qsTr("Add People")
-                    icon: "light_add"
-                    onActivated: action.trigger()
-                    onShowTooltip: pane.showTooltip(text, item)
-                    onHideTooltip: pane.hideTooltip()
-                }
-                CallButton {
-                    objectName: "parkButton"
-                    visible: menuHandler.getButtonEnabled(Torvex.CommunicationsWindowMenuActions.ActionCallPark)
-                    action: callButtons.actionOf(Torvex.CommunicationsWindowMenuActions.ActionCallPark)
-                    toolTip: qsTr("Click to Park Call")
-                    icon: "light_park"
-                    onActivated: action.trigger()
-                    onShowTooltip: pane.showTooltip(text, item)
-                    onHideTooltip: pane.hideTooltip()
+
+                Repeater {
+                    model: [Torvex.CommunicationsWindowMenuActions.ActionEndCommunications,
+                            Torvex.CommunicationsWindowMenuActions.ActionMuteMic,
+                            Torvex.CommunicationsWindowMenuActions.ActionHoldCall,
+                            Torvex.CommunicationsWindowMenuActions.ActionTransferCallNew,
+                            Torvex.CommunicationsWindowMenuActions.ActionAddParticipantsNew,
+                            Torvex.CommunicationsWindowMenuActions.ActionCallPark]
+                    CallButton {
+                        readonly property int actionId: modelData
+                        readonly property var face: callButtons.face(actionId)
+                        objectName: face.name
+                        visible: menuHandler.getButtonEnabled(actionId)
+                        action: callButtons.actionOf(actionId)
+                        toolTip: face.tip
+                        icon: face.icon
+                        readonly property bool hangUp: actionId === Torvex.CommunicationsWindowMenuActions.ActionEndCommunications
+                        baseColor: hangUp ? qomxStyle.colors["declineButton"] : qomxStyle.colors["defaultButton"]
+                        hoverColor: hangUp ? qomxStyle.colors["declineHoverButton"] : Qt.lighter(baseColor, 1.2)
+                        onShowTooltip: pane.showTooltip(text, item)
+                        onHideTooltip: pane.hideTooltip()
+                        onActivated: {
+                            // Hanging up ends the call and leaves its chat going; an executive
+                            // call is transferred through its own menu.
+                            if (hangUp)
+                                row.call.close()
+                            else if (actionId === Torvex.CommunicationsWindowMenuActions.ActionTransferCallNew
+                                     && row.call.executiveCall)
+                                menuHandler.showExecutiveCallTransferMenu(row.session)
+                            else
+                                action.trigger()
+                        }
+                    }
                 }
             }
 

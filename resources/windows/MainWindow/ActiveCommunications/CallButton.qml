@@ -11,6 +11,7 @@ Rectangle {
     property string icon: ""
     property string toolTip: action ? action.text : ""
     property color baseColor: qomxStyle.colors["defaultButton"]
+    property color hoverColor: Qt.lighter(baseColor, 1.2)
     readonly property bool usable: action !== null && action.enabled
     signal activated()
     signal showTooltip(string text, Item item)
@@ -21,7 +22,7 @@ Rectangle {
     height: 22
     radius: 11
     opacity: usable ? 1 : 0.4
-    color: area.containsMouse && usable ? Qt.lighter(baseColor, 1.2) : baseColor
+    color: area.containsMouse && usable ? hoverColor : baseColor
 
     Image {
         // Not kept in Qt's image cache: an icon that follows a state, or a row that

@@ -101,7 +101,7 @@ Item {
                     id: empty
                     objectName: "groupEmptyText"
                     textFormat: Text.PlainText
-                    visible: model.groupCount === 0 && rootWindow.searching
+                    visible: model.groupCount === 0
                     anchors { left: parent.left; leftMargin: 16; bottom: parent.bottom; bottomMargin: 4 }
                     text: model.groupSearching ? qsTr("Searching...") : qsTr("No matches found")
                     color: qomxStyle.colors["mediumText"]

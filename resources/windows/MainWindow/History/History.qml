@@ -180,18 +180,16 @@ Item {
         currentIndex: timelineSelectionHandler.currentIndex
         keyNavigationEnabled: false
         // Tab and Backtab move the selection once let go; the press is kept here.
+        readonly property StepKeys stepKeys: StepKeys {
+            onStep: rootWindow.moveSelection(up, false, true)
+        }
         Keys.onPressed: {
-            if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            if (stepKeys.pressed(event))
                 event.accepted = true
             else
                 rootWindow.handleVoicemailDeleteKeyAction(event.key)
         }
-        Keys.onReleased: {
-            if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-                rootWindow.moveSelection(event.key === Qt.Key_Backtab, false, true)
-                event.accepted = true
-            }
-        }
+        Keys.onReleased: event.accepted = stepKeys.released(event)
 
         delegate: Rectangle {
             id: row

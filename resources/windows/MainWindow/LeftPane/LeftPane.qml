@@ -40,15 +40,17 @@ Rectangle {
         return viewOfType[type] || "contactsView"
     }
     // The view to show at start: the one shown last, unless that is a web button whose link
-    // opens outside (it opens now) or that cannot be run.
+    // opens outside (it opens now, and the default view shows).
     function startView() {
         var type = buttons.lastActiveView
         if (type !== 5)
             return viewOfType[type] || "contactsView"
-        if (webReady && webDirectExternal)
-            webHelper.openLink(webHandler.ConfigurationUrl(), webHandler.targetMain)
-        if (!webReady || webDirectExternal)
+        if (webHandler === null || webHelper === null)
             return fallBackFromWebButton()
+        if (webDirectExternal) {
+            webHelper.openLink(webHandler.ConfigurationUrl(), webHandler.targetMain)
+            return fallBackFromWebButton()
+        }
         webHelper.openLink(webHandler.ConfigurationUrl(), true)
         return "webButtonView"
     }

@@ -79,7 +79,8 @@ void MainWindow::searchTextChangedDelayed()
     if (m_NumberContact) {
         m_NumberContact->setProperty(Kivo::Contacts::Properties::WorkNumber,
                                      Kivo::Utils::PhoneNumberParser::getCallableAddress(m_SearchText));
-        // An empty field leaves nothing to call.
+        // An emptied field leaves nothing to call: the number kept as a source would leave the
+        // communication buttons offered, and Enter acting, on nobody.
         if (m_SearchText.isEmpty())
             m_ContactSources->removeSource(m_NumberContact);
         else
@@ -129,6 +130,7 @@ void MainWindow::dialpadTextChanged(const QString& text)
                                ? Kivo::Utils::PhoneNumberParser::normalizePhoneNumber(text)
                                : QString();
     m_NumberContact->setProperty(Kivo::Contacts::Properties::WorkNumber, number);
+    // As in the search field: an emptied dial pad leaves nothing to call.
     if (!text.isEmpty())
         m_ContactSources->addSource(m_NumberContact);
     else

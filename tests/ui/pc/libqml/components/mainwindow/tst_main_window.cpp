@@ -37,6 +37,7 @@
 #include "support/application_test.h"
 #include "support/config_patch.h"
 #include "support/shown_windows.h"
+#include "support/user_settings.h"
 #include "ui/pc/libqml/scene_items.h"
 
 #include <Kivo/Actions/Action.h>
@@ -135,6 +136,8 @@ private slots:
     void ctrlKeepsTheOtherListsChoice_data();
     void ctrlKeepsTheOtherListsChoice();
     void dialpadViewRules();
+    void anEmptiedFieldLeavesNothingToCall_data();
+    void anEmptiedFieldLeavesNothingToCall();
     void enteringHistoryKeepsTheMissedCalls();
     void historyMenuMarksWhatItNames();
     void showOfflineContactsFromTheContactsMenu();
@@ -176,6 +179,8 @@ private slots:
     void voiceMailCountFollowsTheMailbox();
     void roomsAreFetchedAgainWhenTheChatServiceReturns();
     void webButtonShowsItsPageAndGivesWayWhenItFails();
+    void webButtonAtStartGivesWayOnlyToALinkOpenedOutside_data();
+    void webButtonAtStartGivesWayOnlyToALinkOpenedOutside();
     void callBroughtForwardRaisesTheWindow_data();
     void callBroughtForwardRaisesTheWindow();
     void webBannerShowsItsPageOrOffersARefresh();
@@ -189,6 +194,11 @@ private slots:
     void unreadBadgeCountsEveryMessage_data();
     void unreadBadgeCountsEveryMessage();
     void callButtonsNameThemselvesOnHover();
+    void callButtonsAreThoseOfferedAndOnlyOnCalls_data();
+    void callButtonsAreThoseOfferedAndOnlyOnCalls();
+    void activeHeaderArrowTellsTheListOpen();
+    void emptyGroupSaysWhetherItSearches_data();
+    void emptyGroupSaysWhetherItSearches();
     void voiceMailPlaysFromItsMenuAndTellsWhyNot();
     void faxGoesToTheDesktopOrTheUserIsToldWhere();
     void doubleClickOnAMissedCallCallsBack_data();
@@ -797,6 +807,38 @@ void MainWindowTest::dialpadViewRules()
     field->setProperty("text", QString());
     QVERIFY(click("contactsViewButton"));
     QVERIFY(filter->getOpen());
+}
+
+void MainWindowTest::anEmptiedFieldLeavesNothingToCall_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("search field") << "searchField";
+    QTest::newRow("dial pad") << "dialpadField";
+}
+
+// A number typed and taken back again leaves the communication buttons with nobody to reach:
+// they are not offered, and Enter in the empty search field starts nothing.
+void MainWindowTest::anEmptiedFieldLeavesNothingToCall()
+{
+    QFETCH(QString, field);
+    QML::MainWindow* window = main();
+    QVERIFY(click(field == "searchField" ? "contactsViewButton" : "dialpadViewButton"));
+    QVERIFY(clickToType(field));
+    QTest::keyClicks(window->view(), "5551234");
+    QTRY_VERIFY_WITH_TIMEOUT(window->hasActionTarget(), 5000);
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(window->view(), Qt::Key_Backspace);
+    QCOMPARE(item(field)->property("text").toString(), QString());
+    QVERIFY(click("contactsViewButton"));
+    QTRY_VERIFY(item("actionButton4"));
+    QTRY_VERIFY(!item("actionButton4")->property("usable").toBool());
+    QVERIFY(!window->hasActionTarget());
+    QVERIFY(clickToType("searchField"));
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    logs().clear();
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    QTRY_VERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QVERIFY(placed.isEmpty());
 }
 
 void MainWindowTest::enteringHistoryKeepsTheMissedCalls()
@@ -1919,6 +1961,54 @@ void MainWindowTest::webButtonShowsItsPageAndGivesWayWhenItFails()
     QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
 }
 
+void MainWindowTest::webButtonAtStartGivesWayOnlyToALinkOpenedOutside_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QStringList>("opened");
+    // Its page opens in the browser, and the default view shows.
+    QTest::newRow("a link opened outside") << "https://portal.example/%USER%" << true << "contactsView"
+                                           << QStringList{"https://portal.example/alice%40demo.telvarion.net"};
+    // No link yet: the button cannot run, yet the view the user left is the one that comes.
+    QTest::newRow("a button not ready") << QString() << false << "webButtonView" << QStringList();
+}
+
+// Stored as the view shown last, the web button gives way at start only to a link that opens
+// outside the window.
+void MainWindowTest::webButtonAtStartGivesWayOnlyToALinkOpenedOutside()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, direct);
+    QFETCH(QString, view);
+    QFETCH(QStringList, opened);
+    if (m_App.session()) {
+        main()->signOut();
+        QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+    }
+    QStringList asked;
+    Utils::DesktopOpener::setOpener([&asked](const QUrl& url) {
+        asked << url.toString(QUrl::FullyEncoded);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { Utils::DesktopOpener::setOpener({}); });
+    const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
+                            {{QML::MainWindow::WebButtonItem, true},
+                             {Kivo::Services::WebButtonHandler::LinkItem, link},
+                             {Kivo::Services::WebButtonHandler::DirectItem, direct},
+                             {Kivo::Services::WebButtonHandler::TargetMainItem, false}});
+    TestSupport::writeUserSettings({{Constants::SettingsKey::MainWindowLeftPane, "web-button"}});
+    QML::MainWindow* window = main();
+    QVERIFY(window->webButtonHandler());
+    QTRY_VERIFY(item("webButtonViewButton") && item("webButtonViewButton")->isVisible());
+    QTRY_COMPARE(window->activeView(), view);
+    QCOMPARE(window->leftpaneButtonsModel()->property("lastActiveView").toInt() == 5, view == "webButtonView");
+    QCOMPARE(asked, opened);
+    QVERIFY(click("contactsViewButton"));
+    window->signOut();
+    QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+}
+
 void MainWindowTest::callBroughtForwardRaisesTheWindow_data()
 {
     // Configuration item 81 on: an audio call shows its own window, and the main window stays
@@ -2642,9 +2732,8 @@ void MainWindowTest::callButtonsNameThemselvesOnHover()
         return true;
     };
     // The call's buttons are those the configuration offers as buttons (transfer, adding
-    // people, parking); mute and hold are the conversation's menu's and window's.
-    const QList<QPair<const char*, QString>> names{{"hangUpButton", "Hang Up"},
-                                                   {"transferButton", "Click to Transfer Call"},
+    // people, parking); hanging up, mute and hold are the conversation's menu's and window's.
+    const QList<QPair<const char*, QString>> names{{"transferButton", "Click to Transfer Call"},
                                                    {"addPeopleButton", "Add People"},
                                                    {"parkButton", "Click to Park Call"}};
     for (const auto& [name, text] : names) {
@@ -2654,12 +2743,109 @@ void MainWindowTest::callButtonsNameThemselvesOnHover()
         // The name shows inside the window.
         QVERIFY(tip->x() >= 0 && tip->x() + tip->width() <= window->view()->width());
     }
-    for (const char* name : {"muteButton", "holdButton"}) {
+    for (const char* name : {"hangUpButton", "muteButton", "holdButton"}) {
         const QQuickItem* button = SceneItems::named(row, name);
         QVERIFY2(!button || !button->isVisible(), name);
     }
     QTest::mouseMove(window->view(), QPoint(1, 1));
     QTRY_VERIFY(!tip->isVisible());
+}
+
+void MainWindowTest::callButtonsAreThoseOfferedAndOnlyOnCalls_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<bool>("addPeople");
+    QTest::addColumn<bool>("park");
+    QTest::newRow("all offered") << true << true << true;
+    QTest::newRow("none offered") << false << false << false;
+    QTest::newRow("park alone") << false << false << true;
+}
+
+// A call's row shows the buttons the configuration offers, no more: never a hang-up, mute or
+// hold button; a chat's row shows none of them.
+void MainWindowTest::callButtonsAreThoseOfferedAndOnlyOnCalls()
+{
+    QFETCH(bool, transfer);
+    QFETCH(bool, addPeople);
+    QFETCH(bool, park);
+    const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
+                            {{156, transfer}, {157, addPeople}, {158, park}});
+    main();
+    Kivo::Simulation::Control control(service());
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(control.injectChatMessage(contactNamed("Chiara Rossi")->getAddress(), "Lunch?"));
+    QTRY_COMPARE(created.count(), 1);
+    auto* chat = created.first().first().value<CommunicationSession*>();
+    CommunicationSession* bob = call("Bob Lindqvist");
+    QVERIFY(bob);
+    qobject_cast<Kivo::Models::ActiveCommsFilter*>(main()->activeCommsFilter())->setOpen(true);
+    QQuickItem* callRow = nullptr;
+    QQuickItem* chatRow = nullptr;
+    QTRY_VERIFY((callRow = activeRow(bob)) && (chatRow = activeRow(chat)));
+    const QMap<QString, bool> offered{{"hangUpButton", false},   {"muteButton", false},
+                                      {"holdButton", false},     {"transferButton", transfer},
+                                      {"addPeopleButton", addPeople}, {"parkButton", park}};
+    for (auto it = offered.cbegin(); it != offered.cend(); ++it) {
+        const QQuickItem* onCall = SceneItems::named(callRow, it.key());
+        const QQuickItem* onChat = SceneItems::named(chatRow, it.key());
+        QTRY_COMPARE_WITH_TIMEOUT(onCall && onCall->isVisible(), it.value(), 2000);
+        QVERIFY2(!onChat || !onChat->isVisible(), qPrintable(it.key()));
+    }
+}
+
+// The header's arrow is a character that follows the list: down while open, right while
+// closed.
+void MainWindowTest::activeHeaderArrowTellsTheListOpen()
+{
+    main();
+    Kivo::Simulation::Control control(service());
+    QVERIFY(control.injectChatMessage(contactNamed("Chiara Rossi")->getAddress(), "Lunch?"));
+    QTRY_VERIFY(item("activeCommsArrow") && item("activeCommsArrow")->isVisible());
+    auto* filter = qobject_cast<Kivo::Models::ActiveCommsFilter*>(main()->activeCommsFilter());
+    const bool open = filter->property("open").toBool();
+    QCOMPARE(item("activeCommsArrow")->property("text").toString(), QString(open ? u8"\u25BC" : u8"\u25BA"));
+    QVERIFY(click("activeCommsHeader"));
+    QTRY_COMPARE(filter->property("open").toBool(), !open);
+    QCOMPARE(item("activeCommsArrow")->property("text").toString(), QString(open ? u8"\u25BA" : u8"\u25BC"));
+    QVERIFY(click("activeCommsHeader"));
+    QTRY_COMPARE(filter->property("open").toBool(), open);
+}
+
+void MainWindowTest::emptyGroupSaysWhetherItSearches_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("search");
+    QTest::newRow("a group of no one") << "Later" << QString();
+    QTest::newRow("a search that finds no one") << "Own Contacts" << "qqqqzz";
+}
+
+// A group without rows says so under its header, in and out of a search.
+void MainWindowTest::emptyGroupSaysWhetherItSearches()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, search);
+    QML::MainWindow* window = main();
+    QTRY_VERIFY(window->isRosterReceived());
+    QVERIFY(click("contactsViewButton"));
+    const Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> contacts = m_App.session()->contactsManager();
+    const auto removeAdded = qScopeGuard([contacts, group] {
+        for (const Kivo::Contacts::IGroup* added : contacts->groups()) {
+            if (added->getName() == group)
+                contacts->removeGroup(added->getId());
+        }
+    });
+    if (search.isEmpty())
+        window->addNewGroup(group);
+    else
+        window->searchTextChanged(search, true);
+    QQuickItem* header = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((header = SceneItems::shownNamed(window->view()->rootObject(), "group_" + group)), 5000);
+    const QQuickItem* text = SceneItems::named(header, "groupEmptyText");
+    QTRY_VERIFY(text && text->isVisible());
+    QCOMPARE(text->property("text").toString(), QString("No matches found"));
+    if (!search.isEmpty())
+        window->searchTextChanged(QString(), true);
 }
 
 // A double click on a fax hands its file to the desktop's viewer; without one, the user is
@@ -3014,12 +3200,12 @@ void MainWindowTest::panesKeepTheirSizes()
     // The title ends before the call's buttons, which end before the row's own.
     const QQuickItem* title = SceneItems::named(row, "activeCommTitle");
     const QQuickItem* callButtons = SceneItems::named(row, "callButtons");
-    const QQuickItem* hangUp = SceneItems::named(row, "hangUpButton");
+    const QQuickItem* more = SceneItems::named(row, "moreButton");
     const QRectF titleArea = title->mapRectToItem(row, QRectF(0, 0, title->width(), title->height()));
     const QRectF buttonsArea = callButtons->mapRectToItem(row, QRectF(0, 0, callButtons->width(), callButtons->height()));
-    const QRectF hangUpArea = hangUp->mapRectToItem(row, QRectF(0, 0, hangUp->width(), hangUp->height()));
-    QVERIFY(titleArea.right() <= buttonsArea.left() && buttonsArea.right() <= hangUpArea.left());
-    for (const QRectF& area : {titleArea, buttonsArea, hangUpArea})
+    const QRectF moreArea = more->mapRectToItem(row, QRectF(0, 0, more->width(), more->height()));
+    QVERIFY(titleArea.right() <= buttonsArea.left() && buttonsArea.right() <= moreArea.left());
+    for (const QRectF& area : {titleArea, buttonsArea, moreArea})
         QVERIFY(area.top() >= 0 && area.bottom() <= row->height());
     endConversations();
 }
@@ -3187,17 +3373,24 @@ void MainWindowTest::selectionStepsWithItsKeys_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("up");
     QTest::addColumn<bool>("whenLetGo");
-    QTest::newRow("search field, Down") << "search field" << int(Qt::Key_Down) << 0 << false << true;
-    QTest::newRow("search field, Tab") << "search field" << int(Qt::Key_Tab) << 0 << false << true;
-    QTest::newRow("search field, Up") << "search field" << int(Qt::Key_Up) << 0 << true << true;
+    // Shift let go before Tab: the release is Tab's, the step still the Backtab's.
+    QTest::addColumn<bool>("shiftLetGoFirst");
+    QTest::newRow("search field, Down") << "search field" << int(Qt::Key_Down) << 0 << false << true << false;
+    QTest::newRow("search field, Tab") << "search field" << int(Qt::Key_Tab) << 0 << false << true << false;
+    QTest::newRow("search field, Up") << "search field" << int(Qt::Key_Up) << 0 << true << true << false;
     QTest::newRow("search field, Backtab") << "search field" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true
-                                           << true;
-    QTest::newRow("history, Tab") << "history" << int(Qt::Key_Tab) << 0 << false << true;
-    QTest::newRow("history, Backtab") << "history" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true;
-    QTest::newRow("contacts, Down") << "contacts" << int(Qt::Key_Down) << 0 << false << false;
-    QTest::newRow("contacts, Up") << "contacts" << int(Qt::Key_Up) << 0 << true << false;
-    QTest::newRow("conversations, Down") << "conversations" << int(Qt::Key_Down) << 0 << false << false;
-    QTest::newRow("conversations, Up") << "conversations" << int(Qt::Key_Up) << 0 << true << false;
+                                           << true << false;
+    QTest::newRow("search field, Backtab, Shift let go first")
+        << "search field" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true << true;
+    QTest::newRow("history, Tab") << "history" << int(Qt::Key_Tab) << 0 << false << true << false;
+    QTest::newRow("history, Backtab") << "history" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true
+                                      << false;
+    QTest::newRow("history, Backtab, Shift let go first")
+        << "history" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true << true;
+    QTest::newRow("contacts, Down") << "contacts" << int(Qt::Key_Down) << 0 << false << false << false;
+    QTest::newRow("contacts, Up") << "contacts" << int(Qt::Key_Up) << 0 << true << false << false;
+    QTest::newRow("conversations, Down") << "conversations" << int(Qt::Key_Down) << 0 << false << false << false;
+    QTest::newRow("conversations, Up") << "conversations" << int(Qt::Key_Up) << 0 << true << false << false;
 }
 
 // The keys of each list step its selection one row up or down, over the group headers: in the
@@ -3210,6 +3403,7 @@ void MainWindowTest::selectionStepsWithItsKeys()
     QFETCH(int, modifiers);
     QFETCH(bool, up);
     QFETCH(bool, whenLetGo);
+    QFETCH(bool, shiftLetGoFirst);
     QML::MainWindow* window = main();
     QQuickWidget* view = window->view();
     Utils::SelectionHandlerBase* handler = nullptr;
@@ -3278,7 +3472,13 @@ void MainWindowTest::selectionStepsWithItsKeys()
 
     QTest::keyPress(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(handler->currentIndex(), whenLetGo ? start : expected);
-    QTest::keyRelease(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (shiftLetGoFirst) {
+        QTest::keyRelease(view, Qt::Key_Shift, Qt::ShiftModifier);
+        QCOMPARE(handler->currentIndex(), start);
+        QTest::keyRelease(view, Qt::Key_Tab, Qt::NoModifier);
+    } else {
+        QTest::keyRelease(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
     QCOMPARE(handler->currentIndex(), expected);
     QCOMPARE(handler->selection().size(), 1);
     if (list == "search field")
