@@ -203,6 +203,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The question and the failure's message close between the runs: that ends no run.
+    QApplication::setQuitOnLastWindowClosed(false);
     const qint64 size = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 10) * 1024 * 1024;
     Utils::DesktopOpener::setOpener([](const QUrl&) { return true; });
     LogCounter log;
