@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -250,6 +251,8 @@ void TestCommandServer::idleConnectionsMakeWay()
 {
     QFETCH(QString, idle);
     QFETCH(bool, oldestGoes);
+    QElapsedTimer sinceFirstConnected;
+    sinceFirstConnected.start();
     std::vector<std::unique_ptr<QLocalSocket>> connected;
     for (int i = 0; i < CommandServer::MaxConnections; ++i) {
         connected.push_back(std::make_unique<QLocalSocket>());
@@ -267,6 +270,13 @@ void TestCommandServer::idleConnectionsMakeWay()
     // A connection that has not said its first line yet may still be about to: a newcomer
     // turned away meanwhile is told so, and tries again.
     const QStringList busy{QString(CommandSocket::BusyAnswer).trimmed()};
+    if (idle == "silent") {
+        // None of them has had its first second yet, unless the machine took that long.
+        QLocalSocket early;
+        const QStringList first = exchange(early, "calls\n");
+        QVERIFY2(first == busy || sinceFirstConnected.elapsed() >= CommandServer::FirstLineGraceMs,
+                 qPrintable(first.join('|')));
+    }
     QStringList answer;
     QVERIFY(QTest::qWaitFor(
         [this, &busy, &answer] {
