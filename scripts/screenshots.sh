@@ -186,11 +186,6 @@ settings="$(window "^Call Settings$")"
 park "$settings" 360 20
 settle 2
 shot "$settings" call-settings
-click "$settings" 50 $(($(geometry "$settings" HEIGHT) - 27))
-services="$(window "^Supplementary Services$")"
-settle 1
-shot "$services" all-services
-click "$services" $(($(geometry "$services" WIDTH) / 2)) $(($(geometry "$services" HEIGHT) - 28))
 click "$settings" $(($(geometry "$settings" WIDTH) - 67)) $(($(geometry "$settings" HEIGHT) - 27))
 
 menu 340 676
