@@ -171,12 +171,11 @@ park "$preferences" 560 20
 pw="$(geometry "$preferences" WIDTH)"
 ph="$(geometry "$preferences" HEIGHT)"
 shot "$preferences" preferences-general
-tab=1
-for page in audio video credentials proxy add-ins; do
-  click "$preferences" $((60 + tab * 75)) 33
+# Each tab is as wide as its name: the middle of each, as the plain style draws them.
+for page in audio:125 video:184 credentials:258 proxy:333 add-ins:397; do
+  click "$preferences" "${page#*:}" 33
   settle 1.5
-  shot "$preferences" "preferences-$page"
-  tab=$((tab + 1))
+  shot "$preferences" "preferences-${page%%:*}"
 done
 click "$preferences" $((pw - 57)) $((ph - 44))
 gone "^Preferences$"
