@@ -246,6 +246,26 @@ protected:
         return QTest::qWaitFor([main] { return activeListSettled(main) && User::item(main, "activeComm0"); });
     }
 
+    // The question of a link that would call, answered with Call: the call it named goes out
+    // and opens its window; the far end hangs up and the window is closed.
+    void callAsTheLinkAsked(Dialogs::MessageWindow* question, const QSignalSpy& calls, const QString& number)
+    {
+        QVERIFY(User::activate(question));
+        QVERIFY(clickButton(question, "Call"));
+        QTRY_VERIFY(!shownMessage());
+        QTRY_COMPARE(calls.count(), 1);
+        QCOMPARE(calls.first().at(1).toString(), number);
+        QPointer<QML::CommunicationsWindow> window;
+        QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
+        QTRY_COMPARE(service().calls().size(), 1);
+        QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(service().calls().first().id));
+        QTRY_VERIFY(service().calls().isEmpty());
+        QTRY_VERIFY(!window || (window->session() && !window->session()->getCall()));
+        if (window)
+            QVERIFY(User::closeFromFrame(window));
+        QTRY_VERIFY(!window);
+    }
+
     // Every conversation has ended and their list has closed: the lists under it stand still.
     bool noConversationsLeft(QML::Window* main) const
     {
@@ -2237,20 +2257,7 @@ void JourneyTest::aLinkThatWouldCallAsksFirst()
     QCOMPARE(calls.count(), 0);
 
     // Call: the room opens with the call the user agreed to.
-    QVERIFY(User::activate(question));
-    QVERIFY(clickButton(question, "Call"));
-    QTRY_VERIFY(!shownMessage());
-    QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), number);
-    QPointer<QML::CommunicationsWindow> room;
-    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(service().calls().size(), 1);
-    QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(service().calls().first().id));
-    QTRY_VERIFY(service().calls().isEmpty());
-    QTRY_VERIFY(!room || (room->session() && !room->session()->getCall()));
-    if (room)
-        QVERIFY(User::closeFromFrame(room));
-    QTRY_VERIFY(!room);
+    callAsTheLinkAsked(question, calls, number);
 }
 
 void JourneyTest::chatsDuringACallAndEndsTheCallFromTheFooter()
@@ -4111,20 +4118,9 @@ void JourneyTest::countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked()
     QVERIFY(question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069)).contains(number));
     QTest::qWait(3 * service().latency());
     QCOMPARE(calls.count(), 0);
-    QVERIFY(User::activate(question));
-    QVERIFY(clickButton(question, "Call"));
-    QTRY_VERIFY(!shownMessage());
-    QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), number);
-    QPointer<QML::CommunicationsWindow> call;
-    QTRY_VERIFY((call = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(service().calls().size(), 1);
-    QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(service().calls().first().id));
-    QTRY_VERIFY(service().calls().isEmpty());
-    QTRY_VERIFY(!call || (call->session() && !call->session()->getCall()));
-    if (call)
-        QVERIFY(User::closeFromFrame(call));
-    QTRY_VERIFY(!call);
+    callAsTheLinkAsked(question, calls, number);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY(noConversationsLeft(main));
 }
 
