@@ -75,7 +75,7 @@ const char* pressedText(bool pressed)
 } // namespace
 
 Polyphone::Polyphone(HidPlatform::Backend& hidBackend, std::shared_ptr<Audio::Backend> audioBackend,
-                     PolyphoneClock& clock, const std::string& lastDialPath)
+                     Clock& clock, const std::string& lastDialPath)
     : Hid(hidBackend)
     , m_AudioBackend(std::move(audioBackend))
     , m_Clock(clock)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Polyphone/last_dialed_number_file.h"
-#include "Polyphone/polyphone_clock.h"
 #include "Polyphone/wav_player.h"
+#include "telvarion_headphones/clock.h"
 #include "telvarion_hid/hid.h"
 
 #include "Audio/backend.h"
@@ -53,7 +53,7 @@ public:
     // A null audio backend means the system's, made when the handler is initialized.
     explicit Polyphone(HidPlatform::Backend& hidBackend = HidPlatform::Backend::system(),
                        std::shared_ptr<Audio::Backend> audioBackend = nullptr,
-                       PolyphoneClock& clock = PolyphoneClock::system(), const std::string& lastDialPath = "lastdial.txt");
+                       Clock& clock = Clock::system(), const std::string& lastDialPath = "lastdial.txt");
     ~Polyphone() override;
 
     // Device
@@ -128,7 +128,7 @@ private:
     };
 
     std::shared_ptr<Audio::Backend> m_AudioBackend;
-    PolyphoneClock& m_Clock;
+    Clock& m_Clock;
     LastDialedNumberFile m_LastDialedNumber;
     std::unique_ptr<WavPlayer> m_Player;
     WChar m_Digits[MaxDigits + 1] = {};

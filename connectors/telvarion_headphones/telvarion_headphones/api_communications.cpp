@@ -19,7 +19,7 @@ Logger& log()
 
 } // namespace
 
-ApiCommunications::ApiCommunications(Window& window) : m_Window(window)
+ApiCommunications::ApiCommunications(Window& window, Clock& clock) : m_Window(window), m_Clock(clock)
 {
     // The logger must outlive the link: handlers log while the link destroys them.
     Logger::instance();

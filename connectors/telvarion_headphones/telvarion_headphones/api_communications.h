@@ -1,6 +1,7 @@
 #pragma once
 
 #include "call_record.h"
+#include "clock.h"
 #include "name.h"
 #include "system_events.h"
 
@@ -28,7 +29,8 @@ public:
     static constexpr unsigned MaxHandlers = 10;
     static constexpr std::size_t PresenceTextCapacity = 20;
 
-    explicit ApiCommunications(Window& window);
+    // A call's start is taken from `clock`, the one its handlers show the duration by.
+    explicit ApiCommunications(Window& window, Clock& clock = Clock::system());
     ~ApiCommunications() override;
     ApiCommunications(const ApiCommunications&) = delete;
     ApiCommunications& operator=(const ApiCommunications&) = delete;
@@ -121,6 +123,7 @@ private:
     }
 
     Window& m_Window;
+    Clock& m_Clock;
     Device* m_Handlers[MaxHandlers] = {};
     WChar m_LocalPresenceText[PresenceTextCapacity] = {};
     Name m_LocalUserName;

@@ -195,7 +195,7 @@ void ApiCommunications::callStateChanged(const TelvarionApi::Call& call, std::in
     case TelvarionApi::CallOpen:
         m_CurrentCall = call.contactId();
         if (record->state == TelvarionApi::CallRinging)
-            record->startTime = Platform::localTime();
+            record->startTime = m_Clock.localTime();
         record->state = TelvarionApi::CallOpen;
         forEachHandler([text](Device& handler) { handler.OnCallOpened(text); });
         break;

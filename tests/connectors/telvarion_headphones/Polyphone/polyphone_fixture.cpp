@@ -60,7 +60,7 @@ void PolyphoneTest::SetUp()
     m_Audio = std::make_shared<Audio::NullBackend>();
 
     m_Window = std::make_unique<Connector::Window>(nullptr);
-    m_Link = std::make_unique<Connector::ApiCommunications>(*m_Window);
+    m_Link = std::make_unique<Connector::ApiCommunications>(*m_Window, m_Clock);
     m_Phone = new Connector::Polyphone(m_Hid, m_Audio, m_Clock, lastDialPath());
     ASSERT_TRUE(m_Link->AddDeviceHandler(m_Phone));
     ASSERT_TRUE(m_Link->Initialize());

@@ -19,7 +19,7 @@
 namespace PhoneFixture {
 
 // Time as the test says it is.
-class FakeClock : public Connector::PolyphoneClock
+class FakeClock : public Connector::Clock
 {
 public:
     std::uint32_t tickCount() const override { return m_Ticks; }

@@ -145,13 +145,20 @@ TEST_F(PolyphoneTest, CallEndedShowsThreeSecondsThenHome)
     EXPECT_EQ(m_Display.field(Polyphone::LocalUserInfo), "Available");
 }
 
-TEST_F(PolyphoneTest, TheInCallDurationShowsMinutesWithinTheHour)
+// The call starts at the given second of the minute, by the clock the phone shows its
+// duration by: whatever the second, the phone refreshes the duration as it goes on.
+class CallDuration : public PolyphoneTest, public ::testing::WithParamInterface<int>
 {
+};
+
+TEST_P(CallDuration, ShowsMinutesWithinTheHour)
+{
+    Platform::LocalTime start = m_Clock.localTime();
+    start.second = static_cast<std::uint16_t>(GetParam());
+    m_Clock.setTo(start);
     incomingCall("Ada");
     liftHandset();
     callState(Caller, TelvarionApi::CallIncoming, TelvarionApi::CallOpen);
-    // The phone's clock is the one the call's start was taken from.
-    m_Clock.setTo(m_Link->GetCurrentCallStartTime());
     advance(65 * 1000);
     EXPECT_EQ(m_Display.field(Polyphone::Duration), " 1:05");
     advance(3599 * 1000);
@@ -164,6 +171,8 @@ TEST_F(PolyphoneTest, TheInCallDurationShowsMinutesWithinTheHour)
     EXPECT_EQ(m_Display.screen, Polyphone::CallEndedScreen);
     EXPECT_EQ(m_Display.field(Polyphone::Duration), " 1:05");
 }
+
+INSTANTIATE_TEST_SUITE_P(StartSecond, CallDuration, ::testing::Values(0, 25, 30, 59));
 
 TEST_F(PolyphoneTest, AChangeOfCurrentCallIsNotDrawnOverTheCallEndedScreen)
 {

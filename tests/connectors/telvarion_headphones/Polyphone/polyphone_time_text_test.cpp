@@ -1,4 +1,4 @@
-#include "Polyphone/polyphone_clock.h"
+#include "telvarion_headphones/clock.h"
 #include "Polyphone/polyphone_time_text.h"
 
 #include <gtest/gtest.h>

@@ -6,18 +6,18 @@
 
 namespace Connector {
 
-// The phone's sense of time: tick count for key timing, local time for the display.
-// Tests give their own.
-class PolyphoneClock
+// The plug-in's sense of time: tick count for key timing, local time for a call's start and
+// the phone's display. The link and its handlers share one; tests give their own.
+class Clock
 {
 public:
-    virtual ~PolyphoneClock() = default;
+    virtual ~Clock() = default;
 
     // Milliseconds since system start, wrapping as a 32-bit count does.
     virtual std::uint32_t tickCount() const;
     virtual Platform::LocalTime localTime() const;
 
-    static PolyphoneClock& system();
+    static Clock& system();
 };
 
 // Whole seconds from `from` to `to`; 0 when `to` is not later.

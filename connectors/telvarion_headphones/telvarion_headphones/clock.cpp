@@ -1,4 +1,4 @@
-#include "Polyphone/polyphone_clock.h"
+#include "telvarion_headphones/clock.h"
 
 #include <ctime>
 
@@ -21,19 +21,19 @@ std::int64_t secondsOf(const Platform::LocalTime& time)
 
 } // namespace
 
-std::uint32_t PolyphoneClock::tickCount() const
+std::uint32_t Clock::tickCount() const
 {
     return static_cast<std::uint32_t>(Platform::tickCount64());
 }
 
-Platform::LocalTime PolyphoneClock::localTime() const
+Platform::LocalTime Clock::localTime() const
 {
     return Platform::localTime();
 }
 
-PolyphoneClock& PolyphoneClock::system()
+Clock& Clock::system()
 {
-    static PolyphoneClock clock;
+    static Clock clock;
     return clock;
 }
 
