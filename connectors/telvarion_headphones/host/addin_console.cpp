@@ -35,14 +35,25 @@ int main(int argc, char* argv[])
     }
     api.receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventCallMute | TelvarionApi::EventContacts
                       | TelvarionApi::EventVoiceMail);
-    Host::ConsoleCommands commands(stdout);
+    Host::ConsoleCommands commands(stdout, observer);
     commands.usage();
+    // The client answers the console's hello at once with where it stands; a script's first
+    // lines, there as soon as the console starts, wait for that answer (a few seconds at most).
+    for (int wait = 0; wait < 25 && !observer.answered(); ++wait) {
+        api.processEvents();
+        if (!observer.answered())
+            ::poll(nullptr, 0, 200);
+    }
 
     std::string typed;
     bool going = true;
     while (going && !observer.finished()) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&input, 1, 200) > 0) {
+        const bool typing = ::poll(&input, 1, 200) > 0;
+        // What the client said meanwhile comes first: a typed line is answered by where the
+        // client stands now.
+        api.processEvents();
+        if (typing) {
             char buffer[512];
             const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (count <= 0)
@@ -53,7 +64,6 @@ int main(int argc, char* argv[])
                 typed.erase(0, newline + 1);
             }
         }
-        api.processEvents();
     }
     return commands.anyRefused() ? 1 : 0;
 }

@@ -25,6 +25,10 @@ struct Command
     std::function<ApiResult(Api&, const std::string&)> send;
     // What the client was asked, for the console's answer.
     std::function<std::string(const std::string&)> sent;
+    // What did not happen when it could not be sent; empty: the command was not sent.
+    std::function<std::string(const std::string&)> unsent = nullptr;
+    // The client takes it also while nobody is signed in.
+    bool withoutSession = false;
 };
 
 bool required(const Command& command)
@@ -39,9 +43,11 @@ const std::map<std::string, Command>& commands()
     static const std::map<std::string, Command> table{
         {"dial", {"<number or address>",
                   [](Api& api, const std::string& to) { return api.startCommunication(CommunicationCall, std::vector<String>{to}); },
-                  [](const std::string& to) { return Said("calling ") + to; }}},
+                  [](const std::string& to) { return Said("calling ") + to; },
+                  [](const std::string& to) { return Said("the call to ") + to + " was not placed"; }}},
         {"voicemail", {"", [](Api& api, const std::string&) { return api.startCommunication(CommunicationVoiceMail, std::vector<std::int32_t>{}); },
-                       [](const std::string&) { return Said("calling the voice mail"); }}},
+                       [](const std::string&) { return Said("calling the voice mail"); },
+                       [](const std::string&) { return Said("the voice mail was not called"); }}},
         {"answer", {"", [](Api& api, const std::string&) { return api.answerCall(); },
                     [](const std::string&) { return Said("answering the call"); }}},
         {"hangup", {"", [](Api& api, const std::string&) { return api.hangupCall(); },
@@ -63,7 +69,7 @@ const std::map<std::string, Command>& commands()
         {"contact", {"<id>", [](Api& api, const std::string& id) { return api.requestContactProperties(std::atoi(id.c_str())); },
                      [](const std::string& id) { return Said("asked for contact ") + id; }}},
         {"show", {"", [](Api& api, const std::string&) { return api.showClientWindow(); },
-                  [](const std::string&) { return Said("asked the client to show its window"); }}},
+                  [](const std::string&) { return Said("asked the client to show its window"); }, nullptr, true}},
     };
     return table;
 }
@@ -108,6 +114,12 @@ bool ConsoleCommands::run(Api& api, const std::string& line)
     const Command& command = found->second;
     if (required(command) && argument.empty()) {
         say("usage: %s %s", name.c_str(), command.argument);
+        m_AnyRefused = true;
+        return true;
+    }
+    if (!command.withoutSession && !m_Client.serving()) {
+        const std::string unsent = command.unsent ? command.unsent(argument) : "'" + name + "' was not sent";
+        say("%s: %s", unsent.c_str(), m_Client.whyNotServing());
         m_AnyRefused = true;
         return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console_observer.h"
+
 #include "TelvarionApi/api.h"
 
 #include <cstdio>
@@ -9,10 +11,12 @@ namespace Host {
 
 // The add-in console's typed commands: each line is one command with its argument; every
 // command answers on the console, with what it sent, why it could not, or how to use it.
+// While the client does not serve the console it would drop what is sent, so nothing goes
+// out and the answer says why.
 class ConsoleCommands
 {
 public:
-    explicit ConsoleCommands(std::FILE* out) : m_Out(out) {}
+    ConsoleCommands(std::FILE* out, const ConsoleObserver& client) : m_Out(out), m_Client(client) {}
 
     // False when the person is done ("quit").
     bool run(TelvarionApi::Api& api, const std::string& line);
@@ -25,6 +29,7 @@ private:
     void say(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::FILE* m_Out;
+    const ConsoleObserver& m_Client;
     bool m_AnyRefused = false;
 };
 

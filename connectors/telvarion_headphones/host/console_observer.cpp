@@ -3,14 +3,22 @@
 #include "console_print.h"
 
 #include <cstdarg>
+#include <string>
 
 namespace Host {
 
 namespace {
 
+// The client says "connecting" while nobody is signed in, while the user has not allowed
+// this add-in yet, and the link itself while it waits for a client that went away: none of
+// them can be told from the others here, so the console names all three.
+const char* const Waiting = "nobody is signed in, the user has not allowed this add-in yet (Preferences, Add-ins), "
+                            "or the client went away";
+
 const char* stateName(std::int32_t state)
 {
-    static const char* const names[] = {"not connected (the client ended)", "connecting (nobody signed in)", "connected"};
+    static const std::string connecting = std::string("connecting: ") + Waiting;
+    static const char* const names[] = {"not connected (the client ended)", connecting.c_str(), "connected"};
     return state >= 0 && state <= 2 ? names[state] : "unknown";
 }
 
@@ -30,8 +38,21 @@ void ConsoleObserver::print(const char* format, ...)
     va_end(arguments);
 }
 
+const char* ConsoleObserver::whyNotServing() const
+{
+    switch (m_State) {
+    case NoStateYet:
+        return "the client has not answered yet";
+    case TelvarionApi::NotConnected:
+        return "the client ended";
+    default:
+        return Waiting;
+    }
+}
+
 void ConsoleObserver::connectionStateChange(std::int32_t state)
 {
+    m_State = state;
     print("%s", stateName(state));
     if (state == TelvarionApi::NotConnected)
         m_Finished = true;

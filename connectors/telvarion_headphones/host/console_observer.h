@@ -14,6 +14,12 @@ public:
 
     // The client ended: nothing more will come. A sign-out is not the end.
     bool finished() const { return m_Finished; }
+    // Whether the client has said where it stands since the console connected.
+    bool answered() const { return m_State != NoStateYet; }
+    // Whether the client serves the console: someone is signed in and the user allowed it.
+    bool serving() const { return m_State == TelvarionApi::Connected; }
+    // Why it does not, for a command that therefore is not sent.
+    const char* whyNotServing() const;
 
     void connectionStateChange(std::int32_t state) override;
     void signedOut() override;
@@ -35,7 +41,10 @@ public:
 private:
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    static constexpr std::int32_t NoStateYet = -1;
+
     std::FILE* m_Out;
+    std::int32_t m_State = NoStateYet;
     bool m_Finished = false;
 };
 

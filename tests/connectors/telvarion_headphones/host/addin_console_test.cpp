@@ -47,16 +47,23 @@ private:
     long m_Read = 0;
 };
 
+// A console the client serves: someone is signed in and the user allowed the add-in.
 class AddinConsole : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(api.connect(ConnectionInfo()), ResultOk); }
+    void SetUp() override
+    {
+        ASSERT_EQ(api.connect(ConnectionInfo()), ResultOk);
+        peer.queue(Event::connectionState(Connected));
+        ASSERT_EQ(api.processEvents(), ResultOk);
+        EXPECT_EQ(printed.take(), "client: connected\n");
+    }
 
     TestPeer peer;
     Printed printed;
     Host::ConsoleObserver observer{printed.file()};
     Api api{&observer};
-    Host::ConsoleCommands commands{printed.file()};
+    Host::ConsoleCommands commands{printed.file(), observer};
 };
 
 struct Typed
@@ -95,7 +102,7 @@ TEST_F(AddinConsole, ARefusedLineIsRememberedPastLaterGoodOnes)
     EXPECT_TRUE(commands.run(api, "available"));
     EXPECT_FALSE(commands.anyRefused());
     for (const char* refused : {"ring", "dial"}) {
-        Host::ConsoleCommands fresh(printed.file());
+        Host::ConsoleCommands fresh(printed.file(), observer);
         EXPECT_TRUE(fresh.run(api, refused));
         EXPECT_TRUE(fresh.run(api, "available"));
         EXPECT_TRUE(fresh.anyRefused()) << refused;
@@ -120,6 +127,47 @@ TEST_F(AddinConsole, RefusalsAndUnknownCommandsAreSaid)
     EXPECT_FALSE(commands.run(api, "quit"));
 }
 
+// Until the client serves the console it would drop what is sent: nothing goes out but the
+// request to show its window, which it takes while nobody is signed in, and the answer says
+// why instead of claiming a call.
+TEST_F(AddinConsole, NothingGoesOutWhileTheClientDoesNotServeIt)
+{
+    const std::string waiting = "nobody is signed in, the user has not allowed this add-in yet (Preferences, Add-ins), "
+                                "or the client went away";
+    struct Case
+    {
+        int state; // -1: the client has said nothing yet
+        const char* line;
+        std::string answer;
+        std::size_t commandsSent;
+    };
+    const Case cases[] = {
+        {-1, "dial +15550101", "the call to +15550101 was not placed: the client has not answered yet\n", 0},
+        {Connecting, "dial +15550101", "the call to +15550101 was not placed: " + waiting + "\n", 0},
+        {Connecting, "voicemail", "the voice mail was not called: " + waiting + "\n", 0},
+        {Connecting, "hold", "'hold' was not sent: " + waiting + "\n", 0},
+        {Connecting, "dtmf 5", "'dtmf' was not sent: " + waiting + "\n", 0},
+        {Connecting, "show", "asked the client to show its window\n", 1},
+        {NotConnected, "answer", "'answer' was not sent: the client ended\n", 0},
+    };
+    for (const Case& typed : cases) {
+        Host::ConsoleObserver waitingObserver(printed.file());
+        Api waitingApi(&waitingObserver);
+        ASSERT_EQ(waitingApi.connect(ConnectionInfo()), ResultOk);
+        Host::ConsoleCommands waitingCommands(printed.file(), waitingObserver);
+        if (typed.state >= 0) {
+            peer.queue(Event::connectionState(typed.state));
+            waitingApi.processEvents();
+        }
+        printed.take();
+        peer.clearCommands();
+        EXPECT_TRUE(waitingCommands.run(waitingApi, typed.line));
+        EXPECT_EQ(printed.take(), typed.answer) << typed.line;
+        EXPECT_EQ(peer.commands().size(), typed.commandsSent) << typed.line;
+        EXPECT_EQ(waitingCommands.anyRefused(), typed.commandsSent == 0) << typed.line;
+    }
+}
+
 // A sign-out leaves the console waiting for the next sign-in; only the client's end ends it.
 TEST_F(AddinConsole, StaysThroughSignOutUntilTheClientEnds)
 {
@@ -127,7 +175,11 @@ TEST_F(AddinConsole, StaysThroughSignOutUntilTheClientEnds)
     peer.queue(Event::connectionState(Connecting));
     EXPECT_EQ(api.processEvents(), ResultOk);
     EXPECT_FALSE(observer.finished());
-    EXPECT_NE(printed.take().find("waiting for the next sign-in"), std::string::npos);
+    EXPECT_EQ(printed.take(), "client: the user signed out; waiting for the next sign-in\n"
+                              "client: connecting: nobody is signed in, the user has not allowed this add-in yet "
+                              "(Preferences, Add-ins), or the client went away\n");
+    EXPECT_TRUE(commands.run(api, "dial +15550101"));
+    EXPECT_EQ(printed.take().rfind("the call to +15550101 was not placed: nobody is signed in", 0), 0u);
 
     peer.queue(Event::connectionState(NotConnected));
     api.processEvents();
@@ -135,7 +187,7 @@ TEST_F(AddinConsole, StaysThroughSignOutUntilTheClientEnds)
 }
 
 // The console program itself against a client that talks raw lines on a socket of the test's:
-// it introduces itself, sends what is typed, and ends at "quit".
+// it introduces itself, sends what is typed once the client serves it, and ends at "quit".
 class ConsoleProgram : public ::testing::Test
 {
 protected:
@@ -231,8 +283,11 @@ TEST_F(ConsoleProgram, IntroducesItselfSendsWhatIsTypedAndEndsAtQuit)
     EXPECT_NE(hello.find(":description :en-US :Sends%20typed%20commands%20to%20the%20client%20and%20prints%20its%20events."),
               std::string::npos)
         << hello;
-    tell("state 2\n");
+    // A script's line, there before the client answered the hello, waits for the answer: the
+    // client answers only once the console asked for its events, its last word before it reads.
     type("dial +15550101\n");
+    EXPECT_EQ(readLine().rfind("events ", 0), 0u);
+    tell("state 2\n");
     std::string line;
     do
         line = readLine();
