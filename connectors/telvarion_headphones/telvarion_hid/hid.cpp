@@ -202,10 +202,18 @@ void Hid::SetupDevices()
             m_Channels.push_back(std::move(channel));
     }
 
-    if (m_Channels.empty())
+    if (m_Channels.empty()) {
         m_SeenPaths = std::move(seen);
-    else
+        // Once per absence, not every turn: whoever reads the log learns that the plug-in runs
+        // and waits for a phone.
+        if (!m_NoDeviceLogged)
+            log.information(EnumerationCategory, "Hid, Connector::Hid::SetupDevices, No supported device is attached, "
+                                                 "waiting for one");
+        m_NoDeviceLogged = true;
+    } else {
         m_SeenPaths.clear();
+        m_NoDeviceLogged = false;
+    }
 }
 
 bool Hid::namesSupportedDevice(const std::string& path) const

@@ -121,6 +121,7 @@ private:
     std::uint8_t m_State = 0;
     int m_Stage = NoDevice;
     std::vector<std::string> m_SeenPaths;
+    bool m_NoDeviceLogged = false;
 };
 
 } // namespace Connector

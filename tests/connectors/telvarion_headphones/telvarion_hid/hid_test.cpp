@@ -118,6 +118,37 @@ TEST_F(HandlerTest, VanishedPhoneIsClosedAndSetUpAgain)
     EXPECT_EQ(again->openHandles(), 4);
 }
 
+// Without a phone the log says so once, not every turn; a phone that comes and goes again is
+// said missing again.
+TEST_F(HandlerTest, AMissingPhoneIsLoggedOncePerAbsence)
+{
+    const std::string noPhone = "Hid, Connector::Hid::SetupDevices, No supported device is attached, waiting for one";
+    HidPlatform::FakeNode::Spec headset = phoneSpec();
+    headset.vendorId = 0x1234;
+    m_Backend.addNode(headset);
+    turn();
+    turn();
+    turn();
+    EXPECT_EQ(logCount(noPhone), 1);
+    // At a level the log keeps by default.
+    const std::string log = logText();
+    const std::size_t lineStart = log.rfind('\n', log.find(noPhone)) + 1;
+    EXPECT_NE(log.substr(lineStart, log.find(noPhone) - lineStart).find("[ INFO]"), std::string::npos) << log;
+
+    const auto phone = m_Backend.addNode(phoneSpec(HidTest::PhoneShape(), 3, "usb-1-5"));
+    turn();
+    ASSERT_EQ(m_Hid->channels().size(), 2u);
+    turn();
+    EXPECT_EQ(logCount(noPhone), 1);
+
+    phone->unplug();
+    turn(); // the read fails: device lost
+    turn(); // everything closed, nothing found
+    turn();
+    EXPECT_TRUE(m_Hid->channels().empty());
+    EXPECT_EQ(logCount(noPhone), 2);
+}
+
 TEST_F(HandlerTest, PhoneKeysDriveTheCall)
 {
     const auto node = m_Backend.addNode(phoneSpec());
