@@ -2,6 +2,7 @@
 #include "support/program_copy.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,18 +41,44 @@ QString fileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The keys of a desktop entry's main group.
-QMap<QString, QString> desktopEntry(const QString& path)
+// The keys of one group of a desktop entry or a service unit.
+QMap<QString, QString> groupKeys(const QString& text, const QString& group)
 {
     QMap<QString, QString> keys;
-    bool inMainGroup = false;
-    for (const QString& line : fileText(path).split('\n')) {
+    bool inGroup = false;
+    for (const QString& line : text.split('\n')) {
         if (line.startsWith('['))
-            inMainGroup = line == "[Desktop Entry]";
-        else if (inMainGroup && line.contains('='))
+            inGroup = line == '[' + group + ']';
+        else if (inGroup && !line.startsWith('#') && line.contains('='))
             keys.insert(line.section('=', 0, 0), line.section('=', 1));
     }
     return keys;
+}
+
+// The keys of a desktop entry's main group.
+QMap<QString, QString> desktopEntry(const QString& path)
+{
+    return groupKeys(fileText(path), "Desktop Entry");
+}
+
+constexpr const char* PhoneUnit = "lib/systemd/user/telvarion-phone.service";
+constexpr const char* HostProgram = "TelvarionConnectorHost";
+
+// What makes the phone's user service start the host in every session and again whenever it
+// ended: `host` is the installed host's absolute path.
+void checkPhoneUnit(const QString& unit, const QString& host)
+{
+    QVERIFY2(!unit.isEmpty(), "no phone service");
+    const QMap<QString, QString> service = groupKeys(unit, "Service");
+    QCOMPARE(service.value("ExecStart"), host);
+    QCOMPARE(service.value("Restart"), QString("always"));
+    const int restartSeconds = service.value("RestartSec").toInt();
+    QVERIFY2(restartSeconds >= 1 && restartSeconds <= 10, qPrintable(service.value("RestartSec")));
+    const QMap<QString, QString> unitKeys = groupKeys(unit, "Unit");
+    // Starting again is how it waits for the client: no rate limit may end that.
+    QCOMPARE(unitKeys.value("StartLimitIntervalSec"), QString("0"));
+    QCOMPARE(unitKeys.value("ConditionUser"), QString("!@system"));
+    QCOMPARE(groupKeys(unit, "Install").value("WantedBy"), QString("default.target"));
 }
 
 } // namespace
@@ -67,13 +95,21 @@ private slots:
     void iconAtEachSize();
     void metainfo();
     void udevRuleTagsTheSupportedPhones();
+    void phoneServiceStartsTheInstalledHostAgain();
+    void phoneServiceIsAValidUserUnit();
+    void installedHostRunsTheInstalledPlugin();
     void commandStartsTheProgramAndHandsLinksOver();
     void debianPackage();
+    void maintainerScriptsEnableThePhoneServiceForEveryUser();
 
 private:
     QString installed(const QString& relative) const { return m_Prefix.filePath(relative); }
+    // The Debian package of this build, packed once on first use; empty when packing failed.
+    QString package();
 
     QTemporaryDir m_Prefix;
+    QTemporaryDir m_PackageFolder;
+    QString m_Package;
 };
 
 void InstalledProgramTest::initTestCase()
@@ -174,6 +210,52 @@ void InstalledProgramTest::udevRuleTagsTheSupportedPhones()
     QCOMPARE(tagged, supported);
 }
 
+void InstalledProgramTest::phoneServiceStartsTheInstalledHostAgain()
+{
+    const QString host = installed(QString(INSTALL_DIR) + '/' + HostProgram);
+    QVERIFY(QFileInfo(host).isExecutable());
+    checkPhoneUnit(fileText(installed(PhoneUnit)), host);
+}
+
+void InstalledProgramTest::phoneServiceIsAValidUserUnit()
+{
+    const QString analyze = QStandardPaths::findExecutable("systemd-analyze");
+    if (analyze.isEmpty())
+        QSKIP("systemd-analyze is not installed");
+    // Its user mode reads the runtime folder and the home of the test's own.
+    TestSupport::ProgramHome home;
+    QVERIFY(home.isValid());
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment environment = home.environment();
+    environment.insert("HOME", home.path("home"));
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess verify;
+    verify.setProcessEnvironment(environment);
+    verify.setProcessChannelMode(QProcess::MergedChannels);
+    verify.start(analyze, {"--user", "verify", installed(PhoneUnit)});
+    QVERIFY(verify.waitForFinished(60000));
+    const QString complaints = QString::fromUtf8(verify.readAll());
+    QVERIFY2(verify.exitCode() == 0 && complaints.isEmpty(), qPrintable(complaints));
+}
+
+void InstalledProgramTest::installedHostRunsTheInstalledPlugin()
+{
+    // Started as the service starts it, by its path alone, with no client to reach: it loads
+    // the installed plug-in, which logs into the user's log folder and ends.
+    TestSupport::ProgramHome home;
+    QVERIFY(home.isValid());
+    QProcess host;
+    host.setProcessEnvironment(home.environment());
+    host.start(installed(QString(INSTALL_DIR) + '/' + HostProgram), QStringList());
+    QVERIFY(host.waitForFinished(30000));
+    const QString said = QString::fromUtf8(host.readAllStandardError());
+    QCOMPARE(host.exitCode(), 0);
+    QVERIFY2(said.contains("The connector returned 0"), qPrintable(said));
+    const QString log = fileText(home.path("share/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt"));
+    QVERIFY2(log.contains("Connector initialization failed, aborting"), qPrintable(log));
+}
+
 void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
 {
     TestSupport::ProgramHome home;
@@ -229,19 +311,28 @@ void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
     QCOMPARE(first.state(), QProcess::Running);
 }
 
+QString InstalledProgramTest::package()
+{
+    if (!m_Package.isEmpty() || !m_PackageFolder.isValid())
+        return m_Package;
+    // The package of this build, packed apart from the build folder.
+    int exitCode = 0;
+    const QString log = run(CPACK_COMMAND, {"-G", "DEB", "-B", m_PackageFolder.path(), "--config", BUILD_DIR "/CPackConfig.cmake"},
+                            &exitCode);
+    const QStringList packages = QDir(m_PackageFolder.path()).entryList({"telvarion_*.deb"}, QDir::Files);
+    if (exitCode != 0 || packages.size() != 1) {
+        qWarning("cpack: %s", qPrintable(log));
+        return QString();
+    }
+    m_Package = m_PackageFolder.filePath(packages.first());
+    return m_Package;
+}
+
 void InstalledProgramTest::debianPackage()
 {
-    // The package of this build, packed apart from the build folder.
-    QTemporaryDir output;
-    QVERIFY(output.isValid());
+    const QString package = this->package();
+    QVERIFY(!package.isEmpty());
     int exitCode = 0;
-    const QString log = run(CPACK_COMMAND, {"-G", "DEB", "-B", output.path(), "--config", BUILD_DIR "/CPackConfig.cmake"},
-                            &exitCode);
-    QVERIFY2(exitCode == 0, qPrintable(log));
-    const QStringList packages = QDir(output.path()).entryList({"telvarion_*.deb"}, QDir::Files);
-    QCOMPARE(packages.size(), 1);
-    const QString package = output.filePath(packages.first());
-
     const QString maintainer = run("dpkg-deb", {"--field", package, "Maintainer"}, &exitCode).trimmed();
     QCOMPARE(exitCode, 0);
     QVERIFY2(QRegularExpression(R"(^\S.* <[^@<>\s]+@[^@<>\s]+\.[a-z]+>$)").match(maintainer).hasMatch(),
@@ -259,6 +350,87 @@ void InstalledProgramTest::debianPackage()
     // whose private scene-graph layout it reads.
     for (const QString& needed : QStringList{"qml-module-qtquick2", "libqt5multimedia5-plugins", "fonts-liberation2", QT_QUICK_ABI})
         QVERIFY2(names.contains(needed), qPrintable(needed + QString(" missing from ") + depends));
+
+    // The phone's user service, naming the host where the package puts it.
+    const QString files = run("dpkg-deb", {"--contents", package}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    const QString host = "/usr/" + QString(INSTALL_DIR) + '/' + HostProgram;
+    QVERIFY2(QRegularExpression("^-rwxr-xr-x .* \\." + QRegularExpression::escape(host) + '$',
+                                QRegularExpression::MultilineOption)
+                 .match(files)
+                 .hasMatch(),
+             qPrintable(files));
+    QTemporaryDir unpacked;
+    QVERIFY(unpacked.isValid());
+    run("dpkg-deb", {"--extract", package, unpacked.path()}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    checkPhoneUnit(fileText(unpacked.filePath(QString("usr/") + PhoneUnit)), host);
+}
+
+void InstalledProgramTest::maintainerScriptsEnableThePhoneServiceForEveryUser()
+{
+    const QString package = this->package();
+    QVERIFY(!package.isEmpty());
+    // The package's files and its scripts, in a root of the test's own: the scripts' helper
+    // writes there only.
+    QTemporaryDir root;
+    QTemporaryDir control;
+    QVERIFY(root.isValid() && control.isValid());
+    int exitCode = 0;
+    run("dpkg-deb", {"--extract", package, root.path()}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    run("dpkg-deb", {"--control", package, control.path()}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    for (const char* script : {"postinst", "postrm"})
+        QVERIFY(QFileInfo(control.filePath(script)).isExecutable());
+    const auto maintainerScript = [&](const QString& script, const QStringList& arguments, const QString& path) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DPKG_ROOT", root.path());
+        environment.insert("DPKG_MAINTSCRIPT_PACKAGE", "telvarion");
+        environment.insert("DPKG_MAINTSCRIPT_NAME", script);
+        environment.insert("PATH", path);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("/bin/sh", QStringList{control.filePath(script)} + arguments);
+        process.waitForFinished(60000);
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    const QString path = QProcessEnvironment::systemEnvironment().value("PATH");
+    const QString wanted = root.filePath("etc/systemd/user/default.target.wants/telvarion-phone.service");
+    const QString masked = root.filePath("etc/systemd/user/telvarion-phone.service");
+
+    // Without the helper (a minimal container) the install goes on, and nothing is written.
+    QCOMPARE(maintainerScript("postinst", {"configure"}, "/nonexistent"), 0);
+    QVERIFY(!QFileInfo::exists(root.filePath("etc")));
+    if (QStandardPaths::findExecutable("deb-systemd-helper").isEmpty())
+        QSKIP("deb-systemd-helper is not installed");
+
+    // The first install enables it for every user.
+    QCOMPARE(maintainerScript("postinst", {"configure"}, path), 0);
+    QCOMPARE(QFileInfo(wanted).symLinkTarget(), "/usr/" + QString(PhoneUnit));
+    // An administrator who switched it off keeps it off through an upgrade.
+    QVERIFY(QFile::remove(wanted));
+    QCOMPARE(maintainerScript("postinst", {"configure", "1.0.0"}, path), 0);
+    QVERIFY(!QFileInfo(wanted).isSymLink());
+    // Removed, it is masked so that no session looks for the host that is gone; installed
+    // again, it is not.
+    const auto remove = [&] {
+        return QFile::remove(root.filePath(QString("usr/") + PhoneUnit)) && maintainerScript("postrm", {"remove"}, path) == 0;
+    };
+    QVERIFY(remove());
+    QCOMPARE(QFileInfo(masked).symLinkTarget(), QString("/dev/null"));
+    run("dpkg-deb", {"--extract", package, root.path()}, &exitCode);
+    QCOMPARE(maintainerScript("postinst", {"configure", "1.0.0"}, path), 0);
+    QVERIFY(!QFileInfo(masked).isSymLink());
+    // A purge forgets it, and leaves nothing behind.
+    QVERIFY(remove());
+    QCOMPARE(maintainerScript("postrm", {"purge"}, path), 0);
+    QVERIFY(!QFileInfo(masked).isSymLink());
+    for (const char* folder : {"etc", "var"}) {
+        QDirIterator left(root.filePath(folder), QDir::Files | QDir::System, QDirIterator::Subdirectories);
+        QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+    }
 }
 
 QTEST_GUILESS_MAIN(InstalledProgramTest)
