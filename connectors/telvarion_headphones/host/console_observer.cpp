@@ -14,11 +14,14 @@ namespace {
 // them can be told from the others here, so the console names all three.
 const char* const Waiting = "nobody is signed in, the user has not allowed this add-in yet (Preferences, Add-ins), "
                             "or the client went away";
+// "Not connected" is the client's last word both when it ends and when it turns the add-in away.
+const char* const Ended = "the client ended, or it turned this add-in away (Preferences, Add-ins)";
 
 const char* stateName(std::int32_t state)
 {
+    static const std::string notConnected = std::string("not connected: ") + Ended;
     static const std::string connecting = std::string("connecting: ") + Waiting;
-    static const char* const names[] = {"not connected (the client ended)", connecting.c_str(), "connected"};
+    static const char* const names[] = {notConnected.c_str(), connecting.c_str(), "connected"};
     return state >= 0 && state <= 2 ? names[state] : "unknown";
 }
 
@@ -44,7 +47,7 @@ const char* ConsoleObserver::whyNotServing() const
     case NoStateYet:
         return "the client has not answered yet";
     case TelvarionApi::NotConnected:
-        return "the client ended";
+        return Ended;
     default:
         return Waiting;
     }

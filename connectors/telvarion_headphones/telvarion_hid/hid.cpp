@@ -207,8 +207,8 @@ void Hid::SetupDevices()
         // Once per absence, not every turn: whoever reads the log learns that the plug-in runs
         // and waits for a phone.
         if (!m_NoDeviceLogged)
-            log.information(EnumerationCategory, "Hid, Connector::Hid::SetupDevices, No supported device is attached, "
-                                                 "waiting for one");
+            log.information(EnumerationCategory, "Hid, Connector::Hid::SetupDevices, No supported device could be "
+                                                 "opened, waiting for one");
         m_NoDeviceLogged = true;
     } else {
         m_SeenPaths.clear();

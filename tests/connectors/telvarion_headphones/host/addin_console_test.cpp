@@ -148,7 +148,7 @@ TEST_F(AddinConsole, NothingGoesOutWhileTheClientDoesNotServeIt)
         {Connecting, "hold", "'hold' was not sent: " + waiting + "\n", 0},
         {Connecting, "dtmf 5", "'dtmf' was not sent: " + waiting + "\n", 0},
         {Connecting, "show", "asked the client to show its window\n", 1},
-        {NotConnected, "answer", "'answer' was not sent: the client ended\n", 0},
+        {NotConnected, "answer", "'answer' was not sent: the client ended, or it turned this add-in away (Preferences, Add-ins)\n", 0},
     };
     for (const Case& typed : cases) {
         Host::ConsoleObserver waitingObserver(printed.file());

@@ -122,7 +122,7 @@ TEST_F(HandlerTest, VanishedPhoneIsClosedAndSetUpAgain)
 // said missing again.
 TEST_F(HandlerTest, AMissingPhoneIsLoggedOncePerAbsence)
 {
-    const std::string noPhone = "Hid, Connector::Hid::SetupDevices, No supported device is attached, waiting for one";
+    const std::string noPhone = "Hid, Connector::Hid::SetupDevices, No supported device could be opened, waiting for one";
     HidPlatform::FakeNode::Spec headset = phoneSpec();
     headset.vendorId = 0x1234;
     m_Backend.addNode(headset);
