@@ -25,7 +25,7 @@ struct Command
     std::function<ApiResult(Api&, const std::string&)> send;
     // What the client was asked, for the console's answer.
     std::function<std::string(const std::string&)> sent;
-    // What did not happen when it could not be sent; empty: the command was not sent.
+    // What did not happen when it could not be sent; without it the answer names the command.
     std::function<std::string(const std::string&)> unsent = nullptr;
     // The client takes it also while nobody is signed in.
     bool withoutSession = false;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -213,7 +212,7 @@ protected:
             ::kill(m_Console, SIGKILL);
             ::waitpid(m_Console, nullptr, 0);
         }
-        for (int fd : {m_Peer, m_Listener}) {
+        for (int fd : {m_Peer, m_Listener, m_Output}) {
             if (fd >= 0)
                 ::close(fd);
         }
@@ -221,22 +220,27 @@ protected:
         ::rmdir(m_Folder.c_str());
     }
 
-    // Starts the console with its input from the test and its output thrown away.
+    // Starts the console with its input from the test and its output to the test.
     void start()
     {
         int input[2];
+        int output[2];
         ASSERT_EQ(::pipe(input), 0);
+        ASSERT_EQ(::pipe(output), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
         posix_spawn_file_actions_addclose(&actions, input[1]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
         ::setenv("TELVARION_API_SOCKET", m_Path.c_str(), 1);
         char* arguments[] = {const_cast<char*>(ADDIN_CONSOLE), nullptr};
         ASSERT_EQ(posix_spawn(&m_Console, ADDIN_CONSOLE, &actions, nullptr, arguments, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(input[0]);
+        ::close(output[1]);
         m_Typing = input[1];
+        m_Output = output[0];
         pollfd wait{m_Listener, POLLIN, 0};
         ASSERT_EQ(::poll(&wait, 1, 20000), 1);
         m_Peer = ::accept(m_Listener, nullptr, nullptr);
@@ -246,15 +250,27 @@ protected:
     void type(const std::string& line) { ASSERT_EQ(::write(m_Typing, line.data(), line.size()), ssize_t(line.size())); }
     void tell(const std::string& line) { ASSERT_EQ(::write(m_Peer, line.data(), line.size()), ssize_t(line.size())); }
 
-    // The next line the console sends; empty when none comes.
-    std::string readLine()
+    // The next line the console sends to the client (or prints); empty when none comes.
+    static std::string readLine(int from)
     {
         std::string line;
         char byte = 0;
-        pollfd wait{m_Peer, POLLIN, 0};
-        while (::poll(&wait, 1, 20000) == 1 && ::read(m_Peer, &byte, 1) == 1 && byte != '\n')
+        pollfd wait{from, POLLIN, 0};
+        while (::poll(&wait, 1, 20000) == 1 && ::read(from, &byte, 1) == 1 && byte != '\n')
             line += byte;
         return line;
+    }
+    std::string readLine() { return readLine(m_Peer); }
+
+    // Whether the console prints a line with `text`, read up to there into m_Printed.
+    bool prints(const std::string& text)
+    {
+        for (std::string line = readLine(m_Output); !line.empty(); line = readLine(m_Output)) {
+            m_Printed += line + '\n';
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
     }
 
     // The console's exit code, once it has ended.
@@ -272,6 +288,8 @@ protected:
     int m_Listener = -1;
     int m_Peer = -1;
     int m_Typing = -1;
+    int m_Output = -1;
+    std::string m_Printed;
     pid_t m_Console = 0;
 };
 
@@ -294,6 +312,13 @@ TEST_F(ConsoleProgram, IntroducesItselfSendsWhatIsTypedAndEndsAtQuit)
     while (!line.empty() && line.rfind("start ", 0) != 0);
     EXPECT_EQ(line.rfind("start ", 0), 0u) << "the typed number went out";
     EXPECT_NE(line.find("+15550101"), std::string::npos) << line;
+    EXPECT_TRUE(prints("calling +15550101")) << m_Printed;
+    EXPECT_EQ(m_Printed.find("was not placed"), std::string::npos) << m_Printed;
+    // The client's events are printed as they come, with nothing typed.
+    tell("state 1\n");
+    EXPECT_TRUE(prints("client: connecting: ")) << m_Printed;
+    tell("state 2\n");
+    EXPECT_TRUE(prints("client: connected")) << m_Printed;
     type("quit\n");
     EXPECT_EQ(exitCode(), 0);
 }
