@@ -48,7 +48,8 @@ private:
     {
         int callId = 0;
         AddinEvents::CallInfo info;
-        AddinEvents::CallState state = AddinEvents::CallRinging;
+        // Closed until the add-ins are told the call's first state.
+        AddinEvents::CallState state = AddinEvents::CallClosed;
     };
 
     void onIncomingCall(int callId, const QString& remote, bool video);
