@@ -207,7 +207,7 @@ Commands::Answer Commands::remoteHold(const Words& words)
         return failed(problem);
     if (named->isEmpty())
         return failed(QStringLiteral("no answered call with %1").arg(words.at(0).left(40)));
-    // The newest of that party's calls, as the far end has the one line to it.
+    // Of several answered calls with that party, the newest.
     const Call& call = named->first();
     const QString name = nameOf(contact(call.remote, &problem), call.remote);
     if (call.heldByRemote == hold) {
