@@ -9,9 +9,6 @@
 #include "HidPlatform/fake_backend.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace PhoneFixture {
 
@@ -79,8 +76,8 @@ private:
     Display m_Display;
 };
 
-PhoneOnThread::PhoneOnThread()
-    : m_Thread([this] { run(); })
+PhoneOnThread::PhoneOnThread(const std::string& folder)
+    : m_Thread([this, folder] { run(folder); })
 {
 }
 
@@ -93,10 +90,8 @@ PhoneOnThread::~PhoneOnThread()
     m_Thread.join();
 }
 
-void PhoneOnThread::run()
+void PhoneOnThread::run(const std::string& folder)
 {
-    char folder[] = "/tmp/phone_on_thread_XXXXXX";
-    const bool haveFolder = mkdtemp(folder) != nullptr;
     HidPlatform::FakeBackend hid;
     HidPlatform::FakeNode::Spec spec;
     spec.vendorId = VendorId;
@@ -107,13 +102,11 @@ void PhoneOnThread::run()
     Connector::Window window(nullptr);
     CountingLink link(window);
     auto* phone = new Connector::Polyphone(hid, std::make_shared<Audio::NullBackend>(), Connector::PolyphoneClock::system(),
-                                           haveFolder ? std::string(folder) + "/lastdial.txt" : std::string());
+                                           folder + "/lastdial.txt");
     link.AddDeviceHandler(phone);
     link.AddDeviceHandler(new Hands(m_Shared, *node, *phone, link));
     // Shorter turns than the host's, so that a test waits less; the order is the same.
     Connector::runMainLoop(link, std::chrono::milliseconds(20));
-    if (haveFolder)
-        std::filesystem::remove_all(folder);
 }
 
 PhoneOnThread::Seen PhoneOnThread::seen() const

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
         int hangups = 0;      // and to hang up
     };
 
-    PhoneOnThread();
+    // The phone keeps its last dialled number in `folder`.
+    explicit PhoneOnThread(const std::string& folder);
     // Stops the loop, as a signed-out client would.
     ~PhoneOnThread();
     PhoneOnThread(const PhoneOnThread&) = delete;
@@ -54,7 +56,7 @@ private:
     };
 
     void send(const Buttons& buttons);
-    void run();
+    void run(const std::string& folder);
 
     Shared m_Shared;
     Buttons m_Buttons;

@@ -115,7 +115,7 @@ void PhoneOnClientTest::init()
     m_Controller->InitializeController();
     QVERIFY(m_Controller->Initialize(m_Session->contactsManager(), m_Session.get(), nullptr));
 
-    m_Phone = std::make_unique<PhoneOnThread>();
+    m_Phone = std::make_unique<PhoneOnThread>(m_Folder.path().toStdString());
     QTRY_VERIFY2_WITH_TIMEOUT(m_Phone->seen().ready && text(m_Phone->seen(), Polyphone::LocalUserName) == "Alice Carter",
                               qPrintable(described()), Patience);
 }
