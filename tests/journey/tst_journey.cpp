@@ -561,6 +561,7 @@ private slots:
     void keepsOnlyTheTeamWindowOnTopAndTakesItOffTheTop();
     void countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked();
     void stepsBackWithShiftTabAndParksACallFromItsRow();
+    void waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -4212,6 +4213,36 @@ void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
     QTRY_VERIFY(noConversationsLeft(main));
     for (QML::CommunicationsWindow* shownWindow : TestSupport::shownWindows<QML::CommunicationsWindow>())
         shownWindow->close();
+}
+
+// Bob puts his call on hold: the call's window says so, the user may hold it too and take
+// her hold back; once Bob is back the user hangs up in the window.
+void JourneyTest::waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter()
+{
+    QVERIFY(shownMainWindow());
+    QVERIFY(simulate("call bob").startsWith("ok: Bob Lindqvist calls"));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QPointer<QML::CommunicationsWindow> window;
+    QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+
+    QVERIFY(simulate("hold bob").startsWith("ok: Bob Lindqvist holds the call"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Held by the other party"));
+    QCOMPARE(User::paneText(window, "holdButton"), QString("Hold"));
+    // Held at both ends, then only by Bob again.
+    QVERIFY(User::clickInPane(window, "holdButton"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("On hold"));
+    QTRY_COMPARE(User::paneText(window, "holdButton"), QString("Resume"));
+    QVERIFY(User::clickInPane(window, "holdButton"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Held by the other party"));
+
+    QVERIFY(simulate("hold bob off").startsWith("ok: Bob Lindqvist takes the call back"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QTRY_VERIFY(!window);
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -358,6 +358,7 @@ void Polyphone::OnCallHold(const WChar* name)
 void Polyphone::OnCallHoldByPeer(const WChar* name)
 {
     CONNECTOR_TRACE(CategoryPhone, "Connector::Polyphone::OnCallHoldByPeer");
+    Hid::OnCallHoldByPeer(name);
     selectScreen(InCallScreen);
     writeField(OtherPartyName, name);
     setUserStatus(text(HeldByPeerText), false, true);

@@ -400,7 +400,13 @@ void Hid::OnCallHold(const WChar*)
         SetHoldState(true);
 }
 
-void Hid::OnCallHoldByPeer(const WChar*) {}
+void Hid::OnCallHoldByPeer(const WChar*)
+{
+    // The lamp is the user's own hold: one she took back while the far end still holds the
+    // call must not stay lit.
+    if (!m_Channels.empty())
+        SetHoldState(false);
+}
 
 void Hid::OnCallMuteState(bool muted)
 {
@@ -411,6 +417,9 @@ void Hid::OnCallMuteState(bool muted)
 void Hid::OnCallClosed(const WChar*)
 {
     SetRinging(false);
+    // The last call ending while held must not leave the hold lamp lit.
+    if (m_Link && m_Link->GetCallCount() == 1 && !m_Channels.empty())
+        SetHoldState(false);
 }
 
 void Hid::OnContactPresence(const WChar*, bool, std::uint32_t) {}

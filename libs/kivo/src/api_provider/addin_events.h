@@ -36,7 +36,8 @@ enum CallState
     CallClosed = 0,
     CallRinging = 1,
     CallOpen = 2,
-    CallOnHold = 3
+    CallOnHold = 3,
+    CallOnHoldByPeer = 4
 };
 enum CallDirection
 {

@@ -14,6 +14,28 @@ namespace ApiProvider {
 using Tesk::Core::Logging::LevelDebug;
 using Tesk::Core::Logging::LevelWarning;
 
+namespace {
+
+AddinEvents::CallState stateOf(const Simulation::Call& call)
+{
+    if (call.state == Simulation::CallState::Ringing)
+        return AddinEvents::CallRinging;
+    // Held at both ends, the add-ins hear of the user's hold: a phone's hold lamp and Hold
+    // key are the user's, and the user can take back only her own hold.
+    if (call.heldByUser)
+        return AddinEvents::CallOnHold;
+    if (call.heldByRemote)
+        return AddinEvents::CallOnHoldByPeer;
+    return AddinEvents::CallOpen;
+}
+
+bool talking(AddinEvents::CallState state)
+{
+    return state == AddinEvents::CallOpen || state == AddinEvents::CallOnHold || state == AddinEvents::CallOnHoldByPeer;
+}
+
+} // namespace
+
 CallTracker::CallTracker(AddinServer* server, QObject* parent)
     : QObject(parent)
     , m_Server(server)
@@ -27,6 +49,7 @@ void CallTracker::start()
     m_Started = true;
     connect(&Simulation::Service::shared(), &Simulation::Service::incomingCall, this, &CallTracker::onIncomingCall);
     connect(&Simulation::Service::shared(), &Simulation::Service::callStateChanged, this, &CallTracker::onCallStateChanged);
+    connect(&Simulation::Service::shared(), &Simulation::Service::callUpdated, this, &CallTracker::onCallUpdated);
 }
 
 void CallTracker::stop()
@@ -48,7 +71,7 @@ int CallTracker::indexOf(int callId) const
 int CallTracker::currentIndex() const
 {
     for (int i = m_Calls.size() - 1; i >= 0; --i) {
-        if (m_Calls.at(i).state == AddinEvents::CallOpen || m_Calls.at(i).state == AddinEvents::CallOnHold)
+        if (talking(m_Calls.at(i).state))
             return i;
     }
     for (int i = m_Calls.size() - 1; i >= 0; --i) {
@@ -97,15 +120,30 @@ void CallTracker::onCallStateChanged(int callId, Simulation::CallState state)
         m_Server->broadcast(AddinEvents::Calls, AddinEvents::callState(call.info, AddinEvents::CallClosed));
         return;
     }
+    const std::optional<Simulation::Call> call = Simulation::Service::shared().call(callId);
+    if (!call)
+        return;
     if (index < 0) {
         // A call the user placed: the add-ins first hear of it now.
-        const std::optional<Simulation::Call> placed = Simulation::Service::shared().call(callId);
-        if (!placed)
-            return;
-        track(callId, placed->remote, placed->video, placed->incoming);
+        track(callId, call->remote, call->video, call->incoming);
         index = m_Calls.size() - 1;
     }
-    report(m_Calls[index], state == Simulation::CallState::Active ? AddinEvents::CallOpen : AddinEvents::CallRinging);
+    follow(m_Calls[index], *call);
+}
+
+void CallTracker::onCallUpdated(const Simulation::Call& call)
+{
+    const int index = indexOf(call.id);
+    if (index < 0 || call.state == Simulation::CallState::Ended)
+        return;
+    follow(m_Calls[index], call);
+}
+
+void CallTracker::follow(Tracked& tracked, const Simulation::Call& call)
+{
+    const AddinEvents::CallState state = stateOf(call);
+    if (state != tracked.state)
+        report(tracked, state);
 }
 
 bool CallTracker::answer()
@@ -158,6 +196,9 @@ void CallTracker::replayTo(AddinConnection* connection) const
 {
     for (const Tracked& call : m_Calls) {
         connection->send(AddinEvents::newCall(call.info));
+        // A held call was answered first; the add-in takes the call's start from its opening.
+        if (call.state == AddinEvents::CallOnHold || call.state == AddinEvents::CallOnHoldByPeer)
+            connection->send(AddinEvents::callState(call.info, AddinEvents::CallOpen));
         connection->send(AddinEvents::callState(call.info, call.state));
     }
 }

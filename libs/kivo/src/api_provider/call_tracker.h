@@ -48,13 +48,18 @@ private:
     {
         int callId = 0;
         AddinEvents::CallInfo info;
-        AddinEvents::CallState state = AddinEvents::CallRinging;
+        // Closed until the add-ins are told the call's first state.
+        AddinEvents::CallState state = AddinEvents::CallClosed;
     };
 
     void onIncomingCall(int callId, const QString& remote, bool video);
     void onCallStateChanged(int callId, Kivo::Simulation::CallState state);
+    // Holds and resumes, the user's and the far end's, arrive here.
+    void onCallUpdated(const Kivo::Simulation::Call& call);
     Tracked& track(int callId, const QString& remote, bool video, bool incoming);
     void report(Tracked& call, AddinEvents::CallState state);
+    // Reports the state the service's call is in now, when the add-ins do not know it yet.
+    void follow(Tracked& tracked, const Kivo::Simulation::Call& call);
     int indexOf(int callId) const;
     // The call the user is talking on (open or held), else the newest ringing one.
     int currentIndex() const;

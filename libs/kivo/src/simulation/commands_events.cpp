@@ -45,6 +45,16 @@ constexpr const char* FailRequests = "calllog|voicemail-delete|voicemail-read|ph
 // Long enough to watch a sign-in and cancel it, short enough not to look like a hang.
 constexpr int MaxSignInDelaySeconds = 60;
 
+// Who holds an answered call, for the list of calls.
+QString heldText(const Call& call)
+{
+    if (call.heldByUser && call.heldByRemote)
+        return QStringLiteral(", held at both ends");
+    if (call.heldByUser)
+        return QStringLiteral(", held by the user");
+    return call.heldByRemote ? QStringLiteral(", held by the far end") : QString();
+}
+
 QString nameOf(const std::optional<Contact>& contact, const QString& fallback)
 {
     return contact && !contact->name.isEmpty() ? contact->name : fallback;
@@ -181,6 +191,36 @@ Commands::Answer Commands::videoRequest(const Words& words)
     return done(QStringLiteral("%1 asks for video (call %2)").arg(nameOf(contact(call.remote, &problem), call.remote)).arg(call.id));
 }
 
+Commands::Answer Commands::remoteHold(const Words& words)
+{
+    const bool hold = words.size() < 2;
+    if (!hold && words.at(1).compare(QLatin1String("off"), Qt::CaseInsensitive) != 0)
+        return failed(QStringLiteral("usage: hold <contact, number or call id> [off]"));
+    QList<Call> answered = m_Service.calls();
+    answered.erase(std::remove_if(answered.begin(), answered.end(),
+                                  [](const Call& call) { return call.state != CallState::Active; }),
+                   answered.end());
+    std::sort(answered.begin(), answered.end(), [](const Call& a, const Call& b) { return a.id > b.id; });
+    QString problem;
+    const std::optional<QList<Call>> named = callsNamed(answered, words.at(0), &problem);
+    if (!named)
+        return failed(problem);
+    if (named->isEmpty())
+        return failed(QStringLiteral("no answered call with %1").arg(words.at(0).left(40)));
+    // Of several answered calls with that party, the newest.
+    const Call& call = named->first();
+    const QString name = nameOf(contact(call.remote, &problem), call.remote);
+    if (call.heldByRemote == hold) {
+        const QString already = hold ? QStringLiteral("%1 holds the call already (call %2)")
+                                     : QStringLiteral("%1 does not hold the call (call %2)");
+        return failed(already.arg(name).arg(call.id));
+    }
+    if (!m_Control.injectRemoteHold(call.id, hold))
+        return refused();
+    const QString happened = hold ? QStringLiteral("%1 holds the call (call %2)") : QStringLiteral("%1 takes the call back (call %2)");
+    return done(happened.arg(name).arg(call.id));
+}
+
 Commands::Answer Commands::callRequest(const Words& words)
 {
     QString problem;
@@ -241,7 +281,7 @@ Commands::Answer Commands::calls(const Words&) const
                                   .arg(call.remote, call.incoming ? QStringLiteral("incoming") : QStringLiteral("outgoing"),
                                        call.video ? QStringLiteral(" video") : QString(),
                                        call.state == CallState::Ringing ? QStringLiteral("ringing")
-                                                                         : QStringLiteral("answered")));
+                                                                         : QStringLiteral("answered") + heldText(call)));
     }
     return answer;
 }

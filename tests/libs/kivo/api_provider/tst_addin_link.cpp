@@ -111,7 +111,19 @@ TelvarionApi::ConnectionInfo phoneInfo()
     return info;
 }
 
+// What happens to an answered call, in turn.
+enum CallStep
+{
+    UserHolds,
+    UserResumes,
+    FarEndHolds,
+    FarEndResumes,
+    FarEndHangsUp
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<CallStep>)
 
 class AddinLinkTest : public QObject
 {
@@ -131,6 +143,8 @@ private slots:
     void addinCommandsBecomeSignals();
     void addinFollowsACallAndDrivesIt();
     void placedCallsReachTheAddin();
+    void holdsReachTheAddin_data();
+    void holdsReachTheAddin();
     void callsReachTheAddinAfterTheNextSignIn();
     void addinGetsOnlyTheStreamsItAskedFor();
     void anAddinThatComesLateHearsWhatIsGoingOn();
@@ -150,6 +164,8 @@ private:
     // Processes the add-in's events until `text` has arrived.
     bool addinSees(const QString& text);
     bool addinSeesOne(const std::function<bool(const QString&)>& wanted, const QString& what);
+    // The call states the add-in heard of Bob's call, in order.
+    QList<int> statesOfBobsCall(const Observer& observer) const;
     void connectAddin();
     void signIn();
     ConnectorData* listedConnector() const;
@@ -463,6 +479,90 @@ void AddinLinkTest::placedCallsReachTheAddin()
     // A conference has no one contact.
     QVERIFY(service().placeCall({"bob@demo.telvarion.net", "+15550103"}, true) != 0);
     QVERIFY(addinSees("newCall bob@demo.telvarion.net, +15550103 -1 1 1"));
+}
+
+QList<int> AddinLinkTest::statesOfBobsCall(const Observer& observer) const
+{
+    const QString prefix = "callState bob@demo.telvarion.net 1 0 0 ";
+    QList<int> states;
+    for (const QString& seen : observer.seen) {
+        if (seen.startsWith(prefix))
+            states.append(seen.mid(prefix.size()).toInt());
+    }
+    return states;
+}
+
+void AddinLinkTest::holdsReachTheAddin_data()
+{
+    QTest::addColumn<QList<CallStep>>("steps");
+    QTest::addColumn<QList<int>>("heard");
+    QTest::newRow("the user holds") << QList<CallStep>{UserHolds} << QList<int>{1, 2, 3};
+    QTest::newRow("the user resumes") << QList<CallStep>{UserHolds, UserResumes} << QList<int>{1, 2, 3, 2};
+    QTest::newRow("the far end holds") << QList<CallStep>{FarEndHolds} << QList<int>{1, 2, 4};
+    QTest::newRow("the far end resumes") << QList<CallStep>{FarEndHolds, FarEndResumes} << QList<int>{1, 2, 4, 2};
+    // Held at both ends, the add-in hears of the user's hold, whoever held first.
+    QTest::newRow("both hold, the user first") << QList<CallStep>{UserHolds, FarEndHolds} << QList<int>{1, 2, 3};
+    QTest::newRow("both hold, the far end first") << QList<CallStep>{FarEndHolds, UserHolds} << QList<int>{1, 2, 4, 3};
+    QTest::newRow("the user resumes, the far end still holds")
+        << QList<CallStep>{UserHolds, FarEndHolds, UserResumes} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("the far end resumes, the user still holds")
+        << QList<CallStep>{FarEndHolds, UserHolds, FarEndResumes} << QList<int>{1, 2, 4, 3};
+    QTest::newRow("ends while held") << QList<CallStep>{UserHolds, FarEndHangsUp} << QList<int>{1, 2, 3, 0};
+    QTest::newRow("ends while held by the far end") << QList<CallStep>{FarEndHolds, FarEndHangsUp} << QList<int>{1, 2, 4, 0};
+}
+
+// Each change of who holds the call reaches the add-in once, as its state; a call that was
+// open never rings again. An add-in that comes later hears the call as it stands.
+void AddinLinkTest::holdsReachTheAddin()
+{
+    QFETCH(QList<CallStep>, steps);
+    QFETCH(QList<int>, heard);
+    connectAddin();
+    signIn();
+    QVERIFY(addinSees("state 2"));
+    m_Api->receiveEvents(TelvarionApi::EventCalls);
+    Kivo::Simulation::Control control(service());
+    const int callId = control.injectIncomingCall("bob@demo.telvarion.net");
+    QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 1"));
+    QVERIFY(service().answerCall(callId));
+    QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 2"));
+
+    for (const CallStep step : qAsConst(steps)) {
+        const std::optional<Kivo::Simulation::Call> before = service().call(callId);
+        QVERIFY(before);
+        switch (step) {
+        case UserHolds:
+        case UserResumes:
+            QVERIFY(service().holdCall(callId, step == UserHolds));
+            QTRY_COMPARE(service().call(callId)->heldByUser, step == UserHolds);
+            break;
+        case FarEndHolds:
+        case FarEndResumes:
+            QVERIFY(control.injectRemoteHold(callId, step == FarEndHolds));
+            QTRY_COMPARE(service().call(callId)->heldByRemote, step == FarEndHolds);
+            break;
+        case FarEndHangsUp:
+            QVERIFY(control.injectRemoteHangUp(callId));
+            QTRY_VERIFY(!service().call(callId));
+            break;
+        }
+    }
+    // The reply comes after every event the client sent before it.
+    m_Api->requestContactProperties(1);
+    QVERIFY(addinSeesOne([](const QString& seen) { return seen.startsWith("contact 1 "); }, "Bob's properties"));
+    QCOMPARE(statesOfBobsCall(m_Observer), heard);
+    if (heard.last() == 0)
+        return;
+
+    // A phone plugged in now: the call's opening, then how it stands.
+    Observer late;
+    TelvarionApi::Api lateApi(&late);
+    QCOMPARE(lateApi.connect(phoneInfo()), TelvarionApi::ResultOk);
+    lateApi.receiveEvents(TelvarionApi::EventCalls);
+    QList<int> replayed{2};
+    if (heard.last() != 2)
+        replayed.append(heard.last());
+    QTRY_COMPARE((lateApi.processEvents(), statesOfBobsCall(late)), replayed);
 }
 
 void AddinLinkTest::addinGetsOnlyTheStreamsItAskedFor()

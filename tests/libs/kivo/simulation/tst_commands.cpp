@@ -50,6 +50,8 @@ private slots:
     void aRoomsOwnerSharesInTheRoom();
     void theServiceActsOfItsOwnAccord_data();
     void theServiceActsOfItsOwnAccord();
+    void theFarEndHoldsAnAnsweredCall_data();
+    void theFarEndHoldsAnAnsweredCall();
     void aNetworkGoneWithoutASessionFailsTheSignIn();
     void messagesWaitForTheChatConnection();
     void helpListsTheCommands();
@@ -136,6 +138,10 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("no call to hang up") << "hangup bob" << "no call with bob";
     QTest::newRow("nothing rings to answer elsewhere") << "answered-elsewhere" << "no call rings for the user";
     QTest::newRow("answered elsewhere, nobody known") << "answered-elsewhere zed" << "not a number or an address";
+    QTest::newRow("hold of no one") << "hold" << "usage: hold <contact, number or call id> [off]";
+    QTest::newRow("hold without an answered call") << "hold bob" << "no answered call with bob";
+    QTest::newRow("hold by nobody known") << "hold zed" << "not a number or an address";
+    QTest::newRow("hold, neither on nor off") << "hold bob now" << "usage: hold <contact, number or call id> [off]";
     QTest::newRow("unknown room") << "room Nowhere bob hi" << "no room \"Nowhere\"";
     QTest::newRow("unknown room access") << "room-access Leadership owner" << "banned, an outsider or a member";
     QTest::newRow("invitation to an unknown room") << "invite Nowhere bob" << "no room \"Nowhere\"";
@@ -745,6 +751,65 @@ void TestCommands::theServiceActsOfItsOwnAccord()
         QVERIFY(!m_Service->isSignedIn());
 }
 
+void TestCommands::theFarEndHoldsAnAnsweredCall_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("callId");
+    QTest::addColumn<bool>("held");
+    // What `calls` then says of that call.
+    QTest::addColumn<QString>("listed");
+    const QStringList answered{"call bob", "answered-elsewhere"};
+    QTest::newRow("held") << answered << "hold Bob" << "ok: Bob Lindqvist holds the call (call 1)" << 1 << true
+                          << "call 1: bob@demo.telvarion.net, incoming, answered, held by the far end";
+    QTest::newRow("held, named by its id") << answered << "hold 1" << "ok: Bob Lindqvist holds the call (call 1)" << 1
+                                           << true << "call 1: bob@demo.telvarion.net, incoming, answered, held by the far end";
+    QTest::newRow("taken back") << answered + QStringList{"hold bob"} << "hold bob OFF"
+                                << "ok: Bob Lindqvist takes the call back (call 1)" << 1 << false
+                                << "call 1: bob@demo.telvarion.net, incoming, answered";
+    QTest::newRow("held already") << answered + QStringList{"hold bob"} << "hold bob"
+                                  << "error: Bob Lindqvist holds the call already (call 1)" << 1 << true
+                                  << "call 1: bob@demo.telvarion.net, incoming, answered, held by the far end";
+    QTest::newRow("not held") << answered << "hold bob off" << "error: Bob Lindqvist does not hold the call (call 1)" << 1
+                              << false << "call 1: bob@demo.telvarion.net, incoming, answered";
+    QTest::newRow("the newest of the party's calls") << answered + answered << "hold bob"
+                                                     << "ok: Bob Lindqvist holds the call (call 2)" << 2 << true
+                                                     << "call 2: bob@demo.telvarion.net, incoming, answered, held by the far end";
+    QTest::newRow("a ringing call is not held") << QStringList{"call bob"} << "hold bob"
+                                                << "error: no answered call with bob" << 1 << false
+                                                << "call 1: bob@demo.telvarion.net, incoming, ringing";
+}
+
+// The far end of an answered call puts it on hold and takes it back; the service says so.
+void TestCommands::theFarEndHoldsAnAnsweredCall()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    QFETCH(int, callId);
+    QFETCH(bool, held);
+    QFETCH(QString, listed);
+    signIn();
+    const auto settle = [this] {
+        bool delivered = false;
+        m_Service->whenDelivered([&delivered] { delivered = true; });
+        return QTest::qWaitFor([&delivered] { return delivered; });
+    };
+    for (const QString& first : qAsConst(before)) {
+        QVERIFY2(run(first).ok, qPrintable(first));
+        QVERIFY(settle());
+    }
+    const Commands::Answer answered = run(line);
+    QCOMPARE((answered.ok ? "ok: " : "error: ") + answered.text, answer);
+    QVERIFY(settle());
+    const std::optional<Call> call = m_Service->call(callId);
+    QVERIFY(call);
+    QCOMPARE(call->heldByRemote, held);
+    QVERIFY(!call->heldByUser);
+    QVERIFY2(run("calls").details.contains(listed), qPrintable(run("calls").details.join(" | ")));
+}
+
 void TestCommands::aNetworkGoneWithoutASessionFailsTheSignIn()
 {
     QCOMPARE(run("restore network").text, QString("the network is there"));
@@ -821,7 +886,7 @@ void TestCommands::helpListsTheCommands()
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
-                                "audio-fail", "share", "invite", "video", "call-request", "signout", "new-version"}) {
+                                "audio-fail", "share", "invite", "video", "hold", "call-request", "signout", "new-version"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),
                  qPrintable(name));

@@ -55,6 +55,7 @@ private:
     Answer hangUp(const Words& words);
     Answer answeredElsewhere(const Words& words);
     Answer videoRequest(const Words& words);
+    Answer remoteHold(const Words& words);
     Answer callRequest(const Words& words);
     Answer signOut(const Words& words);
     Answer newVersion(const Words& words);
