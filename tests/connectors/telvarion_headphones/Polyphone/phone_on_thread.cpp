@@ -101,7 +101,7 @@ void PhoneOnThread::run(const std::string& folder)
     const std::shared_ptr<HidPlatform::FakeNode> node = hid.addNode(spec);
     Connector::Window window(nullptr);
     CountingLink link(window);
-    auto* phone = new Connector::Polyphone(hid, std::make_shared<Audio::NullBackend>(), Connector::PolyphoneClock::system(),
+    auto* phone = new Connector::Polyphone(hid, std::make_shared<Audio::NullBackend>(), Connector::Clock::system(),
                                            folder + "/lastdial.txt");
     link.AddDeviceHandler(phone);
     link.AddDeviceHandler(new Hands(m_Shared, *node, *phone, link));
