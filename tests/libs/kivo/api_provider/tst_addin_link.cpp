@@ -573,6 +573,12 @@ void AddinLinkTest::addinFollowsACallAndDrivesIt()
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 2"));
     // Still the one call it was told of.
     QCOMPARE(m_Observer.seen.count("newCall bob@demo.telvarion.net 1 0 0"), 1);
+    const Kivo::MediaEngine::Call call = m_Session->callController()->getCall(fromBob);
+    QVERIFY(call);
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(true); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE(call->getCallState(), CallBasePtr::OnHold);
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(false); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE(call->getCallState(), CallBasePtr::InCall);
     QCOMPARE(sendCallCommand([](auto& api) { return api.muteCall(true); }), TelvarionApi::ResultOk);
     QVERIFY(addinSees("muted"));
 
