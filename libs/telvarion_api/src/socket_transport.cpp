@@ -90,20 +90,17 @@ ApiResult SocketTransport::awaitResult(const std::string& line)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ResultTimeoutMs);
     m_AwaitingResult = true;
-    m_ResultArrived = false;
     for (;;) {
         readAvailable(m_Pending);
-        if (m_ResultArrived || m_Socket < 0)
-            break;
+        if (!m_AwaitingResult)
+            return m_Result;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
+        if (m_Socket < 0 || left <= 0)
             break;
         pollfd wait{m_Socket, POLLIN, 0};
         ::poll(&wait, 1, static_cast<int>(left));
     }
     m_AwaitingResult = false;
-    if (m_ResultArrived)
-        return m_Result;
     if (m_Socket < 0)
         return ResultTransportError;
     ++m_LateResults;
@@ -124,12 +121,12 @@ void SocketTransport::takeResult(const std::string& line)
         --m_LateResults;
         return;
     }
-    if (!m_AwaitingResult || m_ResultArrived) {
+    if (!m_AwaitingResult) {
         logLine("dropped a result no command waited for: " + line.substr(0, 40));
         return;
     }
     m_Result = result;
-    m_ResultArrived = true;
+    m_AwaitingResult = false;
 }
 
 bool SocketTransport::writeAll(const std::string& bytes)

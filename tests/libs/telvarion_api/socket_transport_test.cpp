@@ -328,8 +328,8 @@ TEST_F(SocketTransportTest, ACallCommandReturnsTheClientsResultAndEventsKeepThei
     EXPECT_EQ(m_Events.seen, (std::vector<std::string>{"newCall bob", "muted", "state 2"}));
 }
 
-// A client that does not answer in time fails the command; its late result is not taken
-// for the next command's.
+// A client that does not answer in time fails the command; its late result is dropped
+// unseen, a result beyond it is no command's, and the next command gets its own.
 TEST_F(SocketTransportTest, AResultThatComesTooLateIsDropped)
 {
     connect();
@@ -337,7 +337,11 @@ TEST_F(SocketTransportTest, AResultThatComesTooLateIsDropped)
     ASSERT_EQ(m_Log.size(), 1u);
     EXPECT_EQ(m_Log.front(), "the client did not answer 'mute 1' in time");
     EXPECT_EQ(m_Client.readLine(), "mute 1");
-    m_Client.write("result 0\nstate 2\n");
+    m_Client.write("result 0\nresult 4\nstate 2\n");
+    receive(1);
+    EXPECT_EQ(m_Events.seen, std::vector<std::string>{"state 2"});
+    ASSERT_EQ(m_Log.size(), 2u);
+    EXPECT_EQ(m_Log.back(), "dropped a result no command waited for: result 4");
 
     std::thread client([this] {
         EXPECT_EQ(m_Client.readLine(), "hold 0");
@@ -345,9 +349,6 @@ TEST_F(SocketTransportTest, AResultThatComesTooLateIsDropped)
     });
     EXPECT_EQ(m_Api->holdCall(false), ResultNoCall);
     client.join();
-    receive(1);
-    EXPECT_EQ(m_Events.seen, std::vector<std::string>{"state 2"});
-    EXPECT_EQ(m_Log.size(), 1u);
 }
 
 TEST_F(SocketTransportTest, LastWordsArriveAndAClientThatEndsInOrderIsNotWaitedFor)

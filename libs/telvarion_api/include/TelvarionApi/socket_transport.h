@@ -46,8 +46,8 @@ private:
     Wire::LineBuffer m_Lines;
     // Events for the next receive: a loss, and what arrived while a command waited.
     std::vector<Event> m_Pending;
+    // A call command waits; the result it got once it no longer does.
     bool m_AwaitingResult = false;
-    bool m_ResultArrived = false;
     ApiResult m_Result = ResultOk;
     // Results of commands that gave up waiting, still to come.
     int m_LateResults = 0;
