@@ -286,6 +286,9 @@ void AddinLinkTest::addinFollowsSignInAndSignOut()
     QCOMPARE(connector->version(), QString("1.0.0.1"));
     QVERIFY(connector->connected());
 
+    // Nobody signed in, there is no call to act on.
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(true); }), TelvarionApi::ResultNoCall);
+
     signIn();
     QVERIFY(addinSees("state 2"));
     QCOMPARE(m_Api->receiveEvents(TelvarionApi::EventContacts), TelvarionApi::ResultOk);
@@ -439,7 +442,7 @@ void AddinLinkTest::callCommandsActOnTheCallTheUserTalksOn_data()
     const Command resume = [](auto& api) { return api.holdCall(false); };
     const Command mute = [](auto& api) { return api.muteCall(true); };
     const Command unmute = [](auto& api) { return api.muteCall(false); };
-    const Command five = [](auto& api) { return api.sendDTMF('5'); };
+    const Command zero = [](auto& api) { return api.sendDTMF('0'); };
     const Command hash = [](auto& api) { return api.sendDTMF('#'); };
     const Command letter = [](auto& api) { return api.sendDTMF('A'); };
     const Command louder = [](auto& api) { return api.setCallVolume(true); };
@@ -455,7 +458,7 @@ void AddinLinkTest::callCommandsActOnTheCallTheUserTalksOn_data()
     QTest::newRow("mute") << "talking" << mute << ok << talking << true << "" << 80;
     QTest::newRow("unmute") << "muted" << unmute << ok << talking << false << "" << 80;
     QTest::newRow("unmute while held") << "held and muted" << unmute << ok << held << false << "" << 80;
-    QTest::newRow("tone") << "talking" << five << ok << talking << false << "5" << 80;
+    QTest::newRow("tone") << "talking" << zero << ok << talking << false << "0" << 80;
     QTest::newRow("hash tone") << "talking" << hash << ok << talking << false << "#" << 80;
     QTest::newRow("volume up") << "talking" << louder << ok << talking << false << "" << 85;
     QTest::newRow("volume down while held") << "held" << softer << ok << held << false << "" << 75;
@@ -463,14 +466,14 @@ void AddinLinkTest::callCommandsActOnTheCallTheUserTalksOn_data()
     QTest::newRow("hold without a call") << "none" << hold << noCall << -1 << false << "" << 80;
     QTest::newRow("resume without a call") << "none" << resume << noCall << -1 << false << "" << 80;
     QTest::newRow("mute without a call") << "none" << mute << noCall << -1 << false << "" << 80;
-    QTest::newRow("tone without a call") << "none" << five << noCall << -1 << false << "" << 80;
+    QTest::newRow("tone without a call") << "none" << zero << noCall << -1 << false << "" << 80;
     QTest::newRow("volume without a call") << "none" << louder << noCall << -1 << false << "" << 80;
     QTest::newRow("hold a ringing call") << "ringing" << hold << noCall << ringing << false << "" << 80;
     QTest::newRow("mute a ringing call") << "ringing" << mute << noCall << ringing << false << "" << 80;
-    QTest::newRow("tone into a ringing call") << "ringing" << five << noCall << ringing << false << "" << 80;
+    QTest::newRow("tone into a ringing call") << "ringing" << zero << noCall << ringing << false << "" << 80;
     QTest::newRow("hold a held call") << "held" << hold << noCall << held << false << "" << 80;
     QTest::newRow("resume a talking call") << "talking" << resume << noCall << talking << false << "" << 80;
-    QTest::newRow("tone into a held call") << "held" << five << noCall << held << false << "" << 80;
+    QTest::newRow("tone into a held call") << "held" << zero << noCall << held << false << "" << 80;
     QTest::newRow("no such tone") << "talking" << letter << int(TelvarionApi::ResultRejected) << talking << false
                                   << "" << 80;
 }
@@ -544,14 +547,23 @@ void AddinLinkTest::addinHearsTheMuteWhoeverSwitchesIt()
     QCOMPARE(sendCallCommand([](auto& api) { return api.muteCall(true); }), TelvarionApi::ResultOk);
     QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("muted")), 2);
 
-    // The muted call ends; the next one is not muted.
+    // The muted call ends; the next one, placed by the user, is not muted until the user
+    // mutes it.
     call->close();
     QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("unmuted")), 2);
-    QVERIFY(ringingCall());
-    QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 1"));
+    const Kivo::MediaEngine::Call placed = m_Session->callController()->placeCall({"+15550102"}, false, false);
+    QVERIFY(placed);
+    QVERIFY(addinSees("callState +15550102 2 1 0 2"));
+    QCOMPARE(m_Observer.seen.count("muted"), 2);
+    placed->mute();
+    QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("muted")), 3);
+
+    // Signed out, the add-ins hear no more of the calls.
+    m_Controller->Uninitialize();
+    QVERIFY(addinSees("signedOut"));
+    placed->unmute();
     QTest::qWait(50);
     m_Api->processEvents();
-    QCOMPARE(m_Observer.seen.count("muted"), 2);
     QCOMPARE(m_Observer.seen.count("unmuted"), 2);
 }
 
