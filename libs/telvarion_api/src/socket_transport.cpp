@@ -3,6 +3,7 @@
 #include "TelvarionApi/api_log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -76,11 +77,56 @@ ApiResult SocketTransport::send(const Command& command)
 {
     if (m_Socket < 0)
         return ResultNotConnected;
-    if (!writeAll(Wire::encodeCommand(command))) {
+    const std::string line = Wire::encodeCommand(command);
+    if (!writeAll(line)) {
         lose("the client stopped taking messages");
         return ResultTransportError;
     }
-    return ResultOk;
+    return Wire::expectsResult(command.kind) ? awaitResult(line) : ResultOk;
+}
+
+ApiResult SocketTransport::awaitResult(const std::string& line)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ResultTimeoutMs);
+    m_AwaitingResult = true;
+    for (;;) {
+        readAvailable(m_Pending);
+        if (!m_AwaitingResult)
+            return m_Result;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (m_Socket < 0 || left <= 0)
+            break;
+        pollfd wait{m_Socket, POLLIN, 0};
+        ::poll(&wait, 1, static_cast<int>(left));
+    }
+    m_AwaitingResult = false;
+    if (m_Socket < 0)
+        return ResultTransportError;
+    ++m_LateResults;
+    logLine("the client did not answer '" + line.substr(0, line.size() - 1) + "' in time");
+    return ResultNoAnswer;
+}
+
+void SocketTransport::takeResult(const std::string& line)
+{
+    ApiResult result = ResultOk;
+    std::string error;
+    if (!Wire::decodeResult(line, result, error)) {
+        logLine("dropped a message from the client (" + error + "): " + line.substr(0, 120));
+        return;
+    }
+    // The client answers in order: the first results belong to commands that gave up.
+    if (m_LateResults > 0) {
+        --m_LateResults;
+        return;
+    }
+    if (!m_AwaitingResult) {
+        logLine("dropped a result no command waited for: " + line.substr(0, 40));
+        return;
+    }
+    m_Result = result;
+    m_AwaitingResult = false;
 }
 
 bool SocketTransport::writeAll(const std::string& bytes)
@@ -141,6 +187,10 @@ void SocketTransport::readAvailable(std::vector<Event>& events)
     const std::size_t droppedBefore = m_Lines.droppedLines();
     std::string line;
     while (m_Lines.next(line)) {
+        if (Wire::isResult(line)) {
+            takeResult(line);
+            continue;
+        }
         Event event;
         std::string error;
         if (!Wire::decodeEvent(line, event, error)) {
@@ -168,6 +218,8 @@ void SocketTransport::lose(const std::string& reason)
         m_Socket = -1;
     }
     m_Lines.clear();
+    // A renewed link starts with no answers owed.
+    m_LateResults = 0;
     if (!m_LossReported) {
         logLine(reason + "; reconnecting");
         m_Pending.push_back(Event::connectionState(Connecting));

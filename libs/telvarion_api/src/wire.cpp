@@ -270,6 +270,39 @@ std::string encodeCommand(const Command& command)
     return writer.line();
 }
 
+bool expectsResult(CommandKind kind)
+{
+    switch (kind) {
+    case CommandKind::SetCallVolume:
+    case CommandKind::MuteCall:
+    case CommandKind::HoldCall:
+    case CommandKind::AnswerCall:
+    case CommandKind::HangupCall:
+    case CommandKind::SendDtmf:
+        return true;
+    case CommandKind::ReceiveEvents:
+    case CommandKind::RequestContactProperties:
+    case CommandKind::RequestContactPresence:
+    case CommandKind::SetPresence:
+    case CommandKind::StartCommunication:
+    case CommandKind::ShowClientWindow:
+        return false;
+    }
+    return false;
+}
+
+bool isResult(const std::string& line)
+{
+    return line.compare(0, line.find(' '), "result") == 0;
+}
+
+bool decodeResult(const std::string& line, ApiResult& result, std::string& error)
+{
+    LineReader reader(line);
+    result = reader.int32("result");
+    return reader.finish(error);
+}
+
 bool decodeEvent(const std::string& line, Event& event, std::string& error)
 {
     LineReader reader(line);

@@ -1,6 +1,6 @@
 // The add-ins' side of the client's local socket, against a scripted client: what goes out
-// is one line per command, what comes in is checked, and a client that goes away is
-// reported and found again.
+// is one line per command, a call command waits for the client's result, what comes in is
+// checked, and a client that goes away is reported and found again.
 
 #include "TelvarionApi/api.h"
 #include "TelvarionApi/api_log.h"
@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -189,6 +190,8 @@ struct CommandCase
     const char* name;
     std::function<ApiResult(Api&)> send;
     const char* line;
+    // A call command, which waits for the client's result.
+    bool answered = false;
 };
 
 void PrintTo(const CommandCase& command, std::ostream* out)
@@ -203,8 +206,12 @@ class CommandLines : public SocketTransportTest, public ::testing::WithParamInte
 TEST_P(CommandLines, EachCommandIsOneLine)
 {
     connect();
+    // The result is there before the command asks for it.
+    if (GetParam().answered)
+        m_Client.write("result 0\n");
     EXPECT_EQ(GetParam().send(*m_Api), ResultOk);
     EXPECT_EQ(m_Client.readLine(), GetParam().line);
+    EXPECT_TRUE(m_Log.empty()) << m_Log.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"properties", [](Api& api) { return api.requestContactProperties(-1); }, "properties -1"},
         CommandCase{"presence", [](Api& api) { return api.setPresence(3, "50% out\n"); },
                     "setpresence 3 :50%25%20out%0A"},
-        CommandCase{"hold", [](Api& api) { return api.holdCall(true); }, "hold 1"},
-        CommandCase{"answer", [](Api& api) { return api.answerCall(); }, "answer"},
-        CommandCase{"dtmf", [](Api& api) { return api.sendDTMF('#'); }, "dtmf :#"},
+        CommandCase{"hold", [](Api& api) { return api.holdCall(true); }, "hold 1", true},
+        CommandCase{"answer", [](Api& api) { return api.answerCall(); }, "answer", true},
+        CommandCase{"dtmf", [](Api& api) { return api.sendDTMF('#'); }, "dtmf :#", true},
         CommandCase{"dial", [](Api& api) { return api.startCommunication(2, std::vector<String>{"+1 555", "b\xC3\xA9"}); },
                     "start 2 :addresses 2 :+1%20555 :b\xC3\xA9"},
         CommandCase{"voicemail", [](Api& api) { return api.startCommunication(7, std::vector<std::int32_t>{}); },
@@ -258,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JunkCase{"textWithoutColon", "language en\n"}, JunkCase{"brokenEscape", "language :e%4\n"},
                       JunkCase{"extraField", "signedout 1\n"}, JunkCase{"missingField", "callstate :bob 1 0 0\n"},
                       JunkCase{"listLongerThanSent", "contact 1 0 2 :DisplayName :Bob\n"},
-                      JunkCase{"hugeList", "contact 1 0 100000\n"}, JunkCase{"doubleBlank", "mute  1\n"}),
+                      JunkCase{"hugeList", "contact 1 0 100000\n"}, JunkCase{"doubleBlank", "mute  1\n"},
+                      JunkCase{"resultNobodyWaitsFor", "result 0\n"}, JunkCase{"resultWithoutCode", "result\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SocketTransportTest, EventsArriveWithTheirFields)
@@ -298,8 +306,49 @@ TEST_F(SocketTransportTest, AClientThatGoesAwayIsReportedOnceAndFoundAgain)
     m_Client.write("state 2\n");
     receive(2);
     EXPECT_EQ(m_Events.seen.back(), "state 2");
+    m_Client.write("result 0\n");
     EXPECT_EQ(m_Api->answerCall(), ResultOk);
     EXPECT_EQ(m_Client.readLine(), "answer");
+}
+
+// The client's result is the command's; the events it sent around the result reach the
+// observer at the next processEvents, in the order they came.
+TEST_F(SocketTransportTest, ACallCommandReturnsTheClientsResultAndEventsKeepTheirOrder)
+{
+    connect();
+    std::thread client([this] {
+        EXPECT_EQ(m_Client.readLine(), "hold 1");
+        m_Client.write("newcall :bob 7 0 0\nresult 6\nmute 1\n");
+    });
+    EXPECT_EQ(m_Api->holdCall(true), ResultNoCall);
+    client.join();
+    EXPECT_TRUE(m_Events.seen.empty());
+    m_Client.write("state 2\n");
+    receive(3);
+    EXPECT_EQ(m_Events.seen, (std::vector<std::string>{"newCall bob", "muted", "state 2"}));
+}
+
+// A client that does not answer in time fails the command; its late result is dropped
+// unseen, a result beyond it is no command's, and the next command gets its own.
+TEST_F(SocketTransportTest, AResultThatComesTooLateIsDropped)
+{
+    connect();
+    EXPECT_EQ(m_Api->muteCall(true), ResultNoAnswer);
+    ASSERT_EQ(m_Log.size(), 1u);
+    EXPECT_EQ(m_Log.front(), "the client did not answer 'mute 1' in time");
+    EXPECT_EQ(m_Client.readLine(), "mute 1");
+    m_Client.write("result 0\nresult 4\nstate 2\n");
+    receive(1);
+    EXPECT_EQ(m_Events.seen, std::vector<std::string>{"state 2"});
+    ASSERT_EQ(m_Log.size(), 2u);
+    EXPECT_EQ(m_Log.back(), "dropped a result no command waited for: result 4");
+
+    std::thread client([this] {
+        EXPECT_EQ(m_Client.readLine(), "hold 0");
+        m_Client.write("result 6\n");
+    });
+    EXPECT_EQ(m_Api->holdCall(false), ResultNoCall);
+    client.join();
 }
 
 TEST_F(SocketTransportTest, LastWordsArriveAndAClientThatEndsInOrderIsNotWaitedFor)

@@ -42,6 +42,28 @@ void readStart(WireReader& reader, AddinCommand* command, QString* fault)
 
 } // namespace
 
+bool AddinCommand::wantsResult() const
+{
+    switch (kind) {
+    case SetVolume:
+    case Mute:
+    case Hold:
+    case Answer:
+    case Hangup:
+    case Dtmf:
+        return true;
+    case Hello:
+    case ReceiveEvents:
+    case RequestProperties:
+    case RequestPresence:
+    case SetPresence:
+    case StartCommunication:
+    case ShowWindow:
+        return false;
+    }
+    return false;
+}
+
 bool AddinCommand::decode(const QByteArray& line, AddinCommand* command, QString* error)
 {
     *command = AddinCommand();

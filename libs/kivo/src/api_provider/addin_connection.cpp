@@ -1,5 +1,7 @@
 #include "addin_connection.h"
 
+#include "addin_events.h"
+
 #include "../kivo_log.h"
 
 #include <QLocalSocket>
@@ -145,6 +147,9 @@ void AddinConnection::handle(const QByteArray& line)
         if (malformed())
             KIVO_LOG(LevelWarning) << "Client API: a malformed message of an add-in dropped (" << error
                                    << "): " << QString::fromUtf8(line.left(120));
+        // The add-in waits for the answer to a call command, however it was written.
+        if (m_Introduced && command.wantsResult())
+            send(AddinEvents::result(AddinEvents::ResultRejected));
         return;
     }
     if (command.kind == AddinCommand::Hello) {

@@ -76,6 +76,11 @@ QByteArray clearLogs()
     return WireWriter("clearlogs").line();
 }
 
+QByteArray result(Result result)
+{
+    return WireWriter("result").number(result).line();
+}
+
 } // namespace AddinEvents
 } // namespace ApiProvider
 } // namespace Kivo

@@ -45,6 +45,16 @@ enum CallDirection
     CallOutgoing = 1
 };
 
+// What a call command of an add-in came to: the add-ins' library's codes.
+enum Result
+{
+    ResultOk = 0,
+    // Malformed, or from an add-in the client does not serve.
+    ResultRejected = 4,
+    // No call in the state the command needs.
+    ResultNoCall = 6
+};
+
 // A call as add-ins see it.
 struct CallInfo
 {
@@ -67,6 +77,8 @@ QByteArray callState(const CallInfo& call, CallState state);
 QByteArray callMuteState(bool muted);
 QByteArray voicemail(int newMessages, int oldMessages, int newUrgent, int oldUrgent);
 QByteArray clearLogs();
+// The answer to a call command, to the add-in that sent it only.
+QByteArray result(Result result);
 
 } // namespace AddinEvents
 } // namespace ApiProvider

@@ -11,7 +11,6 @@
 namespace Kivo {
 namespace ApiProvider {
 
-using Tesk::Core::Logging::LevelDebug;
 using Tesk::Core::Logging::LevelWarning;
 
 namespace {
@@ -167,29 +166,10 @@ bool CallTracker::hangup()
     return Simulation::Service::shared().endCall(m_Calls.at(index).callId);
 }
 
-bool CallTracker::hold(bool hold)
-{
-    const AddinEvents::CallState from = hold ? AddinEvents::CallOpen : AddinEvents::CallOnHold;
-    for (int i = m_Calls.size() - 1; i >= 0; --i) {
-        if (m_Calls.at(i).state == from) {
-            report(m_Calls[i], hold ? AddinEvents::CallOnHold : AddinEvents::CallOpen);
-            return true;
-        }
-    }
-    KIVO_LOG(LevelWarning) << "Client API: no call to " << (hold ? "hold" : "resume");
-    return false;
-}
-
-bool CallTracker::mute(bool mute)
+int CallTracker::currentCallId() const
 {
     const int index = currentIndex();
-    if (index < 0 || m_Calls.at(index).state == AddinEvents::CallRinging) {
-        KIVO_LOG(LevelWarning) << "Client API: no open call to " << (mute ? "mute" : "unmute");
-        return false;
-    }
-    KIVO_LOG(LevelDebug) << "Client API: call " << m_Calls.at(index).callId << (mute ? " muted" : " unmuted");
-    m_Server->broadcast(AddinEvents::CallMute, AddinEvents::callMuteState(mute));
-    return true;
+    return index < 0 ? 0 : m_Calls.at(index).callId;
 }
 
 void CallTracker::replayTo(AddinConnection* connection) const

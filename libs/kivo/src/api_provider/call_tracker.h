@@ -15,7 +15,7 @@ class AddinServer;
 
 // Follows the session's calls for the add-ins: each call gets a contact id (the contact's
 // when the remote party is a stored contact, else one of its own) and its state changes
-// become call events. Answering, hanging up, holding and muting act on these calls.
+// become call events. Answering and hanging up act on these calls.
 class CallTracker : public QObject
 {
     Q_OBJECT
@@ -35,8 +35,9 @@ public:
     // Each is false, with a log line, when there is no call to act on.
     bool answer();
     bool hangup();
-    bool hold(bool hold);
-    bool mute(bool mute);
+    // The service's id of the call the user talks on (open or held), else of the newest
+    // ringing one; 0 when there is none.
+    int currentCallId() const;
 
     // The calls running now, for an add-in that has just asked for call events.
     void replayTo(AddinConnection* connection) const;

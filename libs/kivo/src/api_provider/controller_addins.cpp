@@ -3,12 +3,15 @@
 
 #include <Kivo/ApiProvider/ConnectorData.h>
 #include <Kivo/ApiProvider/Controller.h>
+#include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Service.h>
 
 #include "addin_connection.h"
 #include "addin_server.h"
+#include "call_commands.h"
+#include "call_mute_events.h"
 #include "call_tracker.h"
 #include "contact_lookup.h"
 #include "contact_replies.h"
@@ -127,6 +130,30 @@ void refuseRejected(AddinConnection* connection, const QString& name)
     refuse(connection);
 }
 
+// Carries out a call command of an add-in on the session's calls: answering and hanging up
+// as the service's calls stand, the rest on the call the user talks on.
+AddinEvents::Result carryOut(const AddinCommand& command, CallTracker* calls, Sessions::SessionManagerBase* session)
+{
+    if (command.kind == AddinCommand::Answer)
+        return calls->answer() ? AddinEvents::ResultOk : AddinEvents::ResultNoCall;
+    if (command.kind == AddinCommand::Hangup)
+        return calls->hangup() ? AddinEvents::ResultOk : AddinEvents::ResultNoCall;
+    MediaEngine::CallControllerBase* engine = session->callController();
+    const MediaEngine::Call current = engine ? engine->getCall(calls->currentCallId()) : MediaEngine::Call();
+    switch (command.kind) {
+    case AddinCommand::Hold:
+        return CallCommands::hold(current, command.flag);
+    case AddinCommand::Mute:
+        return CallCommands::mute(current, command.flag);
+    case AddinCommand::Dtmf:
+        return CallCommands::sendTone(current, command.character);
+    case AddinCommand::SetVolume:
+        return CallCommands::changeVolume(current, engine ? engine->GetMediaHandlerAudio() : nullptr, command.flag);
+    default:
+        return AddinEvents::ResultRejected;
+    }
+}
+
 } // namespace
 
 void Controller::startAddinServer()
@@ -135,6 +162,7 @@ void Controller::startAddinServer()
         return;
     m_AddinServer = new AddinServer(this);
     m_Calls = new CallTracker(m_AddinServer, this);
+    m_MuteEvents = new CallMuteEvents(m_AddinServer, m_Calls, this);
     m_SessionEvents = new SessionEvents(m_AddinServer, this);
     connect(m_AddinServer, &AddinServer::commandReceived, this, &Controller::onAddinCommand);
     connect(m_AddinServer, &AddinServer::connectorIntroduced, this, &Controller::onConnectorIntroduced);
@@ -151,6 +179,7 @@ void Controller::serveSession(bool serve)
         return;
     if (serve) {
         m_Calls->start();
+        m_MuteEvents->start(m_Session ? m_Session->callController() : nullptr);
         m_SessionEvents->start();
         m_AddinServer->setState(AddinEvents::Connected);
         return;
@@ -158,6 +187,7 @@ void Controller::serveSession(bool serve)
     if (m_AddinServer->state() != AddinEvents::Connected)
         return;
     m_Calls->stop();
+    m_MuteEvents->stop();
     m_SessionEvents->stop();
     m_AddinServer->broadcast(AddinEvents::Always, AddinEvents::signedOut());
     m_AddinServer->setState(AddinEvents::Connecting);
@@ -285,9 +315,13 @@ void Controller::onConnectorLeft(AddinConnection* connection)
 
 void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand& command)
 {
-    // A refused add-in's last lines before its link closes.
-    if (!m_ConnectorsByLink.contains(connection))
+    // A refused add-in's last lines before its link closes; an add-in waiting for the
+    // user's decision is not served yet. Either still hears that its call command failed.
+    if (!m_ConnectorsByLink.contains(connection)) {
+        if (command.wantsResult())
+            connection->send(AddinEvents::result(AddinEvents::ResultRejected));
         return;
+    }
     if (command.kind == AddinCommand::ShowWindow) {
         emit showClientWindowCommand();
         return;
@@ -305,6 +339,12 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
         if (connection->mayWarn())
             KIVO_LOG(LevelWarning) << "Client API: a command of add-in " << connection->uuid()
                                    << " dropped, nobody is signed in";
+        if (command.wantsResult())
+            connection->send(AddinEvents::result(AddinEvents::ResultNoCall));
+        return;
+    }
+    if (command.wantsResult()) {
+        connection->send(AddinEvents::result(carryOut(command, m_Calls, m_Session)));
         return;
     }
     switch (command.kind) {
@@ -320,31 +360,15 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
         if (!command.text.isEmpty())
             emit setFreeText(command.text);
         break;
-    case AddinCommand::SetVolume:
-        emit callVolumeCommand(command.flag);
-        break;
-    case AddinCommand::Mute:
-        emit muteCallCommand(command.flag);
-        m_Calls->mute(command.flag);
-        break;
-    case AddinCommand::Hold:
-        emit holdCallCommand(command.flag);
-        m_Calls->hold(command.flag);
-        break;
-    case AddinCommand::Answer:
-        emit answerCallCommand();
-        m_Calls->answer();
-        break;
-    case AddinCommand::Hangup:
-        emit hangupCallCommand();
-        m_Calls->hangup();
-        break;
-    case AddinCommand::Dtmf:
-        emit dtmfCommand(command.character);
-        break;
     case AddinCommand::StartCommunication:
         startCommunication(connection, command);
         break;
+    case AddinCommand::SetVolume:
+    case AddinCommand::Mute:
+    case AddinCommand::Hold:
+    case AddinCommand::Answer:
+    case AddinCommand::Hangup:
+    case AddinCommand::Dtmf:
     case AddinCommand::Hello:
     case AddinCommand::ReceiveEvents:
     case AddinCommand::ShowWindow:

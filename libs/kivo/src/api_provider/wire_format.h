@@ -9,7 +9,9 @@ namespace ApiProvider {
 
 // The add-ins' link carries one message per line: a lower-case kind and its fields,
 // separated by single blanks. A number is decimal; a text is ':' followed by its UTF-8
-// bytes, every blank, control byte and '%' written as %XX.
+// bytes, every blank, control byte and '%' written as %XX. Each call command (answer,
+// hangup, hold, mute, volume, dtmf), malformed or not, is answered with "result <code>"
+// (AddinEvents::Result) to the add-in that sent it, before anything the client sends later.
 namespace Wire {
 constexpr int ProtocolVersion = 1;
 // Longer lines are not an add-in's and are dropped whole.

@@ -15,6 +15,10 @@ enum : ApiResult
     ResultInvalidArgument = 3,
     ResultRejected = 4,
     ResultTransportError = 5,
+    // The client has no call the command could act on.
+    ResultNoCall = 6,
+    // The client did not answer a call command in time.
+    ResultNoAnswer = 7,
 };
 
 } // namespace TelvarionApi

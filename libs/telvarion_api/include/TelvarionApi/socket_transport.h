@@ -12,9 +12,13 @@ namespace TelvarionApi {
 // a word, as in a crash, the transport reports Connecting and tries again at every receive,
 // so a restarted client finds the connector again; the client answers the renewed hello
 // with its state. A client that ends in order says NotConnected first, and is not waited for.
+// A call command waits for the client's result at most ResultTimeoutMs; events that arrive
+// meanwhile wait for the next receive, and a result that comes too late is dropped.
 class SocketTransport : public Transport
 {
 public:
+    static constexpr int ResultTimeoutMs = 1000;
+
     explicit SocketTransport(std::string path);
     ~SocketTransport() override;
     SocketTransport(const SocketTransport&) = delete;
@@ -29,6 +33,9 @@ private:
     bool connectAndGreet();
     bool writeAll(const std::string& bytes);
     void readAvailable(std::vector<Event>& events);
+    // `line` is the command as sent.
+    ApiResult awaitResult(const std::string& line);
+    void takeResult(const std::string& line);
     void lose(const std::string& reason);
 
     std::string m_Path;
@@ -37,7 +44,13 @@ private:
     bool m_Wanted = false;
     bool m_LossReported = false;
     Wire::LineBuffer m_Lines;
+    // Events for the next receive: a loss, and what arrived while a command waited.
     std::vector<Event> m_Pending;
+    // A call command waits; the result it got once it no longer does.
+    bool m_AwaitingResult = false;
+    ApiResult m_Result = ResultOk;
+    // Results of commands that gave up waiting, still to come.
+    int m_LateResults = 0;
 };
 
 } // namespace TelvarionApi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TelvarionApi/api_result.h"
 #include "TelvarionApi/command.h"
 #include "TelvarionApi/connection_info.h"
 #include "TelvarionApi/event.h"
@@ -13,6 +14,9 @@ namespace Wire {
 // The link to the client carries one message per line: a lower-case kind and its fields,
 // separated by single blanks. A number is decimal; a text is ':' followed by its UTF-8 bytes,
 // every blank, control byte and '%' written as %XX.
+// The client answers each call command (answer, hangup, hold, mute, volume, dtmf) with
+// "result <code>", the command's ApiResult, before anything it sends later and to that
+// connector only; other commands get no answer.
 constexpr int ProtocolVersion = 1;
 // Longer lines are not ours and are dropped whole.
 constexpr std::size_t MaxLineBytes = 64 * 1024;
@@ -23,6 +27,12 @@ std::string encodeText(const std::string& text);
 // The first message on every connection: who the connector is.
 std::string encodeHello(const ConnectionInfo& info);
 std::string encodeCommand(const Command& command);
+// Whether the client answers the command with a result line.
+bool expectsResult(CommandKind kind);
+// Whether the line is the client's answer to a call command.
+bool isResult(const std::string& line);
+// False, with the reason in `error`, when the result line is not well-formed.
+bool decodeResult(const std::string& line, ApiResult& result, std::string& error);
 // False, with the reason in `error`, when the line is not a well-formed event.
 bool decodeEvent(const std::string& line, Event& event, std::string& error);
 

@@ -3,7 +3,16 @@
 #include "telvarion_headphones/logger.h"
 #include "telvarion_headphones/main_loop.h"
 
+#include "TelvarionApi/socket_transport.h"
+
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace ConnectorTest {
 namespace {
@@ -180,6 +189,110 @@ TEST_F(LinkTest, FailedCommandsAreLoggedAndMuteFollowsSuccessOnly)
     m_Link->MakeCall(u"0815");
     EXPECT_TRUE(logHas("Connector::ApiCommunications::SetMute: Unmuting the call did not succeed with QOMX. Error 4"));
     EXPECT_TRUE(logHas("Connector::ApiCommunications::MakeCall: Making a call to 0815 did not succeed with QOMX. Error 4"));
+}
+
+// A client on a socket of its own that answers each of the connector's next `count` lines
+// after its hello with "result <code>", and notes the lines.
+class AnsweringClient
+{
+public:
+    AnsweringClient(int count, int code)
+    {
+        char folder[] = "/tmp/telvarion_link_XXXXXX";
+        m_Folder = ::mkdtemp(folder);
+        m_Path = m_Folder + "/api";
+        m_Listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        m_Path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        EXPECT_EQ(::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::listen(m_Listener, 1), 0);
+        m_Thread = std::thread([this, count, code] { serve(count, code); });
+    }
+    ~AnsweringClient()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+        ::close(m_Listener);
+        ::unlink(m_Path.c_str());
+        ::rmdir(m_Folder.c_str());
+    }
+
+    const std::string& path() const { return m_Path; }
+    // The lines it answered, once it has answered them all.
+    std::vector<std::string> answered()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+        return m_Lines;
+    }
+
+private:
+    void serve(int count, int code)
+    {
+        pollfd wait{m_Listener, POLLIN, 0};
+        if (::poll(&wait, 1, 5000) != 1)
+            return;
+        const int peer = ::accept(m_Listener, nullptr, nullptr);
+        readLine(peer); // hello
+        const std::string result = "result " + std::to_string(code) + "\n";
+        for (int i = 0; i < count; ++i) {
+            m_Lines.push_back(readLine(peer));
+            EXPECT_EQ(::write(peer, result.data(), result.size()), ssize_t(result.size()));
+        }
+        ::close(peer);
+    }
+    static std::string readLine(int peer)
+    {
+        std::string line;
+        char byte = 0;
+        pollfd wait{peer, POLLIN, 0};
+        while (::poll(&wait, 1, 5000) == 1 && ::read(peer, &byte, 1) == 1 && byte != '\n')
+            line += byte;
+        return line;
+    }
+
+    std::string m_Folder;
+    std::string m_Path;
+    int m_Listener = -1;
+    std::vector<std::string> m_Lines;
+    std::thread m_Thread;
+};
+
+// The client's answer over its socket that there is no call to act on reaches the log with
+// the code it gave; a refused mute leaves the phone unmuted.
+TEST_F(LinkTest, CallCommandsTheClientRefusesOverItsSocketAreLogged)
+{
+    const struct
+    {
+        std::function<void(Connector::ApiCommunications&)> press;
+        const char* line;
+        const char* logged;
+    } commands[] = {
+        {[](auto& link) { link.SetHold(true); }, "hold 1", "SetHold: Holding the call"},
+        {[](auto& link) { link.SetHold(false); }, "hold 0", "SetHold: Unholding the call"},
+        {[](auto& link) { link.SetMute(true); }, "mute 1", "SetMute: Muting the call"},
+        {[](auto& link) { link.SetVolume(true); }, "volume 1", "SetVolume: Setting volume up"},
+        {[](auto& link) { link.SendDTMF('5'); }, "dtmf :5", "SendDTMF: Sending dtmf code 5"},
+        {[](auto& link) { link.AnswerCall(); }, "answer", "AnswerCall: Answering the call"},
+        {[](auto& link) { link.HangupCall(); }, "hangup", "HangupCall: Hanging up the call"},
+    };
+    AnsweringClient client(int(std::size(commands)), TelvarionApi::ResultNoCall);
+    const std::string path = client.path();
+    TelvarionApi::setTransportFactory([path] { return std::make_unique<TelvarionApi::SocketTransport>(path); });
+    ASSERT_TRUE(m_Link->Initialize());
+    for (const auto& command : commands)
+        command.press(*m_Link);
+
+    const std::vector<std::string> answered = client.answered();
+    ASSERT_EQ(answered.size(), std::size(commands));
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        EXPECT_EQ(answered[i], commands[i].line);
+        const std::string logged = std::string("Connector::ApiCommunications::") + commands[i].logged
+            + " did not succeed with QOMX. Error " + std::to_string(TelvarionApi::ResultNoCall);
+        EXPECT_TRUE(logHas(logged)) << logged;
+    }
+    EXPECT_FALSE(m_Link->IsMuted());
 }
 
 TEST_F(LinkTest, CommandsBeforeInitializeFailSafely)

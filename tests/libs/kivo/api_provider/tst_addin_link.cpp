@@ -1,10 +1,11 @@
 // The client API's socket against the add-ins' own library, in one process: what an add-in
-// sends becomes the controller's signals, the session's calls reach the add-in, junk is
-// dropped, and a restarted client is found again.
+// sends becomes the controller's signals or acts on the session's calls, the session's calls
+// reach the add-in, junk is dropped, and a restarted client is found again.
 
 #include <Kivo/ApiProvider/ConnectorData.h>
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Contacts/Contacts.h>
+#include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Control.h>
@@ -27,11 +28,16 @@
 
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using Kivo::ApiProvider::ConnectorData;
 using Kivo::ApiProvider::Controller;
+using Kivo::MediaEngine::CallBasePtr;
+using Command = std::function<TelvarionApi::ApiResult(TelvarionApi::Api&)>;
+Q_DECLARE_METATYPE(Command)
 
 namespace {
 
@@ -141,6 +147,9 @@ private slots:
     void contactPresenceReachesTheAddinAsItsState();
     void addinCommandsBecomeSignals_data();
     void addinCommandsBecomeSignals();
+    void callCommandsActOnTheCallTheUserTalksOn_data();
+    void callCommandsActOnTheCallTheUserTalksOn();
+    void addinHearsTheMuteWhoeverSwitchesIt();
     void addinFollowsACallAndDrivesIt();
     void placedCallsReachTheAddin();
     void holdsReachTheAddin_data();
@@ -167,6 +176,11 @@ private:
     // The call states the add-in heard of Bob's call, in order.
     QList<int> statesOfBobsCall(const Observer& observer) const;
     void connectAddin();
+    // Sends a call command from a thread of its own, as the add-in runs, while this thread
+    // serves the client that answers it.
+    TelvarionApi::ApiResult sendCallCommand(const Command& command);
+    // A call from Bob that rings at the signed-in user, as the session's engine has it.
+    Kivo::MediaEngine::Call ringingCall();
     void signIn();
     ConnectorData* listedConnector() const;
 
@@ -203,7 +217,8 @@ void AddinLinkTest::init()
     m_Controller = new Controller(this);
     m_Controller->InitializeController();
     m_Contacts = new Kivo::Contacts::Contacts(this);
-    m_Session = new Kivo::Sessions::SessionManagerBase(this);
+    // A whole session, whose engine runs the calls as the program's does.
+    m_Session = new Kivo::Sessions::SessionManagerBase(DemoUser, "Alice Carter", nullptr, nullptr, this);
 }
 
 void AddinLinkTest::cleanup()
@@ -239,6 +254,27 @@ void AddinLinkTest::connectAddin()
     QCOMPARE(m_Api->connect(phoneInfo()), TelvarionApi::ResultOk);
 }
 
+TelvarionApi::ApiResult AddinLinkTest::sendCallCommand(const Command& command)
+{
+    std::atomic<bool> sent{false};
+    TelvarionApi::ApiResult result = TelvarionApi::ResultOk;
+    std::thread addin([&] {
+        result = command(*m_Api);
+        sent = true;
+    });
+    QTest::qWaitFor([&] { return sent.load(); }, 5000);
+    addin.join();
+    return result;
+}
+
+Kivo::MediaEngine::Call AddinLinkTest::ringingCall()
+{
+    const int callId = Kivo::Simulation::Control(service()).injectIncomingCall("bob@demo.telvarion.net");
+    Kivo::MediaEngine::CallControllerBase* engine = m_Session->callController();
+    QTest::qWaitFor([&] { return engine->getCall(callId).get() != nullptr; }, 5000);
+    return engine->getCall(callId);
+}
+
 void AddinLinkTest::signIn()
 {
     QSignalSpy signedIn(&service(), &Kivo::Simulation::Service::signedIn);
@@ -265,6 +301,9 @@ void AddinLinkTest::addinFollowsSignInAndSignOut()
     QCOMPARE(connector->vendor(), QString("Marlowane Inc"));
     QCOMPARE(connector->version(), QString("1.0.0.1"));
     QVERIFY(connector->connected());
+
+    // Nobody signed in, there is no call to act on.
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(true); }), TelvarionApi::ResultNoCall);
 
     signIn();
     QVERIFY(addinSees("state 2"));
@@ -376,10 +415,7 @@ void AddinLinkTest::addinCommandsBecomeSignals_data()
     QTest::newRow("voice mail") << 2 << QByteArray(SIGNAL(callVoicemail())) << QVariantList{};
     QTest::newRow("away") << 3 << QByteArray(SIGNAL(setPresence(int))) << QVariantList{5};
     QTest::newRow("busy note") << 4 << QByteArray(SIGNAL(setFreeText(QString))) << QVariantList{"At the desk"};
-    QTest::newRow("volume up") << 5 << QByteArray(SIGNAL(callVolumeCommand(bool))) << QVariantList{true};
-    QTest::newRow("dtmf") << 6 << QByteArray(SIGNAL(dtmfCommand(QChar))) << QVariantList{QChar('#')};
-    QTest::newRow("show window") << 7 << QByteArray(SIGNAL(showClientWindowCommand())) << QVariantList{};
-    QTest::newRow("mute") << 8 << QByteArray(SIGNAL(muteCallCommand(bool))) << QVariantList{true};
+    QTest::newRow("show window") << 5 << QByteArray(SIGNAL(showClientWindowCommand())) << QVariantList{};
 }
 
 void AddinLinkTest::addinCommandsBecomeSignals()
@@ -394,10 +430,7 @@ void AddinLinkTest::addinCommandsBecomeSignals()
         [](auto& api) { return api.startCommunication(7, std::vector<std::int32_t>{}); },
         [](auto& api) { return api.setPresence(TelvarionApi::PresenceAway, ""); },
         [](auto& api) { return api.setPresence(TelvarionApi::PresenceBusy, "At the desk"); },
-        [](auto& api) { return api.setCallVolume(true); },
-        [](auto& api) { return api.sendDTMF('#'); },
         [](auto& api) { return api.showClientWindow(); },
-        [](auto& api) { return api.muteCall(true); },
     };
 
     connectAddin();
@@ -407,6 +440,147 @@ void AddinLinkTest::addinCommandsBecomeSignals()
     QCOMPARE(commands.at(command)(*m_Api), TelvarionApi::ResultOk);
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first(), arguments);
+}
+
+void AddinLinkTest::callCommandsActOnTheCallTheUserTalksOn_data()
+{
+    // What the call is when the command comes: none, ringing, talking, held or muted.
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<int>("result");
+    // The call afterwards, as the engine and the service have it; the loudspeaker's volume.
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<QString>("tones");
+    QTest::addColumn<int>("volume");
+
+    const Command hold = [](auto& api) { return api.holdCall(true); };
+    const Command resume = [](auto& api) { return api.holdCall(false); };
+    const Command mute = [](auto& api) { return api.muteCall(true); };
+    const Command unmute = [](auto& api) { return api.muteCall(false); };
+    const Command zero = [](auto& api) { return api.sendDTMF('0'); };
+    const Command hash = [](auto& api) { return api.sendDTMF('#'); };
+    const Command letter = [](auto& api) { return api.sendDTMF('A'); };
+    const Command louder = [](auto& api) { return api.setCallVolume(true); };
+    const Command softer = [](auto& api) { return api.setCallVolume(false); };
+    const int ok = TelvarionApi::ResultOk;
+    const int noCall = TelvarionApi::ResultNoCall;
+    const int talking = CallBasePtr::InCall;
+    const int held = CallBasePtr::OnHold;
+    const int ringing = CallBasePtr::Incoming;
+
+    QTest::newRow("hold") << "talking" << hold << ok << held << false << "" << 80;
+    QTest::newRow("resume") << "held" << resume << ok << talking << false << "" << 80;
+    QTest::newRow("mute") << "talking" << mute << ok << talking << true << "" << 80;
+    QTest::newRow("unmute") << "muted" << unmute << ok << talking << false << "" << 80;
+    QTest::newRow("unmute while held") << "held and muted" << unmute << ok << held << false << "" << 80;
+    QTest::newRow("tone") << "talking" << zero << ok << talking << false << "0" << 80;
+    QTest::newRow("hash tone") << "talking" << hash << ok << talking << false << "#" << 80;
+    QTest::newRow("volume up") << "talking" << louder << ok << talking << false << "" << 85;
+    QTest::newRow("volume down while held") << "held" << softer << ok << held << false << "" << 75;
+
+    QTest::newRow("hold without a call") << "none" << hold << noCall << -1 << false << "" << 80;
+    QTest::newRow("resume without a call") << "none" << resume << noCall << -1 << false << "" << 80;
+    QTest::newRow("mute without a call") << "none" << mute << noCall << -1 << false << "" << 80;
+    QTest::newRow("tone without a call") << "none" << zero << noCall << -1 << false << "" << 80;
+    QTest::newRow("volume without a call") << "none" << louder << noCall << -1 << false << "" << 80;
+    QTest::newRow("hold a ringing call") << "ringing" << hold << noCall << ringing << false << "" << 80;
+    QTest::newRow("mute a ringing call") << "ringing" << mute << noCall << ringing << false << "" << 80;
+    QTest::newRow("tone into a ringing call") << "ringing" << zero << noCall << ringing << false << "" << 80;
+    QTest::newRow("hold a held call") << "held" << hold << noCall << held << false << "" << 80;
+    QTest::newRow("resume a talking call") << "talking" << resume << noCall << talking << false << "" << 80;
+    QTest::newRow("tone into a held call") << "held" << zero << noCall << held << false << "" << 80;
+    QTest::newRow("no such tone") << "talking" << letter << int(TelvarionApi::ResultRejected) << talking << false
+                                  << "" << 80;
+}
+
+// The desk phone's hold, mute, keys and volume act on the call as the call window's own
+// controls do, and the phone hears whether they did.
+void AddinLinkTest::callCommandsActOnTheCallTheUserTalksOn()
+{
+    QFETCH(QString, call);
+    QFETCH(Command, command);
+    QFETCH(int, result);
+    QFETCH(int, state);
+    QFETCH(bool, muted);
+    QFETCH(QString, tones);
+    QFETCH(int, volume);
+
+    connectAddin();
+    signIn();
+    QVERIFY(addinSees("state 2"));
+    Kivo::MediaEngine::IMediaHandlerAudio* audio = m_Session->callController()->GetMediaHandlerAudio();
+    audio->setOutputVolume(80);
+    Kivo::MediaEngine::Call engineCall;
+    if (call != "none") {
+        engineCall = ringingCall();
+        QVERIFY(engineCall);
+    }
+    if (call != "none" && call != "ringing") {
+        engineCall->accept();
+        QTRY_COMPARE(engineCall->getCallState(), CallBasePtr::InCall);
+    }
+    if (call.startsWith("held")) {
+        engineCall->hold();
+        QTRY_COMPARE(engineCall->getCallState(), CallBasePtr::OnHold);
+    }
+    if (call.endsWith("muted"))
+        engineCall->mute();
+
+    QCOMPARE(sendCallCommand(command), result);
+    if (engineCall) {
+        QTRY_COMPARE(int(engineCall->getCallState()), state);
+        QCOMPARE(engineCall->isMicrophoneMuted(), muted);
+        const std::optional<Kivo::Simulation::Call> atService = service().call(engineCall->getCallId());
+        QVERIFY(atService);
+        QCOMPARE(atService->heldByUser, state == CallBasePtr::OnHold);
+        QCOMPARE(atService->tones, tones);
+    }
+    QCOMPARE(audio->getOutputVolume(), volume);
+    QVERIFY(!audio->getOutputMute());
+    m_Controller->Uninitialize();
+}
+
+// Whoever switches the microphone of the call, the add-ins that asked hear it once; the
+// call that follows starts unmuted.
+void AddinLinkTest::addinHearsTheMuteWhoeverSwitchesIt()
+{
+    connectAddin();
+    signIn();
+    QVERIFY(addinSees("state 2"));
+    m_Api->receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventCallMute);
+    Kivo::MediaEngine::Call call = ringingCall();
+    QVERIFY(call);
+    call->accept();
+    QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 2"));
+
+    // The call window's mute button.
+    call->mute();
+    QVERIFY(addinSees("muted"));
+    // The phone's.
+    QCOMPARE(sendCallCommand([](auto& api) { return api.muteCall(false); }), TelvarionApi::ResultOk);
+    QVERIFY(addinSees("unmuted"));
+    QCOMPARE(sendCallCommand([](auto& api) { return api.muteCall(true); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("muted")), 2);
+
+    // The muted call ends; the next one, placed by the user, is not muted until the user
+    // mutes it.
+    call->close();
+    QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("unmuted")), 2);
+    const Kivo::MediaEngine::Call placed = m_Session->callController()->placeCall({"+15550102"}, false, false);
+    QVERIFY(placed);
+    QVERIFY(addinSees("callState +15550102 2 1 0 2"));
+    QCOMPARE(m_Observer.seen.count("muted"), 2);
+    placed->mute();
+    QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("muted")), 3);
+
+    // Signed out, the add-ins hear no more of the calls.
+    m_Controller->Uninitialize();
+    QVERIFY(addinSees("signedOut"));
+    placed->unmute();
+    QTest::qWait(50);
+    m_Api->processEvents();
+    QCOMPARE(m_Observer.seen.count("unmuted"), 2);
 }
 
 void AddinLinkTest::addinFollowsACallAndDrivesIt()
@@ -423,15 +597,17 @@ void AddinLinkTest::addinFollowsACallAndDrivesIt()
     m_Api->requestContactProperties(1);
     QVERIFY(addinSees("contact 1 DisplayName=Bob Lindqvist Jid=bob@demo.telvarion.net WorkPhone=+15550101"));
 
-    m_Api->answerCall();
+    QCOMPARE(sendCallCommand([](auto& api) { return api.answerCall(); }), TelvarionApi::ResultOk);
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 2"));
     // Still the one call it was told of.
     QCOMPARE(m_Observer.seen.count("newCall bob@demo.telvarion.net 1 0 0"), 1);
-    m_Api->holdCall(true);
-    QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 3"));
-    m_Api->holdCall(false);
-    QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("callState bob@demo.telvarion.net 1 0 0 2")), 2);
-    m_Api->muteCall(true);
+    const Kivo::MediaEngine::Call call = m_Session->callController()->getCall(fromBob);
+    QVERIFY(call);
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(true); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE(call->getCallState(), CallBasePtr::OnHold);
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(false); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE(call->getCallState(), CallBasePtr::InCall);
+    QCOMPARE(sendCallCommand([](auto& api) { return api.muteCall(true); }), TelvarionApi::ResultOk);
     QVERIFY(addinSees("muted"));
 
     // A caller who is no contact gets an id of its own and is named by the number it came from.
@@ -442,7 +618,7 @@ void AddinLinkTest::addinFollowsACallAndDrivesIt()
     QVERIFY(addinSees(QString("contact %1 WorkPhone=+15559999").arg(strangerId)));
 
     // Hanging up ends the call the user talks on, not the one that rings.
-    m_Api->hangupCall();
+    QCOMPARE(sendCallCommand([](auto& api) { return api.hangupCall(); }), TelvarionApi::ResultOk);
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 0"));
     QVERIFY(service().call(stranger).has_value());
 }
@@ -634,8 +810,6 @@ void AddinLinkTest::junkFromAnAddinIsDroppedAndTheLinkLives()
     QSignalSpy shown(m_Controller, &Controller::showClientWindowCommand);
     QSignalSpy presence(m_Controller, &Controller::setPresence);
     QSignalSpy dialled(m_Controller, &Controller::createCall);
-    QSignalSpy dtmf(m_Controller, &Controller::dtmfCommand);
-    QSignalSpy answered(m_Controller, &Controller::answerCallCommand);
 
     QLocalSocket addin;
     addin.connectToServer(QString::fromUtf8(qgetenv("TELVARION_API_SOCKET")));
@@ -643,8 +817,13 @@ void AddinLinkTest::junkFromAnAddinIsDroppedAndTheLinkLives()
     addin.write(junk);
     addin.write("show\n");
     QTRY_COMPARE(shown.count(), 1);
-    QCOMPARE(presence.count() + dialled.count() + dtmf.count() + answered.count(), 0);
+    QCOMPARE(presence.count() + dialled.count(), 0);
     QCOMPARE(addin.state(), QLocalSocket::ConnectedState);
+    // A malformed call command is refused, so that its add-in does not wait for an answer.
+    const int callCommands = junk.count("\nmute ") + junk.count("\ndtmf ") + junk.count("\nanswer ");
+    QByteArray answers;
+    QTRY_COMPARE((answers += addin.readAll()).count("result"), callCommands);
+    QCOMPARE(answers.count("result 4\n"), callCommands);
 }
 
 void AddinLinkTest::addinFindsARestartedClient()

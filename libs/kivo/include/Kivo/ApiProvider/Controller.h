@@ -28,6 +28,7 @@ namespace ApiProvider {
 class AddinConnection;
 class AddinServer;
 class ConnectorData;
+class CallMuteEvents;
 class CallTracker;
 class SessionEvents;
 struct AddinCommand;
@@ -80,13 +81,6 @@ signals:
     void createMyRoomSession(const QString& call, const QString& chat, const QString& webcollab);
     void createWebCollabSession(const QStringList& addresses);
     void activateSession(const Kivo::MediaEngine::Call& call);
-    // Call commands of an add-in; the controller also applies them to the session's calls.
-    void answerCallCommand();
-    void hangupCallCommand();
-    void holdCallCommand(bool hold);
-    void muteCallCommand(bool mute);
-    void callVolumeCommand(bool up);
-    void dtmfCommand(QChar code);
 
 private:
     // Add-in handling (controller_addins.cpp).
@@ -113,6 +107,7 @@ private:
     QAbstractItemModel* m_NewConnectors;
     AddinServer* m_AddinServer = nullptr;
     CallTracker* m_Calls = nullptr;
+    CallMuteEvents* m_MuteEvents = nullptr;
     SessionEvents* m_SessionEvents = nullptr;
     bool m_Initialized = false;
     QPointer<Sessions::SessionManagerBase> m_Session;

@@ -11,9 +11,11 @@
 #include "libqml/items/tool_tip_view.h"
 #include "libqml/utils/style.h"
 #include "libqml/window/qml_view.h"
+#include "support/desk_phone_addin.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
 
+#include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
@@ -22,6 +24,7 @@
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
 #include <Kivo/Models/ChatModel.h>
+#include <Kivo/Settings.h>
 
 #include <QApplication>
 #include <QMenu>
@@ -54,11 +57,22 @@ class Conversation
 public:
     enum Kind { Call, Chat, Group };
 
-    explicit Conversation(Kind kind, const QHash<int, QVariant>& items = {})
+    // With `deskPhone`, the client API serves the session from its start, and lets the
+    // maker's add-ins in without asking.
+    explicit Conversation(Kind kind, const QHash<int, QVariant>& items = {}, bool deskPhone = false)
         : signedIn(items)
     {
         if (!signedIn.isReady())
             return;
+        if (deskPhone) {
+            Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+            settings.setValue("settings/api_connection_no_confirmation", true);
+            settings.setValue("settings/api_connection_accept_by_default", true);
+            clientApi = std::make_unique<Kivo::ApiProvider::Controller>();
+            clientApi->InitializeController();
+            if (!clientApi->Initialize(signedIn.session()->contactsManager(), signedIn.session(), nullptr))
+                return;
+        }
         factory = std::make_unique<Providers::Factory>(signedIn.session(), signedIn.session()->contactsManager(),
                                                        nullptr, nullptr);
         QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
@@ -121,6 +135,7 @@ public:
     QPointer<CommunicationSession> session;
     QPointer<QML::CommunicationsWindow> window;
     QList<QPointer<QML::View>> panes;
+    std::unique_ptr<Kivo::ApiProvider::Controller> clientApi;
 };
 
 QQuickItem* shown(QML::View* view, const QString& name)
@@ -269,6 +284,59 @@ private slots:
         QVERIFY(click(pane, "holdButton"));
         QTRY_COMPARE(call->getCallState(), CallBasePtr::InCall);
         QTRY_COMPARE(holdButton(), QString("Hold"));
+    }
+
+    // The desk phone's hold, mute and volume keys, through the client API, show in the call
+    // pane and the footer as the window's own buttons do.
+    void callWindowFollowsTheDeskPhone_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("holdButton");
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<int>("louder");
+        QTest::newRow("hold") << "" << QByteArray("hold 1") << "On hold" << "Resume" << false << 0;
+        QTest::newRow("resume") << "holdButton" << QByteArray("hold 0") << "In call" << "Hold" << false << 0;
+        QTest::newRow("mute") << "" << QByteArray("mute 1") << "In call" << "Hold" << true << 0;
+        QTest::newRow("unmute") << "muteButton" << QByteArray("mute 0") << "In call" << "Hold" << false << 0;
+        QTest::newRow("volume down") << "" << QByteArray("volume 0") << "In call" << "Hold" << false << -5;
+    }
+
+    void callWindowFollowsTheDeskPhone()
+    {
+        QFETCH(QString, before);
+        QFETCH(QByteArray, key);
+        QFETCH(QString, status);
+        QFETCH(QString, holdButton);
+        QFETCH(bool, muted);
+        QFETCH(int, louder);
+        // The service offers the volume control (item 100).
+        Conversation conversation(Conversation::Call, {{100, true}}, true);
+        QVERIFY(conversation.isReady());
+        QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
+        QML::View* footer = conversation.pane("Footer.qml");
+        const auto statusShown = [pane] { return shown(pane, "callStatus")->property("text").toString(); };
+        QTRY_COMPARE(statusShown(), QString("In call"));
+        if (before == "holdButton")
+            QVERIFY(click(pane, "holdButton"));
+        else if (!before.isEmpty())
+            QVERIFY(click(footer, before));
+        QTRY_COMPARE(shown(pane, "holdButton")->property("text").toString(),
+                     QString(before == "holdButton" ? "Resume" : "Hold"));
+        QTRY_COMPARE(shown(footer, "muteButton")->property("checked").toBool(), before == "muteButton");
+        const auto slider = [footer] {
+            return SceneItems::named(footer->rootObject(), "volumeSlider")->property("value").toInt();
+        };
+        const int volume = slider();
+
+        TestSupport::DeskPhoneAddin phone;
+        QVERIFY(phone.connect());
+        QCOMPARE(phone.press(key), QByteArray("result 0"));
+        QTRY_COMPARE(statusShown(), status);
+        QTRY_COMPARE(shown(pane, "holdButton")->property("text").toString(), holdButton);
+        QTRY_COMPARE(shown(footer, "muteButton")->property("checked").toBool(), muted);
+        QTRY_COMPARE(slider(), volume + louder);
     }
 
     // A call that rings in a chat's window: the footer names the call, never with the

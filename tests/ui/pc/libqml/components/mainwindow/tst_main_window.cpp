@@ -36,6 +36,7 @@
 #include "support/answer_when_shown.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
+#include "support/desk_phone_addin.h"
 #include "support/shown_windows.h"
 #include "support/user_settings.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -186,6 +187,7 @@ private slots:
     void webBannerShowsItsPageOrOffersARefresh();
     void activeRowShowsTheRunningTime_data();
     void activeRowShowsTheRunningTime();
+    void activeRowFollowsTheDeskPhone();
     void executiveCallsNameTheCallerAndTheExecutive_data();
     void executiveCallsNameTheCallerAndTheExecutive();
     void activeRowMarksRecordingAndTakesPastedTones();
@@ -2433,6 +2435,40 @@ void MainWindowTest::activeRowShowsTheRunningTime()
     call->hold();
     QTRY_COMPARE(shown(), QString("On Hold"));
     session->close();
+}
+
+// The desk phone's Hold key holds the call the user talks on and takes it back, through the
+// program's client API: the call's row follows as for a hold in the call window.
+void MainWindowTest::activeRowFollowsTheDeskPhone()
+{
+    main();
+    const char* const policy[] = {"settings/api_connection_no_confirmation", "settings/api_connection_accept_by_default"};
+    for (const char* key : policy)
+        Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(key, true);
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(Kivo::Simulation::Control(Kivo::Simulation::Service::shared()).injectIncomingCall("+15550142") != 0);
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    QVERIFY(session && session->getCall());
+    session->getCall()->accept();
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = activeRow(session)));
+    const auto shown = [row] { return SceneItems::named(row, "activeCommState")->property("text").toString(); };
+    const QRegularExpression time("^\\d\\d:\\d\\d$");
+    QTRY_VERIFY2(time.match(shown()).hasMatch(), qPrintable(shown()));
+
+    TestSupport::DeskPhoneAddin phone;
+    QVERIFY(phone.connect());
+    QCOMPARE(phone.press("hold 1"), QByteArray("result 0"));
+    QTRY_COMPARE(shown(), QString("On Hold"));
+    // Held once the service says so, the call can be taken back.
+    QTRY_COMPARE(session->getCall()->getCallState(), Kivo::MediaEngine::CallBasePtr::OnHold);
+    QCOMPARE(phone.press("hold 0"), QByteArray("result 0"));
+    QTRY_VERIFY2(time.match(shown()).hasMatch(), qPrintable(shown()));
+    session->close();
+    for (const char* key : policy)
+        Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
 }
 
 // A call for Dev, ringing and then answered: its row names the caller, then the running

@@ -1,0 +1,53 @@
+#pragma once
+
+// The desk phone's add-in on the client API's socket, as raw lines: it introduces itself as
+// the maker's add-in, and each key it presses is a call command that waits for the client's
+// result. The client must let the maker's add-ins in without asking.
+//
+//     TestSupport::DeskPhoneAddin phone;
+//     QVERIFY(phone.connect());
+//     QCOMPARE(phone.press("hold 1"), QByteArray("result 0"));
+
+#include <QByteArray>
+#include <QLocalSocket>
+#include <QTest>
+
+namespace TestSupport {
+
+class DeskPhoneAddin
+{
+public:
+    // Connects on the socket the test's environment names; true once the client serves the
+    // phone a signed-in session.
+    bool connect()
+    {
+        m_Socket.connectToServer(QString::fromUtf8(qgetenv("TELVARION_API_SOCKET")));
+        if (!m_Socket.waitForConnected(5000))
+            return false;
+        m_Socket.write("hello 1 :{desk-phone} :1.0 2 :name :en :Desk%20phone :vendor :en :Marlowane%20Inc\n");
+        return nextLine() == "state 2";
+    }
+
+    // The client's answer to the command: its result line.
+    QByteArray press(const QByteArray& command)
+    {
+        m_Socket.write(command + '\n');
+        QByteArray line;
+        do {
+            line = nextLine();
+        } while (!line.isEmpty() && !line.startsWith("result"));
+        return line;
+    }
+
+private:
+    QByteArray nextLine()
+    {
+        if (!QTest::qWaitFor([this] { return m_Socket.canReadLine(); }, 5000))
+            return QByteArray();
+        return m_Socket.readLine().trimmed();
+    }
+
+    QLocalSocket m_Socket;
+};
+
+} // namespace TestSupport
