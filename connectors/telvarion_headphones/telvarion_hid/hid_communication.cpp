@@ -459,7 +459,10 @@ bool HidCommunication::SetHookState(bool offHook)
 
 bool HidCommunication::SetHoldState(bool on)
 {
-    return SendIndicator(UsageManager::HoldLed, on, UsageManager::Flash, "SetHoldState", "bHold");
+    // The hold key is a push button: the phone reports it down only while pressed. Kept down
+    // in step with the lamp, the next press would read as no change, and a held call could
+    // not be taken back from the phone.
+    return SendIndicator(UsageManager::HoldLed, on, -1, "SetHoldState", "bHold");
 }
 
 bool HidCommunication::SetMuteState(bool on)

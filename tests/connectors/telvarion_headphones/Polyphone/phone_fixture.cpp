@@ -68,14 +68,15 @@ std::vector<std::uint8_t> descriptor(const Model& model)
 {
     DescriptorWriter d(model.vendorPages);
     d.page(0x0B).usage(0x01).item(0xA1, {0x01});
-    // Input 1: 6 telephony buttons, 13 keys, prog, 4 padding bits.
+    // Input 1: 6 telephony buttons, 13 keys, prog, volume up and down, 2 padding bits.
     d.reportId(1).logical(0, 1).bits(1, 6);
     for (std::uint16_t u : {0x20, 0x21, 0x24, 0x2F, 0x50, 0x70})
         d.usage(u);
     d.input();
     d.usages(0xB0, 0xBC).bits(1, 13).input();
     d.page(0x09).usage(0x07).bits(1, 1).input();
-    d.inputPad(4);
+    d.page(0x0C).usage(0xE9).usage(0xEA).bits(1, 2).input();
+    d.inputPad(2);
     // Output 2: LEDs and ringer.
     d.reportId(2).page(0x08).logical(0, 1).bits(1, 4);
     for (std::uint16_t u : {0x17, 0x09, 0x20, 0x18})
@@ -123,6 +124,8 @@ std::vector<std::uint8_t> inputReport(const Buttons& buttons)
     if (buttons.key >= 0 && buttons.key <= 12)
         set(6 + buttons.key, true);
     set(19, buttons.prog);
+    set(20, buttons.volumeUp);
+    set(21, buttons.volumeDown);
     return report;
 }
 

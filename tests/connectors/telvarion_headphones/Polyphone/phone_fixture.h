@@ -40,6 +40,8 @@ struct Buttons
     bool voiceMail = false;
     int key = -1; // 0..12 for "0123456789*#A", -1 none
     bool prog = false;
+    bool volumeUp = false;
+    bool volumeDown = false;
 };
 std::vector<std::uint8_t> inputReport(const Buttons& buttons);
 

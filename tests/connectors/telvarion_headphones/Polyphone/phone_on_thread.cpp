@@ -141,4 +141,18 @@ void PhoneOnThread::tap(bool Buttons::*button)
     send(m_Buttons);
 }
 
+void PhoneOnThread::setButton(bool Buttons::*button, bool on)
+{
+    m_Buttons.*button = on;
+    send(m_Buttons);
+}
+
+void PhoneOnThread::pressKey(int key)
+{
+    Buttons pressed = m_Buttons;
+    pressed.key = key;
+    send(pressed);
+    send(m_Buttons);
+}
+
 } // namespace PhoneFixture

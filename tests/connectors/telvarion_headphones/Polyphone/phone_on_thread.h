@@ -42,6 +42,10 @@ public:
     void putHandsetDown();
     // Presses and lets go of one button, with the handset as it is.
     void tap(bool Buttons::*button);
+    // A button the phone reports as it stands, as its mute: on until switched off.
+    void setButton(bool Buttons::*button, bool on);
+    // Presses and lets go of keypad key 0..12 ("0123456789*#A").
+    void pressKey(int key);
 
 private:
     class CountingLink;

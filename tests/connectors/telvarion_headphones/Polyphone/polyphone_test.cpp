@@ -248,6 +248,21 @@ TEST_F(PolyphoneTest, HoldKeyHoldsAndAnswersARingingCall)
     EXPECT_EQ(commands(CommandKind::AnswerCall).size(), 1u);
 }
 
+TEST_F(PolyphoneTest, HoldKeyTakesBackTheHoldTheClientMade)
+{
+    incomingCall("Ada");
+    liftHandset();
+    callState(Caller, TelvarionApi::CallIncoming, TelvarionApi::CallOpen);
+    pressHold();
+    callState(Caller, TelvarionApi::CallIncoming, TelvarionApi::CallOnHold);
+    EXPECT_TRUE(m_Display.holdLed);
+    pressHold();
+    const auto holds = commands(CommandKind::HoldCall);
+    ASSERT_EQ(holds.size(), 2u) << "the second press of the hold key is heard";
+    EXPECT_TRUE(holds.front().flag);
+    EXPECT_FALSE(holds.back().flag);
+}
+
 TEST_F(PolyphoneTest, TextsAreSentInChunksOfEightAndCutAtTwentyFour)
 {
     incomingCall("Abcdefgh"); // exactly eight characters

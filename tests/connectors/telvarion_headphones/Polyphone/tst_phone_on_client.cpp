@@ -12,6 +12,7 @@
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
+#include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Control.h>
@@ -25,6 +26,7 @@
 
 using Connector::Polyphone;
 using Kivo::MediaEngine::CallBasePtr;
+using PhoneFixture::Buttons;
 using PhoneFixture::PhoneOnThread;
 
 namespace {
@@ -67,6 +69,7 @@ private slots:
     void holdsReachThePhone_data();
     void holdsReachThePhone();
     void theHandsetNeitherAnswersNorEndsAHeldCall();
+    void thePhonesKeysDriveTheCall();
 
 private:
     // Bob calls; lifting the handset answers. The engine's call, null when that failed.
@@ -288,6 +291,46 @@ void PhoneOnClientTest::theHandsetNeitherAnswersNorEndsAHeldCall()
     QTRY_VERIFY_WITH_TIMEOUT(!service().call(m_CallId).has_value(), Patience);
     QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().display.screen, int(Polyphone::CallEndedScreen), Patience);
     QCOMPARE(text(m_Phone->seen(), Polyphone::CallStatus), QString("Call ended"));
+}
+
+// The phone's own keys act on the client's call as the call window's do: the user sees them
+// on the call, the far end at the service, and the phone shows what the client made of them.
+void PhoneOnClientTest::thePhonesKeysDriveTheCall()
+{
+    CallBasePtr* call = answerByLiftingTheHandset();
+    QVERIFY(call);
+    Kivo::MediaEngine::IMediaHandlerAudio* audio = m_Session->callController()->GetMediaHandlerAudio();
+    QVERIFY(audio);
+    audio->setOutputVolume(50);
+
+    m_Phone->tap(&Buttons::flash);
+    QTRY_COMPARE_WITH_TIMEOUT(call->getCallState(), CallBasePtr::OnHold, Patience);
+    QVERIFY(service().call(m_CallId)->heldByUser);
+    QVERIFY2(phoneShows(TelvarionApi::CallOnHold, "Call on hold", true), qPrintable(described()));
+    m_Phone->tap(&Buttons::flash);
+    QTRY_COMPARE_WITH_TIMEOUT(call->getCallState(), CallBasePtr::InCall, Patience);
+    QVERIFY(!service().call(m_CallId)->heldByUser);
+    QVERIFY2(phoneShows(TelvarionApi::CallOpen, "In call", false), qPrintable(described()));
+
+    m_Phone->setButton(&Buttons::mute, true);
+    QTRY_VERIFY_WITH_TIMEOUT(call->isMicrophoneMuted(), Patience);
+    m_Phone->setButton(&Buttons::mute, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!call->isMicrophoneMuted(), Patience);
+    // Muted in the call window, the phone shows it too.
+    call->mute();
+    QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().display.muteIcon, 1, Patience);
+    call->unmute();
+    QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().display.muteIcon, -1, Patience);
+
+    for (const int key : {1, 0, 10, 11})
+        m_Phone->pressKey(key);
+    QTRY_COMPARE_WITH_TIMEOUT(service().call(m_CallId)->tones, QString("10*#"), Patience);
+
+    m_Phone->tap(&Buttons::volumeUp);
+    QTRY_COMPARE_WITH_TIMEOUT(audio->getOutputVolume(), 55, Patience);
+    m_Phone->tap(&Buttons::volumeDown);
+    m_Phone->tap(&Buttons::volumeDown);
+    QTRY_COMPARE_WITH_TIMEOUT(audio->getOutputVolume(), 45, Patience);
 }
 
 QTEST_GUILESS_MAIN(PhoneOnClientTest)
