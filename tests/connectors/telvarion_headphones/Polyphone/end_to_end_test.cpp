@@ -51,7 +51,7 @@ struct Transcript
 
 // The person at the phone and the client at the other end, one step per main-loop turn.
 // It is registered after the phone, so each step sees what the phone did in that turn.
-class Script : public Connector::Device
+class Script : public Bystander
 {
 public:
     struct Step
@@ -89,12 +89,6 @@ public:
         }
         return true;
     }
-
-    void Uninitialize() override {}
-    void OnCallHoldByPeer(const Connector::WChar*) override {}
-    void OnContactPresence(const Connector::WChar*, bool, std::uint32_t) override {}
-    void OnContactProperties(const Connector::WChar*, std::int32_t) override {}
-    void OnExit() override {}
 
 private:
     static void narrate(const Snapshot& snapshot)

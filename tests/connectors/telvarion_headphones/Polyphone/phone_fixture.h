@@ -1,5 +1,7 @@
 #pragma once
 
+#include "telvarion_headphones/device.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,6 +20,18 @@ namespace PhoneFixture {
 
 constexpr std::uint16_t VendorId = 0x095D;
 constexpr std::uint16_t ProductId = 0x9201;
+
+// A handler registered after the phone, to look at each turn of the loop from the phone's
+// side; it takes no part in the calls.
+class Bystander : public Connector::Device
+{
+public:
+    void Uninitialize() override {}
+    void OnCallHoldByPeer(const Connector::WChar*) override {}
+    void OnContactPresence(const Connector::WChar*, bool, std::uint32_t) override {}
+    void OnContactProperties(const Connector::WChar*, std::int32_t) override {}
+    void OnExit() override {}
+};
 
 // Phones differ in where their usages live and in what their display offers.
 struct Model

@@ -34,7 +34,7 @@ public:
 };
 
 // Registered after the phone, so each turn it sees what the phone did in that turn.
-class PhoneOnThread::Hands : public Connector::Device
+class PhoneOnThread::Hands : public Bystander
 {
 public:
     Hands(Shared& shared, HidPlatform::FakeNode& node, const Connector::Polyphone& phone, const CountingLink& link)
@@ -61,12 +61,6 @@ public:
             owner()->SetExit(true);
         return true;
     }
-
-    void Uninitialize() override {}
-    void OnCallHoldByPeer(const Connector::WChar*) override {}
-    void OnContactPresence(const Connector::WChar*, bool, std::uint32_t) override {}
-    void OnContactProperties(const Connector::WChar*, std::int32_t) override {}
-    void OnExit() override {}
 
 private:
     Shared& m_Shared;

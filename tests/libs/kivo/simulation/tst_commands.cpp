@@ -59,6 +59,8 @@ private slots:
 private:
     Commands::Answer run(const QString& line) { return m_Commands->run(line); }
     void signIn(const QString& user = "alice@demo.telvarion.net", const QString& password = "Demo-1234");
+    // True once the service has delivered everything it had under way.
+    bool settled();
 
     std::unique_ptr<Service> m_Service;
     std::unique_ptr<Commands> m_Commands;
@@ -70,6 +72,13 @@ void TestCommands::init()
     m_Service->setLatency(0);
     QVERIFY(m_Service->loadDemoAccount());
     m_Commands = std::make_unique<Commands>(*m_Service);
+}
+
+bool TestCommands::settled()
+{
+    bool delivered = false;
+    m_Service->whenDelivered([&delivered] { delivered = true; });
+    return QTest::qWaitFor([&delivered] { return delivered; });
 }
 
 void TestCommands::signIn(const QString& user, const QString& password)
@@ -602,17 +611,13 @@ void TestCommands::invitationsComeIntoRoomsTheUserIsNotIn()
         m_Service->joinRoom("design@conference.demo.telvarion.net", QString());
         QVERIFY(joined.wait());
     }
-    bool settled = false;
-    m_Service->whenDelivered([&settled] { settled = true; });
-    QTRY_VERIFY(settled);
+    QVERIFY(settled());
 
     QSignalSpy invited(m_Service.get(), &Service::roomInvitation);
     const Commands::Answer answered = run(line);
     QCOMPARE(answered.text, answer);
     QCOMPARE(answered.ok, !invitation.isEmpty());
-    settled = false;
-    m_Service->whenDelivered([&settled] { settled = true; });
-    QTRY_VERIFY(settled);
+    QVERIFY(settled());
     QCOMPARE(invited.size(), invitation.isEmpty() ? 0 : 1);
     if (invitation.isEmpty())
         return;
@@ -723,19 +728,14 @@ void TestCommands::theServiceActsOfItsOwnAccord()
     QFETCH(QByteArray, signal);
     QFETCH(QVariantList, arguments);
     signIn();
-    const auto settle = [this] {
-        bool delivered = false;
-        m_Service->whenDelivered([&delivered] { delivered = true; });
-        return QTest::qWaitFor([&delivered] { return delivered; });
-    };
     for (const QString& first : qAsConst(before)) {
         QVERIFY2(run(first).ok, qPrintable(first));
-        QVERIFY(settle());
+        QVERIFY(settled());
     }
     QSignalSpy spy(m_Service.get(), signal.constData());
     const Commands::Answer answered = run(line);
     QCOMPARE((answered.ok ? "ok: " : "error: ") + answered.text, answer);
-    QVERIFY(settle());
+    QVERIFY(settled());
     QCOMPARE(spy.size(), answered.ok ? 1 : 0);
     if (!answered.ok)
         return;
@@ -791,18 +791,13 @@ void TestCommands::theFarEndHoldsAnAnsweredCall()
     QFETCH(bool, held);
     QFETCH(QString, listed);
     signIn();
-    const auto settle = [this] {
-        bool delivered = false;
-        m_Service->whenDelivered([&delivered] { delivered = true; });
-        return QTest::qWaitFor([&delivered] { return delivered; });
-    };
     for (const QString& first : qAsConst(before)) {
         QVERIFY2(run(first).ok, qPrintable(first));
-        QVERIFY(settle());
+        QVERIFY(settled());
     }
     const Commands::Answer answered = run(line);
     QCOMPARE((answered.ok ? "ok: " : "error: ") + answered.text, answer);
-    QVERIFY(settle());
+    QVERIFY(settled());
     const std::optional<Call> call = m_Service->call(callId);
     QVERIFY(call);
     QCOMPARE(call->heldByRemote, held);
