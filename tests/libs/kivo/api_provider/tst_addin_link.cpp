@@ -262,7 +262,9 @@ TelvarionApi::ApiResult AddinLinkTest::sendCallCommand(const Command& command)
         result = command(*m_Api);
         sent = true;
     });
-    QTest::qWaitFor([&] { return sent.load(); }, 5000);
+    // The add-in's thread waits for the answer the client gives in this thread's loop.
+    while (!sent.load())
+        QTest::qWait(10);
     addin.join();
     return result;
 }
@@ -271,7 +273,8 @@ Kivo::MediaEngine::Call AddinLinkTest::ringingCall()
 {
     const int callId = Kivo::Simulation::Control(service()).injectIncomingCall("bob@demo.telvarion.net");
     Kivo::MediaEngine::CallControllerBase* engine = m_Session->callController();
-    QTest::qWaitFor([&] { return engine->getCall(callId).get() != nullptr; }, 5000);
+    if (!QTest::qWaitFor([&] { return engine->getCall(callId).get() != nullptr; }, 5000))
+        qWarning() << "the engine has no call" << callId;
     return engine->getCall(callId);
 }
 
@@ -534,7 +537,8 @@ void AddinLinkTest::callCommandsActOnTheCallTheUserTalksOn()
         const std::optional<Kivo::Simulation::Call> atService = service().call(engineCall->getCallId());
         QVERIFY(atService);
         QCOMPARE(atService->heldByUser, state == CallBasePtr::OnHold);
-        QCOMPARE(atService->tones, tones);
+        // The service hears a tone after its latency.
+        QTRY_COMPARE(service().call(engineCall->getCallId())->tones, tones);
     }
     QCOMPARE(audio->getOutputVolume(), volume);
     QVERIFY(!audio->getOutputMute());

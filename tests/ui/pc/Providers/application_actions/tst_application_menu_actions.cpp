@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace MenuAction = Constants::MenuAction;
@@ -259,12 +260,13 @@ void ApplicationMenuActionsTest::helpFollowsTheActiveWindow()
     QTRY_VERIFY(TestSupport::shownWindows<Dialogs::MessageWindow>().isEmpty());
     QWidget plain;
     plain.resize(200, 100);
-    // The window system brings the window in front before the row decides which one is: no
-    // activation it still owes comes after.
+    // The window system brings the window in front before the row decides which one is. An
+    // activation it still owes another window may come after this one's on a loaded machine:
+    // the window asks again until it is the one in front.
     QWidget* front = active == "plain" ? &plain : main;
     front->show();
-    front->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(front));
+    QTRY_VERIFY_WITH_TIMEOUT((front->activateWindow(), front->windowHandle() && front->windowHandle()->isActive()),
+                             20000);
     QApplication::setActiveWindow(active == "none" ? nullptr : front);
     OpenedLinks browser;
     action(MenuAction::Help)->trigger();
