@@ -4,9 +4,7 @@
 
 namespace Connector {
 
-namespace {
-
-std::int64_t secondsOf(const Platform::LocalTime& time)
+std::int64_t wallSeconds(const Platform::LocalTime& time)
 {
     tm parts{};
     parts.tm_year = time.year - 1900;
@@ -15,11 +13,8 @@ std::int64_t secondsOf(const Platform::LocalTime& time)
     parts.tm_hour = time.hour;
     parts.tm_min = time.minute;
     parts.tm_sec = time.second;
-    // Wall-clock fields on both sides: read them as UTC so that no zone shifts either.
     return static_cast<std::int64_t>(timegm(&parts));
 }
-
-} // namespace
 
 std::uint32_t Clock::tickCount() const
 {
@@ -41,7 +36,7 @@ std::uint64_t secondsBetween(const Platform::LocalTime& from, const Platform::Lo
 {
     if (from.year == 0 || to.year == 0)
         return 0;
-    const std::int64_t seconds = secondsOf(to) - secondsOf(from);
+    const std::int64_t seconds = wallSeconds(to) - wallSeconds(from);
     return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
 }
 

@@ -20,6 +20,10 @@ public:
     static Clock& system();
 };
 
+// The fields of a local time counted as seconds since 1970 in UTC, so that no time zone
+// shifts them.
+std::int64_t wallSeconds(const Platform::LocalTime& time);
+
 // Whole seconds from `from` to `to`; 0 when `to` is not later.
 std::uint64_t secondsBetween(const Platform::LocalTime& from, const Platform::LocalTime& to);
 

@@ -171,12 +171,7 @@ TEST(PhoneEndToEnd, DialsAnswersAndHangsUpThroughTheConnectorLoop)
 
     TelvarionApi::TestPeer peer;
     HidPlatform::FakeBackend hid;
-    HidPlatform::FakeNode::Spec spec;
-    spec.vendorId = VendorId;
-    spec.productId = ProductId;
-    spec.name = "Polycom desk phone";
-    spec.descriptor = descriptor();
-    std::shared_ptr<HidPlatform::FakeNode> node = hid.addNode(spec);
+    std::shared_ptr<HidPlatform::FakeNode> node = hid.addNode(phoneSpec());
     auto audio = std::make_shared<Audio::NullBackend>();
     FakeClock clock;
     Connector::Window window(nullptr);

@@ -108,6 +108,16 @@ std::vector<std::uint8_t> descriptor(const Model& model)
     return d.bytes();
 }
 
+HidPlatform::FakeNode::Spec phoneSpec(const Model& model)
+{
+    HidPlatform::FakeNode::Spec spec;
+    spec.vendorId = VendorId;
+    spec.productId = ProductId;
+    spec.name = "Polycom desk phone";
+    spec.descriptor = descriptor(model);
+    return spec;
+}
+
 std::vector<std::uint8_t> inputReport(const Buttons& buttons)
 {
     std::vector<std::uint8_t> report{1, 0, 0, 0};

@@ -2,6 +2,8 @@
 
 #include "telvarion_headphones/device.h"
 
+#include "HidPlatform/fake_backend.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -42,6 +44,8 @@ struct Model
 };
 
 std::vector<std::uint8_t> descriptor(const Model& model = Model());
+// A supported desk phone of that model, as the fake HID backend lists it.
+HidPlatform::FakeNode::Spec phoneSpec(const Model& model = Model());
 
 // One input report 1.
 struct Buttons

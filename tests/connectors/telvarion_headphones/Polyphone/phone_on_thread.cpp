@@ -87,12 +87,7 @@ PhoneOnThread::~PhoneOnThread()
 void PhoneOnThread::run(const std::string& folder)
 {
     HidPlatform::FakeBackend hid;
-    HidPlatform::FakeNode::Spec spec;
-    spec.vendorId = VendorId;
-    spec.productId = ProductId;
-    spec.name = "Polycom desk phone";
-    spec.descriptor = descriptor();
-    const std::shared_ptr<HidPlatform::FakeNode> node = hid.addNode(spec);
+    const std::shared_ptr<HidPlatform::FakeNode> node = hid.addNode(phoneSpec());
     Connector::Window window(nullptr);
     CountingLink link(window);
     auto* phone = new Connector::Polyphone(hid, std::make_shared<Audio::NullBackend>(), Connector::Clock::system(),

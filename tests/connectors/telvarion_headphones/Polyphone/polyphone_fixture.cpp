@@ -29,14 +29,7 @@ Platform::LocalTime FakeClock::localTime() const
 
 void FakeClock::setTo(const Platform::LocalTime& time)
 {
-    tm parts{};
-    parts.tm_year = time.year - 1900;
-    parts.tm_mon = time.month - 1;
-    parts.tm_mday = time.day;
-    parts.tm_hour = time.hour;
-    parts.tm_min = time.minute;
-    parts.tm_sec = time.second;
-    m_EpochMs = static_cast<long long>(timegm(&parts)) * 1000 + time.milliseconds;
+    m_EpochMs = static_cast<long long>(Connector::wallSeconds(time)) * 1000 + time.milliseconds;
 }
 
 void FakeClock::advance(std::uint32_t milliseconds)
@@ -51,12 +44,7 @@ void PolyphoneTest::SetUp()
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_Folder = pattern;
 
-    HidPlatform::FakeNode::Spec spec;
-    spec.vendorId = VendorId;
-    spec.productId = ProductId;
-    spec.name = "Polycom desk phone";
-    spec.descriptor = descriptor(model());
-    m_Node = m_Hid.addNode(spec);
+    m_Node = m_Hid.addNode(phoneSpec(model()));
     m_Audio = std::make_shared<Audio::NullBackend>();
 
     m_Window = std::make_unique<Connector::Window>(nullptr);
