@@ -562,6 +562,7 @@ private slots:
     void countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked();
     void stepsBackWithShiftTabAndParksACallFromItsRow();
     void waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter();
+    void keepsEveryQuestionInViewBesideTheTeamWindow();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -4241,6 +4242,189 @@ void JourneyTest::waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter()
     QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
     QVERIFY(User::clickInPane(window, "hangUpButton"));
     QTRY_VERIFY(!window);
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+}
+
+// The windows shown over a question where they meet it: those kept on top and the other
+// questions (message windows, presence requests), as "<question> under <window>".
+static QStringList coveredQuestions()
+{
+    const auto asks = [](const QWidget* window) {
+        return qobject_cast<const Dialogs::MessageWindow*>(window) || qobject_cast<const QML::PresenceRequestDialog*>(window);
+    };
+    QStringList covered;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* question : windows) {
+        if (!question->isVisible() || !asks(question))
+            continue;
+        for (const QWidget* other : windows) {
+            if (other == question || !other->isVisible() || other->windowType() == Qt::Popup
+                || other->windowType() == Qt::ToolTip || other->windowType() == Qt::Desktop)
+                continue;
+            const bool onTop = other->windowHandle() && other->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+            const QRect frame = question->frameGeometry();
+            const QRect otherFrame = other->frameGeometry();
+            if ((onTop || asks(other)) && otherFrame.intersects(frame))
+                covered << QStringLiteral("%1 (%2,%3 %4x%5) under %6 (%7,%8 %9x%10)")
+                               .arg(question->windowTitle()).arg(frame.x()).arg(frame.y()).arg(frame.width())
+                               .arg(frame.height()).arg(other->windowTitle()).arg(otherFrame.x()).arg(otherFrame.y())
+                               .arg(otherFrame.width()).arg(otherFrame.height());
+        }
+    }
+    return covered;
+}
+
+// What still covers a question once the windows have settled (each has stepped aside).
+static QStringList coveredQuestionsSettled()
+{
+    QTest::qWaitFor([] { return coveredQuestions().isEmpty(); }, 2000);
+    return coveredQuestions();
+}
+
+// Team Telephony kept on top beside the main window, a sign-in asks the Outlook question and
+// the emergency disclosure at once; a callto: link asks "Place a Call?" meanwhile and a presence
+// request arrives: each steps aside from what is there before it and from the team window, so
+// every text and button stays in view; once all are answered, the other windows have the
+// flags and places they had. A call held by the other party opens its window beside the team
+// window too, its "Held by the other party" in view.
+void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
+{
+    QVERIFY(shownMainWindow());
+    Kivo::Settings settings(Kivo::Settings::UserSettings);
+    using namespace Constants::SettingsKey;
+    const QVariant shownBefore = settings.value(ShowTeamTelephonyWindow);
+    const QVariant onTopBefore = settings.value(TeamTelephonyWindowAlwaysOnTop);
+    const auto restore = qScopeGuard([&] {
+        for (const auto& [key, value] : {std::make_pair(ShowTeamTelephonyWindow, shownBefore),
+                                         std::make_pair(TeamTelephonyWindowAlwaysOnTop, onTopBefore)}) {
+            if (value.isValid())
+                Kivo::Settings(Kivo::Settings::UserSettings).setValue(key, value);
+            else
+                Kivo::Settings(Kivo::Settings::UserSettings).remove(key);
+        }
+    });
+    settings.setValue(ShowTeamTelephonyWindow, true);
+    settings.setValue(TeamTelephonyWindowAlwaysOnTop, true);
+    // Asked again, as at the first sign-in.
+    settings.remove(OutlookSearchEnabled);
+    settings.remove(OutlookCalendarEnabled);
+    settings.sync();
+    const ConfigPatch disclosure(m_App.client()->getConfigContainer()->currentConfig(),
+                                 {{Kivo::Client::DisclosureModeItem, "prompt"}});
+
+    const auto message = [](const QString& title) -> Dialogs::MessageWindow* {
+        for (Dialogs::MessageWindow* shown : TestSupport::shownWindows<Dialogs::MessageWindow>()) {
+            if (shown->windowTitle() == title)
+                return shown;
+        }
+        return nullptr;
+    };
+    const auto button = [](QWidget* question, QDialogButtonBox::StandardButton which) {
+        return question->findChild<QDialogButtonBox*>()->button(which);
+    };
+    // The team window's and the main window's flags and frames while the questions ask.
+    QList<QPair<QPointer<QWidget>, QPair<Qt::WindowFlags, QRect>>> others;
+    QStringList covered;
+    bool asked = false;
+    // The disclosure waits in a loop of its own: what happens while it asks is done from there.
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [&, poll] {
+        Dialogs::MessageWindow* e911 = message("E911 Disclosure");
+        if (!e911)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        asked = true;
+        const auto answer = qScopeGuard([&] {
+            if (QPointer<Dialogs::MessageWindow> open = message("E911 Disclosure"))
+                QTest::mouseClick(button(open, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QML::MainWindow* main = m_App.mainWindow();
+        if (!QTest::qWaitFor([&] { return main && main->blfWindow() && main->blfWindow()->isVisible() && message("Outlook integration"); })) {
+            covered << "no team window or Outlook question beside the disclosure";
+            return;
+        }
+        covered << coveredQuestionsSettled();
+
+        // A callto: link from a web page, while the disclosure asks.
+        QProcess second;
+        second.start(TEST_PROGRAM, {"--callto:+15550142"});
+        if (!second.waitForStarted(30000) || !QTest::qWaitFor([&] { return second.state() != QProcess::Running; }, 30000)
+            || !QTest::qWaitFor([&] { return message("Place a Call?"); })) {
+            covered << "no Place a Call?";
+            return;
+        }
+        covered << coveredQuestionsSettled();
+        for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(main->blfWindow())})
+            others.append({window, {window->windowFlags(), window->frameGeometry()}});
+        QTest::mouseClick(button(e911, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    poll->start(10);
+    QPointer<QML::MainWindow> before = shownMainWindow();
+    QVERIFY(User::activate(before) && User::click(before, "optionsButton") && User::choose({"Sign Out"}));
+    QTRY_VERIFY(!before && shownLoginWindow());
+    QML::LoginWindow* login = shownLoginWindow();
+    QVERIFY(User::activate(login));
+    if (login->password().isEmpty()) {
+        QVERIFY(User::clickToType(login, "passwordField"));
+        QVERIFY(User::type(DemoPassword));
+    }
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_VERIFY(asked);
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QCOMPARE(covered.join("; "), QString());
+    QTRY_VERIFY(!message("E911 Disclosure"));
+
+    // A presence request arrives while the others still ask.
+    QML::PresenceRequestDialog* requests = m_App.presenceRequestDialog();
+    QVERIFY(simulate("ask kai@elsewhere.example Kai Berg").startsWith("ok: "));
+    QTRY_VERIFY(requests->isVisible() && User::item(requests, "declineButton0"));
+    QCOMPARE(coveredQuestionsSettled().join("; "), QString());
+
+    // Answered one after the other, each by its own buttons, all still in view.
+    QPointer<Dialogs::MessageWindow> placeACall = message("Place a Call?");
+    QVERIFY(placeACall);
+    QVERIFY(User::activate(placeACall));
+    QTest::mouseClick(button(placeACall, QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(!placeACall);
+    QCOMPARE(coveredQuestions().join("; "), QString());
+    QVERIFY(User::activate(requests));
+    QVERIFY(User::click(requests, "declineButton0"));
+    QTRY_VERIFY(!requests->isVisible());
+    QPointer<Dialogs::MessageWindow> outlook = message("Outlook integration");
+    QVERIFY(outlook);
+    QVERIFY(User::activate(outlook));
+    QTest::mouseClick(button(outlook, QDialogButtonBox::No), Qt::LeftButton);
+    QTRY_VERIFY(!outlook);
+
+    // Nothing of it is left: the team window on top where it was, the main window as it was,
+    // no other window kept on top.
+    QCOMPARE(others.size(), 2);
+    for (const auto& [window, kept] : others) {
+        QVERIFY(window);
+        QCOMPARE(window->windowFlags(), kept.first);
+        QCOMPARE(window->frameGeometry(), kept.second);
+    }
+    QML::BlfWindow* team = main->blfWindow();
+    QVERIFY(keptOnTop(team));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != team)
+            QVERIFY2(!keptOnTop(window), qPrintable(window->windowTitle()));
+    }
+
+    // Bob calls and holds: the call's window opens beside the team window, its state in view.
+    QVERIFY(simulate("call bob").startsWith("ok: Bob Lindqvist calls"));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QPointer<QML::CommunicationsWindow> call;
+    QTRY_VERIFY((call = shownWindow<QML::CommunicationsWindow>()));
+    QVERIFY(simulate("hold bob").startsWith("ok: Bob Lindqvist holds the call"));
+    QTRY_COMPARE(User::paneText(call, "callStatus"), QString("Held by the other party"));
+    QVERIFY(!call->frameGeometry().intersects(team->frameGeometry()));
+    QVERIFY(User::clickInPane(call, "hangUpButton"));
+    QTRY_VERIFY(!call);
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }
