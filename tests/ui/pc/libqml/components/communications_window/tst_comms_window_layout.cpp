@@ -21,6 +21,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -448,6 +449,66 @@ private slots:
         // Where there is room, the call's buttons keep their labels.
         if (width >= 1000)
             QVERIFY(!root->property("compact").toBool());
+    }
+
+    // The call's line between the footer's buttons says how the call goes and for how long,
+    // whole, in German too, down to the window's narrowest: on two lines where one is short,
+    // within the footer's 35 pixels.
+    void footerCallLineShowsTheStateAndTimeWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("state");
+        for (int width : {480, 600, 760}) {
+            QTest::newRow(qPrintable(QString("en %1").arg(width))) << QString() << width << "Held by the other party";
+            QTest::newRow(qPrintable(QString("de %1").arg(width))) << "de" << width << "Von der Gegenseite gehalten";
+        }
+    }
+
+    void footerCallLineShowsTheStateAndTimeWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(QString, state);
+        TestSupport::Environment env;
+        QTranslator translator;
+        if (!language.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        Conversation conversation(Conversation::AudioCall, false, true);
+        QVERIFY(conversation.isReady());
+        QVERIFY(conversation.showWindow());
+        conversation.window->resize(width, conversation.window->height());
+        auto* footer = conversation.window->findChild<QQuickWidget*>("Footer");
+        QVERIFY(footer);
+        QTRY_COMPARE(footer->width(), qMax(width, conversation.window->minimumWidth()));
+        CallBasePtr* call = conversation.session->getCall();
+        QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), true));
+        QTRY_COMPARE(call->getCallState(), CallBasePtr::RemoteHold);
+
+        QQuickItem* root = footer->rootObject();
+        const auto shortfall = [root, &state]() -> QString {
+            QQuickItem* line = SceneItems::named(root, "footerCallInfo");
+            if (!line || !line->isVisible())
+                return QStringLiteral("no call line");
+            const QString text = line->property("text").toString();
+            if (!text.contains(state) || !QRegularExpression("\\d\\d:\\d\\d$").match(text).hasMatch())
+                return QStringLiteral("the line reads \"%1\"").arg(text);
+            if (line->property("truncated").toBool())
+                return QStringLiteral("\"%1\" cut short in %2 pixels").arg(text).arg(line->width());
+            const QRectF drawn = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+            QQuickItem* toolbar = SceneItems::named(root, "toolbar");
+            QQuickItem* controls = SceneItems::named(root, "footerControls");
+            if (drawn.top() < 0 || drawn.bottom() > root->height()
+                || drawn.left() < toolbar->mapToScene(QPointF(toolbar->width(), 0)).x()
+                || drawn.right() > controls->mapToScene(QPointF()).x())
+                return QStringLiteral("\"%1\" drawn outside its room").arg(text);
+            return QString();
+        };
+        QTRY_COMPARE(shortfall(), QString());
+        QCOMPARE(root->height(), 35.0);
     }
 
     // Ending a share while full screen leaves full screen when no video call remains.
