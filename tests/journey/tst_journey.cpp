@@ -4278,7 +4278,8 @@ static QStringList coveredQuestions()
 // What still covers a question once the windows have settled (each has stepped aside).
 static QStringList coveredQuestionsSettled()
 {
-    QTest::qWaitFor([] { return coveredQuestions().isEmpty(); }, 2000);
+    if (QTest::qWaitFor([] { return coveredQuestions().isEmpty(); }, 2000))
+        return {};
     return coveredQuestions();
 }
 

@@ -91,11 +91,25 @@ public:
         s_Keeper->add(question);
     }
 
+    // The frames of the questions shown, but the window's own and those related to it.
+    static QList<QRect> shownFrames(const QWidget* except)
+    {
+        QList<QRect> frames;
+        if (s_Keeper) {
+            for (const QPointer<QWidget>& question : qAsConst(s_Keeper->m_Questions)) {
+                if (isShown(question) && question != except && !(except && related(question, except)))
+                    frames.append(question->frameGeometry());
+            }
+        }
+        return frames;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize)
+        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize
+             && type != QEvent::WindowActivate)
             || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
@@ -103,11 +117,13 @@ protected:
             return false;
         if (m_Questions.contains(window)) {
             // Its own frame known at last, a new size, or answered.
-            settleLater();
+            if (type != QEvent::WindowActivate)
+                settleLater();
         } else if (type != QEvent::Hide && isCoveringWindow(window) && !relatedToAQuestion(window)) {
             if (isKeptOnTop(window))
                 settleLater();
-            else if (type == QEvent::Show)
+            // The window system raises a window as it activates it, after it has shown it.
+            else if (type == QEvent::Show || type == QEvent::WindowActivate)
                 raiseQuestionsOverLater(window);
         }
         return false;
@@ -360,9 +376,10 @@ void WindowManager::positionCascadingWindow(QWidget* window, const QRect& area, 
         expected.moveTopLeft(next);
     }
 
-    // A new window never opens under one kept on top (Team Telephony beside the main window).
+    // A new window opens neither under one kept on top (Team Telephony beside the main window)
+    // nor over a question that waits for its answer, where the area leaves room.
     const QRect frame(probe.center(), window->frameSize());
-    window->move(asideOf(frame, framesKeptOnTop(window), area));
+    window->move(asideOf(frame, framesKeptOnTop(window) + QuestionKeeper::shownFrames(window), area));
 }
 
 void WindowManager::centerOnPrimaryScreen(QWidget* window, const QRect& saved)

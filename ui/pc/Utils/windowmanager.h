@@ -56,7 +56,8 @@ public:
     // A window that asks the user something (a message box, a presence request) calls this as
     // it shows. Until it hides, no other window of the program covers it: it steps aside from
     // the windows kept on top and from the questions shown before it, again whenever one of
-    // those comes, moves or grows over it, and comes back above a window that opens over it.
+    // those comes, moves or grows over it, and comes back above a window that opens or is
+    // activated over it. A conversation's window opens beside it where there is room.
     // Only the question moves: no other window's place, stacking flags or state is changed,
     // and nothing of this is left once the last question has gone.
     static void keepUncovered(QWidget* question);

@@ -406,6 +406,13 @@ void TestWindowManager::questionComesBackAboveAWindowOpenedOverIt()
     QTRY_COMPARE(raised, 1);
     QCOMPARE(question.pos(), QPoint(250, 190));
     QCOMPARE(over.pos(), QPoint(200, 150));
+    // Activated again (the window system raises it so): the question comes back above it.
+    elsewhere.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
+    QCoreApplication::processEvents();
+    QCOMPARE(raised, 1);
+    over.activateWindow();
+    QTRY_COMPARE(raised, 2);
 }
 
 // A conversation's window opens where none kept on top stands over it.
@@ -422,6 +429,10 @@ void TestWindowManager::cascadeOpensBesideAWindowKeptOnTop()
     team.hide();
     WindowManager::positionCascadingWindow(&window, area, 0);
     QCOMPARE(window.pos(), QPoint(258, 192));
+    // Nor over a question that waits there.
+    Question question(QRect(200, 150, 300, 150));
+    WindowManager::positionCascadingWindow(&window, area, 0);
+    QVERIFY(!window.frameGeometry().intersects(question.frameGeometry()));
 }
 
 QTEST_MAIN(TestWindowManager)

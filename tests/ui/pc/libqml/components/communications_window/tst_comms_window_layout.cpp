@@ -22,7 +22,6 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QGuiApplication>
@@ -79,6 +78,42 @@ int threads()
     }
     return -1;
 }
+
+// A call of alice's with the conversation's actions, as the window manager's windows have
+// them, in a window as wide as asked and in the program's translation of the language (its
+// own English without one).
+class CallInLanguage
+{
+public:
+    CallInLanguage(const QString& language, int width)
+    {
+        if (!language.isEmpty()) {
+            if (!m_Translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)))
+                return;
+            QCoreApplication::installTranslator(&m_Translator);
+        }
+        conversation = std::make_unique<Conversation>(Conversation::AudioCall, false, true);
+        if (!conversation->isReady() || !conversation->showWindow())
+            return;
+        conversation->window->resize(width, conversation->window->height());
+        footer = conversation->window->findChild<QQuickWidget*>("Footer");
+    }
+
+    ~CallInLanguage()
+    {
+        conversation.reset();
+        QCoreApplication::removeTranslator(&m_Translator);
+    }
+
+private:
+    TestSupport::Environment m_Environment;
+    QTranslator m_Translator;
+
+public:
+    std::unique_ptr<Conversation> conversation;
+    // Null when the call or its window did not come.
+    QQuickWidget* footer = nullptr;
+};
 
 } // namespace
 
@@ -418,19 +453,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, width);
-        TestSupport::Environment env;
-        QTranslator translator;
-        if (!language.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-        // With the conversation's actions, as the window manager's windows have them.
-        Conversation conversation(Conversation::AudioCall, false, true);
-        QVERIFY(conversation.isReady());
-        QVERIFY(conversation.showWindow());
-        conversation.window->resize(width, conversation.window->height());
-        auto* footer = conversation.window->findChild<QQuickWidget*>("Footer");
+        const CallInLanguage call(language, width);
+        QQuickWidget* footer = call.footer;
         QVERIFY(footer);
         QTRY_COMPARE(footer->width(), width);
         QQuickItem* root = footer->rootObject();
@@ -470,19 +494,10 @@ private slots:
         QFETCH(QString, language);
         QFETCH(int, width);
         QFETCH(QString, state);
-        TestSupport::Environment env;
-        QTranslator translator;
-        if (!language.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-        Conversation conversation(Conversation::AudioCall, false, true);
-        QVERIFY(conversation.isReady());
-        QVERIFY(conversation.showWindow());
-        conversation.window->resize(width, conversation.window->height());
-        auto* footer = conversation.window->findChild<QQuickWidget*>("Footer");
+        const CallInLanguage inLanguage(language, width);
+        QQuickWidget* footer = inLanguage.footer;
         QVERIFY(footer);
+        const Conversation& conversation = *inLanguage.conversation;
         QTRY_COMPARE(footer->width(), qMax(width, conversation.window->minimumWidth()));
         CallBasePtr* call = conversation.session->getCall();
         QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), true));
