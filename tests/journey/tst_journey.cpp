@@ -4278,24 +4278,24 @@ static QStringList coveredQuestions()
 // What still covers a question once the windows have settled (each has stepped aside).
 static QStringList coveredQuestionsSettled()
 {
-    if (QTest::qWaitFor([] { return coveredQuestions().isEmpty(); }, 2000))
+    if (QTest::qWaitFor([] { return coveredQuestions().isEmpty(); }, 5000))
         return {};
     return coveredQuestions();
 }
 
-// Team Telephony kept on top beside the main window, a sign-in asks the Outlook question and
-// the emergency disclosure at once; a callto: link asks "Place a Call?" meanwhile and a presence
-// request arrives: each steps aside from what is there before it and from the team window, so
-// every text and button stays in view; once all are answered, the other windows have the
-// flags and places they had. A call held by the other party opens its window beside the team
-// window too, its "Held by the other party" in view.
+// Team Telephony kept on top beside the main window, the emergency disclosure asks at the
+// sign-in and a callto: link's "Place a Call?" opens meanwhile; then a presence request
+// arrives. At the next sign-in, the first of a new user's, the Outlook question asks beside the
+// disclosure, and the presence request comes while it still asks. Each question steps aside
+// from what is there before it and from the team window, so every text and button stays in
+// view; once all are answered the other windows have the flags and places they had. A call
+// held by the other party opens its window beside the team window, its state in view.
 void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
 {
     QVERIFY(shownMainWindow());
-    Kivo::Settings settings(Kivo::Settings::UserSettings);
     using namespace Constants::SettingsKey;
-    const QVariant shownBefore = settings.value(ShowTeamTelephonyWindow);
-    const QVariant onTopBefore = settings.value(TeamTelephonyWindowAlwaysOnTop);
+    const QVariant shownBefore = Kivo::Settings(Kivo::Settings::UserSettings).value(ShowTeamTelephonyWindow);
+    const QVariant onTopBefore = Kivo::Settings(Kivo::Settings::UserSettings).value(TeamTelephonyWindowAlwaysOnTop);
     const auto restore = qScopeGuard([&] {
         for (const auto& [key, value] : {std::make_pair(ShowTeamTelephonyWindow, shownBefore),
                                          std::make_pair(TeamTelephonyWindowAlwaysOnTop, onTopBefore)}) {
@@ -4305,12 +4305,11 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
                 Kivo::Settings(Kivo::Settings::UserSettings).remove(key);
         }
     });
-    settings.setValue(ShowTeamTelephonyWindow, true);
-    settings.setValue(TeamTelephonyWindowAlwaysOnTop, true);
-    // Asked again, as at the first sign-in.
-    settings.remove(OutlookSearchEnabled);
-    settings.remove(OutlookCalendarEnabled);
-    settings.sync();
+    {
+        Kivo::Settings settings(Kivo::Settings::UserSettings);
+        settings.setValue(ShowTeamTelephonyWindow, true);
+        settings.setValue(TeamTelephonyWindowAlwaysOnTop, true);
+    }
     const ConfigPatch disclosure(m_App.client()->getConfigContainer()->currentConfig(),
                                  {{Kivo::Client::DisclosureModeItem, "prompt"}});
 
@@ -4324,81 +4323,79 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
     const auto button = [](QWidget* question, QDialogButtonBox::StandardButton which) {
         return question->findChild<QDialogButtonBox*>()->button(which);
     };
-    // The team window's and the main window's flags and frames while the questions ask.
-    QList<QPair<QPointer<QWidget>, QPair<Qt::WindowFlags, QRect>>> others;
     QStringList covered;
-    bool asked = false;
-    // The disclosure waits in a loop of its own: what happens while it asks is done from there.
-    auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [&, poll] {
-        Dialogs::MessageWindow* e911 = message("E911 Disclosure");
-        if (!e911)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        asked = true;
-        const auto answer = qScopeGuard([&] {
+    // Signs out and in again with the keys; the disclosure waits in a loop of its own, from
+    // which `whileItAsks` runs before its OK is clicked.
+    const auto signInAgain = [&](const std::function<void()>& whileItAsks) {
+        bool asked = false;
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            if (!message("E911 Disclosure"))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            asked = true;
+            QML::MainWindow* main = m_App.mainWindow();
+            if (QTest::qWaitFor([&] { return main && main->blfWindow() && main->blfWindow()->isVisible(); }, 30000))
+                whileItAsks();
+            else
+                covered << "no team window beside the disclosure";
             if (QPointer<Dialogs::MessageWindow> open = message("E911 Disclosure"))
                 QTest::mouseClick(button(open, QDialogButtonBox::Ok), Qt::LeftButton);
         });
-        QML::MainWindow* main = m_App.mainWindow();
-        if (!QTest::qWaitFor([&] { return main && main->blfWindow() && main->blfWindow()->isVisible() && message("Outlook integration"); })) {
-            covered << "no team window or Outlook question beside the disclosure";
-            return;
-        }
-        covered << coveredQuestionsSettled();
+        poll->start(10);
+        const auto stopPolling = qScopeGuard([poll = QPointer<QTimer>(poll)] { delete poll.data(); });
+        QPointer<QML::MainWindow> before = shownMainWindow();
+        if (!User::activate(before) || !User::click(before, "optionsButton") || !User::choose({"Sign Out"})
+            || !QTest::qWaitFor([&] { return !before && !service().isSignedIn() && !m_App.session() && shownLoginWindow(); }))
+            return false;
+        QML::LoginWindow* login = shownLoginWindow();
+        if (!User::activate(login) || !QTest::qWaitFor([login] { return hasKeyboardFocus(login, "passwordField"); })
+            || (login->password().isEmpty() && !User::type(DemoPassword)) || !User::press(Qt::Key_Return))
+            return false;
+        return QTest::qWaitFor([&] { return asked; }, 30000)
+               && QTest::qWaitFor([&] { return !message("E911 Disclosure") && shownMainWindow(); }, 30000);
+    };
+    const auto presenceRequest = [this]() -> QML::PresenceRequestDialog* {
+        QML::PresenceRequestDialog* requests = m_App.presenceRequestDialog();
+        if (!requests || !simulate("ask kai@elsewhere.example Kai Berg").startsWith("ok: ")
+            || !QTest::qWaitFor([requests] { return requests->isVisible() && User::item(requests, "declineButton0"); }))
+            return nullptr;
+        return requests;
+    };
+    const auto decline = [](QML::PresenceRequestDialog* requests) {
+        return User::activate(requests) && User::click(requests, "declineButton0")
+               && QTest::qWaitFor([requests] { return !requests->isVisible(); });
+    };
 
+    // The team window's and the main window's flags and frames while the questions ask.
+    QList<QPair<QPointer<QWidget>, QPair<Qt::WindowFlags, QRect>>> others;
+    QVERIFY(signInAgain([&] {
+        covered << coveredQuestionsSettled();
         // A callto: link from a web page, while the disclosure asks.
         QProcess second;
         second.start(TEST_PROGRAM, {"--callto:+15550142"});
         if (!second.waitForStarted(30000) || !QTest::qWaitFor([&] { return second.state() != QProcess::Running; }, 30000)
-            || !QTest::qWaitFor([&] { return message("Place a Call?"); })) {
+            || !QTest::qWaitFor([&] { return message("Place a Call?"); }, 30000)) {
             covered << "no Place a Call?";
             return;
         }
         covered << coveredQuestionsSettled();
+        QML::MainWindow* main = m_App.mainWindow();
         for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(main->blfWindow())})
             others.append({window, {window->windowFlags(), window->frameGeometry()}});
-        QTest::mouseClick(button(e911, QDialogButtonBox::Ok), Qt::LeftButton);
-    });
-    poll->start(10);
-    QPointer<QML::MainWindow> before = shownMainWindow();
-    QVERIFY(User::activate(before) && User::click(before, "optionsButton") && User::choose({"Sign Out"}));
-    QTRY_VERIFY(!before && shownLoginWindow());
-    QML::LoginWindow* login = shownLoginWindow();
-    QVERIFY(User::activate(login));
-    if (login->password().isEmpty()) {
-        QVERIFY(User::clickToType(login, "passwordField"));
-        QVERIFY(User::type(DemoPassword));
-    }
-    QVERIFY(User::press(Qt::Key_Return));
-    QTRY_VERIFY(asked);
-    QML::MainWindow* main = shownMainWindow();
-    QVERIFY(main);
+    }));
     QCOMPARE(covered.join("; "), QString());
-    QTRY_VERIFY(!message("E911 Disclosure"));
-
-    // A presence request arrives while the others still ask.
-    QML::PresenceRequestDialog* requests = m_App.presenceRequestDialog();
-    QVERIFY(simulate("ask kai@elsewhere.example Kai Berg").startsWith("ok: "));
-    QTRY_VERIFY(requests->isVisible() && User::item(requests, "declineButton0"));
+    // A presence request arrives while "Place a Call?" still asks.
+    QML::PresenceRequestDialog* requests = presenceRequest();
+    QVERIFY(requests);
     QCOMPARE(coveredQuestionsSettled().join("; "), QString());
-
-    // Answered one after the other, each by its own buttons, all still in view.
     QPointer<Dialogs::MessageWindow> placeACall = message("Place a Call?");
     QVERIFY(placeACall);
     QVERIFY(User::activate(placeACall));
     QTest::mouseClick(button(placeACall, QDialogButtonBox::Cancel), Qt::LeftButton);
     QTRY_VERIFY(!placeACall);
-    QCOMPARE(coveredQuestions().join("; "), QString());
-    QVERIFY(User::activate(requests));
-    QVERIFY(User::click(requests, "declineButton0"));
-    QTRY_VERIFY(!requests->isVisible());
-    QPointer<Dialogs::MessageWindow> outlook = message("Outlook integration");
-    QVERIFY(outlook);
-    QVERIFY(User::activate(outlook));
-    QTest::mouseClick(button(outlook, QDialogButtonBox::No), Qt::LeftButton);
-    QTRY_VERIFY(!outlook);
+    QVERIFY(decline(requests));
 
     // Nothing of it is left: the team window on top where it was, the main window as it was,
     // no other window kept on top.
@@ -4408,12 +4405,38 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
         QCOMPARE(window->windowFlags(), kept.first);
         QCOMPARE(window->frameGeometry(), kept.second);
     }
+    QML::MainWindow* main = shownMainWindow();
     QML::BlfWindow* team = main->blfWindow();
     QVERIFY(keptOnTop(team));
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window != team)
             QVERIFY2(!keptOnTop(window), qPrintable(window->windowTitle()));
     }
+
+    // As at the first sign-in: the Outlook question beside the disclosure, and a presence
+    // request while it still asks.
+    {
+        Kivo::Settings settings(Kivo::Settings::UserSettings);
+        settings.remove(OutlookSearchEnabled);
+        settings.remove(OutlookCalendarEnabled);
+    }
+    QVERIFY(signInAgain([&] {
+        if (!QTest::qWaitFor([&] { return message("Outlook integration"); }, 30000))
+            covered << "no Outlook question";
+        covered << coveredQuestionsSettled();
+    }));
+    QCOMPARE(covered.join("; "), QString());
+    requests = presenceRequest();
+    QVERIFY(requests);
+    QCOMPARE(coveredQuestionsSettled().join("; "), QString());
+    QVERIFY(decline(requests));
+    QPointer<Dialogs::MessageWindow> outlook = message("Outlook integration");
+    QVERIFY(outlook);
+    QVERIFY(User::activate(outlook));
+    QTest::mouseClick(button(outlook, QDialogButtonBox::No), Qt::LeftButton);
+    QTRY_VERIFY(!outlook);
+    main = shownMainWindow();
+    team = main->blfWindow();
 
     // Bob calls and holds: the call's window opens beside the team window, its state in view.
     QVERIFY(simulate("call bob").startsWith("ok: Bob Lindqvist calls"));

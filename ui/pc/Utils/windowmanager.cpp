@@ -115,16 +115,17 @@ protected:
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow())
             return false;
+        // The window system raises a window as it shows or activates it; one that a question
+        // blocks it raises all the same, and then activates the question.
+        if (type == QEvent::Show || type == QEvent::WindowActivate)
+            raiseCoveredQuestionsLater();
         if (m_Questions.contains(window)) {
             // Its own frame known at last, a new size, or answered.
             if (type != QEvent::WindowActivate)
                 settleLater();
-        } else if (type != QEvent::Hide && isCoveringWindow(window) && !relatedToAQuestion(window)) {
-            if (isKeptOnTop(window))
-                settleLater();
-            // The window system raises a window as it activates it, after it has shown it.
-            else if (type == QEvent::Show || type == QEvent::WindowActivate)
-                raiseQuestionsOverLater(window);
+        } else if (type != QEvent::Hide && isCoveringWindow(window) && isKeptOnTop(window)
+                   && !relatedToAQuestion(window)) {
+            settleLater();
         }
         return false;
     }
@@ -196,15 +197,24 @@ private:
         }
     }
 
-    // A window that opened over a question goes behind it; the window system already placed
-    // it above.
-    void raiseQuestionsOverLater(QWidget* window)
+    // A window that came up over a question goes behind it again.
+    void raiseCoveredQuestionsLater()
     {
-        QTimer::singleShot(0, this, [this, opened = QPointer<QWidget>(window)] {
-            if (!isShown(opened))
-                return;
+        if (m_RaisePending)
+            return;
+        m_RaisePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_RaisePending = false;
+            const QWidgetList windows = QApplication::topLevelWidgets();
             for (const QPointer<QWidget>& question : qAsConst(m_Questions)) {
-                if (isShown(question) && question->frameGeometry().intersects(opened->frameGeometry()))
+                if (!isShown(question))
+                    continue;
+                const bool covered = std::any_of(windows.cbegin(), windows.cend(), [this, &question](const QWidget* other) {
+                    return other != question && isShown(other) && isCoveringWindow(other) && !isKeptOnTop(other)
+                           && !m_Questions.contains(const_cast<QWidget*>(other)) && !related(other, question)
+                           && other->frameGeometry().intersects(question->frameGeometry());
+                });
+                if (covered)
                     question->raise();
             }
         });
@@ -212,6 +222,7 @@ private:
 
     QList<QPointer<QWidget>> m_Questions;
     bool m_SettlePending = false;
+    bool m_RaisePending = false;
     static QPointer<QuestionKeeper> s_Keeper;
 };
 

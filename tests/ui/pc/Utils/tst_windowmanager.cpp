@@ -379,8 +379,8 @@ void TestWindowManager::laterQuestionStepsAside()
     QCOMPARE(second.pos(), aside);
 }
 
-// A window that opens over a question goes behind it: the question is raised once, and not for
-// a window that opens elsewhere.
+// A window that opens or is activated over a question goes behind it (the window system raised
+// it): the question is raised again each time, and not while nothing covers it.
 void TestWindowManager::questionComesBackAboveAWindowOpenedOverIt()
 {
     Question question(QRect(250, 190, 300, 120));
@@ -397,22 +397,36 @@ void TestWindowManager::questionComesBackAboveAWindowOpenedOverIt()
         }
     } counter(&raised);
     question.installEventFilter(&counter);
+    const auto settled = [] {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    };
 
     CascadeWindow elsewhere(QRect(600, 400, 100, 100));
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
-    QCOMPARE(raised, 0);
-    CascadeWindow over(QRect(200, 150, 400, 300));
-    QTRY_COMPARE(raised, 1);
-    QCOMPARE(question.pos(), QPoint(250, 190));
-    QCOMPARE(over.pos(), QPoint(200, 150));
-    // Activated again (the window system raises it so): the question comes back above it.
     elsewhere.activateWindow();
     QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
-    QCoreApplication::processEvents();
-    QCOMPARE(raised, 1);
+    settled();
+    QCOMPARE(raised, 0);
+    CascadeWindow over(QRect(200, 150, 400, 300));
+    QTRY_VERIFY(raised > 0);
+    QCOMPARE(question.pos(), QPoint(250, 190));
+    QCOMPARE(over.pos(), QPoint(200, 150));
+    elsewhere.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
+    settled();
+    const int before = raised;
     over.activateWindow();
-    QTRY_COMPARE(raised, 2);
+    QTRY_VERIFY(raised > before);
+    // Nothing over it any more: left as it is.
+    over.hide();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
+    settled();
+    const int uncovered = raised;
+    elsewhere.hide();
+    elsewhere.show();
+    settled();
+    QCOMPARE(raised, uncovered);
 }
 
 // A conversation's window opens where none kept on top stands over it.
