@@ -71,6 +71,7 @@ private slots:
     void laterQuestionStepsAside();
     void questionComesBackAboveAWindowOpenedOverIt();
     void cascadeOpensBesideAWindowKeptOnTop();
+    void questionKeepsToItsOwnWindows();
 };
 
 void TestWindowManager::cleanup()
@@ -447,6 +448,27 @@ void TestWindowManager::cascadeOpensBesideAWindowKeptOnTop()
     Question question(QRect(200, 150, 300, 150));
     WindowManager::positionCascadingWindow(&window, area, 0);
     QVERIFY(!window.frameGeometry().intersects(question.frameGeometry()));
+}
+
+// The window a question was asked from, and a window the question opened, stay with it where
+// the window system keeps them (the asking one below, the opened one above), even kept on top:
+// the question does not step aside from its own.
+void TestWindowManager::questionKeepsToItsOwnWindows()
+{
+    CascadeWindow owner(QRect(100, 100, 500, 400));
+    owner.setWindowFlag(Qt::WindowStaysOnTopHint);
+    owner.show();
+    QWidget question(&owner, Qt::Window | Qt::FramelessWindowHint);
+    question.setGeometry(200, 200, 300, 120);
+    WindowManager::keepUncovered(&question);
+    question.show();
+    QWidget details(&question, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    details.setGeometry(250, 220, 200, 80);
+    details.show();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(question.pos(), QPoint(200, 200));
+    QCOMPARE(details.pos(), QPoint(250, 220));
 }
 
 QTEST_MAIN(TestWindowManager)
