@@ -16,6 +16,8 @@ plug-in for a USB desk phone.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The program shows it after its version numbers (TelvarionRuntimeFiles.cmake).
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TELVARION_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml-module-qtquick2, libqt5multimedia5-plugins, fonts-liberation2")

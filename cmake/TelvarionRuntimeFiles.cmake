@@ -97,7 +97,9 @@ if(TARGET kivo_demo_config)
 endif()
 install(TARGETS Telvarion telvarion_core telvarion_web kivo tesk local_server
   RUNTIME DESTINATION ${TELVARION_INSTALL_DIR} LIBRARY DESTINATION ${TELVARION_INSTALL_DIR})
-# The one place the build's version is set; the program reads it through QML::BuildInfo.
-set(TELVARION_BUILD_TAG dev CACHE STRING "Tag after the version numbers, as the About window shows it")
+# The one place the build's version is set; the program reads it through QML::BuildInfo. The
+# tag after the four numbers is the release of the Debian package made of the build, so that
+# the installed program names the package it came in: telvarion 1.0.0-1 shows "1.0.0.0-1".
+set(TELVARION_PACKAGE_RELEASE 1 CACHE STRING "Release of the Debian package; the build tag after the version numbers")
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/ui/pc/libqml/components/about/build_info.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS TELVARION_VERSION="${PROJECT_VERSION}.0" TELVARION_BUILD_TAG="${TELVARION_BUILD_TAG}")
+  COMPILE_DEFINITIONS TELVARION_VERSION="${PROJECT_VERSION}.0" TELVARION_BUILD_TAG="${TELVARION_PACKAGE_RELEASE}")

@@ -562,6 +562,7 @@ private slots:
     void countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked();
     void stepsBackWithShiftTabAndParksACallFromItsRow();
     void waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter();
+    void keepsEveryQuestionInViewBesideTheTeamWindow();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -4241,6 +4242,213 @@ void JourneyTest::waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter()
     QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
     QVERIFY(User::clickInPane(window, "hangUpButton"));
     QTRY_VERIFY(!window);
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+}
+
+// The windows shown over a question where they meet it: those kept on top and the other
+// questions (message windows, presence requests), as "<question> under <window>".
+static QStringList coveredQuestions()
+{
+    const auto asks = [](const QWidget* window) {
+        return qobject_cast<const Dialogs::MessageWindow*>(window) || qobject_cast<const QML::PresenceRequestDialog*>(window);
+    };
+    QStringList covered;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* question : windows) {
+        if (!question->isVisible() || !asks(question))
+            continue;
+        for (const QWidget* other : windows) {
+            if (other == question || !other->isVisible() || other->windowType() == Qt::Popup
+                || other->windowType() == Qt::ToolTip || other->windowType() == Qt::Desktop)
+                continue;
+            const bool onTop = other->windowHandle() && other->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+            const QRect frame = question->frameGeometry();
+            const QRect otherFrame = other->frameGeometry();
+            if ((onTop || asks(other)) && otherFrame.intersects(frame))
+                covered << QStringLiteral("%1 (%2,%3 %4x%5) under %6 (%7,%8 %9x%10)")
+                               .arg(question->windowTitle()).arg(frame.x()).arg(frame.y()).arg(frame.width())
+                               .arg(frame.height()).arg(other->windowTitle()).arg(otherFrame.x()).arg(otherFrame.y())
+                               .arg(otherFrame.width()).arg(otherFrame.height());
+        }
+    }
+    return covered;
+}
+
+// What still covers a question once the windows have settled (each has stepped aside).
+static QStringList coveredQuestionsSettled()
+{
+    if (QTest::qWaitFor([] { return coveredQuestions().isEmpty(); }, 5000))
+        return {};
+    return coveredQuestions();
+}
+
+// Team Telephony kept on top beside the main window, the emergency disclosure asks at the
+// sign-in and a callto: link's "Place a Call?" opens meanwhile; then a presence request
+// arrives. At the next sign-in, the first of a new user's, the Outlook question asks beside the
+// disclosure, and the presence request comes while it still asks. Each question steps aside
+// from what is there before it and from the team window, so every text and button stays in
+// view; once all are answered the other windows have the flags and places they had. A call
+// held by the other party opens its window beside the team window, its state in view.
+void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
+{
+    QVERIFY(shownMainWindow());
+    using namespace Constants::SettingsKey;
+    const QVariant shownBefore = Kivo::Settings(Kivo::Settings::UserSettings).value(ShowTeamTelephonyWindow);
+    const QVariant onTopBefore = Kivo::Settings(Kivo::Settings::UserSettings).value(TeamTelephonyWindowAlwaysOnTop);
+    const auto restore = qScopeGuard([&] {
+        for (const auto& [key, value] : {std::make_pair(ShowTeamTelephonyWindow, shownBefore),
+                                         std::make_pair(TeamTelephonyWindowAlwaysOnTop, onTopBefore)}) {
+            if (value.isValid())
+                Kivo::Settings(Kivo::Settings::UserSettings).setValue(key, value);
+            else
+                Kivo::Settings(Kivo::Settings::UserSettings).remove(key);
+        }
+    });
+    {
+        Kivo::Settings settings(Kivo::Settings::UserSettings);
+        settings.setValue(ShowTeamTelephonyWindow, true);
+        settings.setValue(TeamTelephonyWindowAlwaysOnTop, true);
+    }
+    const ConfigPatch disclosure(m_App.client()->getConfigContainer()->currentConfig(),
+                                 {{Kivo::Client::DisclosureModeItem, "prompt"}});
+
+    const auto message = [](const QString& title) -> Dialogs::MessageWindow* {
+        for (Dialogs::MessageWindow* shown : TestSupport::shownWindows<Dialogs::MessageWindow>()) {
+            if (shown->windowTitle() == title)
+                return shown;
+        }
+        return nullptr;
+    };
+    const auto button = [](QWidget* question, QDialogButtonBox::StandardButton which) {
+        return question->findChild<QDialogButtonBox*>()->button(which);
+    };
+    QStringList covered;
+    // Signs out and in again with the keys; the disclosure waits in a loop of its own, from
+    // which `whileItAsks` runs before its OK is clicked.
+    const auto signInAgain = [&](const std::function<void()>& whileItAsks) {
+        bool asked = false;
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            if (!message("E911 Disclosure"))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            asked = true;
+            QML::MainWindow* main = m_App.mainWindow();
+            if (QTest::qWaitFor([&] { return main && main->blfWindow() && main->blfWindow()->isVisible(); }, 30000))
+                whileItAsks();
+            else
+                covered << "no team window beside the disclosure";
+            if (QPointer<Dialogs::MessageWindow> open = message("E911 Disclosure"))
+                QTest::mouseClick(button(open, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        poll->start(10);
+        const auto stopPolling = qScopeGuard([poll = QPointer<QTimer>(poll)] { delete poll.data(); });
+        QPointer<QML::MainWindow> before = shownMainWindow();
+        if (!User::activate(before) || !User::click(before, "optionsButton") || !User::choose({"Sign Out"})
+            || !QTest::qWaitFor([&] { return !before && !service().isSignedIn() && !m_App.session() && shownLoginWindow(); }))
+            return false;
+        QML::LoginWindow* login = shownLoginWindow();
+        if (!User::activate(login) || !QTest::qWaitFor([login] { return hasKeyboardFocus(login, "passwordField"); })
+            || (login->password().isEmpty() && !User::type(DemoPassword)) || !User::press(Qt::Key_Return))
+            return false;
+        return QTest::qWaitFor([&] { return asked; }, 30000)
+               && QTest::qWaitFor([&] { return !message("E911 Disclosure") && shownMainWindow(); }, 30000);
+    };
+    const auto presenceRequest = [this]() -> QML::PresenceRequestDialog* {
+        QML::PresenceRequestDialog* requests = m_App.presenceRequestDialog();
+        if (!requests || !simulate("ask kai@elsewhere.example Kai Berg").startsWith("ok: ")
+            || !QTest::qWaitFor([requests] { return requests->isVisible() && User::item(requests, "declineButton0"); }))
+            return nullptr;
+        return requests;
+    };
+    const auto decline = [](QML::PresenceRequestDialog* requests) {
+        return User::activate(requests) && User::click(requests, "declineButton0")
+               && QTest::qWaitFor([requests] { return !requests->isVisible(); });
+    };
+
+    // The team window's and the main window's flags and frames while the questions ask.
+    QList<QPair<QPointer<QWidget>, QPair<Qt::WindowFlags, QRect>>> others;
+    QVERIFY(signInAgain([&] {
+        covered << coveredQuestionsSettled();
+        // A callto: link from a web page, while the disclosure asks.
+        QProcess second;
+        second.start(TEST_PROGRAM, {"--callto:+15550142"});
+        if (!second.waitForStarted(30000) || !QTest::qWaitFor([&] { return second.state() != QProcess::Running; }, 30000)
+            || !QTest::qWaitFor([&] { return message("Place a Call?"); }, 30000)) {
+            covered << "no Place a Call?";
+            return;
+        }
+        covered << coveredQuestionsSettled();
+        QML::MainWindow* main = m_App.mainWindow();
+        for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(main->blfWindow())})
+            others.append({window, {window->windowFlags(), window->frameGeometry()}});
+    }));
+    QCOMPARE(covered.join("; "), QString());
+    // A presence request arrives while "Place a Call?" still asks.
+    QML::PresenceRequestDialog* requests = presenceRequest();
+    QVERIFY(requests);
+    QCOMPARE(coveredQuestionsSettled().join("; "), QString());
+    QPointer<Dialogs::MessageWindow> placeACall = message("Place a Call?");
+    QVERIFY(placeACall);
+    QVERIFY(User::activate(placeACall));
+    QTest::mouseClick(button(placeACall, QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTRY_VERIFY(!placeACall);
+    QVERIFY(decline(requests));
+
+    // Nothing of it is left: the team window on top where it was, the main window as it was,
+    // no other window kept on top.
+    QCOMPARE(others.size(), 2);
+    for (const auto& [window, kept] : others) {
+        QVERIFY(window);
+        QCOMPARE(window->windowFlags(), kept.first);
+        QCOMPARE(window->frameGeometry(), kept.second);
+    }
+    QML::MainWindow* main = shownMainWindow();
+    QML::BlfWindow* team = main->blfWindow();
+    QVERIFY(keptOnTop(team));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != team)
+            QVERIFY2(!keptOnTop(window), qPrintable(window->windowTitle()));
+    }
+
+    // As at the first sign-in: the Outlook question beside the disclosure, and a presence
+    // request while it still asks.
+    {
+        Kivo::Settings settings(Kivo::Settings::UserSettings);
+        settings.remove(OutlookSearchEnabled);
+        settings.remove(OutlookCalendarEnabled);
+    }
+    QVERIFY(signInAgain([&] {
+        if (!QTest::qWaitFor([&] { return message("Outlook integration"); }, 30000))
+            covered << "no Outlook question";
+        covered << coveredQuestionsSettled();
+    }));
+    QCOMPARE(covered.join("; "), QString());
+    requests = presenceRequest();
+    QVERIFY(requests);
+    QCOMPARE(coveredQuestionsSettled().join("; "), QString());
+    QVERIFY(decline(requests));
+    QPointer<Dialogs::MessageWindow> outlook = message("Outlook integration");
+    QVERIFY(outlook);
+    QVERIFY(User::activate(outlook));
+    QTest::mouseClick(button(outlook, QDialogButtonBox::No), Qt::LeftButton);
+    QTRY_VERIFY(!outlook);
+    main = shownMainWindow();
+    team = main->blfWindow();
+
+    // Bob calls and holds: the call's window opens beside the team window, its state in view.
+    QVERIFY(simulate("call bob").startsWith("ok: Bob Lindqvist calls"));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QPointer<QML::CommunicationsWindow> call;
+    QTRY_VERIFY((call = shownWindow<QML::CommunicationsWindow>()));
+    QVERIFY(simulate("hold bob").startsWith("ok: Bob Lindqvist holds the call"));
+    QTRY_COMPARE(User::paneText(call, "callStatus"), QString("Held by the other party"));
+    QVERIFY(!call->frameGeometry().intersects(team->frameGeometry()));
+    QVERIFY(User::clickInPane(call, "hangUpButton"));
+    QTRY_VERIFY(!call);
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }

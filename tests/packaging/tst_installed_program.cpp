@@ -41,6 +41,32 @@ QString fileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The version texts that the program's files carry as Qt keeps its literal texts (UTF-16):
+// each that begins with the numbers, up to the end of its tag.
+QSet<QString> versionTextsIn(const QString& folder, const QString& numbers)
+{
+    const QByteArray start(reinterpret_cast<const char*>(numbers.utf16()), numbers.size() * 2);
+    QSet<QString> texts;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (int at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at + 1)) {
+            QString text = numbers;
+            for (int next = at + start.size(); next + 1 < bytes.size(); next += 2) {
+                const QChar c(ushort(uchar(bytes.at(next)) | uchar(bytes.at(next + 1)) << 8));
+                if (!c.isLetterOrNumber() && c != '.' && c != '+' && c != '~')
+                    break;
+                text += c;
+            }
+            texts.insert(text);
+        }
+    }
+    return texts;
+}
+
 // The keys of one group of a desktop entry or a service unit.
 QMap<QString, QString> groupKeys(const QString& text, const QString& group)
 {
@@ -365,6 +391,15 @@ void InstalledProgramTest::debianPackage()
     run("dpkg-deb", {"--extract", package, unpacked.path()}, &exitCode);
     QCOMPARE(exitCode, 0);
     checkPhoneUnit(fileText(unpacked.filePath(QString("usr/") + PhoneUnit)), host);
+
+    // The program in the package names the package it came in: its version text (the login
+    // and About windows') is the package's version, with a fourth number, and its release.
+    const QString version = run("dpkg-deb", {"--field", package, "Version"}, &exitCode).trimmed();
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(QRegularExpression(R"(^\d+\.\d+\.\d+-[0-9A-Za-z.+~]+$)").match(version).hasMatch(), qPrintable(version));
+    const QString numbers = version.section('-', 0, 0) + ".0-";
+    QCOMPARE(versionTextsIn(unpacked.filePath("usr/" + QString(INSTALL_DIR)), numbers),
+             QSet<QString>{numbers + version.section('-', 1)});
 }
 
 void InstalledProgramTest::maintainerScriptsEnableThePhoneServiceForEveryUser()

@@ -15,12 +15,15 @@ Rectangle {
                                                       || call.callState === Call.RemoteHold || call.callState === Call.BothHold)
     readonly property var volume: typeof mediaVolumeHelper !== "undefined" ? mediaVolumeHelper : null
     // Below this width the buttons keep their symbols only; so they do where their labels
-    // (longer in some languages) would run into each other.
+    // (longer in some languages) would run into each other or leave the call's line too little
+    // room to say how the call goes.
     readonly property int compactWidth: 560
     property bool compact: false
     // The width the buttons took with their labels, found when they last had to give them up.
     property real labelledWidth: 0
-    readonly property bool crowded: !compact && toolbar.x + toolbar.width + 10 > controls.x
+    readonly property real shortOfRoom: toolbar.x + toolbar.width + 10
+                                        + (callInfo.neededWidth > 0 ? callInfo.neededWidth + 10 : 0) - controls.x
+    readonly property bool crowded: !compact && shortOfRoom > 0
 
     // When the dial pad was open, the click on its button first activates this window, which
     // hides the pad: that click closes it and must not open it again.
@@ -40,7 +43,7 @@ Rectangle {
     function giveUpLabels() {
         if (!crowded)
             return
-        labelledWidth = width + (toolbar.x + toolbar.width + 10 - controls.x) + 1
+        labelledWidth = width + shortOfRoom + 1
         compact = true
     }
     // After the layout that found them crowded, not within it.

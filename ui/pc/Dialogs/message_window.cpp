@@ -1,5 +1,6 @@
 #include "Dialogs/message_window.h"
 
+#include "Utils/windowmanager.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
 #include "libqml/utils/style.h"
@@ -237,6 +238,9 @@ void MessageWindow::closeAfter(int ms)
 
 void MessageWindow::setVisible(bool visible)
 {
+    // Every message waits for its answer: nothing of the program's may cover it meanwhile.
+    if (visible)
+        Utils::WindowManager::keepUncovered(this);
     PopupWindow::setVisible(visible);
     // Shown where it was placed, whatever the window system made of its first size.
     if (visible)

@@ -6,9 +6,14 @@
 #include "libqml/components/mainwindow/main_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace Utils {
 
@@ -35,6 +40,193 @@ int primaryScreenIndex()
 {
     return qMax(0, QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen()));
 }
+
+// How far a window that steps aside keeps from the one it makes way for.
+constexpr int AsideGap = 10;
+
+// Menus, tool tips and the desktop cover nothing for long.
+bool isCoveringWindow(const QWidget* widget)
+{
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+bool isShown(const QWidget* widget)
+{
+    return widget && widget->isVisible() && !widget->isMinimized();
+}
+
+bool isKeptOnTop(const QWidget* widget)
+{
+    if (widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return true;
+    const QWindow* handle = widget->windowHandle();
+    return handle && handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A window stays above the windows it was opened from, and one it opened stays above it:
+// neither covers the other in a way the user would not expect.
+bool related(const QWidget* a, const QWidget* b)
+{
+    for (const QWidget* owner = a->parentWidget(); owner; owner = owner->parentWidget()) {
+        if (owner == b)
+            return true;
+    }
+    for (const QWidget* owner = b->parentWidget(); owner; owner = owner->parentWidget()) {
+        if (owner == a)
+            return true;
+    }
+    return false;
+}
+
+// Watches the program's windows while at least one question shows, and keeps each question
+// uncovered: it moves only questions and raises only questions, and goes with the last one.
+class QuestionKeeper : public QObject
+{
+public:
+    static void keep(QWidget* question)
+    {
+        if (!s_Keeper)
+            s_Keeper = new QuestionKeeper();
+        s_Keeper->add(question);
+    }
+
+    // The frames of the questions shown, but the window's own and those related to it.
+    static QList<QRect> shownFrames(const QWidget* except)
+    {
+        QList<QRect> frames;
+        if (s_Keeper) {
+            for (const QPointer<QWidget>& question : qAsConst(s_Keeper->m_Questions)) {
+                if (isShown(question) && question != except && !(except && related(question, except)))
+                    frames.append(question->frameGeometry());
+            }
+        }
+        return frames;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize
+             && type != QEvent::WindowActivate)
+            || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow())
+            return false;
+        // The window system raises a window as it shows or activates it; one that a question
+        // blocks it raises all the same, and then activates the question.
+        if (type == QEvent::Show || type == QEvent::WindowActivate)
+            raiseCoveredQuestionsLater();
+        if (m_Questions.contains(window)) {
+            // Its own frame known at last, a new size, or answered.
+            if (type != QEvent::WindowActivate)
+                settleLater();
+        } else if (type != QEvent::Hide && isCoveringWindow(window) && isKeptOnTop(window)
+                   && !relatedToAQuestion(window)) {
+            settleLater();
+        }
+        return false;
+    }
+
+private:
+    QuestionKeeper()
+        : QObject(QCoreApplication::instance())
+    {
+        parent()->installEventFilter(this);
+    }
+
+    // Also as the application goes, which no longer names itself by then.
+    ~QuestionKeeper() override { parent()->removeEventFilter(this); }
+
+    void add(QWidget* question)
+    {
+        if (!m_Questions.contains(question))
+            m_Questions.append(question);
+        // Where it is to show, before the window system shows it anywhere else.
+        stepAside(m_Questions.indexOf(question));
+        settleLater();
+    }
+
+    bool relatedToAQuestion(const QWidget* window) const
+    {
+        return std::any_of(m_Questions.cbegin(), m_Questions.cend(),
+                           [window](const QPointer<QWidget>& question) { return question && related(window, question); });
+    }
+
+    void settleLater()
+    {
+        if (m_SettlePending)
+            return;
+        m_SettlePending = true;
+        QTimer::singleShot(0, this, [this] { settle(); });
+    }
+
+    // Earlier questions keep their places; each later one steps aside from them and from the
+    // windows kept on top. Once none shows, the keeper goes.
+    void settle()
+    {
+        m_SettlePending = false;
+        m_Questions.erase(std::remove_if(m_Questions.begin(), m_Questions.end(),
+                                         [](const QPointer<QWidget>& question) { return !isShown(question); }),
+                          m_Questions.end());
+        for (int i = 0; i < m_Questions.size(); ++i)
+            stepAside(i);
+        if (m_Questions.isEmpty()) {
+            s_Keeper = nullptr;
+            deleteLater();
+        }
+    }
+
+    void stepAside(int index)
+    {
+        QWidget* question = m_Questions.at(index);
+        QList<QRect> obstacles = WindowManager::framesKeptOnTop(question);
+        for (int i = 0; i < index; ++i) {
+            const QWidget* earlier = m_Questions.at(i);
+            if (isShown(earlier) && !related(earlier, question))
+                obstacles.append(earlier->frameGeometry());
+        }
+        const QRect frame = question->frameGeometry();
+        const QPoint aside = WindowManager::asideOf(frame, obstacles, screenArea(WindowManager::screenOf(question)));
+        if (aside != frame.topLeft()) {
+            LOG_DEBUG << "Question \"" << question->windowTitle() << "\" steps aside to " << aside.x() << ", "
+                      << aside.y();
+            question->move(aside);
+        }
+    }
+
+    // A window that came up over a question goes behind it again.
+    void raiseCoveredQuestionsLater()
+    {
+        if (m_RaisePending)
+            return;
+        m_RaisePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_RaisePending = false;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (const QPointer<QWidget>& question : qAsConst(m_Questions)) {
+                if (!isShown(question))
+                    continue;
+                const bool covered = std::any_of(windows.cbegin(), windows.cend(), [this, &question](const QWidget* other) {
+                    return other != question && isShown(other) && isCoveringWindow(other) && !isKeptOnTop(other)
+                           && !m_Questions.contains(const_cast<QWidget*>(other)) && !related(other, question)
+                           && other->frameGeometry().intersects(question->frameGeometry());
+                });
+                if (covered)
+                    question->raise();
+            }
+        });
+    }
+
+    QList<QPointer<QWidget>> m_Questions;
+    bool m_SettlePending = false;
+    bool m_RaisePending = false;
+    static QPointer<QuestionKeeper> s_Keeper;
+};
+
+QPointer<QuestionKeeper> QuestionKeeper::s_Keeper;
 
 } // namespace
 
@@ -195,7 +387,10 @@ void WindowManager::positionCascadingWindow(QWidget* window, const QRect& area, 
         expected.moveTopLeft(next);
     }
 
-    window->move(probe.center());
+    // A new window opens neither under one kept on top (Team Telephony beside the main window)
+    // nor over a question that waits for its answer, where the area leaves room.
+    const QRect frame(probe.center(), window->frameSize());
+    window->move(asideOf(frame, framesKeptOnTop(window) + QuestionKeeper::shownFrames(window), area));
 }
 
 void WindowManager::centerOnPrimaryScreen(QWidget* window, const QRect& saved)
@@ -264,6 +459,59 @@ void WindowManager::keepOnScreen(QWidget* window, int newWidth, int newHeight, c
         y = grown.top() - (grown.bottom() - area.bottom()) - 5;
 
     window->move(x, y);
+}
+
+void WindowManager::keepUncovered(QWidget* question)
+{
+    if (question && question->isWindow())
+        QuestionKeeper::keep(question);
+}
+
+QPoint WindowManager::asideOf(const QRect& frame, const QList<QRect>& obstacles, const QRect& area)
+{
+    const auto meetsAny = [&obstacles](const QRect& place) {
+        return std::any_of(obstacles.cbegin(), obstacles.cend(),
+                           [&place](const QRect& obstacle) { return obstacle.intersects(place); });
+    };
+    if (!meetsAny(frame))
+        return frame.topLeft();
+
+    // Beside each obstacle, or against an edge of the area, in each direction.
+    QList<int> xs{frame.left(), area.left(), area.right() + 1 - frame.width()};
+    QList<int> ys{frame.top(), area.top(), area.bottom() + 1 - frame.height()};
+    for (const QRect& obstacle : obstacles) {
+        xs << obstacle.right() + 1 + AsideGap << obstacle.left() - AsideGap - frame.width();
+        ys << obstacle.bottom() + 1 + AsideGap << obstacle.top() - AsideGap - frame.height();
+    }
+    QPoint best = frame.topLeft();
+    qint64 bestDistance = -1;
+    for (const int x : qAsConst(xs)) {
+        for (const int y : qAsConst(ys)) {
+            const QRect place(QPoint(x, y), frame.size());
+            if (!area.contains(place) || meetsAny(place))
+                continue;
+            const qint64 dx = x - frame.left();
+            const qint64 dy = y - frame.top();
+            const qint64 distance = dx * dx + dy * dy;
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = place.topLeft();
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+QList<QRect> WindowManager::framesKeptOnTop(const QWidget* window)
+{
+    QList<QRect> frames;
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (const QWidget* other : topLevels) {
+        if (other != window && isShown(other) && isCoveringWindow(other) && isKeptOnTop(other)
+            && !(window && related(other, window)))
+            frames.append(other->frameGeometry());
+    }
+    return frames;
 }
 
 void WindowManager::activateWindow(QWidget* window)

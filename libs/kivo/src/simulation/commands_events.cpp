@@ -654,7 +654,8 @@ Commands::Answer Commands::audioFailure(const Words& words)
         return failed(QStringLiteral("usage: audio-fail input|output|both"));
     if (!m_Control.injectAudioDeviceFailure(failing != 1, failing != 0))
         return refused();
-    return done(QStringLiteral("the audio %1 stopped working").arg(words.at(0).toLower()));
+    const QString failed = failing == 2 ? QStringLiteral("input and output") : words.at(0).toLower();
+    return done(QStringLiteral("the audio %1 stopped working").arg(failed));
 }
 
 Commands::Answer Commands::share(const Words& words)

@@ -90,7 +90,9 @@ Item {
         text: info.durationText(info.elapsed)
     }
     // "Call: In call 01:05"; the helper names what kind of conversation it is. Where that
-    // does not fit, the state and time alone, cut short at the end where even they do not.
+    // does not fit, the state and time alone, on a second line of the footer where one is too
+    // short for them (a language's longer words), cut short at the end only where even two
+    // lines are.
     readonly property string shortLine: stateText() + (talking ? " " + durationText(elapsed) : "")
                                         + rootView.languageChangeProperty
     readonly property string fullLine: {
@@ -106,6 +108,26 @@ Item {
         font: line.font
         text: info.fullLine
     }
+    TextMetrics {
+        id: shortMetrics
+        font: line.font
+        text: info.shortLine
+    }
+    readonly property bool fullLineFits: fullMetrics.advanceWidth <= info.width
+    TextMetrics {
+        id: stateMetrics
+        font: line.font
+        text: info.stateText() + rootView.languageChangeProperty
+    }
+    TextMetrics {
+        id: timeMetrics
+        font: line.font
+        text: info.talking ? info.durationText(info.elapsed) : ""
+    }
+    // The least room in which the line shows whole: the state on one line, the time under it.
+    readonly property real neededWidth: compact && inCall
+                                        ? Math.ceil(Math.max(stateMetrics.advanceWidth, timeMetrics.advanceWidth)) + 2
+                                        : 0
     Text {
         id: line
         objectName: info.compact ? "footerCallInfo" : ""
@@ -115,9 +137,12 @@ Item {
         font.family: qomxStyle.fontFamily
         font.pixelSize: 11
         color: qomxStyle.colors["darkText"]
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         clip: true
-        width: Math.max(0, Math.min(implicitWidth, info.width))
-        text: fullMetrics.advanceWidth <= info.width ? info.fullLine : info.shortLine
+        width: Math.max(0, Math.min(Math.ceil((info.fullLineFits ? fullMetrics : shortMetrics).advanceWidth) + 1,
+                                    info.width))
+        text: info.fullLineFits ? info.fullLine : info.shortLine
     }
 }

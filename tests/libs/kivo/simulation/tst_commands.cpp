@@ -54,6 +54,8 @@ private slots:
     void theFarEndHoldsAnAnsweredCall();
     void aNetworkGoneWithoutASessionFailsTheSignIn();
     void messagesWaitForTheChatConnection();
+    void audioFailureSaysWhatStoppedWorking_data();
+    void audioFailureSaysWhatStoppedWorking();
     void helpListsTheCommands();
 
 private:
@@ -890,6 +892,35 @@ void TestCommands::helpListsTheCommands()
     QVERIFY(one.ok);
     QCOMPARE(one.details.first(), QString("guest <name>"));
     QVERIFY(!run("help dance").ok);
+    // Without an argument hangup also ends an answered call when none rings, as the README says.
+    const Commands::Answer hangup = run("help hangup");
+    QVERIFY(hangup.ok);
+    QVERIFY2(hangup.details.join(' ').contains("the newest ringing call, else the newest call"),
+             qPrintable(hangup.details.join(' ')));
+}
+
+void TestCommands::audioFailureSaysWhatStoppedWorking_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QVariantList>("failed");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("input") << "input" << QVariantList{true, false} << "the audio input stopped working";
+    QTest::newRow("output") << "Output" << QVariantList{false, true} << "the audio output stopped working";
+    QTest::newRow("both") << "both" << QVariantList{true, true} << "the audio input and output stopped working";
+}
+
+void TestCommands::audioFailureSaysWhatStoppedWorking()
+{
+    QFETCH(QString, which);
+    QFETCH(QVariantList, failed);
+    QFETCH(QString, answer);
+    signIn();
+    QSignalSpy audio(&m_Service->devices(), &Devices::audioDevicesFailed);
+    const Commands::Answer told = run("audio-fail " + which);
+    QVERIFY(told.ok);
+    QCOMPARE(told.text, answer);
+    QVERIFY(audio.wait());
+    QCOMPARE(audio.first(), failed);
 }
 
 QTEST_GUILESS_MAIN(TestCommands)

@@ -65,6 +65,13 @@ private slots:
     void restoreSavedGeometry();
     void nonWindowsAreNotManaged();
     void placeWindowUsesScreenArea();
+    void asideOf_data();
+    void asideOf();
+    void questionStepsAsideFromWindowsKeptOnTop();
+    void laterQuestionStepsAside();
+    void questionComesBackAboveAWindowOpenedOverIt();
+    void cascadeOpensBesideAWindowKeptOnTop();
+    void questionKeepsToItsOwnWindows();
 };
 
 void TestWindowManager::cleanup()
@@ -260,6 +267,208 @@ void TestWindowManager::placeWindowUsesScreenArea()
     WindowManager::placeWindow(&window);
     QCOMPARE(window.pos(), WindowManager::centredBox(area, window.frameSize(), QRect()));
     WindowManager::placeWindow(nullptr);
+}
+
+void TestWindowManager::asideOf_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QList<QRect>>("obstacles");
+    QTest::addColumn<QPoint>("expected");
+    const QRect question(300, 200, 200, 100);
+    QTest::newRow("nothing in the way") << question << QList<QRect>{QRect(0, 0, 100, 100)} << QPoint(300, 200);
+    // Its right 40 pixels under a narrow window: 10 pixels left of it is the nearest place.
+    QTest::newRow("covered on the right") << question << QList<QRect>{QRect(460, 0, 100, 600)} << QPoint(250, 200);
+    QTest::newRow("covered on the left") << question << QList<QRect>{QRect(250, 0, 100, 600)} << QPoint(360, 200);
+    QTest::newRow("covered at the bottom") << question << QList<QRect>{QRect(0, 280, 800, 50)} << QPoint(300, 170);
+    // Left of the first is the second: the place right of the first is nearer than left of both.
+    QTest::newRow("two side by side") << question << QList<QRect>{QRect(460, 0, 100, 600), QRect(200, 0, 60, 600)}
+                                      << QPoint(570, 200);
+    // Against the area's edge: the other side, though farther.
+    QTest::newRow("no room on the near side") << QRect(50, 200, 200, 100) << QList<QRect>{QRect(0, 0, 100, 600)}
+                                              << QPoint(110, 200);
+    QTest::newRow("a corner free") << question
+                                   << QList<QRect>{QRect(0, 150, 800, 250), QRect(0, 0, 400, 150)}
+                                   << QPoint(410, 40);
+    QTest::newRow("nowhere to go") << question << QList<QRect>{QRect(0, 0, 800, 600)} << QPoint(300, 200);
+}
+
+void TestWindowManager::asideOf()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QList<QRect>, obstacles);
+    QFETCH(QPoint, expected);
+    QCOMPARE(WindowManager::asideOf(frame, obstacles, QRect(0, 0, 800, 600)), expected);
+}
+
+namespace {
+
+// The window's flags and frame, to be found unchanged.
+using Kept = QPair<Qt::WindowFlags, QRect>;
+Kept kept(const QWidget& window)
+{
+    return {window.windowFlags(), window.frameGeometry()};
+}
+
+// A question, as a message window asks to be kept uncovered as it shows.
+class Question : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Question(const QRect& geometry)
+        : QWidget(nullptr, Qt::FramelessWindowHint)
+    {
+        setGeometry(geometry);
+        WindowManager::keepUncovered(this);
+        show();
+    }
+};
+
+} // namespace
+
+// Team Telephony stays on top beside the main window: a question that opens under it, and one
+// it comes over later, moves out from under it; the team window keeps its place and flags, and
+// nothing is left on any window once the question is answered.
+void TestWindowManager::questionStepsAsideFromWindowsKeptOnTop()
+{
+    CascadeWindow team(QRect(560, 100, 200, 400));
+    team.setWindowFlag(Qt::WindowStaysOnTopHint);
+    team.show();
+    CascadeWindow main(QRect(100, 100, 450, 400));
+    const Kept teamBefore = kept(team);
+    const Kept mainBefore = kept(main);
+
+    Question question(QRect(400, 200, 300, 120));
+    const Qt::WindowFlags questionFlags = question.windowFlags();
+    QVERIFY(!question.frameGeometry().intersects(team.frameGeometry()));
+    QCOMPARE(question.pos(), QPoint(560 - 10 - 300, 200));
+
+    // The team window comes over it again (it grew, or was moved): the question steps aside.
+    team.move(200, 100);
+    QTRY_VERIFY(!question.frameGeometry().intersects(team.frameGeometry()));
+    team.move(teamBefore.second.topLeft());
+    QTRY_COMPARE(question.pos(), QPoint(250, 200));
+
+    // Answered: every other window as it was, and the question, asked no more, is left alone.
+    question.hide();
+    QCOMPARE(kept(team), teamBefore);
+    QCOMPARE(kept(main), mainBefore);
+    QCOMPARE(question.windowFlags(), questionFlags);
+    const QPoint answeredAt = question.pos();
+    team.move(200, 100);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(question.pos(), answeredAt);
+}
+
+// Two questions at one point: the one shown later steps aside, the earlier keeps its place, and
+// so does the later once the earlier is answered.
+void TestWindowManager::laterQuestionStepsAside()
+{
+    Question first(QRect(250, 190, 350, 150));
+    Question second(QRect(250, 190, 350, 120));
+    QCOMPARE(first.pos(), QPoint(250, 190));
+    QVERIFY(!second.frameGeometry().intersects(first.frameGeometry()));
+    // The earlier dragged onto the later: the later moves on again.
+    const QPoint dragged = second.pos() + QPoint(20, 20);
+    first.move(dragged);
+    QTRY_VERIFY(!second.frameGeometry().intersects(first.frameGeometry()));
+    QCOMPARE(first.pos(), dragged);
+    const QPoint aside = second.pos();
+    first.hide();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(second.pos(), aside);
+}
+
+// A window that opens or is activated over a question goes behind it (the window system raised
+// it): the question is raised again each time, and not while nothing covers it.
+void TestWindowManager::questionComesBackAboveAWindowOpenedOverIt()
+{
+    Question question(QRect(250, 190, 300, 120));
+    int raised = 0;
+    struct RaiseCounter : QObject
+    {
+        int* count;
+        explicit RaiseCounter(int* count) : count(count) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ZOrderChange)
+                ++*count;
+            return false;
+        }
+    } counter(&raised);
+    question.installEventFilter(&counter);
+    const auto settled = [] {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    };
+
+    CascadeWindow elsewhere(QRect(600, 400, 100, 100));
+    elsewhere.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
+    settled();
+    QCOMPARE(raised, 0);
+    CascadeWindow over(QRect(200, 150, 400, 300));
+    QTRY_VERIFY(raised > 0);
+    QCOMPARE(question.pos(), QPoint(250, 190));
+    QCOMPARE(over.pos(), QPoint(200, 150));
+    elsewhere.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
+    settled();
+    const int before = raised;
+    over.activateWindow();
+    QTRY_VERIFY(raised > before);
+    // Nothing over it any more: left as it is.
+    over.hide();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
+    settled();
+    const int uncovered = raised;
+    elsewhere.hide();
+    elsewhere.show();
+    settled();
+    QCOMPARE(raised, uncovered);
+}
+
+// A conversation's window opens where none kept on top stands over it.
+void TestWindowManager::cascadeOpensBesideAWindowKeptOnTop()
+{
+    const QRect area(0, 0, 780, 580);
+    CascadeWindow team(QRect(300, 0, 150, 580));
+    team.setWindowFlag(Qt::WindowStaysOnTopHint);
+    team.show();
+    CascadeWindow window(QRect(0, 0, 100, 80));
+    WindowManager::positionCascadingWindow(&window, area, 0);
+    QVERIFY(!window.frameGeometry().intersects(team.frameGeometry()));
+    // Without it, where the cascade puts it.
+    team.hide();
+    WindowManager::positionCascadingWindow(&window, area, 0);
+    QCOMPARE(window.pos(), QPoint(258, 192));
+    // Nor over a question that waits there.
+    Question question(QRect(200, 150, 300, 150));
+    WindowManager::positionCascadingWindow(&window, area, 0);
+    QVERIFY(!window.frameGeometry().intersects(question.frameGeometry()));
+}
+
+// The window a question was asked from, and a window the question opened, stay with it where
+// the window system keeps them (the asking one below, the opened one above), even kept on top:
+// the question does not step aside from its own.
+void TestWindowManager::questionKeepsToItsOwnWindows()
+{
+    CascadeWindow owner(QRect(100, 100, 500, 400));
+    owner.setWindowFlag(Qt::WindowStaysOnTopHint);
+    owner.show();
+    QWidget question(&owner, Qt::Window | Qt::FramelessWindowHint);
+    question.setGeometry(200, 200, 300, 120);
+    WindowManager::keepUncovered(&question);
+    question.show();
+    QWidget details(&question, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    details.setGeometry(250, 220, 200, 80);
+    details.show();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(question.pos(), QPoint(200, 200));
+    QCOMPARE(details.pos(), QPoint(250, 220));
 }
 
 QTEST_MAIN(TestWindowManager)

@@ -13,7 +13,8 @@ QString versionNumbers()
 
 QString version()
 {
-    return versionNumbers() + '-' + QStringLiteral(TELVARION_BUILD_TAG);
+    // One text, as the installed program's files carry it.
+    return QStringLiteral(TELVARION_VERSION "-" TELVARION_BUILD_TAG);
 }
 
 int buildYear()

@@ -95,6 +95,8 @@ void PresenceRequestDialog::modelDataChanged()
         Utils::WindowManager::placeWindow(this);
         m_Placed = true;
     }
+    // The requests wait for an answer as a question does.
+    Utils::WindowManager::keepUncovered(this);
     showAndActivate();
 }
 

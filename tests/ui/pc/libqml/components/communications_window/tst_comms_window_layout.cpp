@@ -21,7 +21,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
-#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QGuiApplication>
@@ -78,6 +78,42 @@ int threads()
     }
     return -1;
 }
+
+// A call of alice's with the conversation's actions, as the window manager's windows have
+// them, in a window as wide as asked and in the program's translation of the language (its
+// own English without one).
+class CallInLanguage
+{
+public:
+    CallInLanguage(const QString& language, int width)
+    {
+        if (!language.isEmpty()) {
+            if (!m_Translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)))
+                return;
+            QCoreApplication::installTranslator(&m_Translator);
+        }
+        conversation = std::make_unique<Conversation>(Conversation::AudioCall, false, true);
+        if (!conversation->isReady() || !conversation->showWindow())
+            return;
+        conversation->window->resize(width, conversation->window->height());
+        footer = conversation->window->findChild<QQuickWidget*>("Footer");
+    }
+
+    ~CallInLanguage()
+    {
+        conversation.reset();
+        QCoreApplication::removeTranslator(&m_Translator);
+    }
+
+private:
+    TestSupport::Environment m_Environment;
+    QTranslator m_Translator;
+
+public:
+    std::unique_ptr<Conversation> conversation;
+    // Null when the call or its window did not come.
+    QQuickWidget* footer = nullptr;
+};
 
 } // namespace
 
@@ -417,19 +453,8 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(int, width);
-        TestSupport::Environment env;
-        QTranslator translator;
-        if (!language.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
-        // With the conversation's actions, as the window manager's windows have them.
-        Conversation conversation(Conversation::AudioCall, false, true);
-        QVERIFY(conversation.isReady());
-        QVERIFY(conversation.showWindow());
-        conversation.window->resize(width, conversation.window->height());
-        auto* footer = conversation.window->findChild<QQuickWidget*>("Footer");
+        const CallInLanguage call(language, width);
+        QQuickWidget* footer = call.footer;
         QVERIFY(footer);
         QTRY_COMPARE(footer->width(), width);
         QQuickItem* root = footer->rootObject();
@@ -448,6 +473,57 @@ private slots:
         // Where there is room, the call's buttons keep their labels.
         if (width >= 1000)
             QVERIFY(!root->property("compact").toBool());
+    }
+
+    // The call's line between the footer's buttons says how the call goes and for how long,
+    // whole, in German too, down to the window's narrowest: on two lines where one is short,
+    // within the footer's 35 pixels.
+    void footerCallLineShowsTheStateAndTimeWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("state");
+        for (int width : {480, 600, 760}) {
+            QTest::newRow(qPrintable(QString("en %1").arg(width))) << QString() << width << "Held by the other party";
+            QTest::newRow(qPrintable(QString("de %1").arg(width))) << "de" << width << "Von der Gegenseite gehalten";
+        }
+    }
+
+    void footerCallLineShowsTheStateAndTimeWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(QString, state);
+        const CallInLanguage inLanguage(language, width);
+        QQuickWidget* footer = inLanguage.footer;
+        QVERIFY(footer);
+        const Conversation& conversation = *inLanguage.conversation;
+        QTRY_COMPARE(footer->width(), qMax(width, conversation.window->minimumWidth()));
+        CallBasePtr* call = conversation.session->getCall();
+        QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), true));
+        QTRY_COMPARE(call->getCallState(), CallBasePtr::RemoteHold);
+
+        QQuickItem* root = footer->rootObject();
+        const auto shortfall = [root, &state]() -> QString {
+            QQuickItem* line = SceneItems::named(root, "footerCallInfo");
+            if (!line || !line->isVisible())
+                return QStringLiteral("no call line");
+            const QString text = line->property("text").toString();
+            if (!text.contains(state) || !QRegularExpression("\\d\\d:\\d\\d$").match(text).hasMatch())
+                return QStringLiteral("the line reads \"%1\"").arg(text);
+            if (line->property("truncated").toBool())
+                return QStringLiteral("\"%1\" cut short in %2 pixels").arg(text).arg(line->width());
+            const QRectF drawn = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+            QQuickItem* toolbar = SceneItems::named(root, "toolbar");
+            QQuickItem* controls = SceneItems::named(root, "footerControls");
+            if (drawn.top() < 0 || drawn.bottom() > root->height()
+                || drawn.left() < toolbar->mapToScene(QPointF(toolbar->width(), 0)).x()
+                || drawn.right() > controls->mapToScene(QPointF()).x())
+                return QStringLiteral("\"%1\" drawn outside its room").arg(text);
+            return QString();
+        };
+        QTRY_COMPARE(shortfall(), QString());
+        QCOMPARE(root->height(), 35.0);
     }
 
     // Ending a share while full screen leaves full screen when no video call remains.
