@@ -1,8 +1,16 @@
 #include "Polyphone/supported_phones.h"
 #include "support/program_copy.h"
 
+#include <Kivo/ApiProvider/Controller.h>
+#include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Settings.h>
+#include <Kivo/Simulation/Service.h>
+#include <UserSockets/user_sockets.h>
+
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,9 +19,16 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,19 +79,22 @@ QMap<QString, QString> desktopEntry(const QString& path)
 constexpr const char* PhoneUnit = "lib/systemd/user/telvarion-phone.service";
 constexpr const char* HostProgram = "TelvarionConnectorHost";
 
-// What makes the phone's user service start the host in every session and again whenever it
-// ended: `host` is the installed host's absolute path.
+// What makes the phone's user service start the host in every session, waiting there for the
+// client: `host` is the installed host's absolute path.
 void checkPhoneUnit(const QString& unit, const QString& host)
 {
     QVERIFY2(!unit.isEmpty(), "no phone service");
     const QMap<QString, QString> service = groupKeys(unit, "Service");
-    QCOMPARE(service.value("ExecStart"), host);
-    QCOMPARE(service.value("Restart"), QString("always"));
+    QCOMPARE(service.value("ExecStart"), host + " --wait");
+    // The host waits in one process: the service manager starts it again only when it failed,
+    // a few times and not for ever.
+    QCOMPARE(service.value("Restart"), QString("on-failure"));
     const int restartSeconds = service.value("RestartSec").toInt();
     QVERIFY2(restartSeconds >= 1 && restartSeconds <= 10, qPrintable(service.value("RestartSec")));
     const QMap<QString, QString> unitKeys = groupKeys(unit, "Unit");
-    // Starting again is how it waits for the client: no rate limit may end that.
-    QCOMPARE(unitKeys.value("StartLimitIntervalSec"), QString("0"));
+    const int interval = unitKeys.value("StartLimitIntervalSec").toInt();
+    const int burst = unitKeys.value("StartLimitBurst").toInt();
+    QVERIFY2(burst >= 1 && interval > burst * restartSeconds, qPrintable(unitKeys.value("StartLimitIntervalSec")));
     QCOMPARE(unitKeys.value("ConditionUser"), QString("!@system"));
     QCOMPARE(groupKeys(unit, "Install").value("WantedBy"), QString("default.target"));
 }
@@ -97,7 +115,7 @@ private slots:
     void udevRuleTagsTheSupportedPhones();
     void phoneServiceStartsTheInstalledHostAgain();
     void phoneServiceIsAValidUserUnit();
-    void installedHostRunsTheInstalledPlugin();
+    void installedHostWaitsForTheClientAtNoCost();
     void commandStartsTheProgramAndHandsLinksOver();
     void debianPackage();
     void maintainerScriptsEnableThePhoneServiceForEveryUser();
@@ -239,21 +257,123 @@ void InstalledProgramTest::phoneServiceIsAValidUserUnit()
     QVERIFY2(verify.exitCode() == 0 && complaints.isEmpty(), qPrintable(complaints));
 }
 
-void InstalledProgramTest::installedHostRunsTheInstalledPlugin()
+// The host as the service starts it, in a session whose user has not started the client: it
+// waits in one process, starting nothing and writing nothing but one line, whatever else
+// happens in the runtime folder; it runs the installed plug-in as soon as the client takes
+// add-ins, again after each sign-out, and waits again once the client has gone.
+void InstalledProgramTest::installedHostWaitsForTheClientAtNoCost()
 {
-    // Started as the service starts it, by its path alone, with no client to reach: it loads
-    // the installed plug-in, which logs into the user's log folder and ends.
     TestSupport::ProgramHome home;
     QVERIFY(home.isValid());
+    QProcessEnvironment environment = home.environment();
+    // The add-ins' socket where a client puts it by default, in the session's runtime folder.
+    environment.remove("TELVARION_API_SOCKET");
+    environment.insert("TELVARION_AUDIO", "null");
+    const QString runtime = home.path("runtime");
+    const QString pluginLog = home.path("share/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt");
+    const auto runs = [&] { return fileText(pluginLog).count("Entering connector main loop"); };
+    const auto connected = [&] { return fileText(pluginLog).count("connectionStateChange, Connected"); };
+
+    const QStringList command = groupKeys(fileText(installed(PhoneUnit)), "Service").value("ExecStart").split(' ');
     QProcess host;
-    host.setProcessEnvironment(home.environment());
-    host.start(installed(QString(INSTALL_DIR) + '/' + HostProgram), QStringList());
+    host.setProcessEnvironment(environment);
+    QByteArray said;
+    const auto hostSaid = [&](const QString& text) {
+        said += host.readAllStandardError();
+        return QString::fromUtf8(said).count(text);
+    };
+    host.start(command.first(), command.mid(1));
+    QVERIFY(host.waitForStarted(30000));
+    const auto stopHost = qScopeGuard([&] {
+        host.terminate();
+        host.waitForFinished(30000);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    QTRY_COMPARE_WITH_TIMEOUT(hostSaid("Waiting for the client on " + runtime + "/telvarion-api-"), 1, 30000);
+    const qint64 hostPid = host.processId();
+
+    // Others come and go in the runtime folder, and a client that crashed left its socket:
+    // none of it is a client.
+    const QString socket = runtime + '/' + QString::fromStdString(UserSockets::addinSocketName());
+    {
+        QFile other(runtime + "/other");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QVERIFY(other.remove());
+        // A socket file that nothing listens on any more.
+        const int crashed = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(socket).constData(), sizeof(address.sun_path));
+        QCOMPARE(::bind(crashed, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(crashed);
+    }
+
+    // The client starts and signs in as a user with automatic sign-in does.
+    const char* const names[] = {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TELVARION_API_SOCKET", "TELVARION_DATA_PATH"};
+    QMap<QByteArray, QByteArray> saved;
+    for (const char* name : names)
+        saved.insert(name, qgetenv(name));
+    const auto restore = qScopeGuard([&] {
+        for (auto value = saved.cbegin(); value != saved.cend(); ++value)
+            value.value().isEmpty() ? qunsetenv(value.key()) : qputenv(value.key(), value.value());
+    });
+    for (const char* name : names)
+        environment.contains(name) ? qputenv(name, environment.value(name).toUtf8()) : qunsetenv(name);
+    // The user lets add-ins in without being asked.
+    Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+    settings.setValue("settings/api_connection_no_confirmation", true);
+    settings.setValue("settings/api_connection_accept_by_default", true);
+    settings.sync();
+    const qint64 idleMs = waited.elapsed();
+    const qint64 idleBytes = QFileInfo(pluginLog).size();
+    const int idleRuns = runs();
+
+    Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+    QSignalSpy signedIn(&service, &Kivo::Simulation::Service::signedIn);
+    service.signIn("alice@demo.telvarion.net", "Demo-1234");
+    QVERIFY(signedIn.wait());
+    Kivo::Contacts::Contacts contacts;
+    Kivo::Sessions::SessionManagerBase session;
+    auto client = std::make_unique<Kivo::ApiProvider::Controller>();
+    QElapsedTimer joined;
+    joined.start();
+    client->InitializeController();
+    QVERIFY(client->Initialize(&contacts, &session, nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), 1, 30000);
+    const qint64 startToConnectedMs = joined.elapsed();
+
+    // Signed out, the plug-in ends; it is back at once, waiting for the next sign-in.
+    client->Uninitialize();
+    QTRY_COMPARE_WITH_TIMEOUT(runs(), idleRuns + 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(fileText(pluginLog).count("connectionStateChange, Connecting") >= 1, 30000);
+    joined.restart();
+    QVERIFY(client->Initialize(&contacts, &session, nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), 2, 30000);
+    const qint64 signInToConnectedMs = joined.elapsed();
+
+    // The client goes: the host waits again, and says so once.
+    client.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(hostSaid("Waiting for the client on "), 2, 30000);
+    service.signOut();
+    QCOMPARE(host.processId(), hostPid);
+    QCOMPARE(host.state(), QProcess::Running);
+    // Nothing ran for the socket a crash left, nor while no client was there: one run for the
+    // client's start and one after the sign-out.
+    QCOMPARE(idleRuns, 0);
+    QCOMPARE(idleBytes, 0);
+    QCOMPARE(runs(), 2);
+    QCOMPARE(hostSaid("The client listens on " + socket), 2);
+    qInfo("without a client for %lld ms: %d connector runs, %lld bytes in the plug-in's log, 1 line of the host",
+          idleMs, idleRuns, idleBytes);
+    qInfo("from the client's start to the phone connected: %lld ms; from a sign-in after a sign-out: %lld ms",
+          startToConnectedMs, signInToConnectedMs);
+
+    // Asked to stop, it ends at once and well.
+    host.terminate();
     QVERIFY(host.waitForFinished(30000));
-    const QString said = QString::fromUtf8(host.readAllStandardError());
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
-    QVERIFY2(said.contains("The connector returned 0"), qPrintable(said));
-    const QString log = fileText(home.path("share/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt"));
-    QVERIFY2(log.contains("Connector initialization failed, aborting"), qPrintable(log));
 }
 
 void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
