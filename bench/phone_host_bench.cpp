@@ -10,8 +10,11 @@
 //     runs started, the plug-in's log bytes and the host's own lines, each per hour as well,
 //     and the times the host woke (its voluntary context switches);
 //   - over `rounds` (default 5): the milliseconds from a client's start to the phone connected,
-//     and from a sign-in (after a sign-out) to the phone connected, median and longest.
-// The client is the client's own add-in controller over the simulated service, signed in.
+//     from a sign-in to the phone connected once the phone waits for it after a sign-out, and
+//     from a sign-in at once after a sign-out (the plug-in is starting again meanwhile), median
+//     and longest.
+// The client is the client's own add-in controller over the simulated service, signed in; it
+// stays signed in 3 s each time, as a person does at the least.
 
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Contacts/Contacts.h>
@@ -34,6 +37,9 @@
 #include <memory>
 
 namespace {
+
+// How long the bench stays signed in: a session as short as a person makes one.
+constexpr int SessionMs = 3000;
 
 QString fileText(const QString& path)
 {
@@ -98,6 +104,11 @@ int main(int argc, char* argv[])
     qunsetenv("TELVARION_API_SOCKET");
     const QString pluginLog = folder.path() + "/share/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt";
     const auto count = [&](const char* text) { return fileText(pluginLog).count(text); };
+    // What the plug-in logged since it was last started.
+    const auto lastRun = [&] {
+        const QString text = fileText(pluginLog);
+        return text.mid(text.lastIndexOf("Entering connector main loop"));
+    };
 
     // The former way: one start of the host, which gives up at once without a client.
     {
@@ -150,6 +161,7 @@ int main(int argc, char* argv[])
     Kivo::Sessions::SessionManagerBase session;
     QList<qint64> fromStart;
     QList<qint64> fromSignIn;
+    QList<qint64> fromQuickSignIn;
     for (int round = 0; round < rounds; ++round) {
         const int connectedBefore = count("connectionStateChange, Connected");
         QElapsedTimer clock;
@@ -160,14 +172,25 @@ int main(int argc, char* argv[])
         if (!await([&] { return count("connectionStateChange, Connected") == connectedBefore + 1; }))
             return 1;
         fromStart << clock.elapsed();
-        const int connectingBefore = count("connectionStateChange, Connecting");
+        // A session as short as a person makes it.
+        QTest::qSleep(SessionMs);
+        // Signed out and in again at once: the plug-in that ended is started again meanwhile.
+        int runsBefore = count("Entering connector main loop");
         client->Uninitialize();
-        // Back and waiting for the sign-in.
-        if (!await([&] { return count("connectionStateChange, Connecting") == connectingBefore + 1; }))
+        clock.restart();
+        client->Initialize(&contacts, &session, nullptr);
+        if (!await([&] { return count("Entering connector main loop") == runsBefore + 1 && lastRun().contains("Connected"); }))
+            return 1;
+        fromQuickSignIn << clock.elapsed();
+        QTest::qSleep(SessionMs);
+        // Signed out, and in again once the phone waits for it.
+        runsBefore = count("Entering connector main loop");
+        client->Uninitialize();
+        if (!await([&] { return count("Entering connector main loop") == runsBefore + 1 && lastRun().contains("Connecting"); }))
             return 1;
         clock.restart();
         client->Initialize(&contacts, &session, nullptr);
-        if (!await([&] { return count("connectionStateChange, Connected") == connectedBefore + 2; }))
+        if (!await([&] { return lastRun().contains("connectionStateChange, Connected"); }))
             return 1;
         fromSignIn << clock.elapsed();
         const int waitingBefore = hostSaid("Waiting for the client");
@@ -177,9 +200,12 @@ int main(int argc, char* argv[])
     }
     const Spread start = spread(fromStart);
     const Spread signIn = spread(fromSignIn);
+    const Spread quickSignIn = spread(fromQuickSignIn);
     std::printf("joining over %d rounds: client_start_to_connected_ms median=%lld longest=%lld "
-                "signin_to_connected_ms median=%lld longest=%lld\n",
-                rounds, start.median, start.longest, signIn.median, signIn.longest);
+                "signin_to_connected_ms median=%lld longest=%lld "
+                "signin_right_after_signout_to_connected_ms median=%lld longest=%lld\n",
+                rounds, start.median, start.longest, signIn.median, signIn.longest, quickSignIn.median,
+                quickSignIn.longest);
     host.terminate();
     host.waitForFinished(60000);
     return 0;

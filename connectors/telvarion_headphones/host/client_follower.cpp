@@ -23,8 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A run shorter than this ended by itself, not with a session of the user's.
-constexpr milliseconds QuickRun(10000);
+// A run shorter than this ended by itself, not with a session of the user's: no one signs in
+// and out again that soon, while a client that refuses the connector ends a run at once.
+constexpr milliseconds QuickRun(2000);
 constexpr milliseconds FirstPause(1000);
 constexpr milliseconds LongestPause(5 * 60 * 1000);
 // While the socket's folder cannot be watched, the client is looked for this often.

@@ -8,7 +8,7 @@ namespace Host {
 // its own (`program` with `library`, the host's one-run mode: a connector's static state is
 // fresh only in a fresh process). While no client runs it waits without a timer, starts
 // nothing and says so once per absence; it follows the client's start, its sign-ins and a
-// restart at once. A run that ends soon while the client stays (a client that refuses the
+// restart at once. A run that ends within 2 s while the client stays (a client that refuses the
 // connector) is started again after a pause that doubles each time, up to five minutes; a new
 // client ends the pause.
 //
