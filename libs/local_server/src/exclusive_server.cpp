@@ -110,14 +110,13 @@ ExclusiveServer::ListenResult ExclusiveServer::listen(const QString& name)
     // how the server learns of it.
     m_Watcher = new QFileSystemWatcher(this);
     m_Watcher->addPath(QFileInfo(m_Name).absolutePath());
-    connect(m_Watcher, &QFileSystemWatcher::directoryChanged, this, &ExclusiveServer::checkListening);
+    connect(m_Watcher, &QFileSystemWatcher::directoryChanged, this, &ExclusiveServer::onFolderChanged);
     if (openSocket())
         return Listening;
     report(LevelError, QStringLiteral("cannot listen on %1: %2").arg(m_Name, m_Server->errorString()));
     m_ReportedStop = true;
     // A name that cannot be listened on stays ours: it is tried again.
-    if (m_Limits.retryMs > 0)
-        m_Retry->start();
+    tryLater();
     return Failed;
 }
 
@@ -133,6 +132,7 @@ bool ExclusiveServer::openSocket()
 void ExclusiveServer::close()
 {
     m_Retry->stop();
+    m_TryFailed = false;
     delete m_Watcher;
     m_Watcher = nullptr;
     m_OverdueTimer->stop();
@@ -225,6 +225,22 @@ bool ExclusiveServer::ensureListening()
     return isListening();
 }
 
+void ExclusiveServer::onFolderChanged()
+{
+    // After a try that failed the next one waits for its time: Qt makes and removes an entry
+    // of its own in the folder at each try, which would call the next one at once, for as long
+    // as it fails.
+    if (!m_TryFailed)
+        checkListening();
+}
+
+void ExclusiveServer::tryLater()
+{
+    m_TryFailed = true;
+    if (m_Limits.retryMs > 0)
+        m_Retry->start();
+}
+
 void ExclusiveServer::checkListening()
 {
     if (!m_Lock)
@@ -245,10 +261,10 @@ void ExclusiveServer::checkListening()
     }
     QLocalServer::removeServer(m_Name);
     if (!openSocket()) {
-        if (m_Limits.retryMs > 0)
-            m_Retry->start();
+        tryLater();
         return;
     }
+    m_TryFailed = false;
     m_Retry->stop();
     SERVER_LOG(LevelInfo) << m_Purpose << ": listening again on " << m_Name;
     m_ReportedStop = false;

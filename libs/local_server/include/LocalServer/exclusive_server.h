@@ -40,8 +40,8 @@ public:
     {
         int maxWaiting;       // connections that have not delivered a whole message yet
         int firstMessageMs;   // how long such a connection may stay
-        // How soon a server that could not listen again tries once more; 0 for never (the
-        // next change in the socket's folder still tries).
+        // How soon a server that could not listen again tries once more; changes in the
+        // socket's folder meanwhile wait for it. 0 for never.
         int retryMs = 2000;
     };
 
@@ -92,6 +92,9 @@ private:
     void closeWaiting(QLocalSocket* socket);
     void scheduleOverdueCheck();
     void checkListening();
+    void onFolderChanged();
+    // A try failed: the next one is at the retry's time.
+    void tryLater();
     void logClosedWaiting();
 
     const QString m_Purpose;
@@ -106,6 +109,7 @@ private:
     QStringList m_Report;
     int m_ClosedWaiting = 0;
     bool m_ReportedStop = false;
+    bool m_TryFailed = false;
 };
 
 } // namespace LocalServer

@@ -216,7 +216,8 @@ void SocketOwnersTest::aStartIsNotHeldByWhatOthersLeft()
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(first.canReadLine(), 10000);
     QCOMPARE(first.readLine().trimmed(), QByteArray("message:handed over"));
-    QVERIFY(first.waitForFinished(30000));
+    // It ends once it has the message.
+    QTRY_COMPARE_WITH_TIMEOUT(first.state(), QProcess::NotRunning, 30000);
 }
 
 void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser_data()
