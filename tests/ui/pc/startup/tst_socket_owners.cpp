@@ -223,7 +223,7 @@ void SocketOwnersTest::aStartIsNotHeldByWhatOthersLeft()
 void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a second start") << "single";
+    QTest::newRow("a second start of the program") << "single";
     QTest::newRow("an add-in") << "addins";
     QTest::newRow("TelvarionSimulate") << "commands";
 }
@@ -234,6 +234,8 @@ void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser_data()
 void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser()
 {
     QFETCH(QString, kind);
+    // The program's own instance, which its second start looks for.
+    m_Id = "QOMX";
     QProcess server;
     QCOMPARE(startServer(server, kind), QStringList{"listening"});
     const QString socket = socketOf(kind);
@@ -261,7 +263,7 @@ void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser()
     } else {
         QProcess client;
         if (kind == "single")
-            client.start(PEER_PROGRAM, {m_Id, "a link for someone else"});
+            client.start(TEST_PROGRAM, {"--qomx:a link for someone else"});
         else
             client.start(TELVARION_SIMULATE, {"calls"});
         QVERIFY(client.waitForFinished(30000));
@@ -269,6 +271,8 @@ void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser()
         const QString said = QString::fromUtf8(client.readAllStandardError());
         QVERIFY2(said.contains(kind == "single" ? "Single-instance hand-off: " + refused : "The " + refused.mid(4)),
                  qPrintable(said));
+        // Said for what it is, not as an instance that did not answer.
+        QVERIFY2(!said.contains("did not take"), qPrintable(said));
     }
     // The server heard nothing.
     QVERIFY(!server.canReadLine());
