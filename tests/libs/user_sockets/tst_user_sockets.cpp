@@ -50,6 +50,21 @@ bool giveAway(const QString& path)
 
 const char* const NoOtherUser = "files cannot be given to another user here (the tests do not run as root)";
 
+enum class Made
+{
+    Yes,
+    No,
+    NotGivenAway
+};
+
+// A folder with `mode`, another user's when `otherUsers`.
+Made makeFolder(const QString& path, mode_t mode, bool otherUsers)
+{
+    if (!QDir().mkdir(path) || ::chmod(QFile::encodeName(path).constData(), mode) != 0)
+        return Made::No;
+    return !otherUsers || giveAway(path) ? Made::Yes : Made::NotGivenAway;
+}
+
 // Sets the variables for the test and puts them back after it.
 class Environment
 {
@@ -115,13 +130,14 @@ void UserSocketsTest::theRuntimeFolderOrTheUsersOwn()
     switch (runtime) {
     case Runtime::Own:
     case Runtime::OpenToOthers:
-    case Runtime::OtherUsers:
-        QVERIFY(QDir().mkdir(given));
-        QCOMPARE(::chmod(QFile::encodeName(given).constData(), runtime == Runtime::OpenToOthers ? 0755 : 0700), 0);
-        if (runtime == Runtime::OtherUsers && !giveAway(given))
+    case Runtime::OtherUsers: {
+        const Made made = makeFolder(given, runtime == Runtime::OpenToOthers ? 0755 : 0700, runtime == Runtime::OtherUsers);
+        if (made == Made::NotGivenAway)
             QSKIP(NoOtherUser);
+        QCOMPARE(made, Made::Yes);
         environment.set("XDG_RUNTIME_DIR", given.toUtf8());
         break;
+    }
     case Runtime::Unset:
         environment.set("XDG_RUNTIME_DIR", QByteArray());
         break;
@@ -179,12 +195,13 @@ void UserSocketsTest::theFolderThatStandsInIsCheckedAtEachUse()
     case Fallback::Missing:
         break;
     case Fallback::OpenToOthers:
-    case Fallback::OtherUsers:
-        QVERIFY(QDir().mkdir(ownFolder));
-        QCOMPARE(::chmod(QFile::encodeName(ownFolder).constData(), fallback == Fallback::OpenToOthers ? 0777 : 0700), 0);
-        if (fallback == Fallback::OtherUsers && !giveAway(ownFolder))
+    case Fallback::OtherUsers: {
+        const Made made = makeFolder(ownFolder, fallback == Fallback::OpenToOthers ? 0777 : 0700, fallback == Fallback::OtherUsers);
+        if (made == Made::NotGivenAway)
             QSKIP(NoOtherUser);
+        QCOMPARE(made, Made::Yes);
         break;
+    }
     case Fallback::Link:
         QVERIFY(QDir().mkdir(folder.filePath("elsewhere")));
         QVERIFY(QFile::link(folder.filePath("elsewhere"), ownFolder));
@@ -261,10 +278,10 @@ void UserSocketsTest::aSocketNamedByItsPathNeedsAFolderNobodyElseWrites()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString given = folder.filePath("sockets");
-    QVERIFY(QDir().mkdir(given));
-    QCOMPARE(::chmod(QFile::encodeName(given).constData(), mode_t(mode)), 0);
-    if (otherUsers && !giveAway(given))
+    const Made made = makeFolder(given, mode_t(mode), otherUsers);
+    if (made == Made::NotGivenAway)
         QSKIP(NoOtherUser);
+    QCOMPARE(made, Made::Yes);
     const UserSockets::Place place = UserSockets::socketPath(QFile::encodeName(given + "/api").toStdString());
     if (refusal.isEmpty()) {
         QCOMPARE(QString::fromStdString(place.path), given + "/api");

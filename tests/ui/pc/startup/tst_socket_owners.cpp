@@ -36,6 +36,15 @@ bool giveAway(const QString& path)
     return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
 }
 
+// A row for each of the client's sockets ("single", "addins", "commands"), named for the test.
+void addSocketRows(const char* single, const char* addins, const char* commands)
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow(single) << "single";
+    QTest::newRow(addins) << "addins";
+    QTest::newRow(commands) << "commands";
+}
+
 } // namespace
 
 class SocketOwnersTest : public QObject
@@ -135,10 +144,7 @@ void SocketOwnersTest::expectAnswer(QProcess& server, const QString& kind)
 
 void SocketOwnersTest::aServerTakesOverFromADeadOwner_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("single instance") << "single";
-    QTest::newRow("add-ins") << "addins";
-    QTest::newRow("simulated service commands") << "commands";
+    addSocketRows("single instance", "add-ins", "simulated service commands");
 }
 
 // An owner that died (a crash, a kill) leaves its socket file and its lock behind: the next
@@ -222,10 +228,7 @@ void SocketOwnersTest::aStartIsNotHeldByWhatOthersLeft()
 
 void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("a second start of the program") << "single";
-    QTest::newRow("an add-in") << "addins";
-    QTest::newRow("TelvarionSimulate") << "commands";
+    addSocketRows("a second start of the program", "an add-in", "TelvarionSimulate");
 }
 
 // Whoever owns a socket where the client's would be could receive the links a second start
