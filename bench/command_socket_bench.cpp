@@ -79,7 +79,7 @@ void together(const QString& folder, int commands)
     clock.start();
     QList<QProcess*> scripts;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", folder);
+    environment.insert("XDG_RUNTIME_DIR", folder);
     for (int i = 0; i < commands; ++i) {
         auto* script = new QProcess(QCoreApplication::instance());
         script->setProcessEnvironment(environment);
@@ -137,7 +137,8 @@ int main(int argc, char* argv[])
     const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
     const int commands = argc > 2 ? QByteArray(argv[2]).toInt() : 200;
     QTemporaryDir folder;
-    qputenv("TMPDIR", folder.path().toUtf8());
+    // The bench's own runtime folder, where the client and the command meet.
+    qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
     Service& service = Service::shared();
     // As the program runs it: events a tenth of a second after the command.
     service.setLatency(100);

@@ -79,7 +79,7 @@ def run(build: Path, arguments: list, platform: str, heaptrack=None):
             # A returning user: the end-user agreement was accepted before.
             (data / "application_setting.ini").write_text("[General]\neulaAccepted=true\n")
             env.update(TELVARION_DATA_PATH=str(data), TELVARION_REGISTRY_FILE=str(root / "registry.ini"),
-                       TMPDIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"),
+                       TMPDIR=str(root), XDG_RUNTIME_DIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"),
                        TELVARION_API_SOCKET=str(root / "api"))
             if heaptrack:
                 print(f"{platform:9s} {held(target, arguments, env, heaptrack.resolve())}")

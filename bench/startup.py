@@ -92,7 +92,7 @@ def returning_user(root: Path, env: dict, settings: str = "") -> tuple:
     data.mkdir()
     (data / "application_setting.ini").write_text("[General]\neulaAccepted=true\n" + settings)
     run_env = dict(env, TELVARION_DATA_PATH=str(data), TELVARION_REGISTRY_FILE=str(root / "registry.ini"),
-                   TMPDIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"))
+                   TMPDIR=str(root), XDG_RUNTIME_DIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"))
     return data, run_env
 
 
@@ -159,7 +159,8 @@ def measure(build: Path, runs: int, platform: str, program: str, run_once, extra
                 target.chmod(0o755)
             for run in range(runs):
                 root = Path(folder) / f"run{run}"
-                root.mkdir()
+                # Also the run's runtime folder, which must be the user's alone.
+                root.mkdir(mode=0o700)
                 elapsed, peak = run_once(program_folder / program, root, env, *([arguments] if arguments else []))
                 times.append(elapsed)
                 peaks.append(peak)

@@ -1,8 +1,17 @@
 #include "Polyphone/supported_phones.h"
 #include "support/program_copy.h"
 
+#include <Kivo/ApiProvider/Controller.h>
+#include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Settings.h>
+#include <Kivo/Simulation/Service.h>
+#include <UserSockets/user_sockets.h>
+
 #include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,9 +20,16 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,22 +106,104 @@ QMap<QString, QString> desktopEntry(const QString& path)
 constexpr const char* PhoneUnit = "lib/systemd/user/telvarion-phone.service";
 constexpr const char* HostProgram = "TelvarionConnectorHost";
 
-// What makes the phone's user service start the host in every session and again whenever it
-// ended: `host` is the installed host's absolute path.
+// What makes the phone's user service start the host in every session, waiting there for the
+// client: `host` is the installed host's absolute path.
 void checkPhoneUnit(const QString& unit, const QString& host)
 {
     QVERIFY2(!unit.isEmpty(), "no phone service");
     const QMap<QString, QString> service = groupKeys(unit, "Service");
-    QCOMPARE(service.value("ExecStart"), host);
-    QCOMPARE(service.value("Restart"), QString("always"));
+    QCOMPARE(service.value("ExecStart"), host + " --wait");
+    // The host waits in one process: the service manager starts it again only when it failed,
+    // a few times and not for ever.
+    QCOMPARE(service.value("Restart"), QString("on-failure"));
     const int restartSeconds = service.value("RestartSec").toInt();
     QVERIFY2(restartSeconds >= 1 && restartSeconds <= 10, qPrintable(service.value("RestartSec")));
     const QMap<QString, QString> unitKeys = groupKeys(unit, "Unit");
-    // Starting again is how it waits for the client: no rate limit may end that.
-    QCOMPARE(unitKeys.value("StartLimitIntervalSec"), QString("0"));
+    const int interval = unitKeys.value("StartLimitIntervalSec").toInt();
+    const int burst = unitKeys.value("StartLimitBurst").toInt();
+    QVERIFY2(burst >= 1 && interval > burst * restartSeconds, qPrintable(unitKeys.value("StartLimitIntervalSec")));
     QCOMPARE(unitKeys.value("ConditionUser"), QString("!@system"));
     QCOMPARE(groupKeys(unit, "Install").value("WantedBy"), QString("default.target"));
 }
+
+// The installed phone's host started as the user service starts it, in a session of its own
+// (runtime folder, data home) that this process joins as the session's client.
+class PhoneSession
+{
+public:
+    explicit PhoneSession(const QString& unit)
+    {
+        QProcessEnvironment environment = home.environment();
+        // The add-ins' socket where a client puts it by default, in the runtime folder.
+        environment.remove("TELVARION_API_SOCKET");
+        environment.insert("TELVARION_AUDIO", "null");
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TELVARION_API_SOCKET", "TELVARION_DATA_PATH"}) {
+            m_Saved.insert(name, qgetenv(name));
+            environment.contains(name) ? qputenv(name, environment.value(name).toUtf8()) : qunsetenv(name);
+        }
+        const QStringList command = groupKeys(unit, "Service").value("ExecStart").split(' ');
+        host.setProcessEnvironment(environment);
+        host.start(command.first(), command.mid(1));
+        m_Valid = home.isValid() && host.waitForStarted(30000)
+            && QFileInfo(socket()).path() == home.path("runtime");
+    }
+    ~PhoneSession()
+    {
+        client.reset();
+        Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+        if (service.isSignedIn()) {
+            QSignalSpy signedOut(&service, &Kivo::Simulation::Service::signedOut);
+            service.signOut();
+            signedOut.wait(30000);
+        }
+        host.terminate();
+        host.waitForFinished(30000);
+        for (auto value = m_Saved.cbegin(); value != m_Saved.cend(); ++value)
+            value.value().isEmpty() ? qunsetenv(value.key()) : qputenv(value.key(), value.value());
+    }
+
+    bool isValid() const { return m_Valid; }
+    // Where the client listens and the host looks.
+    QString socket() const { return QString::fromStdString(UserSockets::addinSocketPath().path); }
+    QString pluginLog() const { return home.path("share/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt"); }
+    int logged(const QString& text) const { return fileText(pluginLog()).count(text); }
+    int hostSaid(const QString& text)
+    {
+        m_Said += host.readAllStandardError();
+        return QString::fromUtf8(m_Said).count(text);
+    }
+    // What happens to an add-in the user has not answered for: "accept_by_default" or
+    // "reject_by_default".
+    void setAddinPolicy(const QString& policy)
+    {
+        Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+        settings.setValue("settings/api_connection_no_confirmation", true);
+        settings.setValue("settings/api_connection_accept_by_default", policy == "accept_by_default");
+    }
+    // The client starts and is signed in at once.
+    bool startClient()
+    {
+        Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+        QSignalSpy signedIn(&service, &Kivo::Simulation::Service::signedIn);
+        service.signIn("alice@demo.telvarion.net", "Demo-1234");
+        if (!signedIn.wait(30000))
+            return false;
+        client = std::make_unique<Kivo::ApiProvider::Controller>();
+        client->InitializeController();
+        return client->Initialize(&contacts, &session, nullptr);
+    }
+
+    TestSupport::ProgramHome home;
+    QProcess host;
+    Kivo::Contacts::Contacts contacts;
+    Kivo::Sessions::SessionManagerBase session;
+    std::unique_ptr<Kivo::ApiProvider::Controller> client;
+
+private:
+    QMap<QByteArray, QByteArray> m_Saved;
+    QByteArray m_Said;
+    bool m_Valid = false;
+};
 
 } // namespace
 
@@ -123,7 +221,8 @@ private slots:
     void udevRuleTagsTheSupportedPhones();
     void phoneServiceStartsTheInstalledHostAgain();
     void phoneServiceIsAValidUserUnit();
-    void installedHostRunsTheInstalledPlugin();
+    void installedHostWaitsForTheClientAtNoCost();
+    void installedHostPausesForAClientThatRefusesThePhone();
     void commandStartsTheProgramAndHandsLinksOver();
     void debianPackage();
     void maintainerScriptsEnableThePhoneServiceForEveryUser();
@@ -265,21 +364,99 @@ void InstalledProgramTest::phoneServiceIsAValidUserUnit()
     QVERIFY2(verify.exitCode() == 0 && complaints.isEmpty(), qPrintable(complaints));
 }
 
-void InstalledProgramTest::installedHostRunsTheInstalledPlugin()
+// The host as the service starts it, in a session whose user has not started the client: it
+// waits in one process, starting nothing and writing nothing but one line, whatever else
+// happens in the runtime folder; it runs the installed plug-in as soon as the client takes
+// add-ins, again after each sign-out, and waits again once the client has gone.
+void InstalledProgramTest::installedHostWaitsForTheClientAtNoCost()
 {
-    // Started as the service starts it, by its path alone, with no client to reach: it loads
-    // the installed plug-in, which logs into the user's log folder and ends.
-    TestSupport::ProgramHome home;
-    QVERIFY(home.isValid());
-    QProcess host;
-    host.setProcessEnvironment(home.environment());
-    host.start(installed(QString(INSTALL_DIR) + '/' + HostProgram), QStringList());
-    QVERIFY(host.waitForFinished(30000));
-    const QString said = QString::fromUtf8(host.readAllStandardError());
-    QCOMPARE(host.exitCode(), 0);
-    QVERIFY2(said.contains("The connector returned 0"), qPrintable(said));
-    const QString log = fileText(home.path("share/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt"));
-    QVERIFY2(log.contains("Connector initialization failed, aborting"), qPrintable(log));
+    PhoneSession phone(fileText(installed(PhoneUnit)));
+    QVERIFY(phone.isValid());
+    QElapsedTimer waited;
+    waited.start();
+    QTRY_COMPARE_WITH_TIMEOUT(phone.hostSaid("Waiting for the client on " + phone.socket()), 1, 30000);
+    const qint64 hostPid = phone.host.processId();
+
+    // Others come and go in the runtime folder, and a client that crashed left its socket:
+    // none of it is a client.
+    QFile other(phone.home.path("runtime/other"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QVERIFY(other.remove());
+    {
+        // A socket file that nothing listens on any more.
+        const int crashed = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(phone.socket()).constData(), sizeof(address.sun_path));
+        QCOMPARE(::bind(crashed, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(crashed);
+    }
+    const qint64 idleMs = waited.elapsed();
+    const qint64 idleBytes = QFileInfo(phone.pluginLog()).size();
+    const int idleRuns = phone.logged("Entering connector main loop");
+
+    // The client starts and signs in as a user with automatic sign-in does; add-ins are let in
+    // without asking.
+    phone.setAddinPolicy("accept_by_default");
+    QElapsedTimer joined;
+    joined.start();
+    QVERIFY(phone.startClient());
+    QTRY_COMPARE_WITH_TIMEOUT(phone.logged("connectionStateChange, Connected"), 1, 30000);
+    const qint64 startToConnectedMs = joined.elapsed();
+
+    // Signed out, the plug-in ends; it is back at once, waiting for the next sign-in.
+    phone.client->Uninitialize();
+    QTRY_COMPARE_WITH_TIMEOUT(phone.logged("Entering connector main loop"), idleRuns + 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(phone.logged("connectionStateChange, Connecting") >= 1, 30000);
+    joined.restart();
+    QVERIFY(phone.client->Initialize(&phone.contacts, &phone.session, nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(phone.logged("connectionStateChange, Connected"), 2, 30000);
+    const qint64 signInToConnectedMs = joined.elapsed();
+
+    // The client goes: the host waits again, and says so once.
+    phone.client.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(phone.hostSaid("Waiting for the client on "), 2, 30000);
+    QCOMPARE(phone.host.processId(), hostPid);
+    QCOMPARE(phone.host.state(), QProcess::Running);
+    // Nothing ran for the socket a crash left, nor while no client was there: one run for the
+    // client's start and one after the sign-out.
+    QCOMPARE(idleRuns, 0);
+    QCOMPARE(idleBytes, 0);
+    QCOMPARE(phone.logged("Entering connector main loop"), 2);
+    QCOMPARE(phone.hostSaid("The client listens on " + phone.socket()), 2);
+    qInfo("without a client for %lld ms: %d connector runs, %lld bytes in the plug-in's log, 1 line of the host",
+          idleMs, idleRuns, idleBytes);
+    qInfo("from the client's start to the phone connected: %lld ms; from a sign-in after a sign-out: %lld ms",
+          startToConnectedMs, signInToConnectedMs);
+
+    // Asked to stop, it ends at once and well.
+    phone.host.terminate();
+    QVERIFY(phone.host.waitForFinished(30000));
+    QCOMPARE(phone.host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(phone.host.exitCode(), 0);
+}
+
+// A client that refuses the phone (the user rejected the add-in) ends each run at once: the
+// host tries again only after a pause that doubles, not in a loop.
+void InstalledProgramTest::installedHostPausesForAClientThatRefusesThePhone()
+{
+    PhoneSession phone(fileText(installed(PhoneUnit)));
+    QVERIFY(phone.isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(phone.hostSaid("Waiting for the client on "), 1, 30000);
+    phone.setAddinPolicy("reject_by_default");
+    QVERIFY(phone.startClient());
+    QTRY_VERIFY_WITH_TIMEOUT(phone.logged("Entering connector main loop") >= 3, 60000);
+    // When each run began, by the plug-in's log.
+    QList<QDateTime> starts;
+    for (const QString& line : fileText(phone.pluginLog()).split('\n')) {
+        if (line.contains("Entering connector main loop"))
+            starts << QDateTime::fromString(line.left(23), "yyyy-MM-dd HH:mm:ss.zzz");
+    }
+    QVERIFY2(starts.size() >= 3, qPrintable(fileText(phone.pluginLog())));
+    QVERIFY(fileText(phone.pluginLog()).contains("connectionStateChange, Not connected"));
+    const qint64 firstPause = starts.at(0).msecsTo(starts.at(1));
+    const qint64 secondPause = starts.at(1).msecsTo(starts.at(2));
+    QVERIFY2(firstPause >= 1000 && secondPause >= 2000, qPrintable(QString("%1 ms, %2 ms").arg(firstPause).arg(secondPause)));
 }
 
 void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()

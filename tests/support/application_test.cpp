@@ -97,8 +97,9 @@ ApplicationRun::Home::Home()
     qputenv("XDG_CONFIG_HOME", (folder.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
     qputenv("TELVARION_REGISTRY_FILE", (folder.path() + "/registry.ini").toUtf8());
-    // The single-instance socket of this run, apart from any other program's.
-    qputenv("TMPDIR", folder.path().toUtf8());
+    // The single-instance socket of this run, apart from any other program's: the folder is
+    // this user's alone, as a runtime folder is.
+    qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
 }
 
 ApplicationRun::DataFolder::DataFolder(Environment& environment, User user)

@@ -9,7 +9,9 @@ namespace TestSupport {
 
 ProgramHome::ProgramHome()
 {
-    m_Valid = m_Root.isValid() && QDir().mkpath(path("tmp"));
+    // The runtime folder, where the program keeps its sockets, is the user's alone.
+    m_Valid = m_Root.isValid() && QDir().mkpath(path("tmp")) && QDir().mkpath(path("runtime"))
+        && QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 ProgramCopy::ProgramCopy(const QString& programFolder, const QString& program, const QString& shippedSettings)
@@ -56,6 +58,7 @@ QProcessEnvironment ProgramHome::environment() const
     env.insert("TELVARION_REGISTRY_FILE", path("registry.ini"));
     env.insert("TELVARION_API_SOCKET", path("api"));
     env.insert("TMPDIR", path("tmp"));
+    env.insert("XDG_RUNTIME_DIR", path("runtime"));
     env.insert("XDG_DATA_HOME", path("share"));
     env.insert("XDG_CONFIG_HOME", path("config"));
     env.insert("QT_QPA_PLATFORM", "offscreen");

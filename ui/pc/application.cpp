@@ -336,6 +336,9 @@ bool Application::initialize()
     migrateDataFolder(dataPath);
     prepareLogFolders(dataPath);
     applyLoggingSetting();
+    // The hand-off's socket was set up before the log ran.
+    for (const QString& line : handOverReport())
+        LOG_WARNING << line;
     setupBreakpad();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // Before the first scene: the backend cannot change once one exists.

@@ -4,9 +4,11 @@
 #include "single_instance_frame.h"
 
 #include <LocalServer/exclusive_server.h>
+#include <UserSockets/user_sockets.h>
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -52,7 +54,12 @@ QtSingleApplication::QtSingleApplication(const QString& id, int& argc, char** ar
     , m_Id(id)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Single-instance hand-off"), ConnectionLimits, this))
 {
-    m_Running = m_Server->listen(serverName(m_Id)) == LocalServer::ExclusiveServer::HeldElsewhere;
+    const LocalServer::ExclusiveServer::ListenResult listened = m_Server->listen(serverName(m_Id));
+    m_Running = listened == LocalServer::ExclusiveServer::HeldElsewhere;
+    m_Report = m_Server->listenReport();
+    if (listened == LocalServer::ExclusiveServer::Failed)
+        m_Report.append(QStringLiteral("Single-instance hand-off: until it listens, later starts of the program "
+                                       "do not find this instance and run beside it"));
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &QtSingleApplication::onNewConnection);
 }
 
@@ -73,11 +80,22 @@ bool QtSingleApplication::sendMessage(const QString& message, int timeout)
 {
     if (!m_Running)
         return false;
+    const QString path = LocalServer::ExclusiveServer::socketPath(serverName(m_Id));
+    if (path.isEmpty())
+        return false;
     const QDeadlineTimer deadline(timeout);
     QLocalSocket socket;
     // The owner takes the name before it listens: a start at the same moment may come first.
     for (;;) {
-        socket.connectToServer(serverName(m_Id));
+        std::string why;
+        if (UserSockets::entry(QFile::encodeName(path).toStdString(), &why) == UserSockets::Entry::Foreign) {
+            // Whoever owns it would receive the links this start hands over.
+            m_Refusal = QStringLiteral("Single-instance hand-off: the socket %1 is not trusted (%2): nothing "
+                                       "handed over")
+                            .arg(path, QString::fromStdString(why));
+            return false;
+        }
+        socket.connectToServer(path);
         if (socket.waitForConnected(int(deadline.remainingTime())))
             break;
         if (deadline.hasExpired())

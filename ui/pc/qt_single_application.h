@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 class QLocalSocket;
 
@@ -29,8 +30,13 @@ public:
     static QString serverName(const QString& id);
 
     // Hands the text to the running instance, waiting for it to listen when it has only just
-    // started; false when none took it within `timeout` ms.
+    // started; false when none took it within `timeout` ms, or its socket is not to be trusted.
     bool sendMessage(const QString& message, int timeout = 5000);
+    // What was refused or failed in setting up the hand-off, a line each: the socket is set up
+    // before the program's log runs, which tells it once it does.
+    QStringList handOverReport() const { return m_Report; }
+    // Why the last sendMessage() handed nothing to a socket it found; empty when it tried.
+    QString handOverRefusal() const { return m_Refusal; }
 
 signals:
     // On the GUI thread of the running instance, once per message.
@@ -42,4 +48,6 @@ private:
     QString m_Id;
     LocalServer::ExclusiveServer* m_Server;
     bool m_Running = false;
+    QStringList m_Report;
+    QString m_Refusal;
 };

@@ -2,7 +2,8 @@
 #include "console_observer.h"
 
 #include "TelvarionApi/api.h"
-#include "TelvarionApi/wire.h"
+
+#include <UserSockets/user_sockets.h>
 
 #include <cstdio>
 #include <poll.h>
@@ -17,7 +18,12 @@
 int main(int argc, char* argv[])
 {
     if (argc > 1 && std::string(argv[1]) == "--socket") {
-        std::puts(TelvarionApi::Wire::socketPath().c_str());
+        const UserSockets::Place place = UserSockets::addinSocketPath();
+        if (!place.notice.empty())
+            std::fprintf(stderr, "%s\n", place.notice.c_str());
+        if (place.path.empty())
+            return 1;
+        std::puts(place.path.c_str());
         return 0;
     }
     Host::ConsoleObserver observer(stdout);

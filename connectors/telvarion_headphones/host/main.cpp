@@ -1,3 +1,4 @@
+#include "client_follower.h"
 #include "connector_host.h"
 
 #include <csignal>
@@ -17,20 +18,45 @@ std::string defaultLibraryPath(const char* program)
     return folder + "/connectors/libTelvarionPolyphone.so";
 }
 
+// This program, to run the connector in a process of its own.
+std::string ownPath(const char* program)
+{
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return program;
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
 } // namespace
 
-// Usage: TelvarionConnectorHost [library]
+// Usage: TelvarionConnectorHost [--wait] [library]
 // Runs the connector until it stops by itself (the client signs out or goes away). On SIGINT
 // or SIGTERM the host stops it by ending the process: a connector offers no other way.
+// With --wait (the user service) it runs the connector whenever a client of the user takes
+// add-ins, and waits for one meanwhile, until SIGINT or SIGTERM.
 int main(int argc, char* argv[])
 {
-    const std::string path = argc > 1 ? argv[1] : defaultLibraryPath(argv[0]);
+    const bool follow = argc > 1 && std::string(argv[1]) == "--wait";
+    const int libraryArgument = follow ? 2 : 1;
+    const std::string path = argc > libraryArgument ? argv[libraryArgument] : defaultLibraryPath(argv[0]);
 
     // Signals are taken here, never on the connector's thread, which inherits this mask.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    if (follow) {
+        sigset_t followed = stopSignals;
+        sigaddset(&followed, SIGCHLD);
+        pthread_sigmask(SIG_BLOCK, &followed, nullptr);
+        // A library that is not there is not waited for.
+        if (::access(path.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "Cannot load the connector: %s cannot be read\n", path.c_str());
+            return 1;
+        }
+        return Host::followClient(ownPath(argv[0]), path);
+    }
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     Host::ConnectorHost host;

@@ -262,8 +262,14 @@ int main(int argc, char* argv[])
         }
         words.append(*word);
     }
-    const QString name = Wire::defaultName();
+    // Where the client listens, and what was refused on the way there.
+    const UserSockets::Place place = Wire::place();
+    const QString name = QFile::decodeName(place.path.c_str());
     if (words.value(0) == QLatin1String("--socket")) {
+        if (!place.notice.empty())
+            print(stderr, QString::fromStdString(place.notice));
+        if (place.path.empty())
+            return NoClient;
         print(stdout, name);
         return Done;
     }
@@ -292,6 +298,16 @@ int main(int argc, char* argv[])
     if (given.toUtf8().size() > Wire::MaxLineLength) {
         print(stderr, tooLong("command"));
         return Refused;
+    }
+    if (place.path.empty()) {
+        print(stderr, QString::fromStdString(place.notice));
+        return NoClient;
+    }
+    std::string why;
+    if (UserSockets::entry(place.path, &why) == UserSockets::Entry::Foreign) {
+        // Whoever owns it would read the commands and answer in the client's name.
+        print(stderr, QStringLiteral("The socket %1 is not trusted (%2): nothing sent.").arg(name, QString::fromStdString(why)));
+        return NoClient;
     }
     Connection connection(name);
     const Exit opened = connection.open();

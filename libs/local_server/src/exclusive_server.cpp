@@ -1,6 +1,7 @@
 #include <LocalServer/exclusive_server.h>
 
 #include <Tesk/Core/Logging/ApacheLogger.h>
+#include <UserSockets/user_sockets.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,16 +50,46 @@ ExclusiveServer::~ExclusiveServer()
 
 QString ExclusiveServer::socketPath(const QString& name)
 {
-    if (name.startsWith(QLatin1Char('/')))
-        return name;
-    return QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
+    return QFile::decodeName(UserSockets::socketPath(QFile::encodeName(name).toStdString()).path.c_str());
+}
+
+bool ExclusiveServer::setAsideForeign(const QString& path, const char* what)
+{
+    std::string why;
+    if (UserSockets::entry(QFile::encodeName(path).toStdString(), &why) != UserSockets::Entry::Foreign)
+        return true;
+    const QString told = QStringLiteral("the %1 %2 is not trusted (%3)").arg(QLatin1String(what), path, QString::fromStdString(why));
+    if (!QFile::remove(path)) {
+        report(LevelError, told + QStringLiteral(" and cannot be removed: nothing is served there"));
+        return false;
+    }
+    report(LevelWarning, told + QStringLiteral(": removed, and this process takes the name"));
+    return true;
+}
+
+void ExclusiveServer::report(unsigned short level, const QString& text)
+{
+    SERVER_LOG(level) << m_Purpose << ": " << text;
+    m_Report.append(m_Purpose + QStringLiteral(": ") + text);
 }
 
 ExclusiveServer::ListenResult ExclusiveServer::listen(const QString& name)
 {
     close();
-    m_Name = name;
-    const QString lockPath = socketPath(name) + QStringLiteral(".lock");
+    m_Report.clear();
+    const UserSockets::Place place = UserSockets::socketPath(QFile::encodeName(name).toStdString());
+    if (place.path.empty()) {
+        report(LevelError, QStringLiteral("no socket for %1: %2").arg(name, QString::fromStdString(place.notice)));
+        return Failed;
+    }
+    if (!place.notice.empty())
+        report(LevelWarning, QString::fromStdString(place.notice));
+    m_Name = QFile::decodeName(place.path.c_str());
+    const QString lockPath = m_Name + QStringLiteral(".lock");
+    // A lock that another user made is nobody's claim on the name: were it taken for one, a
+    // file anyone could make would keep the program from starting.
+    if (!setAsideForeign(lockPath, "lock file"))
+        return Failed;
     auto lock = std::make_unique<QLockFile>(lockPath);
     // Held for as long as the owner lives, however long that is; a dead owner's lock is
     // recognised by its process id.
@@ -66,26 +97,26 @@ ExclusiveServer::ListenResult ExclusiveServer::listen(const QString& name)
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)
             return HeldElsewhere;
-        SERVER_LOG(LevelError) << m_Purpose << ": cannot take the lock " << lockPath
-                               << (lock->error() == QLockFile::PermissionError ? " (no permission)" : "");
+        report(LevelError, QStringLiteral("cannot take the lock ") + lockPath
+                               + (lock->error() == QLockFile::PermissionError ? QStringLiteral(" (no permission)") : QString()));
         return Failed;
     }
     m_Lock = std::move(lock);
+    setAsideForeign(m_Name, "socket");
     // Whatever socket file is there was left by an owner that died: the lock is ours now.
-    QLocalServer::removeServer(name);
+    QLocalServer::removeServer(m_Name);
     // Qt closes a server whose accept fails and removes its socket file without a word, and
-    // a cleaner of the temporary folder may remove the file too: a change in the folder is
+    // a cleaner of the folder may remove the file too: a change in the folder is
     // how the server learns of it.
     m_Watcher = new QFileSystemWatcher(this);
-    m_Watcher->addPath(QFileInfo(socketPath(name)).absolutePath());
-    connect(m_Watcher, &QFileSystemWatcher::directoryChanged, this, &ExclusiveServer::checkListening);
+    m_Watcher->addPath(QFileInfo(m_Name).absolutePath());
+    connect(m_Watcher, &QFileSystemWatcher::directoryChanged, this, &ExclusiveServer::onFolderChanged);
     if (openSocket())
         return Listening;
-    SERVER_LOG(LevelError) << m_Purpose << ": cannot listen on " << name << ": " << m_Server->errorString();
+    report(LevelError, QStringLiteral("cannot listen on %1: %2").arg(m_Name, m_Server->errorString()));
     m_ReportedStop = true;
     // A name that cannot be listened on stays ours: it is tried again.
-    if (m_Limits.retryMs > 0)
-        m_Retry->start();
+    tryLater();
     return Failed;
 }
 
@@ -101,6 +132,7 @@ bool ExclusiveServer::openSocket()
 void ExclusiveServer::close()
 {
     m_Retry->stop();
+    m_TryFailed = false;
     delete m_Watcher;
     m_Watcher = nullptr;
     m_OverdueTimer->stop();
@@ -193,12 +225,28 @@ bool ExclusiveServer::ensureListening()
     return isListening();
 }
 
+void ExclusiveServer::onFolderChanged()
+{
+    // After a try that failed the next one waits for its time: Qt makes and removes an entry
+    // of its own in the folder at each try, which would call the next one at once, for as long
+    // as it fails.
+    if (!m_TryFailed)
+        checkListening();
+}
+
+void ExclusiveServer::tryLater()
+{
+    m_TryFailed = true;
+    if (m_Limits.retryMs > 0)
+        m_Retry->start();
+}
+
 void ExclusiveServer::checkListening()
 {
     if (!m_Lock)
         return;
     // Qt closes a server whose accept fails (out of descriptors) and removes its socket
-    // file without a word, and a cleaner of the temporary folder may remove the file too.
+    // file without a word, and a cleaner of its folder may remove the file too.
     const bool serving = m_Server && m_Server->errorString().isEmpty() && QFileInfo::exists(m_Server->fullServerName());
     if (serving) {
         if (m_ReportedStop)
@@ -213,10 +261,10 @@ void ExclusiveServer::checkListening()
     }
     QLocalServer::removeServer(m_Name);
     if (!openSocket()) {
-        if (m_Limits.retryMs > 0)
-            m_Retry->start();
+        tryLater();
         return;
     }
+    m_TryFailed = false;
     m_Retry->stop();
     SERVER_LOG(LevelInfo) << m_Purpose << ": listening again on " << m_Name;
     m_ReportedStop = false;

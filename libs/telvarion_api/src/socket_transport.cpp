@@ -2,6 +2,8 @@
 
 #include "TelvarionApi/api_log.h"
 
+#include <UserSockets/user_sockets.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -51,6 +53,15 @@ bool SocketTransport::connectAndGreet()
         return false;
     }
     std::memcpy(address.sun_path, m_Path.c_str(), m_Path.size() + 1);
+    // Whoever owns a socket another user made would pose as the client to the add-in.
+    std::string why;
+    if (UserSockets::entry(m_Path, &why) == UserSockets::Entry::Foreign) {
+        if (!m_RefusalReported)
+            logLine("the socket " + m_Path + " is not trusted (" + why + "): not connected");
+        m_RefusalReported = true;
+        return false;
+    }
+    m_RefusalReported = false;
 
     // Non-blocking from the start: a hung client with a full backlog must not hold the
     // connector's thread in connect.

@@ -1,6 +1,9 @@
 #include "TelvarionApi/transport.h"
 
+#include "TelvarionApi/api_log.h"
 #include "TelvarionApi/socket_transport.h"
+
+#include <UserSockets/user_sockets.h>
 
 #include <mutex>
 
@@ -24,7 +27,12 @@ TransportFactory& factory()
 
 TransportFactory socketTransportFactory()
 {
-    return [] { return std::make_unique<SocketTransport>(Wire::socketPath()); };
+    return [] {
+        const UserSockets::Place place = UserSockets::addinSocketPath();
+        if (!place.notice.empty())
+            logLine(place.notice);
+        return std::make_unique<SocketTransport>(place.path);
+    };
 }
 
 void setTransportFactory(TransportFactory newFactory)

@@ -1,12 +1,13 @@
 #include "TelvarionApi/wire.h"
 
+#include <UserSockets/user_sockets.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <unistd.h>
 #include <vector>
 
 namespace TelvarionApi {
@@ -365,31 +366,7 @@ bool decodeEvent(const std::string& line, Event& event, std::string& error)
 
 std::string socketPath()
 {
-    if (const char* path = std::getenv("TELVARION_API_SOCKET"); path && *path)
-        return path;
-    const char* folder = std::getenv("TMPDIR");
-    std::string result = folder && *folder ? folder : "/tmp";
-    if (result.back() != '/')
-        result += '/';
-    return result + socketName();
-}
-
-std::string socketName()
-{
-    std::string dataHome;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        dataHome = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        dataHome = std::string(home) + "/.local/share";
-    // FNV-1a: the client computes the same.
-    std::uint32_t hash = 2166136261u;
-    for (const char byte : dataHome) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 16777619u;
-    }
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08x", hash);
-    return "telvarion-api-" + std::to_string(getuid()) + "-" + hex;
+    return UserSockets::addinSocketPath().path;
 }
 
 void LineBuffer::append(const char* bytes, std::size_t count)

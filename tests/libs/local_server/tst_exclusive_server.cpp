@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +43,15 @@ int connectTo(const QString& path)
     return descriptor;
 }
 
+// Every record, for a failure's message.
+QString logged(const Tesk::Core::Logging::RecordCapture& logs)
+{
+    QStringList texts;
+    for (const Tesk::Core::Logging::Record& record : logs.records())
+        texts << record.text;
+    return texts.join('\n');
+}
+
 int openDescriptors()
 {
     return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
@@ -60,6 +71,9 @@ private slots:
     void aDeletedSocketFileIsNoticedWithoutATimer();
     void aNameThatCannotBeServedIsLogged_data();
     void aNameThatCannotBeServedIsLogged();
+    void filesOfAnotherUserAreNoClaim_data();
+    void filesOfAnotherUserAreNoClaim();
+    void noFolderToTrustIsToldAndNothingServed();
 
 private:
     QString name(const QString& leaf) const { return m_Folder->filePath(leaf); }
@@ -210,7 +224,7 @@ void ExclusiveServerTest::aNameThatCannotBeServedIsLogged_data()
     QTest::addColumn<QString>("leaf");
     QTest::addColumn<QString>("logged");
 
-    QTest::newRow("no folder for the lock") << "missing/s" << "cannot take the lock";
+    QTest::newRow("no folder for the socket") << "missing/s" << "no socket for ";
     // A socket path must fit in 108 bytes; a lock file has no such bound.
     QTest::newRow("name too long") << QString(120, 'n') << "cannot listen on";
 }
@@ -223,6 +237,85 @@ void ExclusiveServerTest::aNameThatCannotBeServedIsLogged()
     ExclusiveServer server("failing test", TestLimits);
     QCOMPARE(server.listen(name(leaf)), ExclusiveServer::Failed);
     QVERIFY(logs.contains("failing test: " + logged, 4));
+}
+
+void ExclusiveServerTest::filesOfAnotherUserAreNoClaim_data()
+{
+    QTest::addColumn<QString>("leaf");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("a lock of another user's") << "s.lock" << false << "it belongs to user 65534";
+    QTest::newRow("a socket of another user's") << "s" << false << "it belongs to user 65534";
+    QTest::newRow("a lock that is a link") << "s.lock" << true << "it is a symbolic link";
+}
+
+// Another user of the machine made the file where the name's owner keeps its own: the file
+// is nobody's claim, and the server takes the name, saying what it removed.
+void ExclusiveServerTest::filesOfAnotherUserAreNoClaim()
+{
+    QFETCH(QString, leaf);
+    QFETCH(bool, link);
+    QFETCH(QString, why);
+    const QString path = name(leaf);
+    const QString made = link ? name("target") : path;
+    if (leaf.endsWith(".lock")) {
+        // As a live owner writes it: this very process holds it, by what it says.
+        QFile lock(made);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                   + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+    } else {
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(made).constData(), sizeof(address.sun_path));
+        QCOMPARE(::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(descriptor);
+    }
+    if (link)
+        QVERIFY(QFile::link(made, path));
+    else if (::lchown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
+        QSKIP("files cannot be given to another user here (the tests do not run as root)");
+
+    Tesk::Core::Logging::RecordCapture logs;
+    ExclusiveServer server("squatted test", TestLimits);
+    QCOMPARE(server.listen(name("s")), ExclusiveServer::Listening);
+    const QString told = QString("squatted test: the %1 %2 is not trusted (%3")
+                             .arg(leaf.endsWith(".lock") ? "lock file" : "socket", path, why);
+    QVERIFY2(logs.contains(told, 3), qPrintable(logged(logs)));
+    QVERIFY(server.listenReport().first().startsWith(told));
+    QSignalSpy accepted(&server, &ExclusiveServer::newConnection);
+    QLocalSocket client;
+    client.connectToServer(name("s"));
+    QVERIFY(client.waitForConnected(5000));
+    QVERIFY(accepted.wait());
+}
+
+void ExclusiveServerTest::noFolderToTrustIsToldAndNothingServed()
+{
+    // No runtime folder, and the folder that would stand in for it is another user's.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("XDG_CACHE_HOME", cache);
+    });
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", m_Folder->path().toUtf8());
+    QVERIFY(QDir().mkdir(name("telvarion-runtime")));
+    if (::chown(QFile::encodeName(name("telvarion-runtime")).constData(), 65534, 65534) != 0)
+        QSKIP("files cannot be given to another user here (the tests do not run as root)");
+
+    Tesk::Core::Logging::RecordCapture logs;
+    ExclusiveServer server("homeless test", TestLimits);
+    QCOMPARE(server.listen("s"), ExclusiveServer::Failed);
+    QVERIFY2(logs.contains("homeless test: no socket for s: $XDG_RUNTIME_DIR is not set, and " + name("telvarion-runtime")
+                               + " is refused: it belongs to user 65534",
+                           4),
+             qPrintable(logged(logs)));
+    QVERIFY(!server.isListening());
+    QVERIFY(QDir(name("telvarion-runtime")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ExclusiveServerTest)

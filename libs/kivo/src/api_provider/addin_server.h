@@ -31,7 +31,8 @@ public:
     ~AddinServer() override;
 
     // $TELVARION_API_SOCKET when set, else "telvarion-api-<user id>-<hash of the data home>"
-    // in the temporary folder: one client per user and data home.
+    // in the user's own folder for sockets: one client per user and data home
+    // (UserSockets::addinSocket(), where the add-ins look).
     static QString defaultName();
     // Takes over a socket left by a client that ended without closing it, never one that
     // another client serves.

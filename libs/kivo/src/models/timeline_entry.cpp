@@ -274,12 +274,15 @@ void TimelineEntryVoiceMail::openFaxMessage()
 
 void TimelineEntryVoiceMail::writeAndOpenFax()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    // In the user's own cache, not the shared temporary folder, where another user could make
+    // the file of this name first and read the fax, or point it at a file of the user's.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/faxes");
     QString name = getEntryId();
     name.replace(QRegExp(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     const QString path = folder + QStringLiteral("/fax-") + name + QStringLiteral(".pdf");
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(m_Media) != m_Media.size()) {
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(m_Media) != m_Media.size()) {
         setMediaState(StorageFull);
         return;
     }

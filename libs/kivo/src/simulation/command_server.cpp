@@ -23,9 +23,9 @@ using Tesk::Core::Logging::LevelWarning;
 
 // A command is typed by a person or sent by a script at once; a connection that has not
 // said its first line in a minute goes. Every place may be taken by a new connection, and
-// one more arrives before it is turned away. The socket is a demonstration's: a socket that
-// cannot be listened on again is tried again only at the next change in its folder.
-constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{CommandServer::MaxConnections + 1, 60000, 0};
+// one more arrives before it is turned away. A socket that cannot be listened on (out of
+// descriptors) is tried again as the others are: nothing else would change in its folder.
+constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{CommandServer::MaxConnections + 1, 60000};
 
 // What the client reads ahead of a connection: enough to see that a line is too long, no
 // more, so that a flood of lines waits in the sender's socket.

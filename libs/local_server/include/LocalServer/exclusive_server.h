@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -39,8 +40,8 @@ public:
     {
         int maxWaiting;       // connections that have not delivered a whole message yet
         int firstMessageMs;   // how long such a connection may stay
-        // How soon a server that could not listen again tries once more; 0 for never (the
-        // next change in the socket's folder still tries).
+        // How soon a server that could not listen again tries once more; changes in the
+        // socket's folder meanwhile wait for it. 0 for never.
         int retryMs = 2000;
     };
 
@@ -49,10 +50,13 @@ public:
     // Closes the socket before it gives the name up.
     ~ExclusiveServer() override;
 
-    // Where QLocalServer puts the socket file of a name: the name itself when it is a
-    // path, else the temporary folder.
+    // Where the socket file of a name is: the name itself when it is a path, else the name
+    // in the user's own folder for sockets (UserSockets); empty when there is no such place to
+    // trust.
     static QString socketPath(const QString& name);
 
+    // A name is looked up as socketPath() does; what was refused on the way is logged. A lock
+    // or socket file there that another user owns is removed, never taken for an owner.
     ListenResult listen(const QString& name);
     void close();
     bool isListening() const;
@@ -60,6 +64,9 @@ public:
     // it does not; whether it listens afterwards.
     bool ensureListening();
     QString fullServerName() const;
+    // The warnings and errors the last listen() logged, each with the server's purpose: for
+    // a program that listens before its log runs.
+    QStringList listenReport() const { return m_Report; }
 
     // The connection has delivered a whole message: from now on its receiver decides how
     // long it stays.
@@ -77,11 +84,17 @@ private:
     };
 
     bool openSocket();
+    // False, logged, when a file of another user's is at `path` and cannot be removed.
+    bool setAsideForeign(const QString& path, const char* what);
+    void report(unsigned short level, const QString& text);
     void onNewConnection();
     void closeOverdue();
     void closeWaiting(QLocalSocket* socket);
     void scheduleOverdueCheck();
     void checkListening();
+    void onFolderChanged();
+    // A try failed: the next one is at the retry's time.
+    void tryLater();
     void logClosedWaiting();
 
     const QString m_Purpose;
@@ -93,8 +106,10 @@ private:
     QTimer* m_OverdueTimer;
     QTimer* m_Retry;
     QFileSystemWatcher* m_Watcher = nullptr;
+    QStringList m_Report;
     int m_ClosedWaiting = 0;
     bool m_ReportedStop = false;
+    bool m_TryFailed = false;
 };
 
 } // namespace LocalServer

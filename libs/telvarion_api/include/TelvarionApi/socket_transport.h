@@ -43,6 +43,8 @@ private:
     int m_Socket = -1;
     bool m_Wanted = false;
     bool m_LossReported = false;
+    // A socket of another user's is told once, not at every try.
+    bool m_RefusalReported = false;
     Wire::LineBuffer m_Lines;
     // Events for the next receive: a loss, and what arrived while a command waited.
     std::vector<Event> m_Pending;

@@ -36,13 +36,9 @@ bool decodeResult(const std::string& line, ApiResult& result, std::string& error
 // False, with the reason in `error`, when the line is not a well-formed event.
 bool decodeEvent(const std::string& line, Event& event, std::string& error);
 
-// The socket of the client of this user and data folder: $TELVARION_API_SOCKET when set,
-// else socketName() in $TMPDIR or /tmp.
+// The socket of the client of this user and data folder (UserSockets::addinSocketPath());
+// empty when no folder of the user's own can be trusted.
 std::string socketPath();
-// "telvarion-api-<user id>-<hash of the data home>": a client and its add-ins share the
-// user's data home ($XDG_DATA_HOME, else ~/.local/share), so a program run with a data home
-// of its own, such as a test, never meets the user's client.
-std::string socketName();
 
 // Splits a byte stream into lines, dropping a line that grows past MaxLineBytes.
 class LineBuffer

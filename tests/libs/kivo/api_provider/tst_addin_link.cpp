@@ -19,9 +19,11 @@
 #include "TelvarionApi/wire.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -900,35 +902,44 @@ void AddinLinkTest::clientAndAddinAgreeOnTheSocket_data()
 {
     QTest::addColumn<QByteArray>("dataHome");
     QTest::addColumn<QByteArray>("home");
-    QTest::addColumn<QByteArray>("temporary");
+    QTest::addColumn<bool>("runtimeFolder");
 
-    QTest::newRow("data home") << QByteArray("/srv/profiles/ann/share") << QByteArray("/home/ann") << QByteArray();
-    QTest::newRow("home only") << QByteArray() << QByteArray("/home/b\xc3\xa9" "a") << QByteArray();
-    QTest::newRow("nothing") << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("own temporary folder") << QByteArray() << QByteArray("/home/ann") << QByteArray("/var/tmp/");
+    QTest::newRow("data home") << QByteArray("/srv/profiles/ann/share") << QByteArray("/home/ann") << true;
+    QTest::newRow("home only") << QByteArray() << QByteArray("/home/b\xc3\xa9" "a") << true;
+    QTest::newRow("nothing") << QByteArray() << QByteArray() << true;
+    QTest::newRow("no runtime folder") << QByteArray() << QByteArray("/home/ann") << false;
 }
 
+// The client listens where the add-ins look, whichever folders the session names.
 void AddinLinkTest::clientAndAddinAgreeOnTheSocket()
 {
     QFETCH(QByteArray, dataHome);
     QFETCH(QByteArray, home);
-    QFETCH(QByteArray, temporary);
-    const QByteArray saved[] = {qgetenv("TELVARION_API_SOCKET"), qgetenv("XDG_DATA_HOME"), qgetenv("HOME"),
-                                qgetenv("TMPDIR")};
-    const char* const names[] = {"TELVARION_API_SOCKET", "XDG_DATA_HOME", "HOME", "TMPDIR"};
-    const QByteArray wanted[] = {QByteArray(), dataHome, home, temporary};
-    for (int i = 0; i < 4; ++i)
+    QFETCH(bool, runtimeFolder);
+    QTemporaryDir runtime;
+    QTemporaryDir cache;
+    QVERIFY(runtime.isValid() && cache.isValid());
+    const char* const names[] = {"TELVARION_API_SOCKET", "XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
+    const QByteArray wanted[] = {QByteArray(), dataHome, home, runtimeFolder ? runtime.path().toUtf8() : QByteArray(),
+                                 cache.path().toUtf8()};
+    QByteArray saved[5];
+    for (int i = 0; i < 5; ++i) {
+        saved[i] = qgetenv(names[i]);
         wanted[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], wanted[i]);
+    }
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 5; ++i)
+            saved[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
+    });
 
-    const QString client = QDir::cleanPath(QDir::tempPath()) + '/' + Kivo::ApiProvider::AddinServer::defaultName();
+    Kivo::ApiProvider::AddinServer client;
+    QVERIFY(client.listen(Kivo::ApiProvider::AddinServer::defaultName()));
     const QString addin = QString::fromStdString(TelvarionApi::Wire::socketPath());
+    QCOMPARE(addin, client.fullServerName());
+    QCOMPARE(QFileInfo(addin).path(), runtimeFolder ? runtime.path() : cache.filePath("telvarion-runtime"));
+    // Another data home is another client's.
     qputenv("XDG_DATA_HOME", "/elsewhere");
-    const QString elsewhere = Kivo::ApiProvider::AddinServer::defaultName();
-
-    for (int i = 0; i < 4; ++i)
-        saved[i].isEmpty() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
-    QCOMPARE(addin, client);
-    QVERIFY(!client.endsWith(elsewhere));
+    QVERIFY(QString::fromStdString(TelvarionApi::Wire::socketPath()) != addin);
 }
 
 void AddinLinkTest::aRejectedAddinIsRefused()

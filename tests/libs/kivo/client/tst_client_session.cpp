@@ -250,7 +250,7 @@ void ClientSessionTest::signInWithoutAConfigurationIsRefused()
 {
     // A client set up with the program's configurations, of which there are none.
     QTemporaryDir folder;
-    qputenv("TMPDIR", folder.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
     Tesk::Bytes key;
     key.Copy(Kivo::Configuration::BuiltinKey, Kivo::Configuration::BuiltinKeyLength);
     Tesk::Crypto::Blowfish decryptor;

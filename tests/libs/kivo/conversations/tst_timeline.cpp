@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -236,6 +238,18 @@ void TimelineTest::faxIsSavedAsDocument()
     QFile file(folder.filePath("fax.pdf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("%PDF-1.4"));
+    // Opened, it is written where only the user may read it, never in the shared temporary
+    // folder, and offered from there.
+    QSignalSpy ready(m_Timeline.get(), &Timeline::faxReady);
+    fax->openFaxMessage();
+    QTRY_COMPARE(ready.size(), 1);
+    const QString copy = ready.first().first().toString();
+    QVERIFY2(copy.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + '/'), qPrintable(copy));
+    QCOMPARE(QFileInfo(copy).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+    QFile opened(copy);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QVERIFY(opened.readAll().startsWith("%PDF-1.4"));
     // A folder that cannot be written to leaves the message where it was.
     QVERIFY(!fax->saveMediaTo(folder.filePath("missing/fax.pdf")));
     QCOMPARE(fax->getMediaState(), int(TimelineEntryVoiceMail::StorageFull));

@@ -10,7 +10,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <Tesk/Core/Logging/RecordCapture.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -28,6 +35,7 @@ private slots:
     void junkIsAnsweredNeverObeyed();
     void onlyTheUserMayConnect();
     void oneClientServesTheCommands();
+    void aServerThatCannotListenTriesAgain();
     void idleServerRunsNoTimer();
     void idleConnectionsMakeWay_data();
     void idleConnectionsMakeWay();
@@ -58,7 +66,7 @@ private:
     // Sends `bytes` and reads every line the server writes until it answers `answers` times
     // or closes the connection.
     QStringList exchange(QLocalSocket& socket, const QByteArray& bytes, int answers = 1);
-    QProcess* simulate(const QStringList& arguments, const QString& temporaryFolder);
+    QProcess* simulate(const QStringList& arguments, const QString& runtimeFolder);
     // Serves the commands on the socket that TelvarionSimulate finds in `folder`.
     void listenWhereTheCommandLooks(const QString& folder);
     // A connection that sends `help` again and again and reads no answer: the client's side
@@ -189,6 +197,59 @@ void TestCommandServer::oneClientServesTheCommands()
     m_Server.reset();
     QVERIFY(!QFileInfo::exists(m_Name));
     QVERIFY(second.listen(m_Name));
+}
+
+// The descriptor the server listens on: the one bound in `folder` that takes connections
+// (Qt binds it under a name of its own there and then moves the file into place).
+static int listeningDescriptor(const QString& folder)
+{
+    for (const QString& entry : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const int descriptor = entry.toInt();
+        sockaddr_un address = {};
+        socklen_t length = sizeof(address);
+        int accepting = 0;
+        socklen_t size = sizeof(accepting);
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sun_family == AF_UNIX
+            && QFile::decodeName(address.sun_path).startsWith(folder + '/')
+            && ::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) == 0 && accepting)
+            return descriptor;
+    }
+    return -1;
+}
+
+// The socket file went (a cleaner) while the process had no descriptor to spare for a new
+// one: the server tries again by itself once it has, though nothing more changes in its folder.
+void TestCommandServer::aServerThatCannotListenTriesAgain()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    const int listening = listeningDescriptor(m_Folder.path());
+    QVERIFY(listening >= 0);
+    // Every number below the server's own is taken, and none from it on may be opened: the
+    // server's next socket has nowhere to go.
+    QList<int> fillers;
+    for (int filler = ::open("/dev/null", O_RDONLY | O_CLOEXEC); filler >= 0 && filler < listening;
+         filler = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+        fillers.append(filler);
+    if (!fillers.isEmpty() && fillers.last() > listening)
+        ::close(fillers.takeLast());
+    rlimit saved = {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(listening);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool removed = QFile::remove(m_Name);
+    // Noticed at once, and tried at once, in vain.
+    const bool stopped =
+        QTest::qWaitFor([&logs] { return logs.contains("Simulated service commands: the server on ", 4); });
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    for (const int filler : qAsConst(fillers))
+        ::close(filler);
+    QVERIFY(removed && stopped);
+    QVERIFY(!QFileInfo::exists(m_Name));
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_Name), 10000);
+    QLocalSocket socket;
+    QCOMPARE(exchange(socket, "calls\n"), QStringList{"ok: 0 call(s)"});
 }
 
 void TestCommandServer::idleServerRunsNoTimer()
@@ -399,11 +460,11 @@ void TestCommandServer::aConnectionThatGoesStillHasItsCommandDone()
     QCOMPARE(exchange(after, "calls\n"), QStringList{"ok: 0 call(s)"});
 }
 
-QProcess* TestCommandServer::simulate(const QStringList& arguments, const QString& temporaryFolder)
+QProcess* TestCommandServer::simulate(const QStringList& arguments, const QString& runtimeFolder)
 {
     auto* process = new QProcess(this);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", temporaryFolder);
+    environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
     process->setProcessEnvironment(environment);
     process->start(TELVARION_SIMULATE, arguments);
     return process;
@@ -413,10 +474,7 @@ void TestCommandServer::commandFromTheShell()
 {
     // The command finds the server where the client opens it: its default name.
     const QString folder = m_Folder.filePath("tmp");
-    QVERIFY(QDir().mkpath(folder));
-    qputenv("TMPDIR", folder.toUtf8());
-    m_Server = std::make_unique<CommandServer>(*m_Service);
-    QVERIFY(m_Server->listen(CommandSocket::defaultName()));
+    listenWhereTheCommandLooks(folder);
 
     // A word with a blank, as the shell hands it over, stays one word.
     QSignalSpy stored(m_Service.get(), &Service::chatMessageStored);
@@ -478,15 +536,12 @@ void TestCommandServer::commandRefusesWhatIsNotUtf8()
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, error);
     const QString folder = m_Folder.filePath("tmp");
-    QVERIFY(QDir().mkpath(folder));
-    qputenv("TMPDIR", folder.toUtf8());
-    m_Server = std::make_unique<CommandServer>(*m_Service);
-    QVERIFY(m_Server->listen(CommandSocket::defaultName()));
+    listenWhereTheCommandLooks(folder);
     QSignalSpy messages(m_Service.get(), &Service::chatMessageStored);
 
     auto* process = new QProcess(this);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", folder);
+    environment.insert("XDG_RUNTIME_DIR", folder);
     process->setProcessEnvironment(environment);
     process->start("/bin/sh", {"-c", script, TELVARION_SIMULATE});
     QTRY_COMPARE(process->state(), QProcess::NotRunning);
@@ -500,8 +555,10 @@ void TestCommandServer::commandRefusesWhatIsNotUtf8()
 
 void TestCommandServer::listenWhereTheCommandLooks(const QString& folder)
 {
+    // The user's runtime folder, as a session has it: the user's alone.
     QVERIFY(QDir().mkpath(folder));
-    qputenv("TMPDIR", folder.toUtf8());
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
     m_Server = std::make_unique<CommandServer>(*m_Service);
     QVERIFY(m_Server->listen(CommandSocket::defaultName()));
 }
@@ -540,7 +597,7 @@ void TestCommandServer::commandRefusesALineTooLongAndGoesOn()
     listenWhereTheCommandLooks(folder);
     auto* process = new QProcess(this);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", folder);
+    environment.insert("XDG_RUNTIME_DIR", folder);
     process->setProcessEnvironment(environment);
     process->start("/bin/sh", {"-c", script, TELVARION_SIMULATE});
     QTRY_COMPARE(process->state(), QProcess::NotRunning);

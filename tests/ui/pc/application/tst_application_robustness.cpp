@@ -15,6 +15,7 @@
 #include "support/program_copy.h"
 
 #include <Kivo/Settings.h>
+#include <LocalServer/exclusive_server.h>
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +71,7 @@ int idleConnection(const QString& path, int timeoutMs = 5000)
 
 QString socketPath(const QString& id)
 {
-    return QDir::cleanPath(QDir::tempPath()) + '/' + QtSingleApplication::serverName(id);
+    return LocalServer::ExclusiveServer::socketPath(QtSingleApplication::serverName(id));
 }
 
 // Starts the processes at once and waits until all but one have ended; that one is returned,

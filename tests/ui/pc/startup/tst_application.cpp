@@ -663,7 +663,7 @@ int main(int argc, char* argv[])
         return dieOfFatalMessage(argc, argv);
     Q_INIT_RESOURCE(telvarion_ui);
     QTemporaryDir sockets;
-    qputenv("TMPDIR", sockets.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", sockets.path().toUtf8());
     // The command line of a start from a link: capitals are not the prefix, the last link wins.
     QByteArrayList arguments{"--qomx: first ", "--QOMX:ignored", "--callto:555", "--qomx: second "};
     std::vector<char*> applicationArgv{argv[0]};

@@ -114,7 +114,7 @@ void SingleInstanceTest::secondProcessHandsOverText()
 void SingleInstanceTest::instanceClosesTheConnectionOnceItHasTheMessage()
 {
     QLocalSocket socket;
-    socket.connectToServer(QtSingleApplication::serverName(m_Application->id()));
+    socket.connectToServer(LocalServer::ExclusiveServer::socketPath(QtSingleApplication::serverName(m_Application->id())));
     QVERIFY(socket.waitForConnected(5000));
     QString received;
     bool closedBeforeHandled = false;
@@ -181,7 +181,7 @@ void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
     Tesk::Core::Logging::RecordCapture logs;
     QSignalSpy received(m_Application, &QtSingleApplication::messageReceived);
     QLocalSocket socket;
-    socket.connectToServer(QtSingleApplication::serverName(m_Application->id()));
+    socket.connectToServer(LocalServer::ExclusiveServer::socketPath(QtSingleApplication::serverName(m_Application->id())));
     QVERIFY(socket.waitForConnected(5000));
     socket.write(QByteArray::fromHex("7fffffff") + QByteArray(16, 'x'));
     QVERIFY(socket.waitForBytesWritten(5000));
@@ -231,7 +231,7 @@ int main(int argc, char* argv[])
 {
     // Keeps the sockets of this run apart from any other run and from a running client.
     QTemporaryDir sockets;
-    qputenv("TMPDIR", sockets.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", sockets.path().toUtf8());
     QtSingleApplication application(QString("tst-single-instance-%1").arg(QCoreApplication::applicationPid()), argc,
                                     argv);
     SingleInstanceTest test(&application);

@@ -9,8 +9,12 @@
 // MaxLineLength bytes. A connection turned away at once, before any of its lines was read,
 // is answered BusyAnswer: what it sent was not done, and may be sent again.
 
-#include <QDir>
+#include <UserSockets/user_sockets.h>
+
+#include <QFile>
 #include <QString>
+
+#include <string>
 
 #include <unistd.h>
 
@@ -45,11 +49,25 @@ inline QString printable(const QString& text)
     return shown;
 }
 
-// "telvarion-simulation-<user id>" in the temporary folder, beside the single-instance
-// socket of the client: one per user, as the client is.
+// "telvarion-simulation-<user id>": one per user, as the client is.
+inline std::string socketName()
+{
+    return "telvarion-simulation-" + std::to_string(::getuid());
+}
+
+// Where the socket is: in the user's own folder for sockets, beside the single-instance socket
+// of the client (UserSockets::folder()); what was refused on the way is in the notice.
+inline UserSockets::Place place()
+{
+    return UserSockets::socketPath(socketName());
+}
+
+// The socket's path, or its bare name when no folder can be trusted (the server says why
+// when it cannot listen there).
 inline QString defaultName()
 {
-    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/telvarion-simulation-%1").arg(::getuid());
+    const UserSockets::Place where = place();
+    return QFile::decodeName(where.path.empty() ? socketName().c_str() : where.path.c_str());
 }
 
 } // namespace CommandSocket

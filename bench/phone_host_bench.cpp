@@ -1,0 +1,212 @@
+// What the desk phone's host costs while no client runs, and how soon the phone joins a client.
+//
+//   build/bench/phone_host_bench [idle seconds] [rounds]
+//
+// The built host and plug-in run as the user service runs them, in a runtime folder of the
+// bench's own. Prints, each on one line:
+//   - the former way of waiting (the service started the host every 5 s, and the plug-in ended
+//     at once without a client): the plug-in's log bytes per start, and per hour at that rate;
+//   - the host waiting (--wait) for `idle seconds` (default 30) with no client: the connector
+//     runs started, the plug-in's log bytes and the host's own lines, each per hour as well,
+//     and the times the host woke (its voluntary context switches);
+//   - over `rounds` (default 5): the milliseconds from a client's start to the phone connected,
+//     from a sign-in to the phone connected once the phone waits for it after a sign-out, and
+//     from a sign-in at once after a sign-out (the plug-in is starting again meanwhile), median
+//     and longest.
+// The client is the client's own add-in controller over the simulated service, signed in; it
+// stays signed in 3 s each time, as a person does at the least.
+
+#include <Kivo/ApiProvider/Controller.h>
+#include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Settings.h>
+#include <Kivo/Simulation/Service.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// How long the bench stays signed in: a session as short as a person makes one.
+constexpr int SessionMs = 3000;
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The voluntary context switches of a process: how often it woke up.
+long long wakeups(qint64 pid)
+{
+    for (const QString& line : fileText(QString("/proc/%1/status").arg(pid)).split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.section(':', 1).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Waits for `done`, looking every millisecond; false after a minute.
+template<typename Done>
+bool await(Done done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QTest::qSleep(1);
+    }
+    return true;
+}
+
+struct Spread
+{
+    qint64 median;
+    qint64 longest;
+};
+
+Spread spread(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.value(values.size() / 2), values.isEmpty() ? 0 : values.last()};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const int idleSeconds = argc > 1 ? QByteArray(argv[1]).toInt() : 30;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    // The session the host and the client share.
+    const QByteArray runtime = folder.path().toUtf8();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("XDG_DATA_HOME", (folder.path() + "/share").toUtf8());
+    qputenv("XDG_CACHE_HOME", (folder.path() + "/cache").toUtf8());
+    qputenv("TELVARION_DATA_PATH", (folder.path() + "/data").toUtf8());
+    qputenv("TELVARION_REGISTRY_FILE", "/nonexistent");
+    qputenv("TELVARION_AUDIO", "null");
+    qunsetenv("TELVARION_API_SOCKET");
+    const QString pluginLog = folder.path() + "/share/Marlowane/Tavoro/logs/TelvarionPolyphoneLog.txt";
+    const auto count = [&](const char* text) { return fileText(pluginLog).count(text); };
+    // What the plug-in logged since it was last started.
+    const auto lastRun = [&] {
+        const QString text = fileText(pluginLog);
+        return text.mid(text.lastIndexOf("Entering connector main loop"));
+    };
+
+    // The former way: one start of the host, which gives up at once without a client.
+    {
+        QProcess once;
+        once.start(TELVARION_HOST_PATH, {TELVARION_PLUGIN_PATH});
+        once.waitForFinished(60000);
+        const qint64 bytes = QFileInfo(pluginLog).size();
+        // Restarted 5 s after it ended.
+        const double startsPerHour = 3600.0 / 5.3;
+        std::printf("former service (a start every 5 s): log_bytes_per_start=%lld starts_per_hour=%.0f "
+                    "log_bytes_per_hour=%.0f\n",
+                    bytes, startsPerHour, bytes * startsPerHour);
+        QFile::remove(pluginLog);
+    }
+
+    QProcess host;
+    host.start(TELVARION_HOST_PATH, {"--wait", TELVARION_PLUGIN_PATH});
+    QByteArray said;
+    const auto hostSaid = [&](const char* text) {
+        said += host.readAllStandardError();
+        return said.count(text);
+    };
+    if (!await([&] { return hostSaid("Waiting for the client") == 1; })) {
+        std::fprintf(stderr, "the host does not wait: %s\n", said.constData());
+        return 1;
+    }
+    const long long wokenBefore = wakeups(host.processId());
+    const qint64 linesBefore = said.count('\n');
+    QTest::qSleep(idleSeconds * 1000);
+    hostSaid("");
+    const long long woken = wakeups(host.processId()) - wokenBefore;
+    const int runs = count("Entering connector main loop");
+    const qint64 bytes = QFileInfo(pluginLog).size();
+    const qint64 lines = said.count('\n') - linesBefore;
+    const double perHour = 3600.0 / idleSeconds;
+    std::printf("waiting host, no client for %d s: runs=%d runs_per_hour=%.0f log_bytes=%lld log_bytes_per_hour=%.0f "
+                "host_lines=%lld host_wakeups=%lld (plus 1 line per absence)\n",
+                idleSeconds, runs, runs * perHour, bytes, bytes * perHour, lines, woken);
+
+    Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+    settings.setValue("settings/api_connection_no_confirmation", true);
+    settings.setValue("settings/api_connection_accept_by_default", true);
+    settings.sync();
+    Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+    QSignalSpy signedIn(&service, &Kivo::Simulation::Service::signedIn);
+    service.signIn("alice@demo.telvarion.net", "Demo-1234");
+    if (!signedIn.wait(60000))
+        return 1;
+    Kivo::Contacts::Contacts contacts;
+    Kivo::Sessions::SessionManagerBase session;
+    QList<qint64> fromStart;
+    QList<qint64> fromSignIn;
+    QList<qint64> fromQuickSignIn;
+    for (int round = 0; round < rounds; ++round) {
+        const int connectedBefore = count("connectionStateChange, Connected");
+        QElapsedTimer clock;
+        clock.start();
+        auto client = std::make_unique<Kivo::ApiProvider::Controller>();
+        client->InitializeController();
+        client->Initialize(&contacts, &session, nullptr);
+        if (!await([&] { return count("connectionStateChange, Connected") == connectedBefore + 1; }))
+            return 1;
+        fromStart << clock.elapsed();
+        // A session as short as a person makes it.
+        QTest::qSleep(SessionMs);
+        // Signed out and in again at once: the plug-in that ended is started again meanwhile.
+        int runsBefore = count("Entering connector main loop");
+        client->Uninitialize();
+        clock.restart();
+        client->Initialize(&contacts, &session, nullptr);
+        if (!await([&] { return count("Entering connector main loop") == runsBefore + 1 && lastRun().contains("Connected"); }))
+            return 1;
+        fromQuickSignIn << clock.elapsed();
+        QTest::qSleep(SessionMs);
+        // Signed out, and in again once the phone waits for it.
+        runsBefore = count("Entering connector main loop");
+        client->Uninitialize();
+        if (!await([&] { return count("Entering connector main loop") == runsBefore + 1 && lastRun().contains("Connecting"); }))
+            return 1;
+        clock.restart();
+        client->Initialize(&contacts, &session, nullptr);
+        if (!await([&] { return lastRun().contains("connectionStateChange, Connected"); }))
+            return 1;
+        fromSignIn << clock.elapsed();
+        const int waitingBefore = hostSaid("Waiting for the client");
+        client.reset();
+        if (!await([&] { return hostSaid("Waiting for the client") == waitingBefore + 1; }))
+            return 1;
+    }
+    const Spread start = spread(fromStart);
+    const Spread signIn = spread(fromSignIn);
+    const Spread quickSignIn = spread(fromQuickSignIn);
+    std::printf("joining over %d rounds: client_start_to_connected_ms median=%lld longest=%lld "
+                "signin_to_connected_ms median=%lld longest=%lld "
+                "signin_right_after_signout_to_connected_ms median=%lld longest=%lld\n",
+                rounds, start.median, start.longest, signIn.median, signIn.longest, quickSignIn.median,
+                quickSignIn.longest);
+    host.terminate();
+    host.waitForFinished(60000);
+    return 0;
+}
