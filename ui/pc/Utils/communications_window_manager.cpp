@@ -23,6 +23,7 @@
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
+#include <Tesk/Printable.h>
 
 #include <QQuickWindow>
 #include <QTimer>
@@ -203,7 +204,7 @@ bool CommunicationsWindowManager::declineBeyondRingingCap(CommunicationSession* 
     if (ringing < MaxRingingCalls)
         return false;
     // Nobody answers more calls at once; each would cost a window and ring over the others.
-    LOG_WARNING << "Incoming call from " << call->getRemoteAddress() << " declined as busy: " << ringing
+    LOG_WARNING << "Incoming call from " << Tesk::printable(call->getRemoteAddress()) << " declined as busy: " << ringing
                 << " calls ring already";
     call->end(Kivo::MediaEngine::CallBasePtr::Busy);
     return true;

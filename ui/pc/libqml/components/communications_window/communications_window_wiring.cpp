@@ -28,6 +28,7 @@
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
 #include <Tesk/Sip/Uri.h>
+#include <Tesk/Printable.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -232,7 +233,7 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
     }
     if (m_Session->getHasAssociatedFirstCall())
         title = tr("%1: %2").arg(tr("Transfer Call"), title);
-    LOG_DEBUG << "Title of " << m_Session->key() << ": " << title;
+    LOG_DEBUG << "Title of " << m_Session->key() << ": " << Tesk::printable(title);
     setTitle(title);
 }
 
