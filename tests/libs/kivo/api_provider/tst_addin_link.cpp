@@ -1115,11 +1115,10 @@ void AddinLinkTest::unansweredAddinsKeepNoAllowedAddinOut()
                                          ":Marlowane%20Inc\n")
                                      .arg(i)
                                      .toUtf8());
-        QTRY_VERIFY(waiting->rowCount() == Kivo::ApiProvider::AddinServer::MaxWaiting
-                    || waiting->rowCount() == i + 1);
+        // Each waits for the user, or is turned away.
+        QLocalSocket* const addin = unanswered.back().get();
+        QTRY_VERIFY(waiting->rowCount() == i + 1 || addin->state() == QLocalSocket::UnconnectedState);
     }
-    QCOMPARE(waiting->rowCount(), Kivo::ApiProvider::AddinServer::MaxWaiting);
-    QVERIFY(logs.contains(QString("add-ins wait for the user's decision already")));
 
     // The desk phone the user let in gets in, and is served.
     connectAddin();
@@ -1127,6 +1126,10 @@ void AddinLinkTest::unansweredAddinsKeepNoAllowedAddinOut()
     QSignalSpy shown(m_Controller, &Controller::showClientWindowCommand);
     QCOMPARE(m_Api->showClientWindow(), TelvarionApi::ResultOk);
     QTRY_COMPARE(shown.count(), 1);
+    // Those that came after the first few were turned away and not told to stay away.
+    QCOMPARE(waiting->rowCount(), Kivo::ApiProvider::AddinServer::MaxWaiting);
+    QCOMPARE(logs.count("add-ins wait for the user's decision already"),
+             Kivo::ApiProvider::AddinServer::MaxConnections - Kivo::ApiProvider::AddinServer::MaxWaiting);
 }
 
 void AddinLinkTest::whatAnAddinSaysReachesTheLogEscaped_data()

@@ -24,11 +24,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -80,6 +82,12 @@ private:
     {
         for (qint64 sent = 0; sent < bytes.size();) {
             const ssize_t now = ::send(m_Descriptor, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            // A socket of Qt's does not block: the writer waits for room as a blocking write would.
+            if (now < 0 && errno == EAGAIN) {
+                pollfd room{m_Descriptor, POLLOUT, 0};
+                ::poll(&room, 1, -1);
+                continue;
+            }
             if (now <= 0)
                 return false;
             sent += now;
@@ -98,8 +106,8 @@ private:
 
 constexpr int Megabyte = 1024 * 1024;
 
-// A verification service on 127.0.0.1: "/session" answers `session`, "/status" `status`, each
-// after its header and without an end.
+// A verification service on 127.0.0.1: "/session" answers `session`, "/status" `status`. The
+// status reply never ends; the session reply ends only when there is a status to ask for.
 class EndlessService : public QTcpServer
 {
 public:
@@ -121,13 +129,12 @@ private:
         const QByteArray request = socket->readAll();
         if (!request.startsWith("GET "))
             return;
-        const QByteArray path = request.split(' ').value(1);
-        const QByteArray body = path == "/session"
-            ? m_Session.replace("STATUS_URL", url("/status").toUtf8())
-            : m_Status;
-        // A length far beyond what is sent: the reply never ends.
+        const bool session = request.split(' ').value(1) == "/session";
+        const QByteArray body = session ? QByteArray(m_Session).replace("STATUS_URL", url("/status").toUtf8()) : m_Status;
+        // Else a length far beyond what is sent: the reply never ends.
+        const qint64 length = session && !m_Status.isEmpty() ? body.size() : qint64(100) * Megabyte;
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                      + QByteArray::number(qint64(100) * Megabyte) + "\r\n\r\n" + body);
+                      + QByteArray::number(length) + "\r\n\r\n" + body);
     }
 
     QByteArray m_Session;
@@ -141,6 +148,7 @@ class ReplyBoundsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void aSenderWithoutEndIsReadWithinItsBound_data();
@@ -155,6 +163,11 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_Folder;
 };
+
+void ReplyBoundsTest::initTestCase()
+{
+    qRegisterMetaType<QProcess::ExitStatus>();
+}
 
 void ReplyBoundsTest::init()
 {
