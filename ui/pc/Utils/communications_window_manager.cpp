@@ -172,7 +172,7 @@ void CommunicationsWindowManager::setupChat(CommunicationSession* session, QML::
                                             bool incoming)
 {
     if (!m_ChatHelper->setupChat(session, window))
-        LOG_WARNING << "Chat of " << session->key() << " has no contact for its page";
+        LOG_WARNING << "Chat of " << Tesk::printable(session->key()) << " has no contact for its page";
     window->ActivateChat();
     const Kivo::Controllers::ChatInterface* chat = session->getChat();
     // A chat the user started shows with its window; one that arrives asks first.
