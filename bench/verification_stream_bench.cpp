@@ -218,7 +218,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     const bool session = argc > 1 && QByteArray(argv[1]) == "--session-reply";
     const int sizeArgument = session ? 2 : 1;
-    const qint64 size = (argc > sizeArgument ? QByteArray(argv[sizeArgument]).toLongLong() : (session ? 100 : 10)) * 1024 * 1024;
+    const qint64 megabytes = argc > sizeArgument ? QByteArray(argv[sizeArgument]).toLongLong() : (session ? 100 : 10);
+    const qint64 size = megabytes * 1024 * 1024;
     Utils::DesktopOpener::setOpener([](const QUrl&) { return true; });
     LogCounter log;
     Tesk::Core::Logging::addLogger(&log);
@@ -235,7 +236,8 @@ int main(int argc, char* argv[])
         {"text without answers", "", "x"},
     };
     const Kind sessionKinds[] = {
-        {"session reply", R"({"redirect_url": "http://127.0.0.1:1/page", "status_url": "http://127.0.0.1:1/status", "token": ")", "x"},
+        {"session reply",
+         R"({"redirect_url": "http://127.0.0.1:1/page", "status_url": "http://127.0.0.1:1/status", "token": ")", "x"},
     };
     const long startKib = statusKib("VmRSS");
     for (const Kind& kind : session ? QList<Kind>(std::begin(sessionKinds), std::end(sessionKinds))

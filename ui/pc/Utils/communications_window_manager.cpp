@@ -204,8 +204,8 @@ bool CommunicationsWindowManager::declineBeyondRingingCap(CommunicationSession* 
     if (ringing < MaxRingingCalls)
         return false;
     // Nobody answers more calls at once; each would cost a window and ring over the others.
-    LOG_WARNING << "Incoming call from " << Tesk::printable(call->getRemoteAddress()) << " declined as busy: " << ringing
-                << " calls ring already";
+    LOG_WARNING << "Incoming call from " << Tesk::printable(call->getRemoteAddress()) << " declined as busy: "
+                << ringing << " calls ring already";
     call->end(Kivo::MediaEngine::CallBasePtr::Busy);
     return true;
 }

@@ -344,8 +344,8 @@ void ParticipantMenuActions::dismissTriggered()
             continue;
         const Kivo::Contacts::IContact* contact = participant->getContact();
         if (!contact) {
-            LOG_ERROR << "Participant: " << Tesk::printable(participant->getAddress()) << " in room " << Tesk::printable(room)
-                      << " has no contact linked.";
+            LOG_ERROR << "Participant: " << Tesk::printable(participant->getAddress()) << " in room "
+                      << Tesk::printable(room) << " has no contact linked.";
             continue;
         }
         participant->setParticipantLeaveReason(CommsSessionParticipant::Dismissed);

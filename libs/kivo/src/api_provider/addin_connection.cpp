@@ -136,7 +136,8 @@ bool AddinConnection::malformed()
 
 void AddinConnection::cutOff(const QString& why)
 {
-    KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " " << why << ", link closed";
+    KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " " << why
+                           << ", link closed";
     m_Lines = LineSplitter();
     m_Socket->abort();
 }
@@ -157,13 +158,14 @@ void AddinConnection::handle(const QByteArray& line)
     if (command.kind == AddinCommand::Hello) {
         if (m_Introduced) {
             if (malformed())
-                KIVO_LOG(LevelWarning) << "Client API: a second hello of add-in " << Tesk::printable(m_Hello.uuid) << " dropped";
+                KIVO_LOG(LevelWarning) << "Client API: a second hello of add-in " << Tesk::printable(m_Hello.uuid)
+                                       << " dropped";
             return;
         }
         m_Hello = command;
         m_Introduced = true;
-        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " version " << Tesk::printable(m_Hello.version)
-                             << " connected";
+        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " version "
+                             << Tesk::printable(m_Hello.version) << " connected";
         emit introduced(this);
         return;
     }

@@ -189,7 +189,8 @@ CommunicationSession* CommsSessionController::makeSession(const QString& key)
 
 void CommsSessionController::add(CommunicationSession* session, bool incoming)
 {
-    KIVO_LOG(LevelInfo) << "Conversation " << Tesk::printable(session->key()) << (incoming ? " from the far end" : " of the user");
+    KIVO_LOG(LevelInfo) << "Conversation " << Tesk::printable(session->key())
+                        << (incoming ? " from the far end" : " of the user");
     m_GuestHelper->watch(session);
     emit sessionCreated(session, incoming);
     if (m_Sessions.size() > SessionLimit)

@@ -65,7 +65,8 @@ std::optional<QString> joined(const QStringList& words, QString* problem)
             *problem = QStringLiteral("a word holds control characters");
             return std::nullopt;
         }
-        const bool plain = !word.isEmpty() && std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isSpace(); });
+        const bool plain =
+            !word.isEmpty() && std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isSpace(); });
         quoted.append(plain ? word : QLatin1Char('"') + word + QLatin1Char('"'));
     }
     return quoted.join(QLatin1Char(' '));

@@ -46,7 +46,8 @@ bool Service::answerPresenceRequest(const QString& address, bool accept, int gro
             ContactBook& book = contactBook();
             const auto request = findRequest(book.presenceRequests, address);
             if (request == book.presenceRequests.end()) {
-                KIVO_LOG(LevelInfo) << "Simulated service: no presence request of " << Tesk::printable(address) << " to answer";
+                KIVO_LOG(LevelInfo) << "Simulated service: no presence request of " << Tesk::printable(address)
+                                    << " to answer";
                 return;
             }
             ContactRecord requester = *request;
@@ -63,7 +64,8 @@ bool Service::answerPresenceRequest(const QString& address, bool accept, int gro
                 return;
             // A list of the wrong version takes nobody new: the answer stands all the same.
             if (m_ContactListReadOnly) {
-                KIVO_LOG(LevelInfo) << "Simulated service: " << Tesk::printable(address) << " not added, the contact list is read only";
+                KIVO_LOG(LevelInfo) << "Simulated service: " << Tesk::printable(address)
+                                    << " not added, the contact list is read only";
                 return;
             }
             const bool groupExists = std::any_of(book.groups.begin(), book.groups.end(),
