@@ -518,6 +518,9 @@ void TestCommandServer::wordsReachTheClientAsTheShellGaveThem_data()
     const QString noBreak = QString("see") + QChar(0x00a0) + "you";
     QTest::newRow("a blank that does not break") << QStringList{"chat", "bob", noBreak} << noBreak << QByteArray();
     QTest::newRow("a tab") << QStringList{"chat", "bob", "see\tyou"} << "see\tyou" << QByteArray();
+    // An empty word stays a word: nobody is named, rather than the text taken for a name.
+    QTest::newRow("an empty word") << QStringList{"chat", "", "hi"} << QString()
+                                   << QByteArray("error: no contact \"\" in the contact list\n");
     // No line carries these as the shell gave them: the command refuses them and sends nothing.
     QTest::newRow("a double quote") << QStringList{"chat", "bob", "say \"hi\""} << QString()
                                     << QByteArray("error: a word holds a double quote, which no command takes\n");
