@@ -5,7 +5,11 @@
 // at the end the peak memory. The service runs in threads of its own and sends the stream as
 // fast as the system takes it.
 //
+// With --session-reply, the session request is answered so instead: 100 MB (or as many as given) of
+// a session object that never closes, sent at once with its length and left open.
+//
 //     build/bench/verification_stream_bench [megabytes]
+//     build/bench/verification_stream_bench --session-reply [megabytes]
 #include "peak_memory.h"
 
 #include "Dialogs/message_window.h"
@@ -16,6 +20,7 @@
 #include <Tesk/Core/Logging/Record.h>
 
 #include <QApplication>
+#include <QList>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,14 +62,16 @@ bool sendAll(int descriptor, const QByteArray& bytes)
 }
 
 // The verification service on 127.0.0.1: "/session" names "/status", whose stream is
-// `size` bytes of `unit` repeated after `head`, sent as one chunk and left open.
+// `size` bytes of `unit` repeated after `head`, sent as one chunk and left open. With
+// `streamSession`, "/session" itself answers so, with the length of what it sends.
 class StreamingService
 {
 public:
-    StreamingService(QByteArray head, QByteArray unit, qint64 size)
+    StreamingService(QByteArray head, QByteArray unit, qint64 size, bool streamSession = false)
         : m_Head(std::move(head))
         , m_Unit(std::move(unit))
         , m_Size(size)
+        , m_StreamSession(streamSession)
     {
         m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = {};
@@ -111,24 +118,27 @@ private:
                 continue;
             const QByteArray path = request.split(' ').value(1);
             request.remove(0, end + 4);
-            if (path == "/session") {
+            if (path == "/session" && m_StreamSession) {
+                if (!stream(connection, "Content-Length: " + QByteArray::number(m_Head.size() + m_Size) + "\r\n\r\n"))
+                    break;
+            } else if (path == "/session") {
                 const QByteArray body = QString(R"({"redirect_url": "%1", "status_url": "%2"})")
                                             .arg(url("/page"), url("/status"))
                                             .toUtf8();
                 sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
                                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            } else if (!stream(connection)) {
+            } else if (!stream(connection, "Transfer-Encoding: chunked\r\n\r\n"
+                                               + QByteArray::number(m_Head.size() + m_Size, 16) + "\r\n")) {
                 break;
             }
         }
         ::close(connection);
     }
 
-    bool stream(int connection)
+    // The stream after the rest of its header, `framing`.
+    bool stream(int connection, const QByteArray& framing)
     {
-        const qint64 body = m_Head.size() + m_Size;
-        if (!sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                     + QByteArray::number(body, 16) + "\r\n" + m_Head))
+        if (!sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + framing + m_Head))
             return false;
         QByteArray block = m_Unit.repeated(qMax(1, int(64 * 1024 / m_Unit.size())));
         for (qint64 sent = 0; sent < m_Size; sent += block.size()) {
@@ -142,6 +152,7 @@ private:
     QByteArray m_Head;
     QByteArray m_Unit;
     qint64 m_Size;
+    bool m_StreamSession;
     int m_Listener = -1;
     int m_Port = 0;
     std::thread m_Acceptor;
@@ -205,7 +216,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // The question and the failure's message close between the runs: that ends no run.
     QApplication::setQuitOnLastWindowClosed(false);
-    const qint64 size = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 10) * 1024 * 1024;
+    const bool session = argc > 1 && QByteArray(argv[1]) == "--session-reply";
+    const int sizeArgument = session ? 2 : 1;
+    const qint64 megabytes = argc > sizeArgument ? QByteArray(argv[sizeArgument]).toLongLong() : (session ? 100 : 10);
+    const qint64 size = megabytes * 1024 * 1024;
     Utils::DesktopOpener::setOpener([](const QUrl&) { return true; });
     LogCounter log;
     Tesk::Core::Logging::addLogger(&log);
@@ -216,21 +230,26 @@ int main(int argc, char* argv[])
         QByteArray head;
         QByteArray unit;
     };
-    const Kind kinds[] = {
+    const Kind statusKinds[] = {
         {"pending answers", "", "{\"statusCode\": 2}\n"},
         {"one answer without end", R"({"statusCode": 2, "note": ")", "x"},
         {"text without answers", "", "x"},
     };
+    const Kind sessionKinds[] = {
+        {"session reply",
+         R"({"redirect_url": "http://127.0.0.1:1/page", "status_url": "http://127.0.0.1:1/status", "token": ")", "x"},
+    };
     const long startKib = statusKib("VmRSS");
-    for (const Kind& kind : kinds) {
-        StreamingService service(kind.head, kind.unit, size);
+    for (const Kind& kind : session ? QList<Kind>(std::begin(sessionKinds), std::end(sessionKinds))
+                                    : QList<Kind>(std::begin(statusKinds), std::end(statusKinds))) {
+        StreamingService service(kind.head, kind.unit, size, session);
         const qint64 logBefore = log.bytes;
         const qint64 linesBefore = log.lines;
         const Result result = verify(service.url("/session"));
-        std::printf("%s: stream_bytes=%lld verdict=%s done_ms=%lld longest_stall_ms=%lld log_lines=%lld log_bytes=%lld\n",
-                    kind.name, size, result.doneMs < 0 ? "none" : (result.failed ? "failed" : "verified"),
-                    result.doneMs, result.longestStallMs, qint64(log.lines) - linesBefore,
-                    qint64(log.bytes) - logBefore);
+        std::printf("%s: %s_bytes=%lld verdict=%s done_ms=%lld longest_stall_ms=%lld log_lines=%lld log_bytes=%lld\n",
+                    kind.name, session ? "reply" : "stream", size,
+                    result.doneMs < 0 ? "none" : (result.failed ? "failed" : "verified"), result.doneMs,
+                    result.longestStallMs, qint64(log.lines) - linesBefore, qint64(log.bytes) - logBefore);
     }
     std::printf("rss_at_start_kib=%ld peak_rss_kib=%ld\n", startKib, peakResidentKib());
     Tesk::Core::Logging::removeLogger(&log);

@@ -4,9 +4,13 @@
 // with words, it sends them as one command and prints the answer; without, it reads one
 // command per line from its input until the input ends or "quit". "help" lists the commands,
 // also when no client runs. Exit code 0 when every command was done, 1 when one was refused,
-// 2 when no client runs, 3 when the client stayed busy with the commands of others.
+// 2 when no client runs, 3 when the client stayed busy with the commands of others, 4 when the
+// client took a command and gave no answer to it.
+#include <Kivo/Simulation/CommandLine.h>
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/CommandUsage.h>
+#include <Tesk/BoundedRead.h>
+#include <Tesk/Printable.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,7 +18,6 @@
 #include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QStringList>
-#include <QTextCodec>
 #include <QThread>
 
 #include <optional>
@@ -42,7 +45,9 @@ enum Exit
     Done = 0,
     Refused = 1,
     NoClient = 2,
-    Busy = 3
+    Busy = 3,
+    // The command reached the client, which may have done it: sending it again could do it twice.
+    NoAnswer = 4
 };
 
 void print(std::FILE* out, const QString& text)
@@ -50,28 +55,6 @@ void print(std::FILE* out, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), out);
     std::fputc('\n', out);
     std::fflush(out);
-}
-
-// Text as typed, or none when it is not UTF-8: a replacement character in its place would
-// reach the client as a word nobody typed.
-std::optional<QString> utf8(const QByteArray& bytes)
-{
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || bytes.contains('\0'))
-        return std::nullopt;
-    return text;
-}
-
-// A command line of the shell's words: a word with blanks keeps them inside quotes.
-QString joined(const QStringList& words)
-{
-    QStringList quoted;
-    for (const QString& word : words) {
-        const bool plain = !word.isEmpty() && !word.contains(QLatin1Char(' ')) && !word.contains(QLatin1Char('\t'));
-        quoted.append(plain ? word : QLatin1Char('"') + word + QLatin1Char('"'));
-    }
-    return quoted.join(QLatin1Char(' '));
 }
 
 QString tooLong(const char* what)
@@ -194,24 +177,41 @@ private:
     // not take the command.
     std::optional<Exit> answer()
     {
-        for (bool first = true;; first = false) {
-            while (!m_Socket.canReadLine()) {
-                if (m_Socket.state() != QLocalSocket::ConnectedState || !m_Socket.waitForReadyRead(AnswerMs)) {
-                    if (m_Socket.canReadLine())
-                        break;
-                    // Closed before a byte of the answer: the client let the connection go
-                    // before it read the command.
-                    if (first && m_Socket.state() != QLocalSocket::ConnectedState && m_Socket.bytesAvailable() == 0)
-                        return std::nullopt;
-                    print(stderr, QStringLiteral("The client did not answer"));
-                    return NoClient;
+        // Whatever answers on the socket may send without end: only an answer's worth is read.
+        Tesk::BoundedRead read(Wire::MaxAnswerBytes);
+        int lineStart = 0;
+        for (;;) {
+            int end = -1;
+            bool waitedInVain = false;
+            for (;;) {
+                if (read.keep(m_Socket) == Tesk::BoundedRead::Over) {
+                    print(stderr, QStringLiteral("The client's answer is longer than %1 bytes: it is not read further")
+                                      .arg(Wire::MaxAnswerBytes));
+                    return NoAnswer;
                 }
+                end = read.kept().indexOf('\n', lineStart);
+                if (end >= 0 || waitedInVain)
+                    break;
+                waitedInVain = m_Socket.state() != QLocalSocket::ConnectedState || !m_Socket.waitForReadyRead(AnswerMs);
             }
-            const QByteArray raw = m_Socket.readLine();
-            if (first && raw == Wire::BusyAnswer)
+            if (end < 0) {
+                // Closed before a byte of the answer: the client let the connection go before it
+                // read the command.
+                if (read.total() == 0 && m_Socket.state() != QLocalSocket::ConnectedState)
+                    return std::nullopt;
+                print(stderr, m_Socket.state() == QLocalSocket::ConnectedState
+                                  ? QStringLiteral("The client took the command and did not answer it in %1 s")
+                                        .arg(AnswerMs / 1000)
+                                  : QStringLiteral("The client took the command and closed the connection before it "
+                                                   "answered"));
+                return NoAnswer;
+            }
+            const QByteArray raw = read.kept().mid(lineStart, end + 1 - lineStart);
+            if (lineStart == 0 && raw == Wire::BusyAnswer)
                 return std::nullopt;
-            QString line = QString::fromUtf8(raw);
-            line.chop(1);
+            lineStart = end + 1;
+            // What answers need not be the client: nothing it sends steers the terminal.
+            const QString line = Tesk::printable(QString::fromUtf8(raw.chopped(1)));
             if (line.startsWith(QLatin1String(Wire::OkPrefix))) {
                 print(stdout, line);
                 return Done;
@@ -255,7 +255,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QStringList words;
     for (int i = 1; i < argc; ++i) {
-        const std::optional<QString> word = utf8(QByteArray(argv[i]));
+        const std::optional<QString> word = Kivo::Simulation::CommandLine::text(QByteArray(argv[i]));
         if (!word) {
             print(stderr, QLatin1String(Wire::ErrorPrefix) + QStringLiteral("the command is not UTF-8 text"));
             return Refused;
@@ -279,7 +279,8 @@ int main(int argc, char* argv[])
                                      "the words given, or one per line of the input (at most %1 bytes each). \"help\" "
                                      "lists the commands. While the client is busy with the commands of others, a "
                                      "command waits for its turn, a minute at most.\n"
-                                     "Exit code: 0 done, 1 a command refused, 2 no client runs, 3 the client stayed busy.")
+                                     "Exit code: 0 done, 1 a command refused, 2 no client runs, 3 the client stayed busy, 4 the client "
+                                     "took a command and did not answer it.")
                           .arg(Wire::MaxLineLength));
         return Done;
     }
@@ -294,7 +295,13 @@ int main(int argc, char* argv[])
               QLatin1String(answer.ok ? Wire::OkPrefix : Wire::ErrorPrefix) + answer.text);
         return answer.ok ? Done : Refused;
     }
-    const QString given = joined(words);
+    QString problem;
+    const std::optional<QString> command = Kivo::Simulation::CommandLine::joined(words, &problem);
+    if (!command) {
+        print(stderr, QLatin1String(Wire::ErrorPrefix) + problem);
+        return Refused;
+    }
+    const QString given = *command;
     if (given.toUtf8().size() > Wire::MaxLineLength) {
         print(stderr, tooLong("command"));
         return Refused;
@@ -333,7 +340,7 @@ int main(int argc, char* argv[])
             worst = Refused;
             continue;
         }
-        const std::optional<QString> line = utf8(raw->bytes);
+        const std::optional<QString> line = Kivo::Simulation::CommandLine::text(raw->bytes);
         if (!line) {
             print(stderr, QLatin1String(Wire::ErrorPrefix) + QStringLiteral("the line is not UTF-8 text"));
             worst = Refused;
@@ -345,7 +352,7 @@ int main(int argc, char* argv[])
         if (command == QLatin1String("quit") || command == QLatin1String("exit"))
             break;
         const Exit result = connection.run(command);
-        if (result == NoClient || result == Busy)
+        if (result == NoClient || result == Busy || result == NoAnswer)
             return result;
         worst = qMax<int>(worst, result);
     }

@@ -2,6 +2,8 @@
 
 #include "Platform/wide_string.h"
 
+#include <Printable/printable.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -107,7 +109,7 @@ std::size_t formatText(char* buffer, std::size_t capacity, const char* format, v
         const bool wide = lengthModifier == "w" || lengthModifier == "l";
         if (conversion == 's' && wide) {
             // 16-bit text: written as UTF-8 through a plain %s of the same flags and width.
-            const std::string utf8 = wideToUtf8(va_arg(args, const WChar*));
+            const std::string utf8 = Printable::utf8(wideToUtf8(va_arg(args, const WChar*)));
             directive.erase(directive.size() - 1 - lengthModifier.size(), lengthModifier.size());
             if (widthArgument && precisionArgument)
                 appendFormatted(out, directive.c_str(), width, precision, utf8.c_str());
@@ -164,7 +166,7 @@ std::size_t formatText(char* buffer, std::size_t capacity, const char* format, v
             break;
         case 's': {
             const char* text = va_arg(args, const char*);
-            emit(text ? text : "(null)");
+            emit(text ? Printable::utf8(text).c_str() : "(null)");
             break;
         }
         case 'p':

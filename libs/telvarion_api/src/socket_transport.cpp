@@ -2,8 +2,10 @@
 
 #include "TelvarionApi/api_log.h"
 
+#include <Printable/printable.h>
 #include <UserSockets/user_sockets.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -106,7 +108,7 @@ ApiResult SocketTransport::awaitResult(const std::string& line)
         if (!m_AwaitingResult)
             return m_Result;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (m_Socket < 0 || left <= 0)
+        if (m_Socket < 0 || left <= 0 || m_Pending.size() >= MaxPendingEvents)
             break;
         pollfd wait{m_Socket, POLLIN, 0};
         ::poll(&wait, 1, static_cast<int>(left));
@@ -124,7 +126,7 @@ void SocketTransport::takeResult(const std::string& line)
     ApiResult result = ResultOk;
     std::string error;
     if (!Wire::decodeResult(line, result, error)) {
-        logLine("dropped a message from the client (" + error + "): " + line.substr(0, 120));
+        logLine("dropped a message from the client (" + error + "): " + Printable::utf8(line.substr(0, 120)));
         return;
     }
     // The client answers in order: the first results belong to commands that gave up.
@@ -133,7 +135,7 @@ void SocketTransport::takeResult(const std::string& line)
         return;
     }
     if (!m_AwaitingResult) {
-        logLine("dropped a result no command waited for: " + line.substr(0, 40));
+        logLine("dropped a result no command waited for: " + Printable::utf8(line.substr(0, 40)));
         return;
     }
     m_Result = result;
@@ -182,10 +184,11 @@ void SocketTransport::readAvailable(std::vector<Event>& events)
 {
     char buffer[4096];
     std::string lossReason;
-    for (;;) {
-        const ssize_t count = ::recv(m_Socket, buffer, sizeof buffer, MSG_DONTWAIT);
+    for (std::size_t read = 0; read < ReadBytesPerLook;) {
+        const ssize_t count = ::recv(m_Socket, buffer, std::min(sizeof buffer, ReadBytesPerLook - read), MSG_DONTWAIT);
         if (count > 0) {
             m_Lines.append(buffer, static_cast<std::size_t>(count));
+            read += static_cast<std::size_t>(count);
             continue;
         }
         if (count < 0 && errno == EINTR)
@@ -205,7 +208,7 @@ void SocketTransport::readAvailable(std::vector<Event>& events)
         Event event;
         std::string error;
         if (!Wire::decodeEvent(line, event, error)) {
-            logLine("dropped a message from the client (" + error + "): " + line.substr(0, 120));
+            logLine("dropped a message from the client (" + error + "): " + Printable::utf8(line.substr(0, 120)));
             continue;
         }
         // The client says goodbye before it ends: nothing to wait for once it has gone.

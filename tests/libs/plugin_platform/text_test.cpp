@@ -70,6 +70,18 @@ TEST(FormatText, HandlesWideTextsAndPlainConversions)
     EXPECT_STREQ(buffer, "n\xC3\xA4me|   ab|7  |1099511627776|x|000000ff|%");
 }
 
+// A name from an account or a line from the client is one log line, whatever it holds.
+TEST(FormatText, WritesTextsWithWhatWouldSteerEscaped)
+{
+    char buffer[256];
+    Platform::formatTextV(buffer, sizeof buffer, "%ws|%s|%ws", u"Bob\n2024 [ERROR] forged\x1b[2J", "uri\r\xff",
+                          u"inv\u202Efdp.sh");
+    EXPECT_STREQ(buffer, "Bob\\x0a2024 [ERROR] forged\\x1b[2J|uri\\x0d\\xff|inv\\u202efdp.sh");
+    // The line breaks of the format itself are the program's own.
+    Platform::formatTextV(buffer, sizeof buffer, "%s\r\n", "path");
+    EXPECT_STREQ(buffer, "path\r\n");
+}
+
 TEST(FormatText, CopiesUnknownConversionsAndCutsToCapacity)
 {
     char buffer[8];

@@ -11,6 +11,7 @@
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
+#include <Tesk/Printable.h>
 
 #include <QPushButton>
 
@@ -235,7 +236,7 @@ void ActiveCommsDragDropHandler::singlePartyDrop(CommunicationSession* target, c
         connect(target, &CommunicationSession::closed, question, &QWidget::close);
     if (other && other->getCall())
         connect(other, &CommunicationSession::closed, question, &QWidget::close);
-    LOG_INFO << "Drop on a conversation asks: " << title;
+    LOG_INFO << "Drop on a conversation asks: " << Tesk::printable(title);
 }
 
 void ActiveCommsDragDropHandler::transferButtonClicked(const QString& mapping)

@@ -8,6 +8,7 @@
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/MediaEngine/CallBasePtr.h>
+#include <Tesk/Printable.h>
 
 #include <QPushButton>
 #include <QSignalMapper>
@@ -77,7 +78,8 @@ void BlfContactsDragDropHandler::handleDrop(IContact* targetContact, const QStri
     if (targetName.isEmpty() || draggedName.isEmpty())
         return;
 
-    LOG_INFO << "Utils::BlfContactsDragDropHandler::askUserToTransfer: " << draggedName << " to " << targetName;
+    LOG_INFO << "Utils::BlfContactsDragDropHandler::askUserToTransfer: " << Tesk::printable(draggedName) << " to "
+             << Tesk::printable(targetName);
     auto* question = Dialogs::MessageWindow::showQuestion(
         tr("Transfer"),
         tr("Do you want to transfer %1 to %2?").arg(BidiText::isolated(draggedName), BidiText::isolated(targetName)),

@@ -3,31 +3,21 @@
 #include "Dialogs/message_window.h"
 #include "Utils/bidi_text.h"
 #include "Utils/call_question.h"
-#include "Utils/qomx_url_handler.h"
+#include "Utils/callto_number.h"
 #include "common/logging.h"
 
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 
-#include <QUrl>
-
-#include <algorithm>
-
 namespace Utils {
 
 namespace {
-
-bool isControlOrFormat(QChar c)
-{
-    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-        || BidiText::isDirectionalControl(c);
-}
 
 // What a link carries, as a log line may take it: never its control characters, which could
 // start a line of their own.
 QString loggable(const QString& link)
 {
-    if (std::any_of(link.cbegin(), link.cend(), isControlOrFormat))
+    if (CalltoNumber::hasControlCharacters(link))
         return QStringLiteral("(%1 characters with control characters)").arg(link.size());
     return Common::Logging::excerpt(link);
 }
@@ -45,7 +35,7 @@ QPointer<Dialogs::MessageWindow>& refusalShown()
 CalltoHandler::CalltoHandler(const QString& link, QObject* parent)
     : QObject(parent)
     , m_Link(link)
-    , m_Number(numberOf(link, &m_Refusal))
+    , m_Number(CalltoNumber::numberOf(link, &m_Refusal))
 {
 }
 
@@ -53,31 +43,6 @@ CalltoHandler::~CalltoHandler()
 {
     // A question left open would dial the number of a link that was replaced or signed out.
     delete m_CallQuestion.data();
-}
-
-QString CalltoHandler::numberOf(const QString& link, QString* error)
-{
-    const auto refused = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return QString();
-    };
-    if (link.size() > MaxLinkLength)
-        return refused(QStringLiteral("%1 characters, more than %2").arg(link.size()).arg(MaxLinkLength));
-    QString number = link.trimmed();
-    // "callto://number" is the older form of "callto:number".
-    if (number.startsWith(QLatin1String("//")))
-        number = number.mid(2);
-    number = QUrl::fromPercentEncoding(number.toUtf8()).trimmed();
-    if (number.isEmpty())
-        return refused(QStringLiteral("it holds no number"));
-    if (std::any_of(number.cbegin(), number.cend(), isControlOrFormat))
-        return refused(QStringLiteral("it holds control or direction characters"));
-    if (!QomxUrlHandler::isDialable(number))
-        return refused(QStringLiteral("it is not a number to dial"));
-    if (error)
-        error->clear();
-    return number;
 }
 
 void CalltoHandler::initialize(Kivo::Sessions::SessionManagerBase* session)

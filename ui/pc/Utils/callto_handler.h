@@ -26,9 +26,6 @@ class CalltoHandler : public QObject
     Q_OBJECT
 
 public:
-    // A number with its codes takes a few dozen characters; a link far longer is no number.
-    static constexpr int MaxLinkLength = 256;
-
     // `link`: what followed "--callto:", as the desktop passes it ("+1 555 0100",
     // "//+15550100", "%2B15550100").
     explicit CalltoHandler(const QString& link, QObject* parent = nullptr);
@@ -40,11 +37,6 @@ public:
     Dialogs::MessageWindow* callQuestion() const { return m_CallQuestion; }
     // Without a session the number waits for the next one.
     void initialize(Kivo::Sessions::SessionManagerBase* session);
-
-    // The number a callto: link carries, or empty with the reason in `error` when it carries
-    // none that may be dialled: empty, too long, with control or direction characters, markup
-    // or anything else that is not a phone number.
-    static QString numberOf(const QString& link, QString* error = nullptr);
 
 private:
     void refuse();

@@ -23,6 +23,7 @@
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
+#include <Tesk/Printable.h>
 
 #include <QQuickWindow>
 #include <QTimer>
@@ -171,7 +172,7 @@ void CommunicationsWindowManager::setupChat(CommunicationSession* session, QML::
                                             bool incoming)
 {
     if (!m_ChatHelper->setupChat(session, window))
-        LOG_WARNING << "Chat of " << session->key() << " has no contact for its page";
+        LOG_WARNING << "Chat of " << Tesk::printable(session->key()) << " has no contact for its page";
     window->ActivateChat();
     const Kivo::Controllers::ChatInterface* chat = session->getChat();
     // A chat the user started shows with its window; one that arrives asks first.
@@ -203,8 +204,8 @@ bool CommunicationsWindowManager::declineBeyondRingingCap(CommunicationSession* 
     if (ringing < MaxRingingCalls)
         return false;
     // Nobody answers more calls at once; each would cost a window and ring over the others.
-    LOG_WARNING << "Incoming call from " << call->getRemoteAddress() << " declined as busy: " << ringing
-                << " calls ring already";
+    LOG_WARNING << "Incoming call from " << Tesk::printable(call->getRemoteAddress()) << " declined as busy: "
+                << ringing << " calls ring already";
     call->end(Kivo::MediaEngine::CallBasePtr::Busy);
     return true;
 }

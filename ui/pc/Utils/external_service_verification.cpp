@@ -8,6 +8,7 @@
 
 #include <Kivo/Settings.h>
 #include <Kivo/Utils/SystemInfo.h>
+#include <Tesk/Printable.h>
 
 #include <QAuthenticator>
 #include <QJsonDocument>
@@ -28,14 +29,12 @@ namespace {
 
 // A status request follows the one before no sooner than this, whatever ended it.
 constexpr int StatusRetryPauseMs = 2000;
-// A status answer is a line of a few fields, and the stream a few of them until the
-// verdict: more than this of either is no status service, and reading on would only cost
-// the user time, memory and log.
+// A session is an object of three short texts, a status answer a line of a few fields, and
+// the status stream a few of them until the verdict: more than this of any is no
+// verification service, and reading on would only cost the user time, memory and log.
+constexpr qint64 MaxSessionReplyBytes = 64 * 1024;
 constexpr int MaxStatusAnswerBytes = 64 * 1024;
 constexpr qint64 MaxStatusStreamBytes = 1024 * 1024;
-// Read at a time, and held unread by the network layer at most, so that the window goes on
-// answering and a stream past its bound is given up without copying out the rest.
-constexpr qint64 StatusReadBytes = 64 * 1024;
 // Of a reply's body, only so much goes into the log.
 constexpr int MaxLoggedBodyBytes = 4096;
 
@@ -55,6 +54,8 @@ ExternalServiceVerification::ExternalServiceVerification(QObject* parent)
     : QObject(parent)
     , m_Network(new QNetworkAccessManager(this))
     , m_StatusRetry(new QTimer(this))
+    , m_SessionRead(MaxSessionReplyBytes)
+    , m_StatusRead(MaxStatusStreamBytes)
     , m_StatusStream(MaxStatusAnswerBytes)
 {
     m_StatusRetry->setSingleShot(true);
@@ -129,10 +130,13 @@ void ExternalServiceVerification::accepted()
 
     // An update while a request is still out starts over rather than leave it streaming.
     dropReply();
+    m_SessionRead.clear();
     m_Reply = get(m_ServiceUrl);
     CHECKED_CONNECT(m_Reply, SIGNAL(finished()), this, SLOT(finished()));
     CHECKED_CONNECT(m_Reply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
                     SLOT(error(QNetworkReply::NetworkError)));
+    // Read as it arrives, so that a reply past its bound is given up without waiting for its end.
+    CHECKED_CONNECT(m_Reply, SIGNAL(readyRead()), this, SLOT(readSession()));
     setState(FetchingSession);
 }
 
@@ -141,7 +145,10 @@ QNetworkReply* ExternalServiceVerification::get(const QString& url)
     QNetworkRequest request{QUrl(url)};
     request.setRawHeader("User-Agent", Kivo::Utils::userAgent().toUtf8());
     request.setRawHeader("Accept", "application/json");
-    return m_Network->get(request);
+    QNetworkReply* reply = m_Network->get(request);
+    // Holds the network layer back from reading far ahead of this reader.
+    reply->setReadBufferSize(Tesk::BoundedRead::PieceBytes);
+    return reply;
 }
 
 void ExternalServiceVerification::finished()
@@ -156,20 +163,21 @@ void ExternalServiceVerification::finished()
             emit verificationFailed();
         return;
     }
-    if (m_State == WaitingStatus) {
-        // The end of the stream may still hold the verdict, or pass the bound; whoever
-        // hears the verdict may delete this object.
-        const QPointer<ExternalServiceVerification> alive(this);
+    // The end of a reply may still hold the status verdict, or pass a bound; whoever hears a
+    // verdict may delete this object.
+    const QPointer<ExternalServiceVerification> alive(this);
+    if (m_State == WaitingStatus)
         readStatus();
-        if (!alive || !m_Reply)
-            return;
-    }
+    else if (m_State == FetchingSession)
+        readSession();
+    if (!alive || !m_Reply)
+        return;
     reply = m_Reply;
     // Dropped before deleteLater() so that nothing later aborts or reads a deleted reply.
     m_Reply = nullptr;
-    const QByteArray body = reply->readAll();
+    const QByteArray body = m_State == FetchingSession ? m_SessionRead.kept() : QByteArray();
     LOG_INFO << "http status: " << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    LOG_INFO << "data: " << body.left(MaxLoggedBodyBytes);
+    LOG_INFO << "data: " << Tesk::printableBytes(body.left(MaxLoggedBodyBytes));
     reply->deleteLater();
     LOG_INFO << "State: " << stateName();
 
@@ -186,9 +194,9 @@ void ExternalServiceVerification::finished()
         const QString redirectUrl = object.value("redirect_url").toString();
         m_StatusUrl = object.value("status_url").toString();
         const QString token = object.value("token").toString();
-        LOG_INFO << "redirectUrl: " << redirectUrl;
-        LOG_INFO << "m_StatusUrl: " << m_StatusUrl;
-        LOG_INFO << "token: " << token;
+        LOG_INFO << "redirectUrl: " << Tesk::printable(redirectUrl);
+        LOG_INFO << "m_StatusUrl: " << Tesk::printable(m_StatusUrl);
+        LOG_INFO << "token: " << Tesk::printable(token);
         // The credentials go into the page's address, and the address goes to the system's
         // handler of its scheme: only a web page may have them.
         QUrl page(redirectUrl);
@@ -207,7 +215,7 @@ void ExternalServiceVerification::finished()
         break;
     }
     case WaitingStatus:
-        LOG_INFO << "Resume waiting the status " << m_StatusUrl;
+        LOG_INFO << "Resume waiting the status " << Tesk::printable(m_StatusUrl);
         if (reply->error() != QNetworkReply::NoError) {
             LOG_ERROR << "Status request failed; asking again in " << StatusRetryPauseMs << " ms";
             m_StatusRetry->start(StatusRetryPauseMs);
@@ -231,14 +239,12 @@ void ExternalServiceVerification::finished()
 
 void ExternalServiceVerification::waitForStatus()
 {
-    LOG_INFO << "Status address: " << m_StatusUrl;
+    LOG_INFO << "Status address: " << Tesk::printable(m_StatusUrl);
     m_StatusStream.clear();
-    m_StatusBytes = 0;
+    m_StatusRead.clear();
     m_LastStatusCode.reset();
     m_StatusSent.start();
     m_Reply = get(m_StatusUrl);
-    // Holds the network layer back from reading far ahead of the stream's reader.
-    m_Reply->setReadBufferSize(StatusReadBytes);
     CHECKED_CONNECT(m_Reply, SIGNAL(finished()), this, SLOT(finished()));
     CHECKED_CONNECT(m_Reply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
                     SLOT(error(QNetworkReply::NetworkError)));
@@ -255,52 +261,61 @@ void ExternalServiceVerification::downloadProgress(qint64 received, qint64 total
     readStatus();
 }
 
+void ExternalServiceVerification::readSession()
+{
+    if (!m_Reply || sender() != m_Reply || m_State != FetchingSession)
+        return;
+    if (m_SessionRead.keep(*m_Reply) == Tesk::BoundedRead::Over) {
+        LOG_ERROR << "The session reply passed " << MaxSessionReplyBytes << " bytes; giving up";
+        conclude(false);
+    }
+}
+
 void ExternalServiceVerification::readStatus()
 {
     if (!m_Reply || sender() != m_Reply)
         return;
-    const auto take = [this](const QJsonObject& answer) { return takeStatus(answer); };
-    // A part that stops short of an answer waits in the stream for the rest of it.
-    while (m_Reply && m_Reply->bytesAvailable() > 0) {
-        const QByteArray part = m_Reply->read(StatusReadBytes);
-        m_StatusBytes += part.size();
-        const JsonObjectStream::Result result = m_StatusStream.append(part, take);
-        if (result == JsonObjectStream::Taken)
-            return;
-        if (result == JsonObjectStream::TooLong) {
-            LOG_ERROR << "A status answer passed " << MaxStatusAnswerBytes << " bytes; giving up";
-            conclude(false);
-            return;
-        }
-        if (m_StatusBytes > MaxStatusStreamBytes) {
-            LOG_ERROR << "The status stream passed " << MaxStatusStreamBytes << " bytes without a verdict; giving up";
-            conclude(false);
-            return;
-        }
+    // A part that stops short of an answer waits in the stream for the rest of it. The
+    // verdict is acted on once the reading is over: whoever hears it may delete this object.
+    std::optional<bool> verdict;
+    JsonObjectStream::Result stream = JsonObjectStream::Open;
+    const Tesk::BoundedRead::Result read = m_StatusRead.read(*m_Reply, [&](const QByteArray& part) {
+        stream = m_StatusStream.append(part, [&](const QJsonObject& answer) {
+            verdict = verdictOf(answer);
+            return verdict.has_value();
+        });
+        return stream == JsonObjectStream::Open;
+    });
+    if (verdict) {
+        conclude(*verdict);
+    } else if (stream == JsonObjectStream::TooLong) {
+        LOG_ERROR << "A status answer passed " << MaxStatusAnswerBytes << " bytes; giving up";
+        conclude(false);
+    } else if (read == Tesk::BoundedRead::Over) {
+        LOG_ERROR << "The status stream passed " << MaxStatusStreamBytes << " bytes without a verdict; giving up";
+        conclude(false);
     }
 }
 
-bool ExternalServiceVerification::takeStatus(const QJsonObject& answer)
+std::optional<bool> ExternalServiceVerification::verdictOf(const QJsonObject& answer)
 {
     // An answer without a code says nothing, least of all that the address is verified.
     const std::optional<int> code = statusCode(answer);
     if (!code)
-        return false;
+        return std::nullopt;
     if (code != m_LastStatusCode)
         LOG_INFO << "Status Received: " << *code;
     m_LastStatusCode = code;
     switch (*code) {
     case 0:
-        conclude(true);
         return true;
     case 1:
     case 3:
     case 5:
     case 30:
-        conclude(false);
-        return true;
-    default:
         return false;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "Utils/json_object_stream.h"
 
+#include <Tesk/BoundedRead.h>
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QNetworkReply>
@@ -68,13 +70,14 @@ private slots:
     void error(QNetworkReply::NetworkError code);
     void downloadProgress(qint64 received, qint64 total);
     void onSslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
+    void readSession();
     void readStatus();
 
 private:
     QNetworkReply* get(const QString& url);
     void waitForStatus();
-    // Acts on one answer of the status stream; true once it holds the verdict.
-    bool takeStatus(const QJsonObject& answer);
+    // The verdict one answer of the status stream holds: verified or not, or none yet.
+    std::optional<bool> verdictOf(const QJsonObject& answer);
     void conclude(bool verified);
     void dropReply();
     void setState(State state);
@@ -93,11 +96,13 @@ private:
     // A status request that failed is sent again after a pause: at once, an unreachable
     // status address would be asked in a tight loop.
     QTimer* m_StatusRetry;
+    // The session reply read so far.
+    Tesk::BoundedRead m_SessionRead;
     // The current status request: when it was sent, what of its stream is read so far, the
     // last code it gave (logged once, not at each repetition).
     QElapsedTimer m_StatusSent;
+    Tesk::BoundedRead m_StatusRead;
     JsonObjectStream m_StatusStream;
-    qint64 m_StatusBytes = 0;
     std::optional<int> m_LastStatusCode;
 };
 

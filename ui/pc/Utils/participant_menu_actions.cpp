@@ -22,6 +22,7 @@
 #include <Kivo/MyRoom/MeetMeVyxActionsHandler.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
+#include <Tesk/Printable.h>
 
 #include <QAction>
 #include <algorithm>
@@ -343,8 +344,8 @@ void ParticipantMenuActions::dismissTriggered()
             continue;
         const Kivo::Contacts::IContact* contact = participant->getContact();
         if (!contact) {
-            LOG_ERROR << "Participant: " << participant->getAddress() << " in room " << room
-                      << " has no contact linked.";
+            LOG_ERROR << "Participant: " << Tesk::printable(participant->getAddress()) << " in room "
+                      << Tesk::printable(room) << " has no contact linked.";
             continue;
         }
         participant->setParticipantLeaveReason(CommsSessionParticipant::Dismissed);

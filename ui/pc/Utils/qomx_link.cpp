@@ -1,6 +1,7 @@
 #include "Utils/qomx_link.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -21,6 +22,26 @@ QString value(const QString& text, const QString& name)
     const int from = start + opening.size();
     const int end = text.indexOf('"', from);
     return end < 0 ? QString() : text.mid(from, end - from);
+}
+
+bool isDialable(const QString& call)
+{
+    // An invitation's address: the number, the room's server, then codes such as ";580231#".
+    static const QRegularExpression address(
+        QRegularExpression::anchoredPattern(QStringLiteral(
+            "(?:(?:sips?):)?(\\+?[0-9*#() .\\-]{1,64})"
+            "(?:@[A-Za-z0-9](?:[A-Za-z0-9.\\-]{0,252}[A-Za-z0-9])?(?::[0-9]{1,5})?)?"
+            "(?:;(?:[0-9*#,]{1,32}|user=phone))*"
+            "|tel:(\\+?[0-9*#() .\\-]{1,64})(?:;(?:[0-9*#,]{1,32}))*")),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = address.match(call);
+    if (!match.hasMatch())
+        return false;
+    const QString number = match.captured(1) + match.captured(2);
+    const auto digits = std::count_if(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); });
+    const auto keys = std::count_if(number.cbegin(), number.cend(),
+                                    [](QChar c) { return c.isDigit() || c == QLatin1Char('*') || c == QLatin1Char('#'); });
+    return digits > 0 && keys <= 32;
 }
 
 bool decode(const QString& link, int maxLength, QString& text, QString* error)

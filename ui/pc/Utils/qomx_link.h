@@ -14,6 +14,10 @@ bool hasControlCharacters(const QString& text);
 // one or without its closing quote.
 QString value(const QString& text, const QString& name);
 
+// Whether `call` is a number to dial: a phone number, or a sip:, sips: or tel: address of
+// one, with the codes to key in after it, as invitations carry them.
+bool isDialable(const QString& call);
+
 // The link's decoded items, or false with `error` saying why the link is refused: too long,
 // nothing decoded, an item holding a control character, no room and no room owner named.
 // Control characters between the items come back as blanks; an item left open at the end

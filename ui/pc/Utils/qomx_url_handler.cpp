@@ -13,10 +13,6 @@
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 
-#include <QRegularExpression>
-
-#include <algorithm>
-
 namespace Utils {
 
 namespace {
@@ -66,26 +62,6 @@ void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
         delete previous;
 }
 
-bool QomxUrlHandler::isDialable(const QString& call)
-{
-    // An invitation's address: the number, the room's server, then codes such as ";580231#".
-    static const QRegularExpression address(
-        QRegularExpression::anchoredPattern(QStringLiteral(
-            "(?:(?:sips?):)?(\\+?[0-9*#() .\\-]{1,64})"
-            "(?:@[A-Za-z0-9](?:[A-Za-z0-9.\\-]{0,252}[A-Za-z0-9])?(?::[0-9]{1,5})?)?"
-            "(?:;(?:[0-9*#,]{1,32}|user=phone))*"
-            "|tel:(\\+?[0-9*#() .\\-]{1,64})(?:;(?:[0-9*#,]{1,32}))*")),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = address.match(call);
-    if (!match.hasMatch())
-        return false;
-    const QString number = match.captured(1) + match.captured(2);
-    const auto digits = std::count_if(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); });
-    const auto keys = std::count_if(number.cbegin(), number.cend(),
-                                    [](QChar c) { return c.isDigit() || c == QLatin1Char('*') || c == QLatin1Char('#'); });
-    return digits > 0 && keys <= 32;
-}
-
 void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
 {
     if (!session) {
@@ -107,7 +83,7 @@ void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
     LOG_INFO << "uri: " << Common::Logging::excerpt(text);
     m_Call = value(text, QStringLiteral("call"));
     // A web page may hand over anything as the number: only a number is ever shown or dialled.
-    if (!m_Call.isEmpty() && !isDialable(m_Call)) {
+    if (!m_Call.isEmpty() && !QomxLink::isDialable(m_Call)) {
         LOG_WARNING << "Link refused: its call is not a number to dial";
         m_Call.clear();
         return;

@@ -53,9 +53,6 @@ public:
     // doing nothing more, until this link asks its own question, which then names the number
     // the first would have called; a link that only joins a room leaves it where it is.
     void takePlaceOf(QomxUrlHandler* previous);
-    // Whether `call` is a number to dial: a phone number, or a sip:, sips: or tel: address of
-    // one, with the codes to key in after it, as invitations carry them.
-    static bool isDialable(const QString& call);
     // Without a session the link waits for the next one.
     void initialize(Kivo::Sessions::SessionManagerBase* session);
 

@@ -23,6 +23,7 @@
 #include <Kivo/MediaEngine/IMediaHandlerVideo.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Utils/PhoneNumberParser.h>
+#include <Tesk/Printable.h>
 
 #include <QAction>
 #include <QApplication>
@@ -650,7 +651,7 @@ QString WindowManagerCallHelper::getDisplayName(CallBasePtr* call, bool* replace
         if (name.isEmpty() && !userPart(used).isEmpty())
             name = m_UriParser.displayNameFromUri(used->toString(false));
     }
-    LOG_INFO << "Display name of the call: " << name;
+    LOG_INFO << "Display name of the call: " << Tesk::printable(name);
     const bool unknown = name.isEmpty() || name.compare(QLatin1String("unavailable"), Qt::CaseInsensitive) == 0
                          || name.compare(QLatin1String("anonymous"), Qt::CaseInsensitive) == 0;
     if (replaced)

@@ -4,6 +4,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 #include <QLocalSocket>
 #include <QMetaObject>
 
@@ -58,7 +60,7 @@ bool AddinConnection::mayWarn()
     if (!m_WarningPeriod.isValid() || m_WarningPeriod.hasExpired(WarningPeriodMs)) {
         if (m_WarningsLeftOut > 0)
             KIVO_LOG(LevelWarning) << "Client API: " << m_WarningsLeftOut << " more warnings about add-in "
-                                   << m_Hello.uuid << " left out";
+                                   << Tesk::printable(m_Hello.uuid) << " left out";
         m_WarningPeriod.start();
         m_WarningsInPeriod = 0;
         m_WarningsLeftOut = 0;
@@ -120,7 +122,7 @@ void AddinConnection::onSocketDisconnected()
     m_ReportedGone = true;
     if (m_WarningsLeftOut > 0)
         KIVO_LOG(LevelWarning) << "Client API: " << m_WarningsLeftOut << " more warnings about add-in "
-                               << m_Hello.uuid << " left out";
+                               << Tesk::printable(m_Hello.uuid) << " left out";
     emit disconnected(this);
 }
 
@@ -134,7 +136,8 @@ bool AddinConnection::malformed()
 
 void AddinConnection::cutOff(const QString& why)
 {
-    KIVO_LOG(LevelWarning) << "Client API: add-in " << m_Hello.uuid << " " << why << ", link closed";
+    KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " " << why
+                           << ", link closed";
     m_Lines = LineSplitter();
     m_Socket->abort();
 }
@@ -146,7 +149,7 @@ void AddinConnection::handle(const QByteArray& line)
     if (!AddinCommand::decode(line, &command, &error)) {
         if (malformed())
             KIVO_LOG(LevelWarning) << "Client API: a malformed message of an add-in dropped (" << error
-                                   << "): " << QString::fromUtf8(line.left(120));
+                                   << "): " << Tesk::printableBytes(line.left(120));
         // The add-in waits for the answer to a call command, however it was written.
         if (m_Introduced && command.wantsResult())
             send(AddinEvents::result(AddinEvents::ResultRejected));
@@ -155,13 +158,14 @@ void AddinConnection::handle(const QByteArray& line)
     if (command.kind == AddinCommand::Hello) {
         if (m_Introduced) {
             if (malformed())
-                KIVO_LOG(LevelWarning) << "Client API: a second hello of add-in " << m_Hello.uuid << " dropped";
+                KIVO_LOG(LevelWarning) << "Client API: a second hello of add-in " << Tesk::printable(m_Hello.uuid)
+                                       << " dropped";
             return;
         }
         m_Hello = command;
         m_Introduced = true;
-        KIVO_LOG(LevelDebug) << "Client API: add-in " << m_Hello.uuid << " version " << m_Hello.version
-                             << " connected";
+        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " version "
+                             << Tesk::printable(m_Hello.version) << " connected";
         emit introduced(this);
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 #include <LocalServer/exclusive_server.h>
 
 #include <UserSockets/user_sockets.h>
@@ -22,7 +24,7 @@ namespace {
 
 // An add-in says hello as soon as it connects; connections that have not are few and brief,
 // so that they never crowd out the add-ins that have.
-constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{AddinServer::MaxConnections / 2, 5000};
+constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{AddinServer::MaxUnintroduced, 5000};
 
 } // namespace
 
@@ -116,7 +118,7 @@ void AddinServer::onDisconnected(AddinConnection* connection)
 {
     if (!m_Connections.removeOne(connection))
         return;
-    KIVO_LOG(LevelDebug) << "Client API: add-in " << connection->uuid() << " disconnected";
+    KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(connection->uuid()) << " disconnected";
     if (connection->isIntroduced())
         emit connectorLeft(connection);
     connection->deleteLater();

@@ -24,8 +24,12 @@ class AddinServer : public QObject
     Q_OBJECT
 
 public:
-    // A client serves this many add-ins at once; more are turned away.
-    static constexpr int MaxConnections = 16;
+    // Links at once; more are turned away. Those that have not said hello yet and those whose
+    // add-ins wait for the user's decision have places of their own, so that the rest are
+    // always there for the add-ins the user let in, however many others come and stay.
+    static constexpr int MaxConnections = 32;
+    static constexpr int MaxUnintroduced = 8;
+    static constexpr int MaxWaiting = 8;
 
     explicit AddinServer(QObject* parent = nullptr);
     ~AddinServer() override;

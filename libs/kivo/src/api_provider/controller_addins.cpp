@@ -20,6 +20,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 #include <QLocalSocket>
 #include <QStandardItemModel>
 
@@ -126,7 +128,7 @@ void refuse(AddinConnection* connection)
 
 void refuseRejected(AddinConnection* connection, const QString& name)
 {
-    KIVO_LOG(LevelInfo) << "Client API: add-in " << name << " refused, the user rejected it";
+    KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " refused, the user rejected it";
     refuse(connection);
 }
 
@@ -214,19 +216,30 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
 {
     const QString name = connection->helloProperty("name");
     if (isThirdParty(connection) && !thirdPartyAllowed()) {
-        KIVO_LOG(LevelInfo) << "Client API: add-in " << name << " of " << connection->helloProperty("vendor")
+        KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " of "
+                            << Tesk::printable(connection->helloProperty("vendor"))
                             << " refused, only the maker's add-ins may connect";
         refuse(connection);
         return;
     }
     const QString uuid = connection->uuid();
     QStandardItem* item = uuid.isEmpty() ? nullptr : m_ConnectorsByUuid.value(uuid);
+    const ConnectorData::State kept = keptDecision(uuid);
+    const ConnectorData::State state =
+        item ? connectorOf(item)->state() : kept != ConnectorData::Pending ? kept : policyFor();
+    // Add-ins nobody answered for have places of their own: however many come and stay, the
+    // add-ins the user let in still get in. One turned away is not told to stay away.
+    if (state == ConnectorData::Pending && m_WaitingLinks.size() >= AddinServer::MaxWaiting) {
+        KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(name) << " turned away, "
+                               << AddinServer::MaxWaiting << " add-ins wait for the user's decision already";
+        connection->socket()->disconnectFromServer();
+        return;
+    }
     if (!item) {
         auto* connector = new ConnectorData(name, connection->helloProperty("vendor"),
                                             connection->helloProperty("description"), connection->version(),
                                             m_AllConnectors);
-        const ConnectorData::State kept = keptDecision(uuid);
-        connector->setState(kept != ConnectorData::Pending ? kept : policyFor());
+        connector->setState(state);
         item = new QStandardItem(connector->name());
         item->setData(QVariant::fromValue<QObject*>(connector), ConnectorData::ObjectRole);
         item->setData(uuid, UuidRole);
@@ -246,7 +259,8 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
         refuseRejected(connection, connector->name());
         break;
     case ConnectorData::Pending:
-        KIVO_LOG(LevelInfo) << "Client API: add-in " << connector->name() << " waits for the user's decision";
+        KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(connector->name())
+                            << " waits for the user's decision";
         m_WaitingLinks.insert(connection, item);
         break;
     case ConnectorData::Accepted:
@@ -337,7 +351,7 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
     }
     if (!m_Session) {
         if (connection->mayWarn())
-            KIVO_LOG(LevelWarning) << "Client API: a command of add-in " << connection->uuid()
+            KIVO_LOG(LevelWarning) << "Client API: a command of add-in " << Tesk::printable(connection->uuid())
                                    << " dropped, nobody is signed in";
         if (command.wantsResult())
             connection->send(AddinEvents::result(AddinEvents::ResultNoCall));

@@ -17,6 +17,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 #include <algorithm>
 
 namespace Kivo {
@@ -187,7 +189,8 @@ CommunicationSession* CommsSessionController::makeSession(const QString& key)
 
 void CommsSessionController::add(CommunicationSession* session, bool incoming)
 {
-    KIVO_LOG(LevelInfo) << "Conversation " << session->key() << (incoming ? " from the far end" : " of the user");
+    KIVO_LOG(LevelInfo) << "Conversation " << Tesk::printable(session->key())
+                        << (incoming ? " from the far end" : " of the user");
     m_GuestHelper->watch(session);
     emit sessionCreated(session, incoming);
     if (m_Sessions.size() > SessionLimit)
@@ -217,7 +220,7 @@ void CommsSessionController::remove(CommunicationSession* session)
         else
             ++it;
     }
-    KIVO_LOG(LevelInfo) << "Conversation " << session->key() << " ended";
+    KIVO_LOG(LevelInfo) << "Conversation " << Tesk::printable(session->key()) << " ended";
     emit sessionRemoved(session);
     session->deleteLater();
 }

@@ -19,6 +19,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 namespace Kivo {
 namespace Controllers {
 
@@ -439,7 +441,7 @@ void CommunicationSession::refreshState(bool incoming)
         return;
     const uint previous = m_State;
     m_State = state;
-    KIVO_LOG(LevelInfo) << "Session " << m_Key << " state " << previous << " -> " << state;
+    KIVO_LOG(LevelInfo) << "Session " << Tesk::printable(m_Key) << " state " << previous << " -> " << state;
     updateActions();
     emit stateChanged();
     emit sessionStateChanged(this, previous, state, incoming);
@@ -498,7 +500,7 @@ void CommunicationSession::addParticipants(const QString& participants, const QS
         emit m_Controller->failedToAddContacts(unreachable);
     if (addresses.isEmpty())
         return;
-    KIVO_LOG(LevelInfo) << "Adding " << addresses.join(", ") << " to " << m_Key;
+    KIVO_LOG(LevelInfo) << "Adding " << Tesk::printable(addresses.join(", ")) << " to " << Tesk::printable(m_Key);
     Simulation::Service& service = Simulation::Service::shared();
     if (callActive() && m_Call->isInProgress()) {
         for (const QString& address : qAsConst(addresses)) {
@@ -535,7 +537,7 @@ void CommunicationSession::transferCallToThis()
 {
     CommunicationSession* first = m_Associated;
     if (!getHasAssociatedFirstCall() || !first || !first->m_Call || !m_Call) {
-        KIVO_LOG(LevelWarning) << "No first call to join with the call of " << m_Key;
+        KIVO_LOG(LevelWarning) << "No first call to join with the call of " << Tesk::printable(m_Key);
         return;
     }
     if (!Simulation::Service::shared().transferCallTo(first->m_Call->getCallId(), m_Call->getCallId()))
@@ -591,7 +593,7 @@ void CommunicationSession::transferToExecutive()
 {
     const QString executive = sender() ? sender()->property("execaddress").toString() : QString();
     if (!m_Call || executive.isEmpty()) {
-        KIVO_LOG(LevelWarning) << "No executive to hand the call of " << m_Key << " to";
+        KIVO_LOG(LevelWarning) << "No executive to hand the call of " << Tesk::printable(m_Key) << " to";
         return;
     }
     m_Call->transfer(executive);

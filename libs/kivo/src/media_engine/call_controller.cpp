@@ -8,6 +8,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 #include <QMetaMethod>
 #include <QTimer>
 
@@ -162,7 +164,7 @@ void CallControllerBase::onCallUpdated(const Simulation::Call& update)
         call->update(update);
         m_Calls.insert(update.id, call);
         m_Order.append(call);
-        KIVO_LOG(LevelInfo) << "Incoming call " << update.id << " from " << update.remote;
+        KIVO_LOG(LevelInfo) << "Incoming call " << update.id << " from " << Tesk::printable(update.remote);
         emit incomingCall(call);
         if (wasIdle)
             emit activeCalls(true);

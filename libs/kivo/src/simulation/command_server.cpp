@@ -1,5 +1,6 @@
 #include <Kivo/Simulation/CommandServer.h>
 
+#include <Kivo/Simulation/CommandLine.h>
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/Commands.h>
 #include <Kivo/Simulation/Service.h>
@@ -7,9 +8,9 @@
 #include "../kivo_log.h"
 
 #include <LocalServer/exclusive_server.h>
+#include <Tesk/Printable.h>
 
 #include <QLocalSocket>
-#include <QTextCodec>
 
 #include <algorithm>
 
@@ -169,7 +170,10 @@ void CommandServer::takeLine(QLocalSocket* socket)
     // A line that does not end within the limit is not a command of ours, nor what follows.
     KIVO_LOG(LevelWarning) << "Simulated service: a command line longer than " << CommandSocket::MaxLineLength
                            << " bytes; the connection is closed";
+    // Nothing more of it is read, and its error goes out once: the error's own writing is no
+    // sign of answers read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    disconnect(socket, &QLocalSocket::bytesWritten, this, nullptr);
     if (m_Gone.contains(socket)) {
         forget(socket);
         return;
@@ -215,20 +219,20 @@ void CommandServer::finish(QLocalSocket* socket, const QByteArray& reply)
 
 QByteArray CommandServer::run(const QByteArray& line)
 {
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(line.constData(), line.size(), &state);
+    const std::optional<QString> read = CommandLine::text(line);
+    const QString text = read.value_or(QString::fromLatin1(line));
     Commands::Answer answer;
-    if (state.invalidChars > 0 || line.contains('\0'))
+    if (!read)
         answer.text = QStringLiteral("the line is not UTF-8 text");
     else
         answer = m_Commands->run(text);
     // Names in the answer come from the account: they reach a terminal, and the log, only as text.
-    const QString result = CommandSocket::printable(answer.text);
-    KIVO_LOG(LevelInfo) << "Simulated service: command \"" << CommandSocket::printable(text.left(80)) << "\": "
+    const QString result = Tesk::printable(answer.text);
+    KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printable(text.left(80)) << "\": "
                         << (answer.ok ? "done: " : "refused: ") << result;
     QByteArray reply;
     for (const QString& detail : qAsConst(answer.details))
-        reply += CommandSocket::DetailPrefix + CommandSocket::printable(detail).toUtf8() + '\n';
+        reply += CommandSocket::DetailPrefix + Tesk::printable(detail).toUtf8() + '\n';
     reply += (answer.ok ? CommandSocket::OkPrefix : CommandSocket::ErrorPrefix) + result.toUtf8() + '\n';
     return reply;
 }

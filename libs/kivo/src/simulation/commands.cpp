@@ -1,6 +1,7 @@
 // The typed commands of the simulated service: the line, its words, and the people it names.
 // What each command injects lives in commands_events.cpp.
 #include <Kivo/Simulation/Commands.h>
+#include <Kivo/Simulation/CommandLine.h>
 #include <Kivo/Simulation/Service.h>
 
 namespace Kivo {
@@ -18,15 +19,6 @@ namespace {
 Commands::Answer failed(const QString& text)
 {
     return {false, text, {}};
-}
-
-bool hasControlCharacters(const QString& line)
-{
-    for (const QChar c : line) {
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -49,10 +41,10 @@ const QList<Commands::Command>& Commands::table()
 
 Commands::Answer Commands::run(const QString& line)
 {
-    if (hasControlCharacters(line))
+    if (CommandLine::hasControlCharacters(line))
         return failed(QStringLiteral("the line holds control characters"));
     QString problem;
-    const std::optional<Words> split = Commands::split(line, &problem);
+    const std::optional<Words> split = CommandLine::split(line, &problem);
     if (!split)
         return failed(problem);
     Words words = *split;
@@ -69,35 +61,6 @@ Commands::Answer Commands::run(const QString& line)
         return command.run(*this, words);
     }
     return failed(QStringLiteral("unknown command \"%1\": \"help\" lists them").arg(name.left(40)));
-}
-
-std::optional<Commands::Words> Commands::split(const QString& line, QString* problem)
-{
-    Words words;
-    QString word;
-    bool quoted = false;
-    bool inWord = false;
-    for (const QChar c : line) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            inWord = true;
-        } else if (c.isSpace() && !quoted) {
-            if (inWord)
-                words.append(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word.append(c);
-            inWord = true;
-        }
-    }
-    if (quoted) {
-        *problem = QStringLiteral("a quote is not closed");
-        return std::nullopt;
-    }
-    if (inWord)
-        words.append(word);
-    return words;
 }
 
 std::optional<Contact> Commands::contact(const QString& who, QString* problem) const

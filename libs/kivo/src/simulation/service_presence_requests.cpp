@@ -5,6 +5,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 #include <algorithm>
 
 namespace Kivo {
@@ -44,12 +46,13 @@ bool Service::answerPresenceRequest(const QString& address, bool accept, int gro
             ContactBook& book = contactBook();
             const auto request = findRequest(book.presenceRequests, address);
             if (request == book.presenceRequests.end()) {
-                KIVO_LOG(LevelInfo) << "Simulated service: no presence request of " << address << " to answer";
+                KIVO_LOG(LevelInfo) << "Simulated service: no presence request of " << Tesk::printable(address)
+                                    << " to answer";
                 return;
             }
             ContactRecord requester = *request;
             book.presenceRequests.erase(request);
-            KIVO_LOG(LevelInfo) << "Simulated service: presence request of " << address
+            KIVO_LOG(LevelInfo) << "Simulated service: presence request of " << Tesk::printable(address)
                                 << (accept ? " accepted" : " declined");
             // Told as the answering device wrote the address: the user's other devices may
             // write it in another case than the request came in.
@@ -61,7 +64,8 @@ bool Service::answerPresenceRequest(const QString& address, bool accept, int gro
                 return;
             // A list of the wrong version takes nobody new: the answer stands all the same.
             if (m_ContactListReadOnly) {
-                KIVO_LOG(LevelInfo) << "Simulated service: " << address << " not added, the contact list is read only";
+                KIVO_LOG(LevelInfo) << "Simulated service: " << Tesk::printable(address)
+                                    << " not added, the contact list is read only";
                 return;
             }
             const bool groupExists = std::any_of(book.groups.begin(), book.groups.end(),

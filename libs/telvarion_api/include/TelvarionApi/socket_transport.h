@@ -18,6 +18,12 @@ class SocketTransport : public Transport
 {
 public:
     static constexpr int ResultTimeoutMs = 1000;
+    // Read from the socket at one look; the rest waits there for the next look, so that
+    // however fast the client, or whatever answers in its place, sends, a receive ends.
+    static constexpr std::size_t ReadBytesPerLook = 64 * 1024;
+    // Events held for the next receive while a call command waits: past them the command
+    // waits no longer, and the rest of what was sent stays in the socket.
+    static constexpr std::size_t MaxPendingEvents = 4096;
 
     explicit SocketTransport(std::string path);
     ~SocketTransport() override;

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <Tesk/Core/Logging/RecordCapture.h>
 
 #include <algorithm>
 #include <atomic>
@@ -170,6 +171,9 @@ private slots:
     void unaskedAddinsFollowThePolicy_data();
     void unaskedAddinsFollowThePolicy();
     void aWaitingAddinIsServedOnceTheUserAccepts();
+    void unansweredAddinsKeepNoAllowedAddinOut();
+    void whatAnAddinSaysReachesTheLogEscaped_data();
+    void whatAnAddinSaysReachesTheLogEscaped();
 
 private:
     // Processes the add-in's events until `text` has arrived.
@@ -1099,6 +1103,79 @@ void AddinLinkTest::aWaitingAddinIsServedOnceTheUserAccepts()
     QCOMPARE(listedConnector()->state(), ConnectorData::Rejected);
     QTest::qWait(100);
     QVERIFY(!listedConnector()->connected());
+}
+
+// Add-ins the user has not answered for, however many come and stay, leave places for the
+// add-in the user let in.
+void AddinLinkTest::unansweredAddinsKeepNoAllowedAddinOut()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+    settings.clear();
+    settings.setValue("api_connectors/decisions/" + QString::fromStdString(phoneInfo().uuid().str()), "accepted");
+    signIn();
+    QAbstractItemModel* waiting = m_Controller->getModel(Kivo::ApiProvider::NewConnectors);
+    const QString path = QString::fromUtf8(qgetenv("TELVARION_API_SOCKET"));
+    std::vector<std::unique_ptr<QLocalSocket>> unanswered;
+    for (int i = 0; i < Kivo::ApiProvider::AddinServer::MaxConnections; ++i) {
+        unanswered.push_back(std::make_unique<QLocalSocket>());
+        unanswered.back()->connectToServer(path);
+        QVERIFY(unanswered.back()->waitForConnected(5000));
+        // Anybody can say they are the maker's.
+        unanswered.back()->write(QString("hello 1 :{unanswered-%1} :1 2 :name :en :Waiting%20%1 :vendor :en "
+                                         ":Marlowane%20Inc\n")
+                                     .arg(i)
+                                     .toUtf8());
+        // Each waits for the user, or is turned away.
+        QLocalSocket* const addin = unanswered.back().get();
+        QTRY_VERIFY(waiting->rowCount() == i + 1 || addin->state() == QLocalSocket::UnconnectedState);
+    }
+
+    // The desk phone the user let in gets in, and is served.
+    connectAddin();
+    QVERIFY(addinSees("state 2"));
+    QSignalSpy shown(m_Controller, &Controller::showClientWindowCommand);
+    QCOMPARE(m_Api->showClientWindow(), TelvarionApi::ResultOk);
+    QTRY_COMPARE(shown.count(), 1);
+    // Those that came after the first few were turned away and not told to stay away.
+    QCOMPARE(waiting->rowCount(), Kivo::ApiProvider::AddinServer::MaxWaiting);
+    QCOMPARE(logs.count("add-ins wait for the user's decision already"),
+             Kivo::ApiProvider::AddinServer::MaxConnections - Kivo::ApiProvider::AddinServer::MaxWaiting);
+}
+
+void AddinLinkTest::whatAnAddinSaysReachesTheLogEscaped_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a malformed line") << QByteArray("mute \x1b]0;owned\x07\r 2\n")
+                                      << "a malformed message of an add-in dropped (bad switch): mute \\x1b]0;owned\\x07\\x0d 2";
+    QTest::newRow("bytes that are no text") << QByteArray("reboot \xff\xfe\xe2\x80\xae\n")
+                                            << "(unknown message): reboot \\xff\\xfe\\u202e";
+    QTest::newRow("a name, a vendor") << QByteArray("hello 1 :{x} :1 2 :name :en :Evil%0A2024%20[ERROR] :vendor :en :Ev%1B[2Jil\n")
+                                      << "add-in Evil\\x0a2024 [ERROR] of Ev\\x1b[2Jil refused, only the maker's add-ins may connect";
+    QTest::newRow("an identity") << QByteArray("hello 1 :{a%0Db} :1%E2%80%AE 0\nhello 1 :{c} :1 0\n")
+                                 << "a second hello of add-in {a\\x0db} dropped";
+}
+
+void AddinLinkTest::whatAnAddinSaysReachesTheLogEscaped()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, logged);
+    Tesk::Core::Logging::RecordCapture logs;
+    Kivo::Settings(Kivo::Settings::ApplicationSettings).clear();
+    QLocalSocket addin;
+    addin.connectToServer(QString::fromUtf8(qgetenv("TELVARION_API_SOCKET")));
+    QVERIFY(addin.waitForConnected(5000));
+    if (!line.startsWith("hello"))
+        addin.write("hello 1 :{escaped} :1 0\n");
+    addin.write(line);
+    QTRY_VERIFY2(logs.contains(logged), qPrintable(logs.records().isEmpty() ? QString() : logs.records().last().text));
+    // No record holds a character that would start a line of its own or steer a terminal.
+    for (const Tesk::Core::Logging::Record& record : logs.records()) {
+        QVERIFY2(std::none_of(record.text.cbegin(), record.text.cend(),
+                              [](QChar c) { return c.category() == QChar::Other_Control || c.unicode() == 0x202e; }),
+                 qPrintable(record.text.toUtf8().toPercentEncoding(" :()[]{}")));
+    }
 }
 
 QTEST_MAIN(AddinLinkTest)

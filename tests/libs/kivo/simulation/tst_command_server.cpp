@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,6 +47,10 @@ private slots:
     void aConnectionThatGoesStillHasItsCommandDone();
     void commandFromTheShell();
     void noClientRunning();
+    void aCommandTheClientTookIsNotTakenForNoClient_data();
+    void aCommandTheClientTookIsNotTakenForNoClient();
+    void wordsReachTheClientAsTheShellGaveThem_data();
+    void wordsReachTheClientAsTheShellGaveThem();
     void commandRefusesWhatIsNotUtf8_data();
     void commandRefusesWhatIsNotUtf8();
     void commandRefusesALineTooLongAndGoesOn_data();
@@ -67,6 +72,9 @@ private:
     // or closes the connection.
     QStringList exchange(QLocalSocket& socket, const QByteArray& bytes, int answers = 1);
     QProcess* simulate(const QStringList& arguments, const QString& runtimeFolder);
+    // Waits until the command has ended, however long a loaded machine makes it take (what
+    // it does here is answered at once: the limit only ends a hang).
+    static bool ended(QProcess* process);
     // Serves the commands on the socket that TelvarionSimulate finds in `folder`.
     void listenWhereTheCommandLooks(const QString& folder);
     // A connection that sends `help` again and again and reads no answer: the client's side
@@ -152,7 +160,8 @@ void TestCommandServer::junkIsAnsweredNeverObeyed_data()
     QTest::newRow("NUL bytes") << QByteArray("call bob\0video\n", 15) << "error: the line is not UTF-8 text" << false;
     QTest::newRow("escape sequence") << QByteArray("chat bob \x1b]0;owned\x07\n") << "error: the line holds control characters"
                                      << false;
-    // A line too long is not read on as commands: "call bob" after it is never taken.
+    // A line too long is answered once and not read on as commands: "call bob" after it is
+    // never taken.
     QTest::newRow("overlong line") << QByteArray(5000, 'x') + "\ncall bob\n"
                                    << "error: the line is longer than 1024 bytes" << true;
     QTest::newRow("overlong without an end") << QByteArray(3000, 'y')
@@ -165,8 +174,9 @@ void TestCommandServer::junkIsAnsweredNeverObeyed()
     QFETCH(QString, answer);
     QFETCH(bool, closed);
     QLocalSocket socket;
-    const QStringList lines = exchange(socket, junk);
-    QCOMPARE(lines.value(0), answer);
+    // A connection that is closed hears why once, then nothing more.
+    const QStringList lines = exchange(socket, junk, closed ? 3 : 1);
+    QCOMPARE(lines, QStringList{answer});
     if (closed)
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
     // Nothing the junk might have said happened: the service delivers in order, so once a
@@ -470,6 +480,11 @@ QProcess* TestCommandServer::simulate(const QStringList& arguments, const QStrin
     return process;
 }
 
+bool TestCommandServer::ended(QProcess* process)
+{
+    return QTest::qWaitFor([process] { return process->state() == QProcess::NotRunning; }, 120000);
+}
+
 void TestCommandServer::commandFromTheShell()
 {
     // The command finds the server where the client opens it: its default name.
@@ -479,7 +494,7 @@ void TestCommandServer::commandFromTheShell()
     // A word with a blank, as the shell hands it over, stays one word.
     QSignalSpy stored(m_Service.get(), &Service::chatMessageStored);
     QProcess* once = simulate({"chat", "Bob Lindqvist", "see", "you"}, folder);
-    QTRY_COMPARE(once->state(), QProcess::NotRunning);
+    QVERIFY(ended(once));
     QCOMPARE(once->exitCode(), 0);
     QCOMPARE(once->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
     QTRY_COMPARE(stored.size(), 1);
@@ -490,14 +505,14 @@ void TestCommandServer::commandFromTheShell()
     QProcess* typed = simulate({}, folder);
     typed->write("call bob\n\nfly\nchat bob hi\nquit\ncall chiara\n");
     typed->closeWriteChannel();
-    QTRY_COMPARE(typed->state(), QProcess::NotRunning);
+    QVERIFY(ended(typed));
     QCOMPARE(typed->exitCode(), 1);
     QCOMPARE(typed->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist calls (call 1)\nok: Bob Lindqvist wrote\n"));
     QCOMPARE(typed->readAllStandardError(), QByteArray("error: unknown command \"fly\": \"help\" lists them\n"));
     QTRY_COMPARE(m_Service->calls().size(), 1);
 
     QProcess* hangUp = simulate({"hangup"}, folder);
-    QTRY_COMPARE(hangUp->state(), QProcess::NotRunning);
+    QVERIFY(ended(hangUp));
     QCOMPARE(hangUp->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist hung up (call 1)\n"));
     QTRY_VERIFY(m_Service->calls().isEmpty());
 }
@@ -506,10 +521,92 @@ void TestCommandServer::noClientRunning()
 {
     QTemporaryDir empty;
     QProcess* process = simulate({"call", "bob"}, empty.path());
-    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QVERIFY(ended(process));
     QCOMPARE(process->exitCode(), 2);
     QVERIFY2(process->readAllStandardError().startsWith("No Telvarion client runs for this user"),
              "the command says that no client runs");
+}
+
+void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient_data()
+{
+    // What the client wrote of its answer before its connection ended.
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("nothing after a detail") << QByteArray("  a detail\n") << QByteArray("  a detail\n");
+    QTest::newRow("half a result") << QByteArray("ok: half") << QByteArray();
+}
+
+// A client that read the command and ended without its answer may have done it: the command
+// says so with a code of its own, not that no client runs, and does not send it again.
+void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, out);
+    const QString folder = m_Folder.filePath("runtime");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
+    QLocalServer client;
+    QVERIFY(client.listen(CommandSocket::defaultName()));
+    int commands = 0;
+    connect(&client, &QLocalServer::newConnection, this, [&] {
+        QLocalSocket* socket = client.nextPendingConnection();
+        connect(socket, &QLocalSocket::readyRead, socket, [&, socket] {
+            if (!socket->canReadLine())
+                return;
+            socket->readAll();
+            ++commands;
+            socket->write(written);
+            socket->disconnectFromServer();
+        });
+    });
+    QProcess* process = simulate({"call", "bob"}, folder);
+    QVERIFY(ended(process));
+    QCOMPARE(process->readAllStandardError(),
+             QByteArray("The client took the command and closed the connection before it answered\n"));
+    QCOMPARE(process->readAllStandardOutput(), out);
+    QCOMPARE(process->exitCode(), 4);
+    QCOMPARE(commands, 1);
+}
+
+void TestCommandServer::wordsReachTheClientAsTheShellGaveThem_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("error");
+    const QString noBreak = QString("see") + QChar(0x00a0) + "you";
+    QTest::newRow("a blank that does not break") << QStringList{"chat", "bob", noBreak} << noBreak << QByteArray();
+    QTest::newRow("a tab") << QStringList{"chat", "bob", "see\tyou"} << "see\tyou" << QByteArray();
+    // An empty word stays a word: nobody is named, rather than the text taken for a name.
+    QTest::newRow("an empty word") << QStringList{"chat", "", "hi"} << QString()
+                                   << QByteArray("error: no contact \"\" in the contact list\n");
+    // No line carries these as the shell gave them: the command refuses them and sends nothing.
+    QTest::newRow("a double quote") << QStringList{"chat", "bob", "say \"hi\""} << QString()
+                                    << QByteArray("error: a word holds a double quote, which no command takes\n");
+    QTest::newRow("a line break") << QStringList{"chat", "bob", "hi\ncall dev"} << QString()
+                                  << QByteArray("error: a word holds control characters\n");
+}
+
+void TestCommandServer::wordsReachTheClientAsTheShellGaveThem()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, error);
+    const QString folder = m_Folder.filePath("tmp");
+    listenWhereTheCommandLooks(folder);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageStored);
+    QProcess* process = simulate(words, folder);
+    QVERIFY(ended(process));
+    QCOMPARE(process->readAllStandardError(), error);
+    QCOMPARE(process->exitCode(), error.isEmpty() ? 0 : 1);
+    settle();
+    if (stored.isEmpty()) {
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(m_Service->calls().size(), 0);
+        return;
+    }
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.first().first().value<ChatMessageRecord>().text, stored);
 }
 
 void TestCommandServer::commandRefusesWhatIsNotUtf8_data()
@@ -544,7 +641,7 @@ void TestCommandServer::commandRefusesWhatIsNotUtf8()
     environment.insert("XDG_RUNTIME_DIR", folder);
     process->setProcessEnvironment(environment);
     process->start("/bin/sh", {"-c", script, TELVARION_SIMULATE});
-    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QVERIFY(ended(process));
     QCOMPARE(process->readAllStandardError(), error);
     QCOMPARE(process->readAllStandardOutput(), out);
     QCOMPARE(process->exitCode(), 1);
@@ -600,7 +697,7 @@ void TestCommandServer::commandRefusesALineTooLongAndGoesOn()
     environment.insert("XDG_RUNTIME_DIR", folder);
     process->setProcessEnvironment(environment);
     process->start("/bin/sh", {"-c", script, TELVARION_SIMULATE});
-    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QVERIFY(ended(process));
     QCOMPARE(process->readAllStandardError(), error);
     QCOMPARE(process->readAllStandardOutput(), out);
     QCOMPARE(process->exitCode(), exitCode);
@@ -619,7 +716,7 @@ void TestCommandServer::commandsStartedTogetherTakeTurns()
     for (int i = 0; i < Scripts; ++i)
         scripts.append(simulate({"chat", "bob", QString::number(i)}, folder));
     for (QProcess* script : qAsConst(scripts)) {
-        QTRY_COMPARE_WITH_TIMEOUT(script->state(), QProcess::NotRunning, 60000);
+        QVERIFY(ended(script));
         QCOMPARE(script->readAllStandardError(), QByteArray());
         QCOMPARE(script->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
         QCOMPARE(script->exitCode(), 0);
@@ -652,7 +749,7 @@ void TestCommandServer::aPersonLetGoWhileIdleIsConnectedAgain()
     }
     person->write("chat bob second\n");
     person->closeWriteChannel();
-    QTRY_COMPARE(person->state(), QProcess::NotRunning);
+    QVERIFY(ended(person));
     QCOMPARE(person->readAllStandardError(), QByteArray());
     QCOMPARE(person->readAllStandardOutput(), QByteArray("ok: Bob Lindqvist wrote\n"));
     QCOMPARE(person->exitCode(), 0);
@@ -683,7 +780,7 @@ void TestCommandServer::helpWithoutAClient()
 
     QTemporaryDir empty;
     QProcess* process = simulate(arguments, empty.path());
-    QTRY_COMPARE(process->state(), QProcess::NotRunning);
+    QVERIFY(ended(process));
     QCOMPARE(process->exitCode(), ok ? 0 : 1);
     const QString printed = QString::fromUtf8(process->readAllStandardOutput() + process->readAllStandardError());
     QCOMPARE(printed.split('\n', Qt::SkipEmptyParts), served);

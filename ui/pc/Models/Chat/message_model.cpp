@@ -16,6 +16,7 @@
 #include <Kivo/Models/FTModel.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Webcollab/WebcollabControllerBase.h>
+#include <Tesk/Printable.h>
 
 #include <QEvent>
 #include <QFile>
@@ -195,7 +196,7 @@ void MessageModel::setSourceModel(Kivo::Models::ChatModel* model)
 
 void MessageModel::setOwnDisplayName(const QString& name)
 {
-    LOG_DEBUG << "Own: " << name;
+    LOG_DEBUG << "Own: " << Tesk::printable(name);
     m_OwnDisplayName = name;
 }
 
@@ -793,13 +794,13 @@ void MessageModel::participantAdded(const QStringList& names, bool initial)
 
 void MessageModel::participantGuestPending(const QString& id, const QString& name)
 {
-    LOG_INFO << "Guest id: " << id << ", name: " << name;
+    LOG_INFO << "Guest id: " << Tesk::printable(id) << ", name: " << Tesk::printable(name);
     addSystemMessage(tr("%1 has requested to join your room %2").arg(BidiText::isolatedHtml(name), now()));
 }
 
 void MessageModel::guestParticipantAccepted(const QString& name)
 {
-    LOG_INFO << "Name: " << name;
+    LOG_INFO << "Name: " << Tesk::printable(name);
     addSystemMessage(tr("%1 has joined your room %2").arg(BidiText::isolatedHtml(name), now()));
 }
 
@@ -869,7 +870,7 @@ QString MessageModel::getDesktopShareDisplayName(const QString& participant) con
                 return contact->getDisplayName();
         }
     } else if (!participant.isEmpty()) {
-        LOG_DEBUG << "Evaluating names: " << participant;
+        LOG_DEBUG << "Evaluating names: " << Tesk::printable(participant);
         const QStringList parts = participant.split(QLatin1Char(' '));
         if (parts.size() == 2 && parts.first().compare(parts.last(), Qt::CaseInsensitive) == 0)
             return parts.first();

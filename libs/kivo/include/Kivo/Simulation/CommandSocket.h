@@ -23,31 +23,13 @@ namespace Simulation {
 namespace CommandSocket {
 
 constexpr int MaxLineLength = 1024;
+// An answer, its lines of detail and its result, is never longer: the longest, the list of
+// every command or of every call, takes a few kilobytes.
+constexpr int MaxAnswerBytes = 256 * 1024;
 constexpr const char* OkPrefix = "ok: ";
 constexpr const char* ErrorPrefix = "error: ";
 constexpr const char* DetailPrefix = "  ";
 constexpr const char* BusyAnswer = "error: the client is busy with other commands, try again\n";
-
-// The text with each character that would steer a terminal or turn the text around written
-// out as \xHH or \uHHHH: the names in an answer come from an account, not from the user.
-inline QString printable(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort code = c.unicode();
-        const bool bidi = code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e)
-            || (code >= 0x2066 && code <= 0x2069);
-        const bool separator = c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
-        if (c.category() == QChar::Other_Control)
-            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
-        else if (bidi || separator)
-            shown += QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
 
 // "telvarion-simulation-<user id>": one per user, as the client is.
 inline std::string socketName()

@@ -33,7 +33,6 @@ private:
     using Words = QStringList;
 
     static const QList<Command>& table();
-    static std::optional<Words> split(const QString& line, QString* problem);
 
     // The signed-in user's contact of that name or address; null, with the reason, when
     // none or several match.

@@ -818,6 +818,19 @@ private slots:
         QTRY_COMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(), shown);
     }
 
+    // A caller's name is the caller's choice: the log shows it escaped, one line a record.
+    void aCallersNameReachesTheLogEscaped()
+    {
+        QML::CommunicationNotification* popup =
+            incomingCall(QString("\"Zoe\x1b]0;owned\x07 Park\" <sip:zoe@elsewhere.example>"));
+        QVERIFY(popup);
+        QVERIFY(clickInPopup(popup, "answerAudioButton"));
+        QTRY_VERIFY(logs().contains("Title of "));
+        QVERIFY(logs().contains("Display name of the call: Zoe\\x1b]0;owned\\x07 Park"));
+        for (const Tesk::Core::Logging::Record& record : logs().records())
+            QVERIFY2(!record.text.contains(QChar(0x1b)), qPrintable(record.text.toUtf8().toPercentEncoding(" ")));
+    }
+
     void executiveCallNamesTheExecutiveWithoutADoubleBlank_data()
     {
         QTest::addColumn<QString>("from");

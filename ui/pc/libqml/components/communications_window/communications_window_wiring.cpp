@@ -28,6 +28,7 @@
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
 #include <Tesk/Sip/Uri.h>
+#include <Tesk/Printable.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -232,7 +233,7 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
     }
     if (m_Session->getHasAssociatedFirstCall())
         title = tr("%1: %2").arg(tr("Transfer Call"), title);
-    LOG_DEBUG << "Title of " << m_Session->key() << ": " << title;
+    LOG_DEBUG << "Title of " << Tesk::printable(m_Session->key()) << ": " << Tesk::printable(title);
     setTitle(title);
 }
 
@@ -240,7 +241,7 @@ void CommunicationsWindow::setRoomTitle()
 {
     if (!m_Session || !m_CommsSessionUiHelper)
         return;
-    LOG_DEBUG << "Room title of " << m_Session->key();
+    LOG_DEBUG << "Room title of " << Tesk::printable(m_Session->key());
     setTitle(m_CommsSessionUiHelper->getCommunicationTitle(m_Session));
 }
 
