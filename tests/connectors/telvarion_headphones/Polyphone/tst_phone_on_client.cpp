@@ -104,6 +104,7 @@ private slots:
     void thePhonesKeysDriveTheCall();
     void thePhoneActsOnTheCallItShows_data();
     void thePhoneActsOnTheCallItShows();
+    void aPhoneThatJoinsLateShowsTheCallTheUserTalksOn();
 
 private:
     // Bob calls; lifting the handset answers. The engine's call, null when that failed.
@@ -576,15 +577,41 @@ void PhoneOnClientTest::thePhoneActsOnTheCallItShows()
     }
     const int hangups = m_Phone->seen().hangups;
     m_Phone->putHandsetDown();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_Phone->seen().hookOff, Patience);
     if (ended) {
         QTRY_VERIFY_WITH_TIMEOUT(!service().call(ended), Patience);
         QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().calls, unsigned(staying.size()), Patience);
     } else {
+        // The plug-in takes the handset in the turn it reads it, and asks nothing of the client.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_Phone->seen().hookOff, Patience);
         QCOMPARE(m_Phone->seen().hangups, hangups);
     }
     for (const int callId : qAsConst(staying))
         QVERIFY2(service().call(callId), qPrintable(QString("call %1 ended").arg(callId)));
+    QCOMPARE(refusedCommands(), QStringList());
+}
+
+// A phone plugged in, or its host started, while calls run: it hears of them all, shows the
+// one the user talks on, and its handset ends that one.
+void PhoneOnClientTest::aPhoneThatJoinsLateShowsTheCallTheUserTalksOn()
+{
+    QVERIFY(answerByLiftingTheHandset());
+    for (const Step& step : {Step{Rings, Chiara}, Step{Answers, Chiara}, Step{Holds, Chiara}, Step{Resumes, Bob}}) {
+        take(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    m_Phone.reset();
+    m_Phone = std::make_unique<PhoneOnThread>(m_Folder.path().toStdString());
+    QTRY_VERIFY2_WITH_TIMEOUT(m_Phone->seen().ready && m_Phone->seen().calls == 2
+                                  && m_Phone->seen().callState == TelvarionApi::CallOpen
+                                  && text(m_Phone->seen(), Polyphone::OtherPartyName) == Names[Bob]
+                                  && text(m_Phone->seen(), Polyphone::OtherPartyInfo) == "In call"
+                                  && !m_Phone->seen().display.holdLed,
+                              qPrintable(described()), Patience);
+    m_Phone->liftHandset();
+    m_Phone->putHandsetDown();
+    QTRY_VERIFY_WITH_TIMEOUT(!service().call(m_CallIds[Bob]), Patience);
+    QVERIFY(service().call(m_CallIds[Chiara]));
     QCOMPARE(refusedCommands(), QStringList());
 }
 
