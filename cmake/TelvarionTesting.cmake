@@ -71,8 +71,10 @@ if(NOT TEST test_homes_ready)
   set_tests_properties(tst_real_home_untouched PROPERTIES FIXTURES_CLEANUP test_homes LABELS robustness)
 endif()
 
+# Each run of a test gets folders of its own inside the test's (TelvarionTestRun.sh).
+set(_tv_test_run ${CMAKE_CURRENT_LIST_DIR}/TelvarionTestRun.sh)
 function(_telvarion_register_test name label)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND sh ${_tv_test_run} $<TARGET_FILE:${name}>)
   set(env ${TELVARION_TEST_ENV})
   set(socket ${TELVARION_TEST_SOCKET_DIR}/${name})
   string(LENGTH "${socket}" socket_length)

@@ -6,7 +6,8 @@
 #                                  commands the client receives: the handset is lifted, a number
 #                                  dialled, a call comes in, is answered and hung up.
 #   scripts/phone_demo.sh --live   starts the client, runs the plug-in in its host against it and
-#                                  opens the add-in console: sign in, type "dial +15550101", and the
+#                                  opens the add-in console: sign in, enable both add-ins in the
+#                                  "New Add-ins" window the first time, type "dial +15550101", and the
 #                                  plug-in's lines ("phone: ...") follow the call as the client runs it.
 #                                  A client that already runs (as scripts/run.sh leaves one) is joined
 #                                  instead. Needs a display for the client's windows.
@@ -80,6 +81,9 @@ pids+=($!)
 
 echo "$signin"
 cat <<'TEXT'
+The first time, the client then opens its "New Add-ins" window with "Polycom device Add-in" and
+"Add-in console": click Enable beside each (the client keeps the answer; Preferences, Add-ins
+changes it later). Until then the console answers that the user has not allowed it yet.
 Then type commands here, for example:
   dial +15550101      the client calls Bob; the call rings, is answered, and the plug-in follows it
   hold / resume       the plug-in sees the call held and open again

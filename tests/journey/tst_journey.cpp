@@ -20,6 +20,7 @@
 #include "libqml/components/callsettings/call_settings.h"
 #include "libqml/components/contactcard/contact_card.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
+#include "libqml/components/connector_notification/connector_notification.h"
 #include "libqml/components/communications_window/communication_window_dialpad.h"
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/notifications/communication_notification.h"
@@ -43,6 +44,7 @@
 #include "libqml/window/qml_view.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
+#include "support/desk_phone_addin.h"
 #include "support/answer_when_shown.h"
 #include "Models/Chat/message_model.h"
 #include "support/shown_windows.h"
@@ -563,6 +565,7 @@ private slots:
     void stepsBackWithShiftTabAndParksACallFromItsRow();
     void waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter();
     void keepsEveryQuestionInViewBesideTheTeamWindow();
+    void letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -4450,6 +4453,64 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
     QVERIFY(User::clickInPane(call, "hangUpButton"));
     QTRY_VERIFY(!call);
     QTRY_VERIFY(service().calls().isEmpty());
+// The desk phone's add-in, new to the client, waits until the user enables it in the "New
+// Add-ins" window. With two calls, the user holds Chiara and takes Bob back in their windows:
+// the phone's Mute and hang-up act on Bob's call, the one the user talks on.
+void JourneyTest::letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack()
+{
+    QVERIFY(shownMainWindow());
+    TestSupport::DeskPhoneAddin phone;
+    QVERIFY(phone.introduce());
+    QPointer<QML::ConnectorNotification> addins;
+    QTRY_VERIFY((addins = shownWindow<QML::ConnectorNotification>()));
+    QVERIFY(User::click(addins, "enableButton"));
+    QVERIFY(phone.served());
+    QTRY_VERIFY(!addins || !addins->isVisible());
+
+    QSignalSpy created(m_App.session()->commsSessionController(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    const auto windowOf = [this, &created](int index) -> QML::CommunicationsWindow* {
+        if (created.count() <= index)
+            return nullptr;
+        auto* session = created.at(index).first().value<Kivo::Controllers::CommunicationSession*>();
+        QML::CommunicationsWindow* window = m_App.communicationsWindowManager()->getWindow(session);
+        return window && window->isVisible() ? window : nullptr;
+    };
+    QVERIFY(simulate("call bob").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QPointer<QML::CommunicationsWindow> bobs;
+    QTRY_VERIFY((bobs = windowOf(0)));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
+    Kivo::MediaEngine::CallBasePtr* bobsCall = created.at(0).first().value<Kivo::Controllers::CommunicationSession*>()->getCall();
+    // Chiara's call answered holds Bob's, when the user says Yes.
+    QVERIFY(simulate("call chiara").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QTRY_VERIFY(shownMessage());
+    QVERIFY(clickButton(shownMessage(), "Yes"));
+    QPointer<QML::CommunicationsWindow> chiaras;
+    QTRY_VERIFY((chiaras = windowOf(1)));
+    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
+
+    // Chiara held, Bob taken back.
+    QVERIFY(User::clickInPane(chiaras, "holdButton"));
+    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("On hold"));
+    QVERIFY(User::clickInPane(bobs, "holdButton"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
+
+    // The phone's Mute: Bob's window shows his call muted; Chiara's stays as it was.
+    QCOMPARE(phone.press("mute 1"), QByteArray("result 0"));
+    QTRY_VERIFY(User::paneItem(bobs, "muteButton")->property("checked").toBool());
+    QVERIFY(bobsCall->isMicrophoneMuted());
+    QVERIFY(!User::paneItem(chiaras, "muteButton")->property("checked").toBool());
+    // The handset put down ends Bob's call; Chiara waits on hold.
+    QCOMPARE(phone.press("hangup"), QByteArray("result 0"));
+    QTRY_VERIFY(!bobs);
+    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("On hold"));
+    QCOMPARE(service().calls().size(), 1);
+    QVERIFY(simulate("hangup chiara").startsWith("ok: "));
+    QTRY_VERIFY(!chiaras);
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }
 

@@ -19,13 +19,26 @@ class DeskPhoneAddin
 public:
     // Connects on the socket the test's environment names; true once the client serves the
     // phone a signed-in session.
-    bool connect()
+    bool connect() { return introduce() && served(); }
+
+    // Connects and says hello; a new add-in then waits for the user ("New Add-ins").
+    bool introduce()
     {
         m_Socket.connectToServer(QString::fromUtf8(qgetenv("TELVARION_API_SOCKET")));
         if (!m_Socket.waitForConnected(5000))
             return false;
         m_Socket.write("hello 1 :{desk-phone} :1.0 2 :name :en :Desk%20phone :vendor :en :Marlowane%20Inc\n");
-        return nextLine() == "state 2";
+        return true;
+    }
+
+    // True once the client says it serves the phone, whatever it said before.
+    bool served()
+    {
+        for (QByteArray line = nextLine(); !line.isEmpty(); line = nextLine()) {
+            if (line == "state 2")
+                return true;
+        }
+        return false;
     }
 
     // The client's answer to the command: its result line.

@@ -74,6 +74,29 @@ const std::map<std::string, Command>& commands()
     return table;
 }
 
+// What a command the client did not take came to, in the words of the person who typed it.
+const char* refusal(ApiResult result)
+{
+    using namespace TelvarionApi;
+    switch (result) {
+    case ResultNoCall:
+        return "there is no call it could act on";
+    case ResultRejected:
+        return "it is not allowed yet (the user has not enabled this add-in: Preferences, Add-ins) or not one the "
+               "client carries out";
+    case ResultNoAnswer:
+        return "the client gave no answer in time";
+    case ResultNotConnected:
+    case ResultNoTransport:
+    case ResultTransportError:
+        return "the link to the client is down";
+    case ResultInvalidArgument:
+        return "the client cannot take what was given";
+    default:
+        return "the client did not say why";
+    }
+}
+
 } // namespace
 
 void ConsoleCommands::say(const char* format, ...)
@@ -127,7 +150,7 @@ bool ConsoleCommands::run(Api& api, const std::string& line)
     if (result == TelvarionApi::ResultOk) {
         say("%s", command.sent(argument).c_str());
     } else {
-        say("the client did not take '%s' (error %d)", line.c_str(), result);
+        say("the client did not take '%s': %s (error %d)", line.c_str(), refusal(result), result);
         m_AnyRefused = true;
     }
     return true;

@@ -200,12 +200,20 @@ void ApiCommunications::callStateChanged(const TelvarionApi::Call& call, std::in
         forEachHandler([text](Device& handler) { handler.OnCallOpened(text); });
         break;
     case TelvarionApi::CallOnHold:
-        record->state = TelvarionApi::CallOnHold;
-        forEachHandler([text](Device& handler) { handler.OnCallHold(text); });
-        break;
     case TelvarionApi::CallOnHoldByPeer:
-        record->state = TelvarionApi::CallOnHoldByPeer;
-        forEachHandler([text](Device& handler) { handler.OnCallHoldByPeer(text); });
+        record->state = state;
+        // Handlers show the current call and its hold lamp: another call held while the user
+        // talks on the current one is not theirs to show, nor what their Hold key takes back.
+        if (record->contactId != m_CurrentCall) {
+            log().information(CategoryApi,
+                              "Connector::ApiCommunications::callStateChanged: call contact id %d is not the current "
+                              "call (%d), the handlers keep showing that one",
+                              record->contactId, m_CurrentCall);
+        } else if (state == TelvarionApi::CallOnHold) {
+            forEachHandler([text](Device& handler) { handler.OnCallHold(text); });
+        } else {
+            forEachHandler([text](Device& handler) { handler.OnCallHoldByPeer(text); });
+        }
         break;
     default:
         log().error(CategoryApi, "The call state is unknown");
@@ -224,8 +232,13 @@ void ApiCommunications::removeCall(std::int32_t contactId)
     }
     m_Calls.erase(found);
     --m_CallCount;
-    if (contactId != m_CurrentCall)
+    if (contactId != m_CurrentCall) {
+        // The handlers took another call's end as the end of theirs (the ringer and the mute
+        // lamp went off): they show the current call again.
+        if (m_CurrentCall != 0)
+            forEachHandler([](Device& handler) { handler.OnActiveCallChanged(); });
         return;
+    }
 
     std::int32_t next = 0;
     if (m_Calls.size() == 1) {

@@ -63,7 +63,7 @@ void CallMuteEvents::check()
     m_CheckScheduled = false;
     if (!m_Controller)
         return;
-    const MediaEngine::Call current = m_Controller->getCall(m_Calls->currentCallId());
+    const MediaEngine::Call current = m_Controller->getCall(m_Calls->talkingCallId());
     const bool muted = current && current->isMicrophoneMuted();
     if (muted == m_Muted)
         return;

@@ -28,9 +28,10 @@ AddinEvents::CallState stateOf(const Simulation::Call& call)
     return AddinEvents::CallOpen;
 }
 
-bool talking(AddinEvents::CallState state)
+// Open at the user's end: the far end may hold it, the user talks on it once it is back.
+bool open(AddinEvents::CallState state)
 {
-    return state == AddinEvents::CallOpen || state == AddinEvents::CallOnHold || state == AddinEvents::CallOnHoldByPeer;
+    return state == AddinEvents::CallOpen || state == AddinEvents::CallOnHoldByPeer;
 }
 
 } // namespace
@@ -56,6 +57,7 @@ void CallTracker::stop()
     m_Started = false;
     disconnect(&Simulation::Service::shared(), nullptr, this, nullptr);
     m_Calls.clear();
+    m_ShownCall = 0;
 }
 
 int CallTracker::indexOf(int callId) const
@@ -67,17 +69,50 @@ int CallTracker::indexOf(int callId) const
     return -1;
 }
 
-int CallTracker::currentIndex() const
+int CallTracker::newestIndex(AddinEvents::CallState state) const
 {
     for (int i = m_Calls.size() - 1; i >= 0; --i) {
-        if (talking(m_Calls.at(i).state))
-            return i;
-    }
-    for (int i = m_Calls.size() - 1; i >= 0; --i) {
-        if (m_Calls.at(i).state == AddinEvents::CallRinging)
+        if (m_Calls.at(i).state == state)
             return i;
     }
     return -1;
+}
+
+int CallTracker::talkingIndex() const
+{
+    const int shown = indexOf(m_ShownCall);
+    if (shown >= 0 && open(m_Calls.at(shown).state))
+        return shown;
+    for (int i = m_Calls.size() - 1; i >= 0; --i) {
+        if (open(m_Calls.at(i).state))
+            return i;
+    }
+    return heldIndex();
+}
+
+int CallTracker::heldIndex() const
+{
+    const int shown = indexOf(m_ShownCall);
+    if (shown >= 0 && m_Calls.at(shown).state == AddinEvents::CallOnHold)
+        return shown;
+    return newestIndex(AddinEvents::CallOnHold);
+}
+
+void CallTracker::chooseShownCall()
+{
+    if (m_Calls.size() == 1) {
+        m_ShownCall = m_Calls.first().callId;
+        return;
+    }
+    m_ShownCall = 0;
+    for (const AddinEvents::CallState wanted : {AddinEvents::CallRinging, AddinEvents::CallOpen}) {
+        for (const Tracked& call : qAsConst(m_Calls)) {
+            if (call.state == wanted) {
+                m_ShownCall = call.callId;
+                return;
+            }
+        }
+    }
 }
 
 CallTracker::Tracked& CallTracker::track(int callId, const QString& remote, bool video, bool incoming)
@@ -92,6 +127,7 @@ CallTracker::Tracked& CallTracker::track(int callId, const QString& remote, bool
     const int contactId = conference ? ConferenceContactId : ContactLookup::idOf(remote);
     call.info.contactId = contactId != 0 ? contactId : UnknownPartyIds + callId;
     m_Calls.append(call);
+    m_ShownCall = callId;
     m_Server->broadcast(AddinEvents::Calls, AddinEvents::newCall(call.info));
     return m_Calls.last();
 }
@@ -99,6 +135,8 @@ CallTracker::Tracked& CallTracker::track(int callId, const QString& remote, bool
 void CallTracker::report(Tracked& call, AddinEvents::CallState state)
 {
     call.state = state;
+    if (state == AddinEvents::CallRinging || state == AddinEvents::CallOpen)
+        m_ShownCall = call.callId;
     m_Server->broadcast(AddinEvents::Calls, AddinEvents::callState(call.info, state));
 }
 
@@ -116,6 +154,8 @@ void CallTracker::onCallStateChanged(int callId, Simulation::CallState state)
         if (index < 0)
             return;
         Tracked call = m_Calls.takeAt(index);
+        if (callId == m_ShownCall)
+            chooseShownCall();
         m_Server->broadcast(AddinEvents::Calls, AddinEvents::callState(call.info, AddinEvents::CallClosed));
         return;
     }
@@ -147,10 +187,15 @@ void CallTracker::follow(Tracked& tracked, const Simulation::Call& call)
 
 bool CallTracker::answer()
 {
+    const auto answerable = [](const Tracked& call) {
+        return call.state == AddinEvents::CallRinging && call.info.direction == AddinEvents::CallIncoming;
+    };
+    const int shown = indexOf(m_ShownCall);
+    if (shown >= 0 && answerable(m_Calls.at(shown)))
+        return Simulation::Service::shared().answerCall(m_ShownCall);
     for (int i = m_Calls.size() - 1; i >= 0; --i) {
-        const Tracked& call = m_Calls.at(i);
-        if (call.state == AddinEvents::CallRinging && call.info.direction == AddinEvents::CallIncoming)
-            return Simulation::Service::shared().answerCall(call.callId);
+        if (answerable(m_Calls.at(i)))
+            return Simulation::Service::shared().answerCall(m_Calls.at(i).callId);
     }
     KIVO_LOG(LevelWarning) << "Client API: no ringing call to answer";
     return false;
@@ -158,7 +203,11 @@ bool CallTracker::answer()
 
 bool CallTracker::hangup()
 {
-    const int index = currentIndex();
+    int index = indexOf(m_ShownCall);
+    if (index < 0)
+        index = talkingIndex();
+    if (index < 0)
+        index = newestIndex(AddinEvents::CallRinging);
     if (index < 0) {
         KIVO_LOG(LevelWarning) << "Client API: no call to hang up";
         return false;
@@ -166,21 +215,34 @@ bool CallTracker::hangup()
     return Simulation::Service::shared().endCall(m_Calls.at(index).callId);
 }
 
-int CallTracker::currentCallId() const
+int CallTracker::talkingCallId() const
 {
-    const int index = currentIndex();
+    const int index = talkingIndex();
+    return index < 0 ? 0 : m_Calls.at(index).callId;
+}
+
+int CallTracker::heldCallId() const
+{
+    const int index = heldIndex();
     return index < 0 ? 0 : m_Calls.at(index).callId;
 }
 
 void CallTracker::replayTo(AddinConnection* connection) const
 {
-    for (const Tracked& call : m_Calls) {
+    const auto replay = [connection](const Tracked& call) {
         connection->send(AddinEvents::newCall(call.info));
         // A held call was answered first; the add-in takes the call's start from its opening.
         if (call.state == AddinEvents::CallOnHold || call.state == AddinEvents::CallOnHoldByPeer)
             connection->send(AddinEvents::callState(call.info, AddinEvents::CallOpen));
         connection->send(AddinEvents::callState(call.info, call.state));
+    };
+    for (const Tracked& call : m_Calls) {
+        if (call.callId != m_ShownCall)
+            replay(call);
     }
+    const int shown = indexOf(m_ShownCall);
+    if (shown >= 0)
+        replay(m_Calls.at(shown));
 }
 
 QString CallTracker::unknownPartyAddress(int contactId) const

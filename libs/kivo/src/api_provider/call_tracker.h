@@ -32,14 +32,21 @@ public:
     // Forgets every call; the add-ins hear nothing more of them.
     void stop();
 
-    // Each is false, with a log line, when there is no call to act on.
+    // Each is false, with a log line, when there is no call to act on. Both act on the call
+    // the add-ins show (a phone's display): answering its call when it rings, else the newest
+    // ringing one; hanging up its call, else the one the user talks on.
     bool answer();
     bool hangup();
-    // The service's id of the call the user talks on (open or held), else of the newest
-    // ringing one; 0 when there is none.
-    int currentCallId() const;
+    // The service's id of the call the user talks on: the open one (the one the add-ins show
+    // when several are); only when none is open a held one, the add-ins' own first. 0 when
+    // there is none. Hold, mute, tones and volume act on it, and its mute is the one told.
+    int talkingCallId() const;
+    // The call to take back: the one the add-ins show when the user holds it (a phone lights
+    // its hold lamp for it), else the newest the user holds; 0 for none.
+    int heldCallId() const;
 
-    // The calls running now, for an add-in that has just asked for call events.
+    // The calls running now, for an add-in that has just asked for call events; the call the
+    // add-ins show comes last, so that the add-in takes it as its current call too.
     void replayTo(AddinConnection* connection) const;
     // The remote address of a call whose party is no stored contact.
     QString unknownPartyAddress(int contactId) const;
@@ -62,11 +69,21 @@ private:
     // Reports the state the service's call is in now, when the add-ins do not know it yet.
     void follow(Tracked& tracked, const Kivo::Simulation::Call& call);
     int indexOf(int callId) const;
-    // The call the user is talking on (open or held), else the newest ringing one.
-    int currentIndex() const;
+    // The newest call in `state`, -1 for none.
+    int newestIndex(AddinEvents::CallState state) const;
+    int talkingIndex() const;
+    int heldIndex() const;
+    // After the call the add-ins show ended, the one they take next.
+    void chooseShownCall();
 
     AddinServer* m_Server;
+    // In the order the add-ins heard of them.
     QList<Tracked> m_Calls;
+    // The call the add-ins take as their current one, as they choose it from the events they
+    // hear: the newest call, else the last one that rang or opened; when it ends, a ringing
+    // one, else an open one, else the only one left. A phone shows this call and its keys act
+    // on it: answering and hanging up must follow it. 0 for none.
+    int m_ShownCall = 0;
     bool m_Started = false;
 };
 

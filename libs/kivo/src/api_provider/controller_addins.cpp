@@ -133,7 +133,7 @@ void refuseRejected(AddinConnection* connection, const QString& name)
 }
 
 // Carries out a call command of an add-in on the session's calls: answering and hanging up
-// as the service's calls stand, the rest on the call the user talks on.
+// on the call the add-ins show, the rest on the call the user talks on.
 AddinEvents::Result carryOut(const AddinCommand& command, CallTracker* calls, Sessions::SessionManagerBase* session)
 {
     if (command.kind == AddinCommand::Answer)
@@ -141,16 +141,17 @@ AddinEvents::Result carryOut(const AddinCommand& command, CallTracker* calls, Se
     if (command.kind == AddinCommand::Hangup)
         return calls->hangup() ? AddinEvents::ResultOk : AddinEvents::ResultNoCall;
     MediaEngine::CallControllerBase* engine = session->callController();
-    const MediaEngine::Call current = engine ? engine->getCall(calls->currentCallId()) : MediaEngine::Call();
+    const auto call = [engine](int callId) { return engine ? engine->getCall(callId) : MediaEngine::Call(); };
+    const MediaEngine::Call talking = call(calls->talkingCallId());
     switch (command.kind) {
     case AddinCommand::Hold:
-        return CallCommands::hold(current, command.flag);
+        return CallCommands::hold(command.flag ? talking : call(calls->heldCallId()), command.flag);
     case AddinCommand::Mute:
-        return CallCommands::mute(current, command.flag);
+        return CallCommands::mute(talking, command.flag);
     case AddinCommand::Dtmf:
-        return CallCommands::sendTone(current, command.character);
+        return CallCommands::sendTone(talking, command.character);
     case AddinCommand::SetVolume:
-        return CallCommands::changeVolume(current, engine ? engine->GetMediaHandlerAudio() : nullptr, command.flag);
+        return CallCommands::changeVolume(talking, engine ? engine->GetMediaHandlerAudio() : nullptr, command.flag);
     default:
         return AddinEvents::ResultRejected;
     }

@@ -5,6 +5,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
+#include "party.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,17 +25,6 @@ using Tesk::Core::Logging::LevelWarning;
 
 // A colleague picks up after at least one ring and never lets a call ring for minutes.
 constexpr int MaxRings = 10;
-
-// Numbers compare by their digits and a leading "+": "+1 555 0101" reaches "+15550101".
-QString dialled(const QString& number)
-{
-    QString digits;
-    for (const QChar c : number) {
-        if (c.isDigit() || (c == '+' && digits.isEmpty()))
-            digits.append(c);
-    }
-    return digits;
-}
 
 } // namespace
 
@@ -92,16 +82,12 @@ const Colleagues::Colleague* Colleagues::find(const QString& address) const
         return nullptr;
     // A number reaches the colleague whose contact entry lists it.
     QString byNumber;
-    const QString number = dialled(wanted);
-    if (!number.isEmpty() && !wanted.contains('@')) {
-        for (const Contact& contact : account.contacts) {
-            if (dialled(contact.number) == number)
-                byNumber = contact.address;
-        }
+    for (const Contact& contact : account.contacts) {
+        if (reaches(wanted, contact))
+            byNumber = contact.address;
     }
     for (const Colleague& colleague : *found) {
-        if (colleague.address.compare(wanted, Qt::CaseInsensitive) == 0
-            || (!byNumber.isEmpty() && colleague.address.compare(byNumber, Qt::CaseInsensitive) == 0))
+        if (sameParty(colleague.address, wanted) || sameParty(colleague.address, byNumber))
             return &colleague;
     }
     return nullptr;

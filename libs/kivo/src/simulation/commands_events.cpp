@@ -2,6 +2,8 @@
 #include <Kivo/Simulation/Commands.h>
 #include <Kivo/Simulation/Service.h>
 
+#include "party.h"
+
 #include <algorithm>
 
 namespace Kivo {
@@ -131,9 +133,7 @@ Commands::Answer Commands::hangUp(const Words& words)
             return refused();
         ended.append(QString::number(call.id));
     }
-    QString problem;
-    return done(QStringLiteral("%1 hung up (call %2)")
-                    .arg(nameOf(contact(ending.first().remote, &problem), ending.first().remote), ended.join(", ")));
+    return done(QStringLiteral("%1 hung up (call %2)").arg(partyName(ending.first().remote), ended.join(", ")));
 }
 
 Commands::Answer Commands::answeredElsewhere(const Words& words)
@@ -159,10 +159,7 @@ Commands::Answer Commands::answeredElsewhere(const Words& words)
     const Call& call = taken.first();
     if (!m_Control.injectAnsweredElsewhere(call.id))
         return refused();
-    QString problem;
-    return done(QStringLiteral("%1's call was answered on another device (call %2)")
-                    .arg(nameOf(contact(call.remote, &problem), call.remote))
-                    .arg(call.id));
+    return done(QStringLiteral("%1's call was answered on another device (call %2)").arg(partyName(call.remote)).arg(call.id));
 }
 
 Commands::Answer Commands::videoRequest(const Words& words)
@@ -187,8 +184,7 @@ Commands::Answer Commands::videoRequest(const Words& words)
     const Call& call = asking.first();
     if (!m_Control.injectVideoRequest(call.id))
         return refused();
-    QString problem;
-    return done(QStringLiteral("%1 asks for video (call %2)").arg(nameOf(contact(call.remote, &problem), call.remote)).arg(call.id));
+    return done(QStringLiteral("%1 asks for video (call %2)").arg(partyName(call.remote)).arg(call.id));
 }
 
 Commands::Answer Commands::remoteHold(const Words& words)
@@ -209,7 +205,7 @@ Commands::Answer Commands::remoteHold(const Words& words)
         return failed(QStringLiteral("no answered call with %1").arg(words.at(0).left(40)));
     // Of several answered calls with that party, the newest.
     const Call& call = named->first();
-    const QString name = nameOf(contact(call.remote, &problem), call.remote);
+    const QString name = partyName(call.remote);
     if (call.heldByRemote == hold) {
         const QString already = hold ? QStringLiteral("%1 holds the call already (call %2)")
                                      : QStringLiteral("%1 does not hold the call (call %2)");
@@ -252,6 +248,14 @@ Commands::Answer Commands::newVersion(const Words& words)
     return done(mandatory ? QStringLiteral("a mandatory new version is offered") : QStringLiteral("a new version is offered"));
 }
 
+QString Commands::partyName(const QString& remote) const
+{
+    const QList<Contact> contacts = m_Service.contacts();
+    const auto found = std::find_if(contacts.cbegin(), contacts.cend(),
+                                    [&remote](const Contact& contact) { return reaches(remote, contact); });
+    return found != contacts.cend() && !found->name.isEmpty() ? found->name : remote;
+}
+
 std::optional<QList<Call>> Commands::callsNamed(const QList<Call>& calls, const QString& word, QString* problem) const
 {
     QList<Call> named;
@@ -262,8 +266,12 @@ std::optional<QList<Call>> Commands::callsNamed(const QList<Call>& calls, const 
     const QString party = caller(word, problem);
     if (party.isEmpty())
         return std::nullopt;
-    std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(named), [&party](const Call& call) {
-        return call.remote.compare(party, Qt::CaseInsensitive) == 0;
+    // A contact is the far end of the calls to and from its address and its number alike,
+    // however the word names it.
+    QString ignored;
+    const std::optional<Contact> person = contact(party, &ignored);
+    std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(named), [&party, &person](const Call& call) {
+        return person ? reaches(call.remote, *person) : sameParty(call.remote, party);
     });
     return named;
 }

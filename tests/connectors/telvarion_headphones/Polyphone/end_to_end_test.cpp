@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <sstream>
 
 #include <sys/wait.h>
 
@@ -31,7 +32,37 @@ struct Snapshot
     Display display;
     std::vector<TelvarionApi::Command> commands;
     int dialToneOpen = 0;
+    bool handsetUp = false; // as the plug-in took it from the phone
 };
+
+// A step as the demonstration prints it: what a person at the phone sees and hears, and what
+// the client was asked.
+std::string described(const Snapshot& snapshot)
+{
+    static const char* const names[] = {"",      "user",       "presence", "date",     "time",   "status",
+                                        "party", "party info", "other",    "duration", "number", "party number"};
+    const Display& d = snapshot.display;
+    std::ostringstream text;
+    text << "\n== " << snapshot.step << "\n   phone: screen " << d.screen << (d.ringer ? ", RINGING" : "")
+         << (snapshot.handsetUp ? ", handset lifted" : ", handset down") << (d.offHookLed ? ", off-hook lamp lit" : "")
+         << (snapshot.dialToneOpen ? ", dial tone" : "") << "\n";
+    for (const int field : d.shownFields())
+        if (!d.field(field).empty())
+            text << "   " << names[field] << ": " << d.field(field) << "\n";
+    for (const TelvarionApi::Command& command : snapshot.commands) {
+        switch (command.kind) {
+        case CommandKind::StartCommunication:
+            text << "   client received: call "
+                 << (command.addresses.empty() ? std::string("voice mail") : command.addresses.front().str()) << "\n";
+            break;
+        case CommandKind::AnswerCall: text << "   client received: answer\n"; break;
+        case CommandKind::HangupCall: text << "   client received: hang up\n"; break;
+        case CommandKind::SendDtmf: text << "   client received: DTMF " << command.character << "\n"; break;
+        default: break;
+        }
+    }
+    return text.str();
+}
 
 struct Transcript
 {
@@ -75,7 +106,8 @@ public:
         if (m_Phone.stage() != Connector::Hid::DeviceReady)
             return true;
         if (m_Next > 0) {
-            m_Transcript.snapshots.push_back(Snapshot{m_Steps[m_Next - 1].name, m_Display, m_Peer.commands(), m_Audio.openNow()});
+            m_Transcript.snapshots.push_back(Snapshot{m_Steps[m_Next - 1].name, m_Display, m_Peer.commands(),
+                                                      m_Audio.openNow(), m_Phone.hookOff()});
             m_Peer.clearCommands();
             narrate(m_Transcript.snapshots.back());
         }
@@ -93,28 +125,8 @@ public:
 private:
     static void narrate(const Snapshot& snapshot)
     {
-        if (std::getenv("PHONE_DEMO") == nullptr)
-            return;
-        static const char* const names[] = {"",      "user",       "presence", "date",     "time",   "status",
-                                            "party", "party info", "other",    "duration", "number", "party number"};
-        const Display& d = snapshot.display;
-        std::cout << "\n== " << snapshot.step << "\n   phone: screen " << d.screen << (d.ringer ? ", RINGING" : "")
-                  << (d.offHookLed ? ", off hook" : ", on hook") << (snapshot.dialToneOpen ? ", dial tone" : "") << "\n";
-        for (const auto& field : d.fields)
-            if (!field.second.empty())
-                std::cout << "   " << names[field.first] << ": " << d.field(field.first) << "\n";
-        for (const TelvarionApi::Command& command : snapshot.commands) {
-            switch (command.kind) {
-            case CommandKind::StartCommunication:
-                std::cout << "   client received: call "
-                          << (command.addresses.empty() ? std::string("voice mail") : command.addresses.front().str()) << "\n";
-                break;
-            case CommandKind::AnswerCall: std::cout << "   client received: answer\n"; break;
-            case CommandKind::HangupCall: std::cout << "   client received: hang up\n"; break;
-            case CommandKind::SendDtmf: std::cout << "   client received: DTMF " << command.character << "\n"; break;
-            default: break;
-            }
-        }
+        if (std::getenv("PHONE_DEMO") != nullptr)
+            std::cout << described(snapshot);
     }
 
     Transcript& m_Transcript;
@@ -217,6 +229,7 @@ TEST(PhoneEndToEnd, DialsAnswersAndHangsUpThroughTheConnectorLoop)
     EXPECT_TRUE(link.GetExit());
 
     const Snapshot& lifted = transcript.after("the handset is lifted");
+    EXPECT_TRUE(lifted.handsetUp);
     EXPECT_EQ(lifted.display.screen, Polyphone::DialScreen);
     EXPECT_EQ(lifted.display.field(Polyphone::CallStatus), "Enter a number to dial");
     EXPECT_EQ(lifted.dialToneOpen, 1);
@@ -253,6 +266,19 @@ TEST(PhoneEndToEnd, DialsAnswersAndHangsUpThroughTheConnectorLoop)
     const Snapshot& ended = transcript.after("the call ends");
     EXPECT_EQ(ended.display.screen, Polyphone::CallEndedScreen);
     EXPECT_EQ(ended.display.field(Polyphone::CallStatus), "Call ended");
+
+    // The demonstration prints what the phone shows: the handset as it is, the lamp as it is,
+    // and only the fields of the screen shown.
+    EXPECT_NE(described(lifted).find("screen 2, handset lifted, dial tone\n   status: Enter a number to dial\n"),
+              std::string::npos)
+        << described(lifted);
+    EXPECT_NE(described(open).find("handset lifted, off-hook lamp lit\n   party: Ada Lovelace\n   party info: In call\n"),
+              std::string::npos)
+        << described(open);
+    EXPECT_NE(described(transcript.after("the handset goes down")).find("handset down"), std::string::npos);
+    EXPECT_NE(described(ended).find("   status: Call ended\n   party: Ada Lovelace\n   duration: "), std::string::npos)
+        << described(ended);
+    EXPECT_EQ(described(ended).find("In call"), std::string::npos) << described(ended);
 
     std::filesystem::remove_all(folder);
 }

@@ -207,4 +207,17 @@ std::string Display::field(int code) const
     return text;
 }
 
+std::vector<int> Display::shownFields() const
+{
+    switch (screen) {
+    case 1: return {1, 2, 3, 4};  // home: user, presence, date, time
+    case 2: return {5, 10};       // dial: status, number
+    case 3:                       // calling
+    case 4: return {5, 6};        // incoming: status, party
+    case 5: return {6, 7, 9};     // in call: party, party info, duration
+    case 7: return {5, 6, 9};     // call ended: status, party, duration
+    default: return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    }
+}
+
 } // namespace PhoneFixture

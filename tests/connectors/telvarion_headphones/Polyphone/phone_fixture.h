@@ -82,6 +82,9 @@ public:
     int chunksOfLastText = 0;
 
     std::string field(int code) const;
+    // The fields the screen shown lays out, in its order: what a person reads on the phone.
+    // A field written for another screen keeps its text but is not on this one.
+    std::vector<int> shownFields() const;
 
 private:
     int m_SelectedField = 0;

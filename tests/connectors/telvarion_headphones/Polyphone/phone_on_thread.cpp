@@ -52,6 +52,7 @@ public:
         seen.ready = m_Phone.stage() == Connector::Hid::DeviceReady;
         seen.hookOff = m_Phone.hookOff();
         seen.callState = m_Link.GetCurrentCallState();
+        seen.calls = m_Link.GetCallCount();
         seen.answers = m_Link.answers;
         seen.hangups = m_Link.hangups;
         for (std::vector<std::uint8_t>& report : m_Shared.reports)

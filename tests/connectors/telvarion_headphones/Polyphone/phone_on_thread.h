@@ -24,6 +24,7 @@ public:
         bool ready = false;   // the phone's display is set up
         bool hookOff = false; // the handset as the plug-in last took it
         std::int32_t callState = 0; // the plug-in's current call, 0 for none
+        unsigned calls = 0;   // the calls the plug-in lists
         int answers = 0;      // times the plug-in asked the client to answer
         int hangups = 0;      // and to hang up
     };

@@ -6,6 +6,7 @@
 #include "phone_on_thread.h"
 
 #include "Polyphone/polyphone.h"
+#include "telvarion_headphones/logger.h"
 
 #include "TelvarionApi/call.h"
 
@@ -18,6 +19,7 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,7 +33,17 @@ using PhoneFixture::PhoneOnThread;
 
 namespace {
 
-const char* const Bob = "bob@demo.telvarion.net";
+// The far ends of the calls: contacts of the demo account.
+enum Party
+{
+    Bob,
+    Chiara,
+    Dev,
+    Nobody
+};
+const char* const Addresses[] = {"bob@demo.telvarion.net", "chiara@demo.telvarion.net", "dev@demo.telvarion.net"};
+const char* const Names[] = {"Bob Lindqvist", "Chiara Rossi", "Dev Patel"};
+constexpr int Parties = Nobody;
 // Waits long enough for a loaded machine; a pass never waits it out.
 constexpr int Patience = 15000;
 
@@ -54,9 +66,29 @@ QString text(const PhoneOnThread::Seen& seen, int field)
     return QString::fromStdString(seen.display.field(field));
 }
 
+// What happens to the call with a party after Bob's call was answered with the handset:
+// what the far end does, what the user does in the call's window, and the phone's Hold key
+// when a call waits.
+enum Act
+{
+    Rings,
+    GivesUp, // the far end hangs up
+    Answers,
+    Holds,
+    Resumes,
+    HoldKeyAnswers
+};
+
+struct Step
+{
+    Act act;
+    Party party;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Hold>)
+Q_DECLARE_METATYPE(QList<Step>)
 
 class PhoneOnClientTest : public QObject
 {
@@ -70,11 +102,20 @@ private slots:
     void holdsReachThePhone();
     void theHandsetNeitherAnswersNorEndsAHeldCall();
     void thePhonesKeysDriveTheCall();
+    void thePhoneActsOnTheCallItShows_data();
+    void thePhoneActsOnTheCallItShows();
+    void aPhoneThatJoinsLateShowsTheCallTheUserTalksOn();
 
 private:
     // Bob calls; lifting the handset answers. The engine's call, null when that failed.
     CallBasePtr* answerByLiftingTheHandset();
     void hold(Hold step);
+    void take(const Step& step);
+    // The engine's call with the party, null when there is none.
+    CallBasePtr* callWith(Party party) const;
+    // The lines of the plug-in's log since the test began that tell of a command the client
+    // did not take.
+    QStringList refusedCommands() const;
     // Waits until the phone shows the call in `state` with that text and hold lamp.
     bool phoneShows(std::int32_t state, const QString& info, bool holdLamp);
     QString described() const;
@@ -85,6 +126,8 @@ private:
     std::unique_ptr<Kivo::ApiProvider::Controller> m_Controller;
     std::unique_ptr<PhoneOnThread> m_Phone;
     int m_CallId = 0;
+    int m_CallIds[Parties] = {};
+    qint64 m_LogStart = 0;
 };
 
 void PhoneOnClientTest::initTestCase()
@@ -99,6 +142,10 @@ void PhoneOnClientTest::initTestCase()
     settings.setValue("settings/api_connection_no_confirmation", true);
     settings.setValue("settings/api_connection_accept_by_default", true);
     service().setLatency(1);
+    // The plug-in's log, where it names each command the client did not take.
+    qputenv("XDG_DATA_HOME", m_Folder.filePath("xdg").toUtf8());
+    QVERIFY(QDir().mkpath(m_Folder.filePath("xdg")));
+    QVERIFY(Connector::Logger::instance().Initialize("phone.log"));
 }
 
 void PhoneOnClientTest::init()
@@ -118,6 +165,7 @@ void PhoneOnClientTest::init()
     m_Controller->InitializeController();
     QVERIFY(m_Controller->Initialize(m_Session->contactsManager(), m_Session.get(), nullptr));
 
+    m_LogStart = QFileInfo(QString::fromStdString(Connector::Logger::instance().filePath())).size();
     m_Phone = std::make_unique<PhoneOnThread>(m_Folder.path().toStdString());
     QTRY_VERIFY2_WITH_TIMEOUT(m_Phone->seen().ready && text(m_Phone->seen(), Polyphone::LocalUserName) == "Alice Carter",
                               qPrintable(described()), Patience);
@@ -134,6 +182,7 @@ void PhoneOnClientTest::cleanup()
     service().signOut();
     QTRY_VERIFY(!service().isSignedIn());
     m_CallId = 0;
+    std::fill(std::begin(m_CallIds), std::end(m_CallIds), 0);
 }
 
 QString PhoneOnClientTest::described() const
@@ -164,14 +213,15 @@ bool PhoneOnClientTest::phoneShows(std::int32_t state, const QString& info, bool
 
 CallBasePtr* PhoneOnClientTest::answerByLiftingTheHandset()
 {
-    m_CallId = Kivo::Simulation::Control(service()).injectIncomingCall(Bob);
+    m_CallId = Kivo::Simulation::Control(service()).injectIncomingCall(Addresses[Bob]);
+    m_CallIds[Bob] = m_CallId;
     if (m_CallId == 0)
         return nullptr;
     const bool ringing = QTest::qWaitFor(
         [this] {
             const PhoneOnThread::Seen seen = m_Phone->seen();
             return seen.display.ringer && seen.display.screen == Polyphone::IncomingScreen
-                && text(seen, Polyphone::OtherPartyName) == "Bob Lindqvist";
+                && text(seen, Polyphone::OtherPartyName) == Names[Bob];
         },
         Patience);
     if (!ringing) {
@@ -326,11 +376,243 @@ void PhoneOnClientTest::thePhonesKeysDriveTheCall()
         m_Phone->pressKey(key);
     QTRY_COMPARE_WITH_TIMEOUT(service().call(m_CallId)->tones, QString("10*#"), Patience);
 
+    // The speaker muted in the window: a volume key turns it up and lets it be heard again,
+    // as the window's slider does.
+    audio->setOutputMute(true);
     m_Phone->tap(&Buttons::volumeUp);
     QTRY_COMPARE_WITH_TIMEOUT(audio->getOutputVolume(), 55, Patience);
+    QVERIFY(!audio->getOutputMute());
     m_Phone->tap(&Buttons::volumeDown);
     m_Phone->tap(&Buttons::volumeDown);
     QTRY_COMPARE_WITH_TIMEOUT(audio->getOutputVolume(), 45, Patience);
+}
+
+CallBasePtr* PhoneOnClientTest::callWith(Party party) const
+{
+    return m_CallIds[party] ? m_Session->callController()->getCall(m_CallIds[party]).get() : nullptr;
+}
+
+QStringList PhoneOnClientTest::refusedCommands() const
+{
+    QFile log(QString::fromStdString(Connector::Logger::instance().filePath()));
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(m_LogStart))
+        return {QString("the plug-in's log cannot be read")};
+    QStringList refused;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (line.contains("did not succeed with QOMX"))
+            refused.append(QString::fromUtf8(line.mid(line.indexOf("Connector::"))));
+    }
+    return refused;
+}
+
+void PhoneOnClientTest::take(const Step& step)
+{
+    Kivo::Simulation::Control control(service());
+    const Party party = step.party;
+    if (step.act == Rings) {
+        m_CallIds[party] = control.injectIncomingCall(Addresses[party]);
+        QVERIFY(m_CallIds[party] != 0);
+        // The phone shows the new call ringing, as its keys take it.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_Phone->seen().callState == TelvarionApi::CallRinging
+                                      && text(m_Phone->seen(), Polyphone::OtherPartyName) == Names[party],
+                                  qPrintable(described()), Patience);
+        return;
+    }
+    if (step.act == GivesUp) {
+        const unsigned listed = m_Phone->seen().calls;
+        QVERIFY(control.injectRemoteHangUp(m_CallIds[party]));
+        m_CallIds[party] = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().calls, listed - 1, Patience);
+        return;
+    }
+    CallBasePtr* call = callWith(party);
+    QVERIFY(call);
+    switch (step.act) {
+    case Answers:
+    case HoldKeyAnswers: {
+        QList<CallBasePtr*> talking;
+        for (int other = 0; other < Parties; ++other) {
+            CallBasePtr* otherCall = callWith(Party(other));
+            if (otherCall && otherCall != call && otherCall->getCallState() == CallBasePtr::InCall)
+                talking.append(otherCall);
+        }
+        if (step.act == Answers)
+            call->accept();
+        else
+            m_Phone->tap(&Buttons::flash);
+        QTRY_COMPARE_WITH_TIMEOUT(call->getCallState(), CallBasePtr::InCall, Patience);
+        // Answering holds the call the user talked on.
+        for (CallBasePtr* other : qAsConst(talking))
+            QTRY_COMPARE_WITH_TIMEOUT(other->getCallState(), CallBasePtr::OnHold, Patience);
+        break;
+    }
+    case Holds:
+        call->hold();
+        QTRY_COMPARE_WITH_TIMEOUT(call->getCallState(), CallBasePtr::OnHold, Patience);
+        break;
+    case Resumes:
+        call->unhold();
+        QTRY_COMPARE_WITH_TIMEOUT(call->getCallState(), CallBasePtr::InCall, Patience);
+        break;
+    default:
+        QFAIL("not an act on a call");
+    }
+}
+
+// With several calls the phone shows one, and its keys act on the calls as it shows them:
+// Mute, Hold and the keypad on the call the user talks on, putting the handset down ends the
+// call the phone shows, and the client takes every command the phone gives.
+void PhoneOnClientTest::thePhoneActsOnTheCallItShows_data()
+{
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<int>("shown");   // the party the phone shows, Nobody for none
+    QTest::addColumn<int>("state");   // that call's state at the phone
+    QTest::addColumn<int>("talking"); // the party whose call the keys hold and mute
+    const int open = TelvarionApi::CallOpen;
+    const int held = TelvarionApi::CallOnHold;
+    const int ringing = TelvarionApi::CallRinging;
+    const QList<Step> chiaraAnswered{{Rings, Chiara}, {Answers, Chiara}};
+    const QList<Step> devAnswered = chiaraAnswered + QList<Step>{{Rings, Dev}, {Answers, Dev}};
+
+    QTest::newRow("Chiara answered, Bob held") << chiaraAnswered << int(Chiara) << open << int(Chiara);
+    QTest::newRow("Chiara held, then Bob resumed")
+        << chiaraAnswered + QList<Step>{{Holds, Chiara}, {Resumes, Bob}} << int(Bob) << open << int(Bob);
+    QTest::newRow("Bob resumed, then Chiara held")
+        << chiaraAnswered + QList<Step>{{Resumes, Bob}, {Holds, Chiara}} << int(Bob) << open << int(Bob);
+    QTest::newRow("Bob resumed while Chiara talks") << chiaraAnswered + QList<Step>{{Resumes, Bob}} << int(Bob) << open
+                                                    << int(Bob);
+    QTest::newRow("both held, Chiara last") << chiaraAnswered + QList<Step>{{Holds, Chiara}} << int(Chiara) << held
+                                            << int(Chiara);
+    QTest::newRow("both held, Bob last")
+        << chiaraAnswered + QList<Step>{{Holds, Chiara}, {Resumes, Bob}, {Holds, Bob}} << int(Bob) << held << int(Bob);
+    QTest::newRow("held Chiara hangs up while Bob talks")
+        << chiaraAnswered + QList<Step>{{Holds, Chiara}, {Resumes, Bob}, {GivesUp, Chiara}} << int(Bob) << open
+        << int(Bob);
+    QTest::newRow("Chiara rings while Bob talks") << QList<Step>{{Rings, Chiara}} << int(Chiara) << ringing << int(Bob);
+    // Bob's end silences no ringer: Chiara still rings.
+    QTest::newRow("Bob hangs up while Chiara rings") << QList<Step>{{Rings, Chiara}, {GivesUp, Bob}} << int(Chiara)
+                                                     << ringing << int(Nobody);
+    QTest::newRow("Chiara gives up ringing") << QList<Step>{{Rings, Chiara}, {GivesUp, Chiara}} << int(Bob) << open
+                                             << int(Bob);
+    QTest::newRow("the Hold key answers Chiara") << QList<Step>{{Rings, Chiara}, {HoldKeyAnswers, Chiara}}
+                                                 << int(Chiara) << open << int(Chiara);
+    QTest::newRow("three: Dev answered") << devAnswered << int(Dev) << open << int(Dev);
+    QTest::newRow("three: Dev held, Bob resumed")
+        << devAnswered + QList<Step>{{Holds, Dev}, {Resumes, Bob}} << int(Bob) << open << int(Bob);
+    QTest::newRow("three: Dev held, Chiara resumed")
+        << devAnswered + QList<Step>{{Holds, Dev}, {Resumes, Chiara}} << int(Chiara) << open << int(Chiara);
+    QTest::newRow("three: Chiara resumed, held Dev hangs up")
+        << devAnswered + QList<Step>{{Holds, Dev}, {Resumes, Chiara}, {GivesUp, Dev}} << int(Chiara) << open
+        << int(Chiara);
+    QTest::newRow("three: Dev rings while Chiara talks")
+        << chiaraAnswered + QList<Step>{{Rings, Dev}} << int(Dev) << ringing << int(Chiara);
+    // Two held calls left: the phone shows none of them, its keys hold nothing.
+    QTest::newRow("three: Dev hangs up, two held left")
+        << devAnswered + QList<Step>{{GivesUp, Dev}} << int(Nobody) << 0 << int(Chiara);
+}
+
+void PhoneOnClientTest::thePhoneActsOnTheCallItShows()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, shown);
+    QFETCH(int, state);
+    QFETCH(int, talking);
+    QVERIFY(answerByLiftingTheHandset());
+    for (const Step& step : qAsConst(steps)) {
+        take(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const auto shows = [&] {
+        const PhoneOnThread::Seen seen = m_Phone->seen();
+        if (shown == Nobody)
+            return seen.callState == 0 && seen.display.screen == Polyphone::HomeScreen;
+        const int screen = state == TelvarionApi::CallRinging ? Polyphone::IncomingScreen : Polyphone::InCallScreen;
+        return seen.callState == state && seen.display.screen == screen
+            && text(seen, Polyphone::OtherPartyName) == Names[shown]
+            && seen.display.holdLed == (state == TelvarionApi::CallOnHold)
+            && seen.display.ringer == (state == TelvarionApi::CallRinging);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(shows(), qPrintable(described()), Patience);
+
+    // Mute: the call the user talks on, and no other.
+    CallBasePtr* talk = talking == Nobody ? nullptr : callWith(Party(talking));
+    QCOMPARE(talk != nullptr, talking != Nobody);
+    if (talk) {
+        m_Phone->setButton(&Buttons::mute, true);
+        QTRY_VERIFY_WITH_TIMEOUT(talk->isMicrophoneMuted(), Patience);
+        for (int other = 0; other < Parties; ++other) {
+            if (CallBasePtr* call = callWith(Party(other)); call && call != talk)
+                QVERIFY2(!call->isMicrophoneMuted(), Names[other]);
+        }
+        m_Phone->setButton(&Buttons::mute, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!talk->isMicrophoneMuted(), Patience);
+    }
+
+    if (state == TelvarionApi::CallOpen) {
+        // The keypad: a tone into the call shown, which the user talks on.
+        m_Phone->pressKey(5);
+        QTRY_COMPARE_WITH_TIMEOUT(service().call(m_CallIds[shown])->tones, QString("5"), Patience);
+    }
+    if (state == TelvarionApi::CallOpen || state == TelvarionApi::CallOnHold) {
+        // Hold: the call the user talks on goes on hold and comes back, or back and on hold.
+        const CallBasePtr::CallState before = talk->getCallState();
+        const CallBasePtr::CallState toggled = before == CallBasePtr::InCall ? CallBasePtr::OnHold : CallBasePtr::InCall;
+        m_Phone->tap(&Buttons::flash);
+        QTRY_COMPARE_WITH_TIMEOUT(talk->getCallState(), toggled, Patience);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_Phone->seen().display.holdLed == (toggled == CallBasePtr::OnHold),
+                                  qPrintable(described()), Patience);
+        m_Phone->tap(&Buttons::flash);
+        QTRY_COMPARE_WITH_TIMEOUT(talk->getCallState(), before, Patience);
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(), qPrintable(described()), Patience);
+    }
+    QCOMPARE(refusedCommands(), QStringList());
+
+    // The handset put down ends the call the phone shows, ringing or open, and no other.
+    const int ended = state == TelvarionApi::CallRinging || state == TelvarionApi::CallOpen ? m_CallIds[shown] : 0;
+    QList<int> staying;
+    for (const int callId : m_CallIds) {
+        if (callId && callId != ended)
+            staying.append(callId);
+    }
+    const int hangups = m_Phone->seen().hangups;
+    m_Phone->putHandsetDown();
+    if (ended) {
+        QTRY_VERIFY_WITH_TIMEOUT(!service().call(ended), Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().calls, unsigned(staying.size()), Patience);
+    } else {
+        // The plug-in takes the handset in the turn it reads it, and asks nothing of the client.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_Phone->seen().hookOff, Patience);
+        QCOMPARE(m_Phone->seen().hangups, hangups);
+    }
+    for (const int callId : qAsConst(staying))
+        QVERIFY2(service().call(callId), qPrintable(QString("call %1 ended").arg(callId)));
+    QCOMPARE(refusedCommands(), QStringList());
+}
+
+// A phone plugged in, or its host started, while calls run: it hears of them all, shows the
+// one the user talks on, and its handset ends that one.
+void PhoneOnClientTest::aPhoneThatJoinsLateShowsTheCallTheUserTalksOn()
+{
+    QVERIFY(answerByLiftingTheHandset());
+    for (const Step& step : {Step{Rings, Chiara}, Step{Answers, Chiara}, Step{Holds, Chiara}, Step{Resumes, Bob}}) {
+        take(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    m_Phone.reset();
+    m_Phone = std::make_unique<PhoneOnThread>(m_Folder.path().toStdString());
+    QTRY_VERIFY2_WITH_TIMEOUT(m_Phone->seen().ready && m_Phone->seen().calls == 2
+                                  && m_Phone->seen().callState == TelvarionApi::CallOpen
+                                  && text(m_Phone->seen(), Polyphone::OtherPartyName) == Names[Bob]
+                                  && text(m_Phone->seen(), Polyphone::OtherPartyInfo) == "In call"
+                                  && !m_Phone->seen().display.holdLed,
+                              qPrintable(described()), Patience);
+    m_Phone->liftHandset();
+    m_Phone->putHandsetDown();
+    QTRY_VERIFY_WITH_TIMEOUT(!service().call(m_CallIds[Bob]), Patience);
+    QVERIFY(service().call(m_CallIds[Chiara]));
+    QCOMPARE(refusedCommands(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(PhoneOnClientTest)

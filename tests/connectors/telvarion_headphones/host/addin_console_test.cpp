@@ -113,11 +113,31 @@ TEST_F(AddinConsole, ARefusedLineIsRememberedPastLaterGoodOnes)
     printed.take();
 }
 
+// A command the client did not take is answered with what kept the client from it, in words.
 TEST_F(AddinConsole, RefusalsAndUnknownCommandsAreSaid)
 {
-    peer.setCommandResult(CommandKind::SendDtmf, ResultRejected);
-    EXPECT_TRUE(commands.run(api, "dtmf #"));
-    EXPECT_EQ(printed.take(), "the client did not take 'dtmf #' (error " + std::to_string(ResultRejected) + ")\n");
+    struct Refused
+    {
+        CommandKind kind;
+        const char* line;
+        ApiResult result;
+        const char* why;
+    };
+    const Refused cases[] = {
+        {CommandKind::HoldCall, "hold", ResultNoCall, "there is no call it could act on"},
+        {CommandKind::HangupCall, "hangup", ResultNoCall, "there is no call it could act on"},
+        {CommandKind::SendDtmf, "dtmf #", ResultRejected,
+         "it is not allowed yet (the user has not enabled this add-in: Preferences, Add-ins) or not one the client "
+         "carries out"},
+        {CommandKind::AnswerCall, "answer", ResultNoAnswer, "the client gave no answer in time"},
+        {CommandKind::MuteCall, "mute", ResultTransportError, "the link to the client is down"},
+    };
+    for (const Refused& refused : cases) {
+        peer.setCommandResult(refused.kind, refused.result);
+        EXPECT_TRUE(commands.run(api, refused.line));
+        EXPECT_EQ(printed.take(), std::string("the client did not take '") + refused.line + "': " + refused.why + " (error "
+                                      + std::to_string(refused.result) + ")\n");
+    }
 
     EXPECT_TRUE(commands.run(api, "ring"));
     const std::string answer = printed.take();

@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReselectCase{"openBeforeHeld", {TelvarionApi::CallOnHold, TelvarionApi::CallOpen}, 1, 11, true},
                       ReselectCase{"onlyHeldCallsLeaveNone",
                                    {TelvarionApi::CallOnHold, TelvarionApi::CallOnHoldByPeer}, 1, 0, true},
-                      ReselectCase{"closingAnotherCallKeepsCurrent", {TelvarionApi::CallOnHold}, 10, 1, false}),
+                      // The handlers show the current call again after another call's end.
+                      ReselectCase{"closingAnotherCallKeepsCurrent", {TelvarionApi::CallOnHold}, 10, 1, true}),
     [](const ::testing::TestParamInfo<ReselectCase>& info) { return std::string(info.param.label); });
 
 struct NameCase

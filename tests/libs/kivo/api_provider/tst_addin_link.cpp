@@ -627,10 +627,13 @@ void AddinLinkTest::addinFollowsACallAndDrivesIt()
     m_Api->requestContactProperties(strangerId);
     QVERIFY(addinSees(QString("contact %1 WorkPhone=+15559999").arg(strangerId)));
 
-    // Hanging up ends the call the user talks on, not the one that rings.
+    // Hanging up ends the call the add-in shows, as a phone's reject key and handset do: the
+    // new call that rings, not the one the user talks on; then, the only one left, Bob's.
+    QCOMPARE(sendCallCommand([](auto& api) { return api.hangupCall(); }), TelvarionApi::ResultOk);
+    QVERIFY(addinSees(QString("callState +15559999 %1 0 0 0").arg(strangerId)));
+    QVERIFY(service().call(fromBob).has_value());
     QCOMPARE(sendCallCommand([](auto& api) { return api.hangupCall(); }), TelvarionApi::ResultOk);
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 0"));
-    QVERIFY(service().call(stranger).has_value());
 }
 
 // Signing out and in again: the add-in (a desk phone) hears the calls of the new session.

@@ -52,6 +52,8 @@ private slots:
     void theServiceActsOfItsOwnAccord();
     void theFarEndHoldsAnAnsweredCall_data();
     void theFarEndHoldsAnAnsweredCall();
+    void callsAreFoundByTheirPartyAnyWayItIsNamed_data();
+    void callsAreFoundByTheirPartyAnyWayItIsNamed();
     void aNetworkGoneWithoutASessionFailsTheSignIn();
     void messagesWaitForTheChatConnection();
     void audioFailureSaysWhatStoppedWorking_data();
@@ -805,6 +807,60 @@ void TestCommands::theFarEndHoldsAnAnsweredCall()
     QCOMPARE(call->heldByRemote, held);
     QVERIFY(!call->heldByUser);
     QVERIFY2(run("calls").details.contains(listed), qPrintable(run("calls").details.join(" | ")));
+}
+
+void TestCommands::callsAreFoundByTheirPartyAnyWayItIsNamed_data()
+{
+    QTest::addColumn<QString>("party"); // the far end, as the call was placed or came in
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("dialled number, held by name") << "+15550101" << false << true << "hold bob"
+                                                  << "ok: Bob Lindqvist holds the call (call 1)";
+    QTest::newRow("dialled number, held by number") << "+15550101" << false << true << "hold +15550101"
+                                                    << "ok: Bob Lindqvist holds the call (call 1)";
+    QTest::newRow("number dialled with blanks, held by address") << "+1 555 0101" << false << true << "hold " + QString(Bob)
+                                                                 << "ok: Bob Lindqvist holds the call (call 1)";
+    QTest::newRow("dialled address, held by number") << Bob << false << true << "hold +15550101"
+                                                     << "ok: Bob Lindqvist holds the call (call 1)";
+    QTest::newRow("dialled number, hung up by name") << "+15550101" << false << false << "hangup Bob"
+                                                     << "ok: Bob Lindqvist hung up (call 1)";
+    QTest::newRow("dialled number, asks for video by name") << "+15550101" << false << true << "video bob"
+                                                            << "ok: Bob Lindqvist asks for video (call 1)";
+    QTest::newRow("call from a number, taken elsewhere by name") << "+15550101" << true << false << "answered-elsewhere bob"
+                                                                 << "ok: Bob Lindqvist's call was answered on another device (call 1)";
+    QTest::newRow("call from an address, hung up by number") << Bob << true << false << "hangup +15550101"
+                                                             << "ok: Bob Lindqvist hung up (call 1)";
+    QTest::newRow("unknown number, written otherwise") << "+15550177" << false << false << "hangup \"+1 555 0177\""
+                                                       << "ok: +15550177 hung up (call 1)";
+    QTest::newRow("another contact's number") << "+15550102" << false << true << "hold bob"
+                                              << "error: no answered call with bob";
+    QTest::newRow("another number") << "+15550177" << false << false << "hangup +15550178"
+                                    << "error: no call with +15550178";
+}
+
+// A call reaches its party at the contact's address or number, whichever it was placed to or
+// came from: each command that names a call's party finds it by either.
+void TestCommands::callsAreFoundByTheirPartyAnyWayItIsNamed()
+{
+    QFETCH(QString, party);
+    QFETCH(bool, incoming);
+    QFETCH(bool, answered);
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    signIn();
+    Control control(*m_Service);
+    control.setAutoAnswer(false);
+    const int callId = incoming ? control.injectIncomingCall(party) : m_Service->placeCall({party}, false);
+    QCOMPARE(callId, 1);
+    QVERIFY(settled());
+    if (answered) {
+        QVERIFY(control.injectRemoteAnswer(callId));
+        QVERIFY(settled());
+    }
+    const Commands::Answer done = run(line);
+    QCOMPARE((done.ok ? "ok: " : "error: ") + done.text, answer);
 }
 
 void TestCommands::aNetworkGoneWithoutASessionFailsTheSignIn()

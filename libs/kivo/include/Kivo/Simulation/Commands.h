@@ -45,9 +45,12 @@ private:
     QString heldWhileChatIsLost() const;
     // What Control said when it refused.
     Answer refused() const;
-    // Those of `calls` that `word` names: by id, or by their far end; none, with the reason,
-    // when the word names nobody.
+    // Those of `calls` that `word` names: by id, or by their far end, a contact at any of its
+    // addresses and numbers; none, with the reason, when the word names nobody.
     std::optional<QList<Call>> callsNamed(const QList<Call>& calls, const QString& word, QString* problem) const;
+    // The name of a call's far end as the user knows it: the contact it reaches, else as
+    // the call has it.
+    QString partyName(const QString& remote) const;
 
     Answer call(const Words& words);
     Answer callFor(const Words& words);
