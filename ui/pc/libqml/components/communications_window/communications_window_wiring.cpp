@@ -216,17 +216,13 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
             if (boss) {
                 const QString callerUser = remoteUserName(call);
                 const bool showNumber = executives->getNumberMode(boss->getId()) != QLatin1String("Executive");
-                const QString number = QStringLiteral("(%1)").arg(Utils::BidiText::isolated(callerUser));
+                const QString number =
+                    showNumber ? QStringLiteral("(%1)").arg(Utils::BidiText::isolated(callerUser)) : QString();
                 const QString executiveName = Utils::BidiText::isolated(boss->getDisplayName());
-                if (executives->getNameMode(boss->getId()) != QLatin1String("Originator")) {
-                    if (showNumber)
-                        title += QLatin1Char(' ') + number;
-                } else if (showNumber) {
+                if (executives->getNameMode(boss->getId()) == QLatin1String("Originator"))
                     title = tr("%1 %2 is calling for %3").arg(title, number, executiveName);
-                } else {
-                    title = Utils::StringHelper::withoutPlaceholder(tr("%1 %2 is calling for %3"), 2)
-                                .arg(title, executiveName);
-                }
+                else if (showNumber)
+                    title += QLatin1Char(' ') + number;
             }
         }
     }
@@ -457,7 +453,6 @@ void CommunicationsWindow::setMessageModel(Models::Chat::MessageModel* model)
         model->updateMessagesFrom(0);
         connect(chat, &ChatInterface::kicked, this, &CommunicationsWindow::onKickedFromChat, Qt::UniqueConnection);
     }
-    markMessagesRead();
 }
 
 Models::Chat::MessageModel* CommunicationsWindow::messageModel() const
