@@ -453,6 +453,10 @@ void CommunicationsWindow::setMessageModel(Models::Chat::MessageModel* model)
         model->updateMessagesFrom(0);
         connect(chat, &ChatInterface::kicked, this, &CommunicationsWindow::onKickedFromChat, Qt::UniqueConnection);
     }
+    // A chat that starts in the window the user has in front (a message during a call) is read
+    // there: the window is active already, so no activation marks it, and it would stay counted
+    // unread, at the next sign-in too, until the user left the window and came back.
+    markMessagesRead();
 }
 
 Models::Chat::MessageModel* CommunicationsWindow::messageModel() const
