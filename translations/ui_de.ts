@@ -1877,10 +1877,6 @@
         <source>Vyx Communication Failure</source>
         <translation>Vyx-Kommunikationsfehler</translation>
     </message>
-    <message>
-        <source>Enter forwarding number</source>
-        <translation>Weiterleitungsnummer eingeben</translation>
-    </message>
 </context>
 <context>
     <name>Dialogs::TeamTelephonyCloseDialog</name>
@@ -4882,21 +4878,6 @@ Möchten Sie diesen Anruf tätigen?</translation>
     <message>
         <source>Unknown error while obtaining contacts from Outlook</source>
         <translation>Unbekannter Fehler beim Abrufen der Kontakte aus Outlook</translation>
-    </message>
-</context>
-<context>
-    <name>Utils::Sounds::RingSignal</name>
-    <message>
-        <source>Chime</source>
-        <translation>Glocke</translation>
-    </message>
-    <message>
-        <source>Pulse</source>
-        <translation>Puls</translation>
-    </message>
-    <message>
-        <source>Team alert</source>
-        <translation>Teamsignal</translation>
     </message>
 </context>
 <context>

@@ -566,6 +566,8 @@ private slots:
     void waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter();
     void keepsEveryQuestionInViewBesideTheTeamWindow();
     void letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack();
+    void typesNoNumberOnTheDialPadDuringACallAndIsOfferedNoCall();
+    void aRequestLeftUnansweredAsksAgainAtTheNextSignIn();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -933,7 +935,8 @@ void JourneyTest::choosesARingSignalInPreferencesFromTheMenu()
     answer.start(20);
     QVERIFY(User::press(Qt::Key_Return));
     QTRY_COMPARE(ringers->currentText(), mine);
-    QCOMPARE(startFolder, QDir::homePath());
+    // The chooser started in the folder of the list's first signal, the theme's.
+    QCOMPARE(startFolder, QString(":/sounds"));
     QCOMPARE(ringers->findText("Standard ring signal"), -1);
     QCOMPARE(ringers->itemText(2), QString("Chime"));
     QVERIFY(clickButton(window, "Cancel"));
@@ -3606,7 +3609,7 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     QTRY_VERIFY(activeListSettled(main) && User::item(main, "activeComm0"));
     logs().clear();
     QVERIFY(User::doubleClick(main, "activeComm0/activeCommTitle"));
-    QTRY_VERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QTRY_VERIFY(logs().contains("Action 4 not available: nothing started"));
     QCOMPARE(service().calls().size(), 1);
     QVERIFY(User::chooseFromMenuOf(main, "activeComm0/activeCommTitle", {"Show Window"}));
     QTRY_VERIFY(QApplication::activeWindow() == window);
@@ -3714,7 +3717,7 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
     // Enter on her conversation alone: no contact to act on, nothing starts.
     logs().clear();
     QVERIFY(User::press(Qt::Key_Enter, Qt::KeypadModifier));
-    QTRY_VERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QTRY_VERIFY(logs().contains("Action 4 not available: nothing started"));
     QCOMPARE(service().calls().size(), 1);
 
     // Dev chosen, her conversation beside him with Ctrl: Return calls Dev, after the question
@@ -4512,6 +4515,77 @@ void JourneyTest::letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack()
     QVERIFY(simulate("hangup chiara").startsWith("ok: "));
     QTRY_VERIFY(!chiaras);
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+
+// During a call the user types "*#" on the dial pad, which names nobody: the call button is
+// drawn faint and a click on it neither asks whether to hold the call going on nor starts a
+// call; a number typed after it may be called as ever.
+void JourneyTest::typesNoNumberOnTheDialPadDuringACallAndIsOfferedNoCall()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
+    Kivo::Controllers::CommunicationSession* bob = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((bob = comms->commsList().value(0)) && bob->getCall() && bob->getCall()->getCallState() == 3,
+                             20000);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "dialpadViewButton"));
+    QVERIFY(User::click(main, "dialpadKeyStar"));
+    QVERIFY(User::click(main, "dialpadKeyHash"));
+    QCOMPARE(User::text(main, "dialpadField"), QString("*#"));
+    QTRY_VERIFY(!User::item(main, "dialpadCall4")->property("usable").toBool());
+    QCOMPARE(User::item(main, "dialpadCall4")->opacity(), 0.5);
+
+    QStringList asked;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&asked] {
+        if (Dialogs::MessageWindow* question = shownMessage()) {
+            asked << question->windowTitle();
+            question->close();
+        }
+    });
+    answerer.start(10);
+    QVERIFY(User::click(main, "dialpadCall4"));
+    QVERIFY(User::press(Qt::Key_Return));
+    // A number typed after it: the button is offered again.
+    QVERIFY(User::click(main, "dialpadKey5"));
+    QTRY_VERIFY(User::item(main, "dialpadCall4")->property("usable").toBool());
+    answerer.stop();
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(service().calls().size(), 1);
+    QVERIFY(bob->callActive());
+
+    QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End All Calls"}));
+    QTRY_VERIFY(service().calls().isEmpty());
+    User::item(main, "dialpadField")->setProperty("text", QString());
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(noConversationsLeft(main));
+}
+
+// A presence request the user leaves unanswered (its window closed) waits at the service: the
+// next sign-in asks again, and the user declines it then.
+void JourneyTest::aRequestLeftUnansweredAsksAgainAtTheNextSignIn()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QPointer<QML::PresenceRequestDialog> requests = m_App.presenceRequestDialog();
+    QVERIFY(requests);
+    QVERIFY(simulate("ask noor@elsewhere.example Noor Haddad").startsWith("ok: "));
+    QTRY_VERIFY(requests->isVisible() && User::item(requests, "declineButton0"));
+    QVERIFY(User::closeFromFrame(requests));
+    QTRY_VERIFY(!requests->isVisible());
+
+    main = signOutAndInAgain();
+    QVERIFY(main);
+    QTRY_VERIFY((requests = m_App.presenceRequestDialog()));
+    QTRY_VERIFY_WITH_TIMEOUT(requests->isVisible() && User::item(requests, "declineButton0"), 15000);
+    QCOMPARE(requests->model()->rowCount(), 1);
+    QVERIFY(User::activate(requests));
+    QVERIFY(User::click(requests, "declineButton0"));
+    QTRY_VERIFY(!requests->isVisible());
+    QVERIFY(!m_App.session()->contactsManager()->findByAddress("noor@elsewhere.example"));
 }
 
 void JourneyTest::exitsWithCtrlQ()

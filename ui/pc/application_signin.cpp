@@ -91,7 +91,8 @@ void Application::signin(const QString& userName, const QString& password, const
 
     manager->setConfiguration(config);
     manager->setSavePassword(m_LoginWindow && m_LoginWindow->rememberPasswordChecked());
-    manager->setLastLoginUsername(userName);
+    manager->setLoginUsername(fullName);
+    Kivo::Settings::setLoginUsername(manager, userName);
     if (config)
         Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(Constants::SettingsKey::LoginConfig, config->getName());
 

@@ -39,8 +39,18 @@ Window {
     function changeTab(tab, tabIndex) {
         if (tab < 0 || tab >= stateNames.length)
             return
-        menu.currentIndex = tabIndex
         state = stateNames[tab]
+        menu.currentIndex = tabIndex
+    }
+
+    // The row of the page shown; -1 while its tab is not in the list.
+    function rowOfPage() {
+        for (var row = 0; row < menu.count; ++row) {
+            var tab = menu.itemAtIndex(row)
+            if (tab && stateNames[tab.tabType] === state)
+                return row
+        }
+        return -1
     }
 
     function nextTab() {
@@ -128,6 +138,13 @@ Window {
             interactive: false
             currentIndex: -1
             model: menuHeaders
+            // Tabs built again (another language, the services known again) take the list's
+            // mark with them: it goes back to the page shown, where Tab moves on from.
+            onCurrentIndexChanged: {
+                var row = root.rowOfPage()
+                if (row >= 0 && row !== currentIndex)
+                    currentIndex = row
+            }
             delegate: MenuItem {
                 objectName: "tab_" + tabType
                 readonly property int tabType: model.tabType !== undefined ? model.tabType : -1

@@ -2,7 +2,6 @@
 
 #include "Dialogs/message_window.h"
 #include "Utils/string_helper.h"
-#include "Utils/themed_style_sheet.h"
 #include "common/connect_check.h"
 #include "common/logging.h"
 
@@ -13,7 +12,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QSignalMapper>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,18 +81,12 @@ SupplementaryServices::SupplementaryServices(QObject* controller, bool alwaysOnT
     setResizable(false);
     setTitle(tr("Supplementary Services"));
 
-    // Before the form: the button box reads from it whether its buttons carry icons.
-    setStyleSheet(Utils::themedStyleSheet(Utils::ServiceDialogStyleSheet));
     m_Form->setupUi(m_Content);
     setCentralWidget(m_Content, 0);
 
     QPushButton* ok = m_Form->buttonBox->button(QDialogButtonBox::Ok);
     QPushButton* applyButton = m_Form->buttonBox->button(QDialogButtonBox::Apply);
     QPushButton* cancel = m_Form->buttonBox->button(QDialogButtonBox::Cancel);
-    // Grey in the style sheet, as every declining button.
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->style()->unpolish(cancel);
-    cancel->style()->polish(cancel);
     CHECKED_CONNECT(ok, SIGNAL(clicked()), this, SLOT(apply()));
     CHECKED_CONNECT(ok, SIGNAL(clicked()), this, SLOT(close()));
     CHECKED_CONNECT(applyButton, SIGNAL(clicked()), this, SLOT(apply()));
@@ -150,7 +142,7 @@ void SupplementaryServices::supplementaryServices(QList<SupplementaryService> se
         if (!SupplementaryService::hasTarget(service.id()))
             continue;
         auto* number = new QLineEdit(service.target(), m_Content);
-        number->setPlaceholderText(tr("Enter forwarding number"));
+        number->setPlaceholderText(QStringLiteral("Enter forwarding number"));
         number->setProperty(ServiceIdProperty, int(service.id()));
         number->setEnabled(service.active());
         grid->addWidget(number, row++, 0);
@@ -255,8 +247,6 @@ void SupplementaryServices::retranslate()
         const int id = serviceIdOf(check);
         if (check && id != -1)
             check->setText(Utils::StringHelper::supplementaryServiceName(id));
-        if (auto* number = qobject_cast<QLineEdit*>(widget))
-            number->setPlaceholderText(tr("Enter forwarding number"));
     }
 }
 

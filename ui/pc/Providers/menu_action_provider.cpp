@@ -311,10 +311,10 @@ void MenuActionProvider::installShortcuts(QWidget* window)
     CHECKED_CONNECT(shortcut, SIGNAL(activated()), help, SIGNAL(triggered()));
 }
 
-QMenu* MenuActionProvider::createSortMenu(QMenu* menu)
+QMenu* MenuActionProvider::fillSortMenu(QMenu* menu, QWidget* parent)
 {
     if (!menu) {
-        menu = new QMenu(MenuActionProvider::tr("Sort Contacts"));
+        menu = new QMenu(MenuActionProvider::tr("Sort Contacts"), parent);
         if (!menu->parent())
             connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     }
@@ -343,7 +343,7 @@ QMenu* MenuActionProvider::createSortMenu(QMenu* menu)
     return menu;
 }
 
-void MenuActionProvider::addParkedCallActions(QMenu* menu, QMenu* submenu)
+void MenuActionProvider::fillParkedCallMenu(QMenu* menu, QMenu* submenu)
 {
     if (QAction* pull = action(PullCall))
         menu->addAction(pull);

@@ -59,12 +59,13 @@ public:
     virtual QMenu* createMenus(QWidget* parent) = 0;
     // The menu into which other menus are inserted; none on this platform.
     virtual QMenu* insertionMenu() const;
-    // Fills `menu` (or a new "Sort Contacts" menu) with the sort and display actions, check
-    // states from the user's settings; returns the menu.
-    QMenu* createSortMenu(QMenu* menu);
+    // Fills `menu` with the sort and display actions, check states from the user's settings;
+    // returns the menu. Without a menu it makes a "Sort Contacts" menu with `parent`, which
+    // deletes itself when hidden when it has no parent.
+    QMenu* fillSortMenu(QMenu* menu, QWidget* parent = nullptr);
     // Adds the parked-call actions to `menu`, inside `submenu` (created when null) when
     // both exist and are visible.
-    void addParkedCallActions(QMenu* menu, QMenu* submenu);
+    void fillParkedCallMenu(QMenu* menu, QMenu* submenu);
 
 protected:
     explicit MenuActionProvider(QObject* parent);

@@ -18,10 +18,10 @@ QMenu* MenuActionProviderWin::createMenus(QWidget*)
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
 
     QMenu* parked = bothParkedCallActionsVisible() ? new QMenu(tr("Retrieve Parked Call"), menu) : nullptr;
-    addParkedCallActions(menu, parked);
+    fillParkedCallMenu(menu, parked);
 
     auto* sort = new QMenu(tr("Sort Contacts"), menu);
-    createSortMenu(sort);
+    fillSortMenu(sort);
     if (!sort->actions().isEmpty())
         menu->addMenu(sort);
 

@@ -210,9 +210,8 @@ void MenuHandler::showOptionsMenu()
     auto* menu = new QMenu();
     m_OptionsMenu = menu;
     if (m_MenuActions) {
-        m_MenuActions->addParkedCallActions(menu, nullptr);
-        auto* sort = new QMenu(Providers::MenuActionProvider::tr("Sort Contacts"), menu);
-        m_MenuActions->createSortMenu(sort);
+        m_MenuActions->fillParkedCallMenu(menu, nullptr);
+        QMenu* sort = m_MenuActions->fillSortMenu(nullptr, menu);
         if (!sort->isEmpty()) {
             menu->addMenu(sort);
             menu->addSeparator();
@@ -314,7 +313,7 @@ void MenuHandler::showContactsMenu()
 {
     prepareProvider();
     if (m_MenuActions)
-        hand(m_MenuActions->createSortMenu(nullptr));
+        hand(m_MenuActions->fillSortMenu(nullptr));
 }
 
 void MenuHandler::showChatRoomMenu(const QString& roomJid, const QString& roomName)

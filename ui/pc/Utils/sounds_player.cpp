@@ -158,25 +158,13 @@ QString defaultTeamTelephonyRinger(Kivo::Settings& settings)
     return markedRinger(settings, &RingSignal::isDefaultTeamTelephony, Constants::SettingsKey::SoundsDefaultTeamTelephony);
 }
 
-namespace {
-
-constexpr const char* RingSignalContext = "Utils::Sounds::RingSignal";
-// The names the shipped theme gives its other ring signals, for the translations to find.
-[[maybe_unused]] constexpr const char* ThemeRingSignalNames[] = {
-    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Chime"),
-    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Pulse"),
-    QT_TRANSLATE_NOOP("Utils::Sounds::RingSignal", "Team alert"),
-};
-
-} // namespace
-
 QString RingSignal::name() const
 {
     // The list names its standard signal in lower case; its name is one of the sounds page's
-    // texts, translated with them.
+    // texts, translated with them. The other signals are named as the list writes them.
     if (description.compare(QLatin1String("standard ring signal"), Qt::CaseInsensitive) == 0)
         return QCoreApplication::translate("Preferences::SoundsHandler", "Standard ring signal");
-    return QCoreApplication::translate(RingSignalContext, description.toUtf8().constData());
+    return description;
 }
 
 QList<RingSignal> ringSignals(const QString& list)

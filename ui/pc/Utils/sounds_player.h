@@ -107,8 +107,8 @@ struct RingSignal
     bool isDefault = false;              // the default ring signal for calls
     bool isDefaultTeamTelephony = false; // the default alert for a team member's line
 
-    // The description as the user reads it: the shipped theme's names in the user's
-    // language, another theme's as it wrote them.
+    // The description as the user reads it: the standard signal's in the user's language,
+    // every other as the list writes it.
     QString name() const;
 };
 

@@ -103,24 +103,6 @@ QString StringHelper::removeSeconds(const QString& timeFormat)
     return format;
 }
 
-QString StringHelper::withoutPlaceholder(const QString& format, int number)
-{
-    const QString placeholder = QLatin1Char('%') + QString::number(number);
-    QString text = format;
-    int at = text.indexOf(placeholder);
-    // "%1" is not the beginning of "%12".
-    while (at >= 0 && at + placeholder.size() < text.size() && text.at(at + placeholder.size()).isDigit())
-        at = text.indexOf(placeholder, at + 1);
-    if (at < 0)
-        return text;
-    int length = placeholder.size();
-    if (at > 0 && text.at(at - 1) == QLatin1Char(' '))
-        --at, ++length;
-    else if (at + length < text.size() && text.at(at + length) == QLatin1Char(' '))
-        ++length;
-    return text.remove(at, length);
-}
-
 QString StringHelper::timeToString(const QTime& time)
 {
     // The system's format, whatever language the texts are in: a day-first reader keeps a

@@ -28,9 +28,6 @@ public:
     // A time format without its seconds and the separator in front of them.
     static QString removeSeconds(const QString& timeFormat);
     static QString sizeText(qint64 bytes);
-    // A text with placeholders (translated) for a part left out: its placeholder `%number`
-    // goes with one blank beside it, so that no double blank is left where it stood.
-    static QString withoutPlaceholder(const QString& format, int number);
 
     static QString credentialsTypeName(int type);
     static QString videoProfileLevelName(int level);

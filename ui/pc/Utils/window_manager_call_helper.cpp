@@ -606,12 +606,9 @@ QString WindowManagerCallHelper::executiveName(CallBasePtr* call, const QString&
     const QString callerUser = userPart(call->getRemoteUri());
     const bool numberHidden = handler->getNumberMode(executive->getId()) == QLatin1String("Executive");
     if (handler->getNameMode(executive->getId()) == QLatin1String("Originator")) {
-        const QString name = BidiText::isolated(nameSoFar);
-        const QString boss = BidiText::isolated(executive->getDisplayName());
-        if (numberHidden)
-            return StringHelper::withoutPlaceholder(tr("%1 %2 is calling for %3"), 2).arg(name, boss);
-        const QString number = QStringLiteral("(%1)").arg(BidiText::isolated(callerUser));
-        return tr("%1 %2 is calling for %3").arg(name, number, boss);
+        const QString number = numberHidden ? QString() : QStringLiteral("(%1)").arg(BidiText::isolated(callerUser));
+        return tr("%1 %2 is calling for %3")
+            .arg(BidiText::isolated(nameSoFar), number, BidiText::isolated(executive->getDisplayName()));
     }
     return numberHidden ? nameSoFar
                         : BidiText::isolated(nameSoFar) + QStringLiteral(" (%1)").arg(BidiText::isolated(callerUser));

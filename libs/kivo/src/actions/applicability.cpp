@@ -12,8 +12,6 @@
 namespace Kivo {
 namespace Actions {
 
-namespace {
-
 using Contacts::IContact;
 using Controllers::CommunicationSession;
 
@@ -33,6 +31,38 @@ QList<IContact*> contactsOf(Source* source)
     if (auto* session = qobject_cast<CommunicationSession*>(object); session && session->getContact())
         return {session->getContact()};
     return {};
+}
+
+QString reachableAddress(const IContact& contact)
+{
+    const QString address = contact.getAddress();
+    if (!address.isEmpty())
+        return address;
+    for (Contacts::Properties::Key key : Contacts::Properties::numberKeys()) {
+        const QString number = contact.getProperty(key).toString().trimmed();
+        if (!number.isEmpty())
+            return number;
+    }
+    return QString();
+}
+
+namespace {
+
+// Sources that name people to reach rather than conversations going on: the conversations'
+// own actions (hanging up, ending a chat) need no address.
+bool namesPeople(Source* source)
+{
+    return qobject_cast<ContactSourceComposite*>(source) || (source && qobject_cast<IContact*>(source->sourceObject()));
+}
+
+// Someone the communication can go to: a selection of people none of whom has an address
+// (nothing chosen, or a typed text that is no number) reaches nobody, and starting a call
+// there would ask to hold the call going on for nothing.
+bool reachesSomeone(Source* source, const QList<IContact*>& contacts)
+{
+    return !namesPeople(source) || std::any_of(contacts.cbegin(), contacts.cend(), [](const IContact* contact) {
+               return !reachableAddress(*contact).isEmpty();
+           });
 }
 
 QList<CommunicationSession*> callsOf(const Controllers::CommsSessionController* comms)
@@ -83,6 +113,12 @@ bool appliesTo(int id, Source* source, const Controllers::CommsSessionController
         // The program's own "Add Contact" names nobody and opens an empty card.
         return contacts.isEmpty()
                || std::any_of(contacts.cbegin(), contacts.cend(), [](const IContact* c) { return !c->isStored(); });
+    case Action::Chat:
+    case Action::Call:
+    case Action::CallFromPhone:
+    case Action::VideoCall:
+    case Action::ShareDesktop:
+        return reachesSomeone(source, contacts);
     case Action::EndAllCalls:
         return !callsOf(comms).isEmpty();
     case Action::EndAllChats: {
@@ -93,15 +129,17 @@ bool appliesTo(int id, Source* source, const Controllers::CommsSessionController
     case Action::Conference: {
         // Someone to bring into the calls going on who is not in one of them yet.
         const QList<CommunicationSession*> calls = callsOf(comms);
-        return !calls.isEmpty() && std::any_of(contacts.cbegin(), contacts.cend(), [&calls](const IContact* c) {
-                   return std::none_of(calls.cbegin(), calls.cend(),
-                                       [c](const CommunicationSession* call) { return call->getContact() == c; });
-               });
+        return !calls.isEmpty() && reachesSomeone(source, contacts)
+               && std::any_of(contacts.cbegin(), contacts.cend(), [&calls](const IContact* c) {
+                      return std::none_of(calls.cbegin(), calls.cend(),
+                                          [c](const CommunicationSession* call) { return call->getContact() == c; });
+                  });
     }
     case Action::Transfer: {
         // The one call going on, to one contact who is not its party.
         const QList<CommunicationSession*> calls = callsOf(comms);
-        return calls.size() == 1 && contacts.size() == 1 && calls.first()->getContact() != contacts.first();
+        return calls.size() == 1 && contacts.size() == 1 && calls.first()->getContact() != contacts.first()
+               && reachesSomeone(source, contacts);
     }
     default:
         return true;

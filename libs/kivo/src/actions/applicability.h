@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QString>
 
 namespace Kivo {
+namespace Contacts {
+class IContact;
+}
 namespace Controllers {
 class CommsSessionController;
 }
@@ -10,9 +15,18 @@ namespace Actions {
 
 class Source;
 
+// The contacts the source stands for: a selection's, a conversation's party, or the contact
+// itself.
+QList<Contacts::IContact*> contactsOf(Source* source);
+
+// Where the contact is reached: its address, else its first number; empty when it has none
+// (a typed text that is neither).
+QString reachableAddress(const Contacts::IContact& contact);
+
 // Whether the action `id` applies to `source` with the conversations of `comms` going on: a
 // favourite is not set again, a listed contact not added again, nothing is transferred
-// without a call. Actions without such a rule always apply.
+// without a call, and nobody is called, written to or shared with who cannot be reached.
+// Actions without such a rule always apply.
 bool appliesTo(int id, Source* source, const Controllers::CommsSessionController* comms);
 
 } // namespace Actions

@@ -7,6 +7,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
+#include "applicability.h"
 
 namespace Kivo {
 namespace Controllers {
@@ -15,19 +16,6 @@ namespace {
 
 // The most contacts one group communication may hold on this service.
 constexpr int GroupCommunicationLimit = 10;
-
-QList<Contacts::IContact*> contactsOf(Actions::Source& source)
-{
-    if (auto* composite = qobject_cast<Actions::ContactSourceComposite*>(&source))
-        return composite->contacts();
-    if (auto* composite = qobject_cast<Actions::ActiveCommsSourceComposite*>(&source))
-        return composite->contacts();
-    if (auto* composite = qobject_cast<Actions::MixedSourceComposite*>(&source))
-        return composite->contacts();
-    if (auto* contact = qobject_cast<Contacts::IContact*>(source.sourceObject()))
-        return {contact};
-    return {};
-}
 
 } // namespace
 
@@ -157,7 +145,7 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
     }
     if (!Actions::Action::isCommunicationAction(id))
         return;
-    const QList<Contacts::IContact*> contacts = contactsOf(source);
+    const QList<Contacts::IContact*> contacts = Actions::contactsOf(&source);
     const bool adding = id == Actions::Action::Conference;
     if (contacts.size() > GroupCommunicationLimit) {
         KIVO_LOG(Tesk::Core::Logging::LevelWarning)
@@ -179,11 +167,7 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
                              ? contact->getProperty(picked).toString().trimmed()
                              : QString();
         if (target.isEmpty())
-            target = contact->getAddress();
-        for (Contacts::Properties::Key key : Contacts::Properties::numberKeys()) {
-            if (target.isEmpty())
-                target = contact->getProperty(key).toString().trimmed();
-        }
+            target = Actions::reachableAddress(*contact);
         if (!target.isEmpty())
             addresses.append(target);
     }

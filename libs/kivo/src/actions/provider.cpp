@@ -63,11 +63,26 @@ void Provider::setActionSource(QObject* source)
 
 void Provider::refreshApplicable()
 {
+    m_RefreshQueued = false;
     const Sessions::SessionManagerBase* session = m_Factory ? m_Factory->session() : nullptr;
     const Controllers::CommsSessionController* comms = session ? session->commsSessionController() : nullptr;
     Source* source = resolvedSource();
+    for (const QMetaObject::Connection& watch : qAsConst(m_ContactWatches))
+        disconnect(watch);
+    m_ContactWatches.clear();
+    for (const Contacts::IContact* contact : contactsOf(source))
+        m_ContactWatches.append(connect(contact, &Contacts::IContact::changed, this, &Provider::queueRefresh));
     for (Action* action : qAsConst(m_Actions))
         action->setApplicable(appliesTo(action->getId(), source, comms));
+}
+
+void Provider::queueRefresh()
+{
+    // A flood of changes over a large selection costs one pass.
+    if (m_RefreshQueued)
+        return;
+    m_RefreshQueued = true;
+    QMetaObject::invokeMethod(this, &Provider::refreshApplicable, Qt::QueuedConnection);
 }
 
 void Provider::refreshAllowed()
@@ -211,6 +226,13 @@ bool Provider::triggerAction(int id)
     Action* action = getActionById(id);
     if (!action)
         return false;
+    // A gesture acts on the source as it is now, also when a change is still to be followed.
+    if (m_RefreshQueued)
+        refreshApplicable();
+    if (!action->isEnabled()) {
+        KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "Action " << int(id) << " not available: nothing started";
+        return true;
+    }
     action->setConfirmationRequired(m_Factory && m_Factory->isConfirmationRequired(id));
     action->activate();
     return true;

@@ -179,6 +179,8 @@ void Client::onServiceSignedIn(const QString& userName)
     emit sessionOpened(*session);
     if (!session)
         return;
+    if (auto* contacts = session->contactsManager().data())
+        contacts->receiveWaitingPresenceRequests();
     session->startSubSessions(service.latency());
     // A service that asks for the emergency-calling disclosure (its mode in the item) asks at
     // each sign-in, once the session's windows are there.

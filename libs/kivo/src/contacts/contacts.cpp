@@ -72,7 +72,6 @@ void Contacts::attach(Simulation::Service& service)
     KIVO_LOG(LevelInfo) << "Contact list loaded: " << int(m_Contacts.size()) << " contact(s), "
                         << int(m_Groups.size()) << " group(s)";
     emit contactsLoaded();
-    loadPresenceRequests(service.presenceRequests());
 }
 
 void Contacts::detach()

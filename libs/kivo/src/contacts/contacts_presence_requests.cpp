@@ -4,6 +4,8 @@
 
 #include "../kivo_log.h"
 
+#include <algorithm>
+
 namespace Kivo {
 namespace Contacts {
 
@@ -35,6 +37,24 @@ void Contacts::loadPresenceRequests(const QList<Simulation::ContactRecord>& requ
     }
     if (!added.isEmpty())
         emit presenceRequestsAdded(added);
+}
+
+void Contacts::receiveWaitingPresenceRequests()
+{
+    if (!m_Service)
+        return;
+    // One that arrived meanwhile is held already.
+    QList<Simulation::ContactRecord> waiting = m_Service->presenceRequests();
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [this](const Simulation::ContactRecord& record) {
+                                     const QString address = record.properties.value(Properties::Jid).toString();
+                                     return std::any_of(m_Requests.cbegin(), m_Requests.cend(), [&address](const IContact* held) {
+                                         return held->getProperty(Properties::Jid).toString().compare(
+                                                    address, Qt::CaseInsensitive) == 0;
+                                     });
+                                 }),
+                  waiting.end());
+    loadPresenceRequests(waiting);
 }
 
 void Contacts::cbPresenceRequestsReceived(const QList<Simulation::ContactRecord>& requesters)

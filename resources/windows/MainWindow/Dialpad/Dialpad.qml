@@ -161,13 +161,15 @@ Item {
             model: rootWindow.dialpadButtonsModel
             delegate: Rectangle {
                 readonly property var action: model.action
+                // Something typed that can be reached: "*#" alone calls nobody.
+                readonly property bool usable: field.text.length > 0 && action.enabled
                 objectName: "dialpadCall" + action.id
                 width: model.isDefaultAction
                        ? callButtons.width - (callButtonList.count - 1) * (callButtons.otherWidth + callButtons.spacing)
                        : callButtons.otherWidth
                 height: 36
                 radius: 18
-                opacity: field.text.length > 0 ? 1 : 0.5
+                opacity: usable ? 1 : 0.5
                 color: callArea.containsMouse ? qomxStyle.colors["dialpadPrimaryHoverButton"] : qomxStyle.colors["dialpadPrimaryButton"]
                 border.width: 2
                 border.color: model.isDefaultAction ? qomxStyle.colors["dialpadPrimaryButton"]
@@ -184,7 +186,7 @@ Item {
                     id: callArea
                     anchors.fill: parent
                     hoverEnabled: true
-                    enabled: field.text.length > 0
+                    enabled: parent.usable
                     onClicked: actionsProvider.triggerAction(action.id)
                 }
             }

@@ -43,16 +43,13 @@ Rectangle {
     // opens outside (it opens now, and the default view shows).
     function startView() {
         var type = buttons.lastActiveView
-        if (type !== 5)
-            return viewOfType[type] || "contactsView"
-        if (webHandler === null || webHelper === null)
-            return fallBackFromWebButton()
-        if (webDirectExternal) {
+        if (type === 5 && webDirectExternal) {
             webHelper.openLink(webHandler.ConfigurationUrl(), webHandler.targetMain)
             return fallBackFromWebButton()
         }
-        webHelper.openLink(webHandler.ConfigurationUrl(), true)
-        return "webButtonView"
+        if (type === 5 && webHandler !== null && webHelper !== null)
+            webHelper.openLink(webHandler.ConfigurationUrl(), true)
+        return viewOfType[type] || "contactsView"
     }
     function webButtonTooltip() {
         if (webHandler === null)

@@ -175,6 +175,7 @@ void ActionsTest::shareAsksWhileAnotherShareRuns()
     Kivo::Actions::ActionsProviderFactory factory(&session, session.contactsManager(), nullptr);
     std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, false));
     Kivo::Contacts::IContact contact(7, "Bob Lind");
+    contact.setProperty(Kivo::Contacts::Properties::Address, "bob@test.example");
     provider->setAcceptedActions({Action::ShareDesktop}, true);
     provider->setActionSource(&contact);
     QList<Triggered> log;

@@ -16,8 +16,6 @@ private slots:
     void sizeText();
     void removeSeconds_data();
     void removeSeconds();
-    void withoutPlaceholder_data();
-    void withoutPlaceholder();
     void utcOffset_data();
     void utcOffset();
     void codeTexts_data();
@@ -65,27 +63,6 @@ void StringHelperTest::removeSeconds()
     QFETCH(QString, format);
     QFETCH(QString, expected);
     QCOMPARE(StringHelper::removeSeconds(format), expected);
-}
-
-void StringHelperTest::withoutPlaceholder_data()
-{
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("between blanks") << "%1 %2 is calling for %3" << 2 << "%1 is calling for %3";
-    QTest::newRow("at the start") << "%2 ruft %1 an" << 2 << "ruft %1 an";
-    QTest::newRow("at the end") << "%1 for %2" << 2 << "%1 for";
-    QTest::newRow("no blank beside it") << "(%2)" << 2 << "()";
-    QTest::newRow("not the start of another") << "%12 and %1 x" << 1 << "%12 and x";
-    QTest::newRow("absent") << "%1 only" << 2 << "%1 only";
-}
-
-void StringHelperTest::withoutPlaceholder()
-{
-    QFETCH(QString, format);
-    QFETCH(int, number);
-    QFETCH(QString, expected);
-    QCOMPARE(StringHelper::withoutPlaceholder(format, number), expected);
 }
 
 void StringHelperTest::utcOffset_data()

@@ -735,6 +735,9 @@ void ApplicationSessionTest::signInStoresWhatWasTyped()
     // The login window lists the user under this name from now on.
     QCOMPARE(record.getData(manager->loginType()).getDisplayname(), stored);
     QCOMPARE(manager->savePassword(), remember);
+    // The sign-in's user is known by the name it signs in with (the preferences find its
+    // credentials by it); the login window offers the name as typed next time.
+    QCOMPARE(manager->getLoginUsername(), stored);
     QCOMPARE(Kivo::Settings::getLoginUsername(manager, false), typed);
     QTRY_VERIFY(m_App.mainWindow() && m_App.mainWindow()->isVisible());
     QCOMPARE(m_App.session()->userName(), QString(DemoUser));

@@ -13,7 +13,6 @@
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 #include <Kivo/Settings.h>
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -179,10 +178,7 @@ void SoundsHandler::ringerChanged()
 bool SoundsHandler::chooseCustomFile(QComboBox* combo, QStringList& files)
 {
     int fileIndex = itemFileIndex(combo, CustomItem);
-    // Item 1's folder, when it is one on the disk: the chooser cannot open the theme's
-    // resources, and would start at the top of the machine instead of the user's home.
-    const QString current = itemFile(combo, CustomItem);
-    const QString folder = isCustomFile(current) ? QFileInfo(current).absolutePath() : QDir::homePath();
+    const QString folder = QFileInfo(itemFile(combo, CustomItem)).absolutePath();
     const QString chosen = QFileDialog::getOpenFileName(combo, tr("Open Sound File"), folder, tr("Sound files (*.wav)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return false;

@@ -75,8 +75,12 @@ signals:
 
 private slots:
     void onActionTriggered();
-    // Each action follows whether it applies to the source (Action::setApplicable).
+    // Each action follows whether it applies to the source (Action::setApplicable), and the
+    // provider watches the source's contacts for changes that may alter it.
     void refreshApplicable();
+    // A watched contact changed (a typed number taken back, an address learnt): the actions
+    // follow once the changes of this turn of the event loop are in.
+    void queueRefresh();
     // Each action follows what the enablers of the factory allow (Action::setAllowed).
     void refreshAllowed();
     void onConfirmationRequired();
@@ -97,6 +101,8 @@ private:
     Source* m_Wrapper = nullptr;
     QList<Action*> m_Actions;
     int m_DefaultAction = Action::Call;
+    QList<QMetaObject::Connection> m_ContactWatches;
+    bool m_RefreshQueued = false;
 };
 
 } // namespace Actions

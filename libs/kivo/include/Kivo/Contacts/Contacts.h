@@ -62,6 +62,10 @@ public:
     void attach(Simulation::Service& service);
     // Forgets the service and empties the list (sign-out).
     void detach();
+    // Takes the presence requests that waited at the service while the user was away. The
+    // service sends them once the session is open, as it sends any request later, so the
+    // client asks for them then: the windows of the session are there to show them.
+    void receiveWaitingPresenceRequests();
 
     // 0 is the own contact; null for an unknown id.
     IContact* getContact(int id) const;

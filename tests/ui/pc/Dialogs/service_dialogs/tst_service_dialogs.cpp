@@ -117,7 +117,7 @@ class ServiceDialogsTest : public QObject
 private slots:
     void cleanup() { closeWarnings(); }
     void rowsFollowTheServices();
-    void numberHintFollowsTheLanguage();
+    void textsFollowTheLanguageButTheNumbersHint();
     void secondDeliveryReplacesTheRows();
     void uncheckingDisablesTheNumber();
     void applySendsEveryService();
@@ -131,7 +131,7 @@ private slots:
     void agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem();
     void cancelSendsNothing();
     void withoutHandlerTheFetchErrorShows();
-    void decliningButtonsAreGrey();
+    void buttonsAreDrawnAsEachDialogIsStyled();
 };
 
 void ServiceDialogsTest::rowsFollowTheServices()
@@ -161,19 +161,21 @@ void ServiceDialogsTest::rowsFollowTheServices()
     QCOMPARE(services.changes.at(1), withUnknown.at(1));
 }
 
-// The number's hint speaks the user's language, and follows a change of it.
-void ServiceDialogsTest::numberHintFollowsTheLanguage()
+// The dialog's texts speak the user's language and follow a change of it; the number's hint
+// reads the same in every language.
+void ServiceDialogsTest::textsFollowTheLanguageButTheNumbersHint()
 {
     TestSupport::Environment env;
-    TestSupport::MarkingTranslator marking("Dialogs::SupplementaryServices");
+    TestSupport::MarkingTranslator marking;
     QCoreApplication::installTranslator(&marking);
     FakeServices services;
     Dialogs::SupplementaryServices dialog(&services, false);
     emit services.supplementaryServices(SomeServices);
     QCOMPARE(dialog.windowTitle(), QString("~Supplementary Services"));
-    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("~Enter forwarding number"));
+    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
     QCoreApplication::removeTranslator(&marking);
-    QTRY_COMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
+    QTRY_COMPARE(dialog.windowTitle(), QString("Supplementary Services"));
+    QCOMPARE(dialog.findChildren<QLineEdit*>().first()->placeholderText(), QString("Enter forwarding number"));
 }
 
 void ServiceDialogsTest::secondDeliveryReplacesTheRows()
@@ -418,9 +420,10 @@ void ServiceDialogsTest::withoutHandlerTheFetchErrorShows()
     QCOMPARE(dialog->publishState(), int(Dialogs::CallCenterAgentDialog::FetchError));
 }
 
-// Both service dialogs draw their buttons as the program's message boxes do: the brand's for
-// going on, grey for declining.
-void ServiceDialogsTest::decliningButtonsAreGrey()
+// The call-centre agent dialog draws its buttons as the program's message boxes do: the
+// brand's for going on, grey for declining. The supplementary services dialog takes no style
+// sheet of its own: its buttons are drawn as the platform draws them.
+void ServiceDialogsTest::buttonsAreDrawnAsEachDialogIsStyled()
 {
     TestSupport::Environment env;
     QVERIFY(QResource::registerResource(QStringLiteral(TEST_THEME_RESOURCES)));
@@ -429,25 +432,24 @@ void ServiceDialogsTest::decliningButtonsAreGrey()
     if (!QML::Style::instance())
         ownStyle = std::make_unique<QML::Style>(nullptr);
     const QML::Style* style = QML::Style::instance();
-    const auto face = [](QWidget* button) {
-        const QImage drawn = button->grab().toImage();
+    const auto face = [](QWidget* dialog, QDialogButtonBox::StandardButton which) {
+        const QImage drawn = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(which)->grab().toImage();
         return drawn.pixelColor(drawn.width() / 2, 4);
-    };
-    const auto buttons = [&face, style](QWidget* dialog, QDialogButtonBox::StandardButton going) {
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
-        QCOMPARE(face(box->button(going)), style->color("defaultButton"));
-        QCOMPARE(face(box->button(QDialogButtonBox::Cancel)), style->color("listSecondLineText"));
     };
     FakeServices services;
     Dialogs::SupplementaryServices supplementary(&services, false);
     emit services.supplementaryServices(SomeServices);
     supplementary.show();
-    buttons(&supplementary, QDialogButtonBox::Ok);
+    QVERIFY(QTest::qWaitForWindowExposed(&supplementary));
+    QVERIFY(supplementary.styleSheet().isEmpty());
+    QVERIFY(face(&supplementary, QDialogButtonBox::Ok) != style->color("defaultButton"));
+    QVERIFY(face(&supplementary, QDialogButtonBox::Cancel) != style->color("listSecondLineText"));
 
     ServicesFixture::SignedIn signedIn;
     std::unique_ptr<Dialogs::CallCenterAgentDialog> agent = openAgentDialog(signedIn.session.get());
-    buttons(agent.get(), QDialogButtonBox::Save);
+    QVERIFY(QTest::qWaitForWindowExposed(agent.get()));
+    QCOMPARE(face(agent.get(), QDialogButtonBox::Save), style->color("defaultButton"));
+    QCOMPARE(face(agent.get(), QDialogButtonBox::Cancel), style->color("listSecondLineText"));
 }
 
 QTEST_MAIN(ServiceDialogsTest)

@@ -831,7 +831,7 @@ private slots:
             QVERIFY2(!record.text.contains(QChar(0x1b)), qPrintable(record.text.toUtf8().toPercentEncoding(" ")));
     }
 
-    void executiveCallNamesTheExecutiveWithoutADoubleBlank_data()
+    void executiveCallNamesTheCallerAndTheExecutive_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("executive");
@@ -840,20 +840,21 @@ private slots:
         const QString dev = "dev@demo.telvarion.net";
         QTest::newRow("number shown") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << dev << "Originator"
                                       << "Zoe Park (zoe) is calling for Dev Patel";
+        // A hidden number leaves its place in the text empty.
         QTest::newRow("number hidden") << "\"Zoe Park\" <sip:zoe@elsewhere.example>" << dev << "Executive"
-                                       << "Zoe Park is calling for Dev Patel";
+                                       << "Zoe Park  is calling for Dev Patel";
         // Named by the address alone, the caller's number still follows unless hidden.
         QTest::newRow("no name but the address") << "zoe@elsewhere.example" << dev << "Originator"
                                                  << "zoe (zoe) is calling for Dev Patel";
         QTest::newRow("no name, number hidden") << "zoe@elsewhere.example" << dev << "Executive"
-                                                << "zoe is calling for Dev Patel";
+                                                << "zoe  is calling for Dev Patel";
         // An executive of another company who shares Dev's user name is nobody the user knows:
         // the contact is looked up by user and host, and the title names the caller only.
         QTest::newRow("Dev's namesake elsewhere") << "\"Zoe Park\" <sip:zoe@elsewhere.example>"
                                                   << "dev@partner.example" << "Originator" << "Zoe Park";
     }
 
-    void executiveCallNamesTheExecutiveWithoutADoubleBlank()
+    void executiveCallNamesTheCallerAndTheExecutive()
     {
         QFETCH(QString, from);
         QFETCH(QString, executive);

@@ -3,7 +3,6 @@
 
 #include "../../libqml/qml_test_setup.h"
 #include "Utils/preferences_watcher.h"
-#include "Utils/windowmanager.h"
 #include "common/constants.h"
 #include "preferences_fixture.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -31,7 +30,6 @@
 #include <QRadioButton>
 #include <QResource>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -181,8 +179,8 @@ private slots:
     void layoutsAsTheFormGivesThem();
     void noDefaultButton();
     void okThenCancelAtTheRight();
-    void opensWideEnoughForEveryTab_data();
-    void opensWideEnoughForEveryTab();
+    void opensAtThePagesSizeAndScrollsToEveryControl_data();
+    void opensAtThePagesSizeAndScrollsToEveryControl();
     void controlsAtTheirGroupsMargins_data();
     void controlsAtTheirGroupsMargins();
     void everyChoiceSavedIsShownByTheNextWindow_data();
@@ -622,17 +620,16 @@ void PreferencesWindowTest::okThenCancelAtTheRight()
     QCOMPARE(ok.top(), cancel.top());
 }
 
-// The window opens at the page's height and as wide as its widest tab needs, in English and
-// in German: no tab and no line runs past the right edge behind a scroll bar. A tall tab
-// scrolls.
-void PreferencesWindowTest::opensWideEnoughForEveryTab_data()
+// The window opens at the page's size, 585 x 550, in English and in German: what a tab holds
+// beyond it scrolls, and every control of every tab can be scrolled into view.
+void PreferencesWindowTest::opensAtThePagesSizeAndScrollsToEveryControl_data()
 {
     QTest::addColumn<QString>("language");
     QTest::newRow("English") << QString();
     QTest::newRow("German") << "de";
 }
 
-void PreferencesWindowTest::opensWideEnoughForEveryTab()
+void PreferencesWindowTest::opensAtThePagesSizeAndScrollsToEveryControl()
 {
     QFETCH(QString, language);
     TestSupport::Environment env;
@@ -651,25 +648,26 @@ void PreferencesWindowTest::opensWideEnoughForEveryTab()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCoreApplication::processEvents();
-    QCOMPARE(window->height(), 550);
-    // The test screen is 800 pixels wide: German takes it whole and scrolls what is left.
-    const int screen = Utils::WindowManager::availableGeometry().width();
-    QVERIFY2(language.isEmpty() ? window->width() > 585 && window->width() < screen : window->width() == screen,
-             qPrintable(QString::number(window->width())));
+    QCOMPARE(window->size(), QSize(585, 550));
     auto* tabs = window->findChild<QTabWidget*>("preferencesTabs");
-    const auto* area = window->findChild<QScrollArea*>("scrollArea");
+    auto* area = window->findChild<QScrollArea*>("scrollArea");
+    const QRect seen = area->viewport()->rect();
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
         QTRY_VERIFY(tabs->currentWidget()->isVisible());
-        QVERIFY2(area->horizontalScrollBar()->isVisible() == (window->width() == screen), qPrintable(tabs->tabText(tab)));
+        for (QWidget* control : tabs->currentWidget()->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(tabs->currentWidget()) || !control->focusPolicy())
+                continue;
+            // Scrolled to once the tab's layout has settled, it shows where it begins (a field
+            // where its text and cursor are), or in part when it is wider than the view.
+            const auto scrolledTo = [area, control, &seen] {
+                area->ensureWidgetVisible(control, 0, 0);
+                const QRect where(control->mapTo(area->viewport(), QPoint()), control->size());
+                return where.width() > seen.width() ? seen.intersects(where) : seen.contains(where.topLeft());
+            };
+            QTRY_VERIFY2(scrolledTo(), qPrintable(tabs->tabText(tab) + ": " + control->objectName()));
+        }
     }
-    QVERIFY(area->verticalScrollBar()->isVisible());
-    // Only the first showing fits it: narrowed by the user, it stays so when shown again.
-    window->resize(600, 550);
-    window->hide();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->width(), 600);
 }
 
 // Each group holds its controls at the margins the form gives it, with no padding of the

@@ -193,11 +193,11 @@ void SoundsPageTest::fileOfTheUsersTakesTheFirstSignalsPlace()
     PreferencesWidget* page = signedIn.open(PreferencesWidget::AudioTab);
     auto* ringer = signedIn.find<QComboBox>("ringSignalSelect");
 
-    // The theme's signals are no files on the disk: the chooser opens at home. Cancelled, the
-    // chosen signal stays.
+    // The chooser opens in the folder of the first signal's file, here the theme's. Cancelled,
+    // the chosen signal stays.
     chooserFolder.clear();
     selectOther(ringer, QString());
-    QTRY_COMPARE(chooserFolder, QDir::homePath());
+    QTRY_COMPARE(chooserFolder, QString(":/sounds"));
     QTRY_COMPARE(ringer->currentText(), QString("Standard ring signal"));
 
     selectOther(ringer, m_MySignal);
@@ -349,12 +349,12 @@ void SoundsPageTest::previewsStopEachOther()
     QVERIFY(owner.findChildren<Utils::Sounds::TemporaryFilePlayer*>().isEmpty());
 }
 
-// The standard signal's name is one of the page's own texts: a language that translates the
-// page names it, while the theme's other signals keep their names from the list.
+// The standard signal's name is one of the page's own texts: a language that translates every
+// text names it, while the theme's other signals keep their names from the list.
 void SoundsPageTest::standardSignalIsNamedInThePagesLanguage()
 {
     TestSupport::Environment env;
-    TestSupport::MarkingTranslator language("Preferences::SoundsHandler");
+    TestSupport::MarkingTranslator language;
     QVERIFY(QCoreApplication::installTranslator(&language));
     SignedInPage signedIn;
     signedIn.watchLines({"bob@demo.telvarion.net"});

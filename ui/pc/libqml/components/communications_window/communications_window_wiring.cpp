@@ -217,17 +217,13 @@ void CommunicationsWindow::contactNameOrPresenceChanged()
             if (boss) {
                 const QString callerUser = remoteUserName(call);
                 const bool showNumber = executives->getNumberMode(boss->getId()) != QLatin1String("Executive");
-                const QString number = QStringLiteral("(%1)").arg(Utils::BidiText::isolated(callerUser));
+                const QString number =
+                    showNumber ? QStringLiteral("(%1)").arg(Utils::BidiText::isolated(callerUser)) : QString();
                 const QString executiveName = Utils::BidiText::isolated(boss->getDisplayName());
-                if (executives->getNameMode(boss->getId()) != QLatin1String("Originator")) {
-                    if (showNumber)
-                        title += QLatin1Char(' ') + number;
-                } else if (showNumber) {
+                if (executives->getNameMode(boss->getId()) == QLatin1String("Originator"))
                     title = tr("%1 %2 is calling for %3").arg(title, number, executiveName);
-                } else {
-                    title = Utils::StringHelper::withoutPlaceholder(tr("%1 %2 is calling for %3"), 2)
-                                .arg(title, executiveName);
-                }
+                else if (showNumber)
+                    title += QLatin1Char(' ') + number;
             }
         }
     }
@@ -458,6 +454,9 @@ void CommunicationsWindow::setMessageModel(Models::Chat::MessageModel* model)
         model->updateMessagesFrom(0);
         connect(chat, &ChatInterface::kicked, this, &CommunicationsWindow::onKickedFromChat, Qt::UniqueConnection);
     }
+    // A chat that starts in the window the user has in front (a message during a call) is read
+    // there: the window is active already, so no activation marks it, and it would stay counted
+    // unread, at the next sign-in too, until the user left the window and came back.
     markMessagesRead();
 }
 

@@ -79,11 +79,9 @@ void MainWindow::searchTextChangedDelayed()
     if (m_NumberContact) {
         m_NumberContact->setProperty(Kivo::Contacts::Properties::WorkNumber,
                                      Kivo::Utils::PhoneNumberParser::getCallableAddress(m_SearchText));
-        // An emptied field leaves nothing to call: the number kept as a source would leave the
-        // communication buttons offered, and Enter acting, on nobody.
-        if (m_SearchText.isEmpty())
-            m_ContactSources->removeSource(m_NumberContact);
-        else
+        // A contact chosen since the last key is what the buttons act on: the typed text
+        // beside it would make a call to that contact one to the text's number as well.
+        if (m_ContactSelectionHandler->selection().isEmpty())
             m_ContactSources->addSource(m_NumberContact);
     }
     // What the user typed is a text to find, never a pattern: "+4930" and "(" find contacts.
@@ -130,11 +128,8 @@ void MainWindow::dialpadTextChanged(const QString& text)
                                ? Kivo::Utils::PhoneNumberParser::normalizePhoneNumber(text)
                                : QString();
     m_NumberContact->setProperty(Kivo::Contacts::Properties::WorkNumber, number);
-    // As in the search field: an emptied dial pad leaves nothing to call.
     if (!text.isEmpty())
         m_ContactSources->addSource(m_NumberContact);
-    else
-        m_ContactSources->removeSource(m_NumberContact);
 }
 
 void MainWindow::triggerDefaultAction(const QString& text, bool setText)
@@ -144,12 +139,6 @@ void MainWindow::triggerDefaultAction(const QString& text, bool setText)
     if (m_SearchTimer.isActive()) {
         m_SearchTimer.stop();
         searchTextChangedDelayed();
-    }
-    // Nothing chosen or typed: a call would go to nobody, and during a call the user would be
-    // asked whether to hold it for that.
-    if (m_ContactSources->sources().isEmpty()) {
-        LOG_INFO << "Default action with nothing chosen or typed: nothing started";
-        return;
     }
     m_ActionsProvider->triggerDefaultAction();
 }

@@ -47,11 +47,6 @@ PresenceRequestDialog::PresenceRequestDialog(Kivo::Sessions::SessionManagerBase*
     }
     if (!loadQML(QLatin1String(Scene)))
         LOG_ERROR << "Loading " << Scene << " failed";
-    // Requests that waited on the service while the user was away show at once.
-    if (m_Model && m_Model->rowCount() > 0) {
-        searchContacts(QModelIndex(), 0, m_Model->rowCount() - 1);
-        QMetaObject::invokeMethod(this, "modelDataChanged", Qt::QueuedConnection);
-    }
 }
 
 void PresenceRequestDialog::setItemHeight(int height)

@@ -57,8 +57,13 @@ public:
     // preferences list them.
     QList<int> availableTypes() const { return m_AvailableTypes; }
     void setAvailableTypes(const QList<int>& types) { m_AvailableTypes = types; }
-    // The full form of the last sign-in's user name.
-    QString getLoginUsername() const { return toFullUri(m_LastLoginUsername); }
+    // The full name of the user signing in, as the sign-in made it; before any sign-in of
+    // this run, the full form of the last sign-in's user name.
+    QString getLoginUsername() const
+    {
+        return m_LoginUsername.isEmpty() ? toFullUri(m_LastLoginUsername) : m_LoginUsername;
+    }
+    void setLoginUsername(const QString& fullName) { m_LoginUsername = fullName.trimmed(); }
 
     // Every user that has credentials of the type, in the order they were first stored.
     QList<UserCredentials> getUserCredentials(int type) const;
@@ -109,6 +114,7 @@ private:
     int m_LoginType = Basic;
     QString m_DefaultDomain;
     QString m_LastLoginUsername;
+    QString m_LoginUsername;
     bool m_SavePassword = false;
     QList<UserCredentials> m_Users;
     // Full user names whose passwords the secret store keeps.

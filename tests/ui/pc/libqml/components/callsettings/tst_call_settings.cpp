@@ -90,6 +90,8 @@ private slots:
     void anywhereColumnsHoldTheirHeadings_data();
     void anywhereColumnsHoldTheirHeadings();
     void titleAndTabsInGerman();
+    void rebuiltTabsStillMarkThePageShown_data();
+    void rebuiltTabsStillMarkThePageShown();
 };
 
 void CallSettingsTest::tabsFollowControllersAndServices_data()
@@ -449,6 +451,59 @@ void CallSettingsTest::titleAndTabsInGerman()
     QCOMPARE(window->windowTitle(), QString("Anrufeinstellungen"));
     QVERIFY2(tabTitles(*window).contains("Anrufe weiterleiten"), qPrintable(tabTitles(*window).join(", ")));
     QVERIFY2(!tabTitles(*window).contains("Forward Calls"), qPrintable(tabTitles(*window).join(", ")));
+}
+
+void CallSettingsTest::rebuiltTabsStillMarkThePageShown_data()
+{
+    QTest::addColumn<bool>("language");
+    QTest::newRow("another language") << true;
+    QTest::newRow("the services known again") << false;
+}
+
+// The tabs built again while "Do Not Disturb" shows (in another language, or when the
+// services are known again): the list still marks that page, and Tab moves on from it to
+// the next tab.
+void CallSettingsTest::rebuiltTabsStillMarkThePageShown()
+{
+    QFETCH(bool, language);
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn("ada@services.example");
+    std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QQuickWidget* view = window->view();
+    QQuickItem* root = view->rootObject();
+    QTRY_VERIFY(!SceneItems::named(root, "shade")->isVisible());
+    QVERIFY(SceneItems::takeKeyboard(window.get(), view));
+    QQuickItem* list = SceneItems::named(root, "tabList");
+    // The tab the list marks, by its type.
+    const auto marked = [list] {
+        const auto* item = list->property("currentItem").value<QQuickItem*>();
+        return item ? item->property("tabType").toInt() : -1;
+    };
+    QVERIFY(SceneItems::click(view, SceneItems::named(root, "tab_3")));
+    QTRY_COMPARE(root->state(), QString("doNotDisturb"));
+    QCOMPARE(marked(), int(Tab::DoNotDisturbTab));
+
+    QTranslator translator;
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    QSignalSpy rebuilt(window->tabs(), &QAbstractItemModel::rowsInserted);
+    if (language) {
+        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_de.qm")));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_VERIFY(tabTitles(*window).contains("Anrufe weiterleiten"));
+    } else {
+        signedIn.session->vyxSupplementaryServicesController2()->fetchServicesList();
+        QTRY_VERIFY(!rebuilt.isEmpty());
+    }
+    QTRY_COMPARE(list->property("count").toInt(), 6);
+    QCOMPARE(root->state(), QString("doNotDisturb"));
+    QTRY_COMPARE(marked(), int(Tab::DoNotDisturbTab));
+
+    QVERIFY(SceneItems::takeKeyboard(window.get(), view));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTRY_COMPARE(root->state(), QString("hideNumber"));
+    QCOMPARE(marked(), int(Tab::HideNumberTab));
 }
 
 QTEST_MAIN(CallSettingsTest)

@@ -209,6 +209,44 @@ private slots:
         QCOMPARE(messages->messages().last().getBody(), last);
     }
 
+    // Bob writes during his call, the call's window in front: the chat's page comes to that
+    // window, and the message the user reads there is read, here and at the service.
+    void aChatStartingInTheWindowInFrontIsRead()
+    {
+        Conversation call(Conversation::AudioCall);
+        QVERIFY(call.isReady());
+        QVERIFY(call.showWindow());
+        call.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(call.window));
+        QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "See the chat?"));
+        QTRY_VERIFY(call.session->chatActive());
+        Kivo::Models::ChatModel* messages = call.session->getChat()->getChatModel();
+        QTRY_COMPARE(messages->getUnreadCount(), 1);
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(call, helper));
+        QCOMPARE(messages->getUnreadCount(), 0);
+    }
+
+    // A chat's page given to a window in the background leaves its messages unread until the
+    // user looks at the window.
+    void aChatInAWindowInTheBackgroundStaysUnread()
+    {
+        Conversation call(Conversation::AudioCall);
+        QVERIFY(call.isReady());
+        QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "Still there?"));
+        QTRY_VERIFY(call.session->chatActive());
+        Kivo::Models::ChatModel* messages = call.session->getChat()->getChatModel();
+        QTRY_VERIFY(messages->getUnreadCount() > 0);
+        const int unread = messages->getUnreadCount();
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(call, helper));
+        QCOMPARE(messages->getUnreadCount(), unread);
+        QVERIFY(call.showWindow());
+        call.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(call.window));
+        QTRY_COMPARE(messages->getUnreadCount(), 0);
+    }
+
     void aMessageForAWindowInTheBackgroundIsHeard()
     {
         QVERIFY(QResource::registerResource(QStringLiteral(TEST_THEME_RESOURCES)));

@@ -70,6 +70,37 @@ std::unique_ptr<Kivo::Configuration::Config> cardConfig(const QHash<int, QVarian
                                                          Kivo::Configuration::Config::Document{QString(), items});
 }
 
+// A field's row as the card draws it: whether it shows, whether it opens its group with the
+// larger margin, and its text.
+struct FieldRow
+{
+    bool shown = false;
+    bool startsGroup = false;
+    QString text;
+};
+
+FieldRow fieldRow(const ContactCard& card, int type)
+{
+    const QQuickItem* input = SceneItems::named(card.view()->rootObject(), QStringLiteral("field%1").arg(type));
+    const QQuickItem* row = input ? input->parentItem() : nullptr;
+    if (!row)
+        return {};
+    return {row->isVisible() && row->height() > 0, row->property("startsGroup").toBool() && row->height() > 28,
+            input->property("text").toString()};
+}
+
+bool operator==(const FieldRow& a, const FieldRow& b)
+{
+    return a.shown == b.shown && a.startsGroup == b.startsGroup && a.text == b.text;
+}
+
+char* toString(const FieldRow& row)
+{
+    return QTest::toString(QStringLiteral("%1, %2, \"%3\"")
+                               .arg(row.shown ? "shown" : "hidden", row.startsGroup ? "starts its group" : "in its group",
+                                    row.text));
+}
+
 bool shows(const ContactCard& card, const char* name)
 {
     const QQuickItem* item = sceneItem(card, name);
@@ -110,6 +141,7 @@ private slots:
     void leavingASyncFieldLooksTheContactUp();
     void tabWalksTheEditableFields();
     void directoryDetailsAreImportedOnRequest();
+    void fieldsAndTheirGroupsFollowTheModeAndAnOverwrite();
     void aContactRemovedWhileLookedUpLeavesTheCardStanding();
     void conferenceCardAsksForDialInDetails_data();
     void conferenceCardAsksForDialInDetails();
@@ -619,6 +651,59 @@ void ContactCardTest::directoryDetailsAreImportedOnRequest()
     QTRY_VERIFY(!again->syncingPossible());
     QVERIFY(!again->importFromDirectoryPossible());
     delete again;
+}
+
+// The card's rows follow a change of mode and a directory overwrite: a field shows when it has
+// text or the card edits, and the first shown field of a group opens the group.
+void ContactCardTest::fieldsAndTheirGroupsFollowTheModeAndAnOverwrite()
+{
+    // Chiara's card shows her name and number; editing shows every field, the postal address
+    // opened by its street; leaving edit mode hides the empty ones again.
+    QPointer<ContactCard> card = openCard(m_Contacts->getContact(2));
+    QCOMPARE(fieldRow(*card, Fields::WorkPhoneField), (FieldRow{true, true, "+15550102"}));
+    QCOMPARE(fieldRow(*card, Fields::StreetField), FieldRow{});
+    card->setEditMode(true);
+    QTRY_COMPARE(fieldRow(*card, Fields::StreetField), (FieldRow{true, true, QString()}));
+    QCOMPARE(fieldRow(*card, Fields::CityField), (FieldRow{true, false, QString()}));
+    QCOMPARE(fieldRow(*card, Fields::MobilePhoneField), (FieldRow{true, false, QString()}));
+    card->cancel();
+    QTRY_COMPARE(fieldRow(*card, Fields::StreetField), FieldRow{});
+    QCOMPARE(fieldRow(*card, Fields::WorkPhoneField), (FieldRow{true, true, "+15550102"}));
+    delete card;
+
+    // A new contact matched in the directory, overwritten: the directory's details fill their
+    // fields, each in its group.
+    card = openCard(nullptr);
+    auto* fields = card->findChild<Values*>();
+    fields->setValue(Fields::DisplayNameField, "Devvy");
+    fields->setValue(Fields::EmailField, "dev@test.example");
+    card->trySyncing(Fields::EmailField);
+    QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
+    MessageWindow* question = shownWindows<MessageWindow>().first();
+    QCOMPARE(question->windowTitle(), QString("Match Found"));
+    for (QPushButton* button : question->findChildren<QPushButton*>()) {
+        if (button->text() == "Overwrite")
+            button->click();
+    }
+    QTRY_COMPARE(fieldRow(*card, Fields::FirstNameField), (FieldRow{true, false, "Dev"}));
+    QCOMPARE(fieldRow(*card, Fields::EmailField), (FieldRow{true, true, "dev@test.example"}));
+    QCOMPARE(fieldRow(*card, Fields::JidField), (FieldRow{true, false, "dev@test.example"}));
+    delete card;
+
+    // Bob's card shows no e-mail; imported from the directory, it appears and opens the
+    // group of the mail and chat addresses.
+    card = openCard(m_Contacts->getContact(1));
+    QCOMPARE(fieldRow(*card, Fields::EmailField), FieldRow{});
+    QTRY_VERIFY(card->importFromDirectoryPossible());
+    card->importFromDirectory();
+    QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
+    for (QPushButton* button : shownWindows<MessageWindow>().first()->findChildren<QPushButton*>()) {
+        if (button->text() == "Overwrite")
+            button->click();
+    }
+    QTRY_COMPARE(fieldRow(*card, Fields::EmailField), (FieldRow{true, true, "bob@test.example"}));
+    QCOMPARE(fieldRow(*card, Fields::JidField), (FieldRow{true, false, "bob@test.example"}));
+    QCOMPARE(fieldRow(*card, Fields::FirstNameField), (FieldRow{true, false, "Bob"}));
 }
 
 // The contact goes (the list let go, as at sign-out) while the directory still looks it up:

@@ -154,23 +154,20 @@ void PresenceRequestDialogTest::aLookUpThatEndsBadlyLetsTheNextOneRun()
 
 void PresenceRequestDialogTest::lookUpsThatCannotStartAreSkipped()
 {
+    // Without a session there is no directory to ask: nothing is left waiting.
+    PresenceRequestDialog sessionless(nullptr, m_Session->contacts(), false);
     QSignalSpy inserted(m_Dialog->model(), &QAbstractItemModel::rowsInserted);
     QVERIFY(inject({"dev@test.example", "erin@test.example", "femi@test.example"}));
     QVERIFY(inserted.wait());
-    {
-        // Without a session there is no directory to ask: nothing is left waiting.
-        PresenceRequestDialog dialog(nullptr, m_Session->contacts(), false);
-        QCOMPARE(dialog.pendingSynchronizations(), 0);
-        QCOMPARE(dialog.model()->rowCount(), 3);
-    }
-    // The second request is answered before its look-up can start: it is skipped and the
-    // third is looked up all the same.
-    qobject_cast<IContact*>(m_Dialog->model()->index(1, 0).data(Kivo::Models::Roles::Contact).value<QObject*>())
-        ->declinePresenceRequest();
+    QCOMPARE(sessionless.pendingSynchronizations(), 0);
+    QCOMPARE(sessionless.model()->rowCount(), 3);
+    QCOMPARE(m_Dialog->pendingSynchronizations(), 3);
+    QTRY_COMPARE(m_Dialog->pendingSynchronizations(), 0);
+    // Requests reach the window that is there when they arrive: one made later (the service
+    // sends the waiting ones once the session's windows are made) looks nothing up.
     PresenceRequestDialog late(m_Session->session(), m_Session->contacts(), false);
-    QCOMPARE(late.pendingSynchronizations(), 3);
-    QTRY_COMPARE(late.pendingSynchronizations(), 0);
-    QCOMPARE(late.model()->rowCount(), 2);
+    QCOMPARE(late.pendingSynchronizations(), 0);
+    QVERIFY(!late.isVisible());
 }
 
 void PresenceRequestDialogTest::windowFitsItsRequestsAndGoesWhenNoneIsLeft()

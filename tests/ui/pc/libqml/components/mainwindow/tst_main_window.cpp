@@ -139,6 +139,8 @@ private slots:
     void dialpadViewRules();
     void anEmptiedFieldLeavesNothingToCall_data();
     void anEmptiedFieldLeavesNothingToCall();
+    void choosingAContactAfterTypingCallsOnlyTheContact_data();
+    void choosingAContactAfterTypingCallsOnlyTheContact();
     void enteringHistoryKeepsTheMissedCalls();
     void historyMenuMarksWhatItNames();
     void showOfflineContactsFromTheContactsMenu();
@@ -814,33 +816,101 @@ void MainWindowTest::dialpadViewRules()
 void MainWindowTest::anEmptiedFieldLeavesNothingToCall_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::newRow("search field") << "searchField";
-    QTest::newRow("dial pad") << "dialpadField";
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("erased");
+    QTest::newRow("search field, a number taken back") << "searchField" << "5551234" << 7;
+    QTest::newRow("dial pad, a number taken back") << "dialpadField" << "5551234" << 7;
+    // The text names no number and no address.
+    QTest::newRow("search field, no number") << "searchField" << "*#" << 0;
+    QTest::newRow("dial pad, no number") << "dialpadField" << "*#" << 0;
 }
 
-// A number typed and taken back again leaves the communication buttons with nobody to reach:
-// they are not offered, and Enter in the empty search field starts nothing.
+// A field that holds no number, emptied or typed so, leaves the communication buttons with
+// nobody to reach: they are not offered, and Enter starts nothing.
 void MainWindowTest::anEmptiedFieldLeavesNothingToCall()
 {
     QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, erased);
     QML::MainWindow* window = main();
-    QVERIFY(click(field == "searchField" ? "contactsViewButton" : "dialpadViewButton"));
+    const Kivo::Actions::Action* callAction = window->actionsProvider()->getActionById(Kivo::Actions::Action::Call);
+    QVERIFY(callAction);
+    const bool dialpad = field == "dialpadField";
+    QVERIFY(click(dialpad ? "dialpadViewButton" : "contactsViewButton"));
+    const QString button = dialpad ? "dialpadCall4" : "actionButton4";
     QVERIFY(clickToType(field));
-    QTest::keyClicks(window->view(), "5551234");
-    QTRY_VERIFY_WITH_TIMEOUT(window->hasActionTarget(), 5000);
-    for (int i = 0; i < 7; ++i)
+    QTest::keyClicks(window->view(), erased > 0 ? typed : QStringLiteral("555"));
+    // Until the search has run, what the field holds is no choice yet.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isSearchPending() && callAction->isEnabled(), 5000);
+    QTRY_VERIFY(item(button)->property("usable").toBool());
+    for (int i = 0; i < (erased > 0 ? erased : 3); ++i)
         QTest::keyClick(window->view(), Qt::Key_Backspace);
-    QCOMPARE(item(field)->property("text").toString(), QString());
-    QVERIFY(click("contactsViewButton"));
-    QTRY_VERIFY(item("actionButton4"));
-    QTRY_VERIFY(!item("actionButton4")->property("usable").toBool());
-    QVERIFY(!window->hasActionTarget());
-    QVERIFY(clickToType("searchField"));
+    if (erased == 0)
+        QTest::keyClicks(window->view(), typed);
+    QCOMPARE(item(field)->property("text").toString(), erased > 0 ? QString() : typed);
+    QTRY_VERIFY(!window->isSearchPending() && !callAction->isEnabled());
+    QTRY_VERIFY(!item(button)->property("usable").toBool());
     QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
     logs().clear();
-    QTest::keyClick(window->view(), Qt::Key_Return);
-    QTRY_VERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    if (dialpad) {
+        // The faint button takes no click; the engine's action would start nothing either.
+        QVERIFY(window->actionsProvider()->triggerAction(Kivo::Actions::Action::Call));
+    } else {
+        QTest::keyClick(window->view(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(logs().contains("Action 4 not available: nothing started"));
     QVERIFY(placed.isEmpty());
+    QVERIFY(!shownMessage());
+    item(field)->setProperty("text", QString());
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowTest::choosingAContactAfterTypingCallsOnlyTheContact_data()
+{
+    QTest::addColumn<bool>("searched");
+    // The typed number was a target until the click.
+    QTest::newRow("chosen after the search ran") << true;
+    // Chosen in the second before the search runs: the search adds nothing beside it.
+    QTest::newRow("chosen before the search ran") << false;
+}
+
+// A number typed in the search field and then a contact chosen: Call calls the contact alone,
+// not the typed number beside it.
+void MainWindowTest::choosingAContactAfterTypingCallsOnlyTheContact()
+{
+    QFETCH(bool, searched);
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    Kivo::Contacts::IContact* bob = contactNamed("Bob Lindqvist");
+    QVERIFY(bob);
+    const Kivo::Actions::Action* callAction = window->actionsProvider()->getActionById(Kivo::Actions::Action::Call);
+    QVERIFY(clickToType("searchField"));
+    // Every demo number begins so: the search shows them all.
+    QTest::keyClicks(window->view(), "55501");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isSearchPending() && callAction->isEnabled(), 5000);
+    QCOMPARE(window->contactSources()->sources().size(), 1);
+    QVERIFY(window->contactSources()->sources().first() != bob);
+    if (searched) {
+        QVERIFY(click("contact_Bob Lindqvist"));
+    } else {
+        // One more digit starts the second's wait again; Bob is chosen before it ends.
+        QTest::keyClick(window->view(), Qt::Key_0);
+        QVERIFY(window->isSearchPending());
+        selectContacts({"Bob Lindqvist"});
+        QVERIFY(window->isSearchPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isSearchPending(), 5000);
+    }
+    QTRY_COMPARE(window->contactSources()->sources(), QList<QObject*>{bob});
+
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QVERIFY(click("actionButton4"));
+    QTRY_COMPARE(placed.count(), 1);
+    QCOMPARE(placed.first().at(1).toString(), bob->getAddress());
+    QTRY_COMPARE(window->activeCommsModel()->rowCount(), 1);
+    // Starting the call empties the field.
+    QCOMPARE(item("searchField")->property("text").toString(), QString());
+    endConversations();
+    QCOMPARE(placed.count(), 1);
 }
 
 void MainWindowTest::enteringHistoryKeepsTheMissedCalls()
@@ -2473,7 +2543,8 @@ void MainWindowTest::activeRowFollowsTheDeskPhone()
 
 // A call for Dev, ringing and then answered: its row names the caller, then the running
 // time with Dev; its window's title (and the call's name) says who calls for whom, as Dev's
-// modes have it: the caller's number follows the name unless the modes hide it.
+// modes have it: the caller's number follows the name unless the modes hide it, and a hidden
+// number leaves its place in the text empty.
 void MainWindowTest::executiveCallsNameTheCallerAndTheExecutive_data()
 {
     QTest::addColumn<QString>("from");
@@ -2486,14 +2557,14 @@ void MainWindowTest::executiveCallsNameTheCallerAndTheExecutive_data()
     QTest::newRow("contact, name and number") << "bob@demo.telvarion.net" << "Originator" << "Originator" << bob
                                               << "Bob Lindqvist (bob) is calling for Dev Patel";
     QTest::newRow("contact, number hidden") << "bob@demo.telvarion.net" << "Originator" << "Executive" << bob
-                                            << "Bob Lindqvist is calling for Dev Patel";
+                                            << "Bob Lindqvist  is calling for Dev Patel";
     QTest::newRow("contact, not named as calling") << "bob@demo.telvarion.net" << "Executive" << "Originator" << bob
                                                    << "Bob Lindqvist (bob)";
     QTest::newRow("contact, neither") << "bob@demo.telvarion.net" << "Executive" << "Executive" << bob << bob;
     QTest::newRow("number, name and number") << number << "Originator" << "Originator" << number
                                              << "+15550177 (+15550177) is calling for Dev Patel";
     QTest::newRow("number, number hidden") << number << "Originator" << "Executive" << number
-                                           << "+15550177 is calling for Dev Patel";
+                                           << "+15550177  is calling for Dev Patel";
     QTest::newRow("number, not named as calling") << number << "Executive" << "Originator" << number
                                                   << "+15550177 (+15550177)";
     QTest::newRow("number, neither") << number << "Executive" << "Executive" << number << number;
@@ -3080,7 +3151,7 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
-    QVERIFY(logs().contains("Default action with nothing chosen or typed: nothing started"));
+    QVERIFY(logs().contains("Action 4 not available: nothing started"));
     QVERIFY(!bobsWindow->isVisible());
     QVERIFY(bob->callActive());
     QCOMPARE(placed.count(), 1);
