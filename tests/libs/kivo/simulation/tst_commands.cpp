@@ -43,6 +43,7 @@ private slots:
     void settingsRequestsFailAsTold_data();
     void settingsRequestsFailAsTold();
     void signInTakesTheDelayItIsGiven();
+    void guestWaitsAtTheDoorOfMyRoom_data();
     void guestWaitsAtTheDoorOfMyRoom();
     void roomAccessDecidesWhetherTheUserGetsIn();
     void invitationsComeIntoRoomsTheUserIsNotIn_data();
@@ -495,22 +496,36 @@ void TestCommands::signInTakesTheDelayItIsGiven()
     QCOMPARE(m_Service->signInDelay(), 0);
 }
 
+void TestCommands::guestWaitsAtTheDoorOfMyRoom_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::newRow("the demo account") << "alice@demo.telvarion.net";
+    // A guest's address takes the user's domain as the account file writes it.
+    QTest::newRow("an account file that writes the user with capitals") << "Alice@Demo.Telvarion.net";
+}
+
 void TestCommands::guestWaitsAtTheDoorOfMyRoom()
 {
+    QFETCH(QString, user);
+    QFile demo(":/kivo/demo_account.json");
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QVERIFY(m_Service->load(demo.readAll().replace("\"user\": \"alice@demo.telvarion.net\"", "\"user\": \"" + user.toUtf8() + '"')));
     signIn();
+    QCOMPARE(m_Service->signedInAccount()->userName, user);
     const QString room = m_Service->myRoom("alice@demo.telvarion.net")->chat;
     QSignalSpy joined(m_Service.get(), &Service::roomJoined);
     QVERIFY(m_Service->joinRoom(room, QString()));
     QVERIFY(joined.wait());
 
-    const auto roleOf = [this, &room](const QString& who) { return m_Service->room(room)->roles.value(who); };
+    // Roles are kept by the address in small letters.
+    const auto roleOf = [this, &room](const QString& who) { return m_Service->room(room)->roles.value(who.toLower()); };
     const Commands::Answer answer = run("guest  Ada   Moss");
     QVERIFY2(answer.ok, qPrintable(answer.text));
     QTRY_COMPARE(m_Service->room(room)->occupants.size(), 2);
     const QString guest = m_Service->room(room)->occupants.last();
     QCOMPARE(answer.text, "Ada Moss asks to join My Room (" + guest + ")");
     QCOMPARE(roleOf(guest), RoomRole::Waiting);
-    QCOMPARE(m_Service->room(room)->guestNames.value(guest), QString("Ada Moss"));
+    QCOMPARE(m_Service->room(room)->guestNames.value(guest.toLower()), QString("Ada Moss"));
 
     // Let in, the guest stays as a guest; a second one turned away leaves.
     QVERIFY(m_Service->answerGuest(room, guest, true));
