@@ -46,6 +46,8 @@ private slots:
     void guestWaitsAtTheDoorOfMyRoom_data();
     void guestWaitsAtTheDoorOfMyRoom();
     void roomAccessDecidesWhetherTheUserGetsIn();
+    void theUserLeavesARoomThatListsHerWithCapitals_data();
+    void theUserLeavesARoomThatListsHerWithCapitals();
     void invitationsComeIntoRoomsTheUserIsNotIn_data();
     void invitationsComeIntoRoomsTheUserIsNotIn();
     void aRoomsOwnerSharesInTheRoom();
@@ -578,6 +580,46 @@ void TestCommands::roomAccessDecidesWhetherTheUserGetsIn()
     QVERIFY(!own.ok);
     QVERIFY2(own.text.contains("owns that room"), qPrintable(own.text));
     QCOMPARE(join(design), int(RoomJoinError::None));
+}
+
+void TestCommands::theUserLeavesARoomThatListsHerWithCapitals_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("she leaves") << "leave";
+    QTest::newRow("the owner sends her out") << "dismissal";
+    QTest::newRow("the owner bans her") << "room-access \"Sales Weekly\" banned";
+}
+
+// An account file may write the user among a room's occupants in other letters than her
+// account: however she goes, she is no longer in the room, so that an invitation or an entry
+// later is not taken for one into a room she is in.
+void TestCommands::theUserLeavesARoomThatListsHerWithCapitals()
+{
+    QFETCH(QString, how);
+    QFile demo(":/kivo/demo_account.json");
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QByteArray account = demo.readAll();
+    const QByteArray occupants = "\"occupants\": [\"eunji@demo.telvarion.net\"]";
+    QVERIFY(account.contains(occupants));
+    QVERIFY(m_Service->load(account.replace(occupants, "\"occupants\": [\"eunji@demo.telvarion.net\", \"Alice@Demo.Telvarion.net\"]")));
+    signIn();
+    const QString sales = "sales-weekly@conference.demo.telvarion.net";
+    QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+    QVERIFY(m_Service->joinRoom(sales, QString()));
+    QVERIFY(joined.wait());
+    const auto inside = [this, &sales] {
+        return m_Service->room(sales)->occupants.contains("alice@demo.telvarion.net", Qt::CaseInsensitive);
+    };
+    QVERIFY(inside());
+
+    if (how == "leave")
+        QVERIFY(m_Service->leaveRoom(sales));
+    else if (how == "dismissal")
+        QVERIFY(Control(*m_Service).injectRoomKickUser(sales, "eunji@demo.telvarion.net"));
+    else
+        QVERIFY(run(how).ok);
+    QVERIFY(settled());
+    QVERIFY(!inside());
 }
 
 // Somebody brings the user into a room with what they wrote; nobody invites her where she is

@@ -472,10 +472,14 @@ CommunicationSession* MainWindowTest::call(const QString& name)
     }
     Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
     const int id = contactNamed(name)->getId();
-    if (!QTest::qWaitFor([&] {
-            CommunicationSession* session = comms->getSession(id);
-            return session && session->getCall() && session->getCall()->getCallState() == 3;
-        })) {
+    // Colleagues answer after their rings (Bob's two take four seconds): a busy machine adds to
+    // that, so the wait is for the answer, not for the time it usually takes.
+    if (!QTest::qWaitFor(
+            [&] {
+                CommunicationSession* session = comms->getSession(id);
+                return session && session->getCall() && session->getCall()->getCallState() == 3;
+            },
+            30000)) {
         CommunicationSession* session = comms->getSession(id);
         fprintf(stderr, "No call to %s: session %p state %d sources %d\n", qPrintable(name), static_cast<void*>(session),
                 session && session->getCall() ? int(session->getCall()->getCallState()) : -1,
