@@ -45,6 +45,7 @@
 #include "support/application_test.h"
 #include "support/config_patch.h"
 #include "support/desk_phone_addin.h"
+#include "support/placed_call.h"
 #include "support/answer_when_shown.h"
 #include "Models/Chat/message_model.h"
 #include "support/shown_windows.h"
@@ -256,7 +257,7 @@ protected:
         QVERIFY(clickButton(question, "Call"));
         QTRY_VERIFY(!shownMessage());
         QTRY_COMPARE(calls.count(), 1);
-        QCOMPARE(calls.first().at(1).toString(), number);
+        QCOMPARE(calls.first().mid(1), TestSupport::audioCallTo(number));
         QPointer<QML::CommunicationsWindow> window;
         QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
         QTRY_COMPARE(service().calls().size(), 1);
@@ -568,6 +569,7 @@ private slots:
     void letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack();
     void typesNoNumberOnTheDialPadDuringACallAndIsOfferedNoCall();
     void aRequestLeftUnansweredAsksAgainAtTheNextSignIn();
+    void readsAMessageHeldWhileTheChatWasDownInItsPlace();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3296,7 +3298,7 @@ void JourneyTest::aLinkThatOnlyOpensARoomLeavesTheQuestionToCall()
     QVERIFY(clickButton(question, "Call"));
     QTRY_VERIFY(!question);
     QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), number);
+    QCOMPARE(calls.first().mid(1), TestSupport::audioCallTo(number));
     QTRY_COMPARE(TestSupport::shownWindows<QML::CommunicationsWindow>().size(), 2);
     QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(calls.first().at(0).toInt()));
     QTRY_VERIFY(service().calls().isEmpty());
@@ -4586,6 +4588,36 @@ void JourneyTest::aRequestLeftUnansweredAsksAgainAtTheNextSignIn()
     QVERIFY(User::click(requests, "declineButton0"));
     QTRY_VERIFY(!requests->isVisible());
     QVERIFY(!m_App.session()->contactsManager()->findByAddress("noor@elsewhere.example"));
+}
+
+// Bob writes while the chat service is out of reach and the user answers meanwhile. Once the
+// chat is back the service hands his message over, after hers on the page; All History then
+// shows the conversation as it went: his message, written first, above hers.
+void JourneyTest::readsAMessageHeldWhileTheChatWasDownInItsPlace()
+{
+    QPointer<QML::CommunicationsWindow> chat = chatFromContactMenu("Bob Lindqvist");
+    QVERIFY(chat);
+    const QString his = QStringLiteral("Written while you were away");
+    const QString hers = QStringLiteral("Sent while the chat was down");
+    QVERIFY(simulate("lose chat").startsWith("ok: "));
+    QVERIFY(simulate("chat bob " + his).startsWith("ok: "));
+    bool held = false;
+    service().whenDelivered([&held] { held = true; });
+    QTRY_VERIFY(held);
+    QVERIFY(User::clickInPane(chat, "messageInput"));
+    QVERIFY(User::type(hers));
+    QVERIFY(User::press(Qt::Key_Return));
+    QTRY_VERIFY(chatPageText(chat).contains(hers));
+    QVERIFY(!chatPageText(chat).contains(his));
+    QVERIFY(simulate("restore chat").startsWith("ok: "));
+    QTRY_VERIFY(chatPageText(chat).contains(his));
+    QVERIFY(chatPageText(chat).indexOf(his) > chatPageText(chat).lastIndexOf(hers));
+
+    QVERIFY(User::clickInPane(chat, "history4"));
+    QTRY_VERIFY(chatPageText(chat).contains(his) && chatPageText(chat).indexOf(his) < chatPageText(chat).indexOf(hers));
+    QVERIFY(User::closeFromFrame(chat));
+    QTRY_VERIFY(!chat);
+    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -3,6 +3,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include "arrival_time.h"
+#include "room_occupants.h"
 
 namespace Kivo {
 namespace Simulation {
@@ -83,10 +84,7 @@ bool Control::injectRoomLeave(const QString& room, const QString& who)
             RoomRecord* found = service->findRoom(room);
             if (!found)
                 return;
-            for (int i = found->occupants.size() - 1; i >= 0; --i) {
-                if (found->occupants.at(i).compare(leaving, Qt::CaseInsensitive) == 0)
-                    found->occupants.removeAt(i);
-            }
+            removeOccupant(*found, leaving);
             emit service->occupantLeft(found->jid, leaving, QString());
         },
         true);
@@ -108,7 +106,7 @@ bool Control::injectRoomKickUser(const QString& room, const QString& by)
             if (!found)
                 return;
             const QString user = service->ownAddress();
-            found->occupants.removeAll(user);
+            removeOccupant(*found, user);
             emit service->occupantLeft(found->jid, user, by.trimmed());
             service->endRoomShares(found->jid);
         },
@@ -140,7 +138,7 @@ bool Control::injectRoomAccess(const QString& room, RoomRole role)
                 found->roles.insert(user.toLower(), role);
             // A ban sends the user out of the room as the owner's dismissal does.
             if (role == RoomRole::Outcast && found->occupants.contains(user, Qt::CaseInsensitive)) {
-                found->occupants.removeAll(user);
+                removeOccupant(*found, user);
                 emit service->occupantLeft(found->jid, user, found->owner);
                 service->endRoomShares(found->jid);
             }

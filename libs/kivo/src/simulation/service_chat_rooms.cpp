@@ -2,6 +2,7 @@
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Simulation/Service.h>
 
+#include "room_occupants.h"
 #include "../kivo_log.h"
 
 namespace Kivo {
@@ -97,7 +98,7 @@ QString Service::createRoom(bool adHoc, const QStringList& invitees)
                   .arg(adHoc ? QStringLiteral("group") : QStringLiteral("room"))
                   .arg(book.nextRoom++)
                   .arg(domain.isEmpty() ? QStringLiteral("localhost") : domain);
-    } while (book.rooms.contains(jid));
+    } while (book.rooms.contains(jid.toLower()));
     RoomRecord room;
     room.jid = jid;
     room.name = adHoc ? QString() : jid.section('@', 0, 0);
@@ -168,7 +169,7 @@ bool Service::leaveRoom(const QString& jid)
             RoomRecord* room = findRoom(jid);
             if (!room)
                 return;
-            room->occupants.removeAll(ownAddress());
+            removeOccupant(*room, ownAddress());
             const QString left = room->jid;
             // An ad-hoc room goes with its last occupant.
             if (room->adHoc && room->occupants.isEmpty())
@@ -257,10 +258,7 @@ bool Service::kickFromRoom(const QString& jid, const QString& who)
                 emit roomRequestFailed(jid, QStringLiteral("You may not dismiss %1 from this room").arg(who));
                 return;
             }
-            for (int i = room->occupants.size() - 1; i >= 0; --i) {
-                if (room->occupants.at(i).compare(who, Qt::CaseInsensitive) == 0)
-                    room->occupants.removeAt(i);
-            }
+            removeOccupant(*room, who);
             emit occupantLeft(room->jid, who, own);
         },
         true);

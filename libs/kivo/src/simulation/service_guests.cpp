@@ -3,6 +3,7 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
+#include "room_occupants.h"
 #include "../kivo_log.h"
 
 namespace Kivo {
@@ -33,10 +34,7 @@ bool Service::answerGuest(const QString& room, const QString& guest, bool admit)
             }
             found->roles.remove(key);
             found->guestNames.remove(key);
-            for (int i = found->occupants.size() - 1; i >= 0; --i) {
-                if (found->occupants.at(i).compare(key, Qt::CaseInsensitive) == 0)
-                    found->occupants.removeAt(i);
-            }
+            removeOccupant(*found, key);
             emit occupantLeft(found->jid, guest.trimmed(), ownAddress());
         },
         true);
@@ -74,8 +72,8 @@ QString Control::injectGuestRequest(const QString& name)
             RoomRecord* found = service->findRoom(jid);
             if (!found)
                 return;
-            found->guestNames.insert(guest, given);
-            found->roles.insert(guest, RoomRole::Waiting);
+            found->guestNames.insert(guest.toLower(), given);
+            found->roles.insert(guest.toLower(), RoomRole::Waiting);
             found->occupants.append(guest);
             emit service->occupantJoined(found->jid, guest, RoomRole::Waiting);
         },

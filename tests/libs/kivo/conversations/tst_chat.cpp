@@ -101,6 +101,7 @@ private slots:
     void ownFileOfferIsTakenOrDeclined();
     void forbiddenFileTypesAreRefusedBothWays();
     void lostChatConnectionFailsMessagesUntilItReturns();
+    void aMessageHeldWhileTheChatIsDownKeepsItsPlaceInTime();
 
 private:
     XmppChatController* chats(const SignedIn& signedIn) const { return signedIn.session()->xmppChatController(); }
@@ -888,6 +889,49 @@ void ChatTest::lostChatConnectionFailsMessagesUntilItReturns()
     QTRY_COMPARE(added.size(), 2);
     QCOMPARE(added.last().getFlags() & Data::TimedOut, 0);
     QCOMPARE(failed.size(), 1);
+}
+
+// Bob wrote while the user's chat connection was down; the service held his message and she
+// sent two of her own meanwhile. Handed over when the connection is back, his message comes
+// last, but it was written first: the service keeps it in its place in time, so that the
+// conversation read again shows it there, and the conversations list still names her newest
+// message as the last.
+void ChatTest::aMessageHeldWhileTheChatIsDownKeepsItsPlaceInTime()
+{
+    SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Databases::Comms comms;
+    chats(signedIn)->setCommsDb(&comms);
+    QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);
+    signedIn.comms()->createChat({Bob});
+    ChatInterface* chat = nextSession(created)->getChat();
+    Kivo::Models::ChatModel* model = chat->getChatModel();
+    const auto texts = [model] {
+        QStringList bodies;
+        for (const Data& message : model->getMessages())
+            bodies << message.getBody();
+        return bodies;
+    };
+
+    QVERIFY(control().injectLinkLost(Kivo::Simulation::Service::ChatLink));
+    QTRY_VERIFY(!service().isLinkUp(Kivo::Simulation::Service::ChatLink));
+    QVERIFY(control().injectChatMessage(Bob, "Written while you were away"));
+    bool held = false;
+    service().whenDelivered([&held] { held = true; });
+    QTRY_VERIFY(held);
+    QCOMPARE(model->count(), 0);
+    chat->sendMessage("First meanwhile");
+    chat->sendMessage("Second meanwhile");
+    QTRY_COMPARE(model->count(), 2);
+    QVERIFY(control().injectLinkRestored(Kivo::Simulation::Service::ChatLink));
+    QTRY_COMPARE(model->count(), 3);
+    QCOMPARE(texts().last(), QString("Written while you were away"));
+
+    QSignalSpy reset(model, &Kivo::Models::ChatModel::modelReset);
+    model->getMessagesFrom(Kivo::Models::ChatModel::All);
+    QTRY_COMPARE(reset.size(), 1);
+    QCOMPARE(texts(), QStringList({"Written while you were away", "First meanwhile", "Second meanwhile"}));
+    QCOMPARE(comms.conversation(Bob).lastText, QString("Second meanwhile"));
 }
 
 QTEST_MAIN(ChatTest)

@@ -43,8 +43,11 @@ private slots:
     void settingsRequestsFailAsTold_data();
     void settingsRequestsFailAsTold();
     void signInTakesTheDelayItIsGiven();
+    void guestWaitsAtTheDoorOfMyRoom_data();
     void guestWaitsAtTheDoorOfMyRoom();
     void roomAccessDecidesWhetherTheUserGetsIn();
+    void theUserLeavesARoomThatListsHerWithCapitals_data();
+    void theUserLeavesARoomThatListsHerWithCapitals();
     void invitationsComeIntoRoomsTheUserIsNotIn_data();
     void invitationsComeIntoRoomsTheUserIsNotIn();
     void aRoomsOwnerSharesInTheRoom();
@@ -499,22 +502,36 @@ void TestCommands::signInTakesTheDelayItIsGiven()
     QCOMPARE(m_Service->signInDelay(), 0);
 }
 
+void TestCommands::guestWaitsAtTheDoorOfMyRoom_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::newRow("the demo account") << "alice@demo.telvarion.net";
+    // A guest's address takes the user's domain as the account file writes it.
+    QTest::newRow("an account file that writes the user with capitals") << "Alice@Demo.Telvarion.net";
+}
+
 void TestCommands::guestWaitsAtTheDoorOfMyRoom()
 {
+    QFETCH(QString, user);
+    QFile demo(":/kivo/demo_account.json");
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QVERIFY(m_Service->load(demo.readAll().replace("\"user\": \"alice@demo.telvarion.net\"", "\"user\": \"" + user.toUtf8() + '"')));
     signIn();
+    QCOMPARE(m_Service->signedInAccount()->userName, user);
     const QString room = m_Service->myRoom("alice@demo.telvarion.net")->chat;
     QSignalSpy joined(m_Service.get(), &Service::roomJoined);
     QVERIFY(m_Service->joinRoom(room, QString()));
     QVERIFY(joined.wait());
 
-    const auto roleOf = [this, &room](const QString& who) { return m_Service->room(room)->roles.value(who); };
+    // Roles are kept by the address in small letters.
+    const auto roleOf = [this, &room](const QString& who) { return m_Service->room(room)->roles.value(who.toLower()); };
     const Commands::Answer answer = run("guest  Ada   Moss");
     QVERIFY2(answer.ok, qPrintable(answer.text));
     QTRY_COMPARE(m_Service->room(room)->occupants.size(), 2);
     const QString guest = m_Service->room(room)->occupants.last();
     QCOMPARE(answer.text, "Ada Moss asks to join My Room (" + guest + ")");
     QCOMPARE(roleOf(guest), RoomRole::Waiting);
-    QCOMPARE(m_Service->room(room)->guestNames.value(guest), QString("Ada Moss"));
+    QCOMPARE(m_Service->room(room)->guestNames.value(guest.toLower()), QString("Ada Moss"));
 
     // Let in, the guest stays as a guest; a second one turned away leaves.
     QVERIFY(m_Service->answerGuest(room, guest, true));
@@ -567,6 +584,46 @@ void TestCommands::roomAccessDecidesWhetherTheUserGetsIn()
     QVERIFY(!own.ok);
     QVERIFY2(own.text.contains("owns that room"), qPrintable(own.text));
     QCOMPARE(join(design), int(RoomJoinError::None));
+}
+
+void TestCommands::theUserLeavesARoomThatListsHerWithCapitals_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("she leaves") << "leave";
+    QTest::newRow("the owner sends her out") << "dismissal";
+    QTest::newRow("the owner bans her") << "room-access \"Sales Weekly\" banned";
+}
+
+// An account file may write the user among a room's occupants in other letters than her
+// account: however she goes, she is no longer in the room, so that an invitation or an entry
+// later is not taken for one into a room she is in.
+void TestCommands::theUserLeavesARoomThatListsHerWithCapitals()
+{
+    QFETCH(QString, how);
+    QFile demo(":/kivo/demo_account.json");
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QByteArray account = demo.readAll();
+    const QByteArray occupants = "\"occupants\": [\"eunji@demo.telvarion.net\"]";
+    QVERIFY(account.contains(occupants));
+    QVERIFY(m_Service->load(account.replace(occupants, "\"occupants\": [\"eunji@demo.telvarion.net\", \"Alice@Demo.Telvarion.net\"]")));
+    signIn();
+    const QString sales = "sales-weekly@conference.demo.telvarion.net";
+    QSignalSpy joined(m_Service.get(), &Service::roomJoined);
+    QVERIFY(m_Service->joinRoom(sales, QString()));
+    QVERIFY(joined.wait());
+    const auto inside = [this, &sales] {
+        return m_Service->room(sales)->occupants.contains("alice@demo.telvarion.net", Qt::CaseInsensitive);
+    };
+    QVERIFY(inside());
+
+    if (how == "leave")
+        QVERIFY(m_Service->leaveRoom(sales));
+    else if (how == "dismissal")
+        QVERIFY(Control(*m_Service).injectRoomKickUser(sales, "eunji@demo.telvarion.net"));
+    else
+        QVERIFY(run(how).ok);
+    QVERIFY(settled());
+    QVERIFY(!inside());
 }
 
 // Somebody brings the user into a room with what they wrote; nobody invites her where she is

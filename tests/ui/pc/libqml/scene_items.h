@@ -100,10 +100,23 @@ inline QQuickItem* ofClass(QQuickItem* root, const char* className)
 // Animations step about every 16 ms; unmoved for longer than two steps is at rest.
 constexpr int SettledMs = 40;
 
+// The scene point lies inside every item above `item` that clips what it holds: the scene
+// gives a click outside such an item to nothing inside it. A list that grows open shows its
+// header, which stands still, while the part the click aims at is still cut off.
+inline bool insideClippingParents(const QQuickItem* item, const QPointF& scenePoint)
+{
+    for (const QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (parent->clip() && !parent->contains(parent->mapFromScene(scenePoint)))
+            return false;
+    }
+    return true;
+}
+
 // Waits until the item that `find` gives can take a click, as a user waits for what they
 // mean to click to be there: the view shown, the item shown and enabled, laid out (the same
 // item drawn at the same place for longer than an animation's step, so that a list or bar
-// still moving it does not pass for still between two of its steps) and inside the view. The
+// still moving it does not pass for still between two of its steps), inside the view and not
+// cut off by a clipping parent at the point clicked. The
 // item is looked for again on every frame, as a list makes its rows anew when its model is
 // reset. The item, or null with a warning when it never is ready; a busy machine only makes
 // it come later.
@@ -133,7 +146,8 @@ QQuickItem* waitForClickable(QQuickWidget* view, const Find& find, int timeoutMs
             const bool settled = still.elapsed() >= SettledMs;
             last = item;
             lastCentre = centre;
-            if (!settled || !QRectF(QPointF(0, 0), QSizeF(view->size())).contains(centre))
+            if (!settled || !QRectF(QPointF(0, 0), QSizeF(view->size())).contains(centre)
+                || !insideClippingParents(item, centre))
                 return false;
             ready = item;
             return true;

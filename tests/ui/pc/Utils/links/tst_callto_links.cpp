@@ -3,6 +3,7 @@
 // user answers Call.
 #include "Dialogs/message_window.h"
 #include "support/application_test.h"
+#include "support/placed_call.h"
 
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using Kivo::Simulation::Service;
+using TestSupport::audioCallTo;
 
 namespace {
 
@@ -97,7 +99,7 @@ void CalltoLinksTest::theStartingLinksNumberIsAskedForAfterSignIn()
     QVERIFY(call);
     QTest::mouseClick(call, Qt::LeftButton);
     QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), StartNumber);
+    QCOMPARE(calls.first().mid(1), audioCallTo(StartNumber));
     QTRY_VERIFY(!shownMessage("Place a Call?"));
     hangUpFromTheFarEnd();
 }
@@ -147,7 +149,7 @@ void CalltoLinksTest::aHandedOverNumberIsDialledOnlyOnCall()
         return;
     }
     QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), dialled);
+    QCOMPARE(calls.first().mid(1), audioCallTo(dialled));
     hangUpFromTheFarEnd();
 }
 
@@ -170,7 +172,7 @@ void CalltoLinksTest::aSecondStartHandsItsNumberOver()
     QCOMPARE(calls.count(), 0);
     QTest::mouseClick(question->findChild<QPushButton*>("callButton"), Qt::LeftButton);
     QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), QString("+15550177"));
+    QCOMPARE(calls.first().mid(1), audioCallTo(QString("+15550177")));
     hangUpFromTheFarEnd();
 }
 
@@ -195,7 +197,7 @@ void CalltoLinksTest::aQuestionThatShowsIsNeverSwappedForAnotherNumber()
 
     QTest::mouseClick(asked->findChild<QPushButton*>("callButton"), Qt::LeftButton);
     QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), QString("+15550101"));
+    QCOMPARE(calls.first().mid(1), audioCallTo(QString("+15550101")));
     hangUpFromTheFarEnd();
     QTest::qWait(3 * service().latency());
     QCOMPARE(calls.count(), 1);

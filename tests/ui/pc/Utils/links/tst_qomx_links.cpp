@@ -4,6 +4,7 @@
 #include "Utils/myroom_helper.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "support/application_test.h"
+#include "support/placed_call.h"
 
 #include <Kivo/Client.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 using Kivo::Simulation::Service;
+using TestSupport::audioCallTo;
 
 namespace {
 
@@ -182,7 +184,7 @@ void QomxLinksTest::invitationJoinsTheRoomThroughASecondStart()
                  + "\";jid=\"bob@demo.telvarion.net\"");
     QCOMPARE(joined.first(), QVariantList({call, BobRoom, collaboration}));
     QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), call);
+    QCOMPARE(calls.first().mid(1), audioCallTo(call));
     QTest::qWait(3 * service().latency());
     QCOMPARE(joined.count(), 1);
 }
@@ -282,7 +284,7 @@ void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
     QVERIFY(callButton);
     QTest::mouseClick(callButton, Qt::LeftButton);
     QTRY_COMPARE(calls.count(), 1);
-    QCOMPARE(calls.first().at(1).toString(), number);
+    QCOMPARE(calls.first().mid(1), audioCallTo(number));
     QCOMPARE(rooms.last(), QVariantList({number, BobRoom, QString()}));
     QTRY_VERIFY(!asked);
 }

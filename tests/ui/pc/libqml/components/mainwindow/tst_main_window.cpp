@@ -197,6 +197,8 @@ private slots:
     void rowsFollowWhatTheyName();
     void unreadBadgeCountsEveryMessage_data();
     void unreadBadgeCountsEveryMessage();
+    void aConversationReadStaysReadAtTheNextSignIn_data();
+    void aConversationReadStaysReadAtTheNextSignIn();
     void callButtonsNameThemselvesOnHover();
     void callButtonsAreThoseOfferedAndOnlyOnCalls_data();
     void callButtonsAreThoseOfferedAndOnlyOnCalls();
@@ -472,10 +474,14 @@ CommunicationSession* MainWindowTest::call(const QString& name)
     }
     Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
     const int id = contactNamed(name)->getId();
-    if (!QTest::qWaitFor([&] {
-            CommunicationSession* session = comms->getSession(id);
-            return session && session->getCall() && session->getCall()->getCallState() == 3;
-        })) {
+    // Colleagues answer after their rings (Bob's two take four seconds): a busy machine adds to
+    // that, so the wait is for the answer, not for the time it usually takes.
+    if (!QTest::qWaitFor(
+            [&] {
+                CommunicationSession* session = comms->getSession(id);
+                return session && session->getCall() && session->getCall()->getCallState() == 3;
+            },
+            30000)) {
         CommunicationSession* session = comms->getSession(id);
         fprintf(stderr, "No call to %s: session %p state %d sources %d\n", qPrintable(name), static_cast<void*>(session),
                 session && session->getCall() ? int(session->getCall()->getCallState()) : -1,
@@ -2744,6 +2750,43 @@ void MainWindowTest::unreadBadgeCountsEveryMessage()
     QCOMPARE(session->unreadMessages(), 0);
 }
 
+void MainWindowTest::aConversationReadStaysReadAtTheNextSignIn_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("an address in small letters") << "grace.hall@partner.example";
+    // The service finds a conversation by its address in any case.
+    QTest::newRow("an address with capitals") << "Frank.Berger@Partner.Example";
+}
+
+// Somebody writes, the user reads the conversation in its window and signs out: the service
+// keeps it read, so the next sign-in shows it in the history with nothing new.
+void MainWindowTest::aConversationReadStaysReadAtTheNextSignIn()
+{
+    QFETCH(QString, address);
+    main();
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(Kivo::Simulation::Control(service()).injectChatMessage(address, "Did you get the quote?"));
+    QTRY_COMPARE(created.count(), 1);
+    auto* session = created.first().first().value<CommunicationSession*>();
+    QTRY_COMPARE(session->unreadMessages(), 1);
+    QPointer<QML::CommunicationsWindow> conversation;
+    QTRY_VERIFY((conversation = m_App.communicationsWindowManager()->getWindow(session)));
+    conversation->showAndActivate();
+    QTRY_COMPARE(session->unreadMessages(), 0);
+    QTRY_COMPARE(m_App.commsDatabase().conversation(address).unread, 0);
+    endConversations();
+
+    signOut();
+    main();
+    const QString entryId = "chat:" + address.toLower();
+    Kivo::Models::TimelineEntry* entry = nullptr;
+    QTRY_VERIFY((entry = main()->timeline()->entry(entryId)));
+    QCOMPARE(entry->property("message").toString(), QString("Did you get the quote?"));
+    QCOMPARE(m_App.commsDatabase().conversation(address).unread, 0);
+    QVERIFY(!entry->property("newComms").toBool());
+}
+
 void MainWindowTest::rowsFollowWhatTheyName_data()
 {
     QTest::addColumn<Later>("later");
@@ -2908,6 +2951,8 @@ void MainWindowTest::activeHeaderArrowTellsTheListOpen()
     main();
     Kivo::Simulation::Control control(service());
     QVERIFY(control.injectChatMessage(contactNamed("Chiara Rossi")->getAddress(), "Lunch?"));
+    // The list of the last test may still be closing: this one's conversation is in it first.
+    QTRY_COMPARE(main()->activeCommsModel()->rowCount(), 1);
     QTRY_VERIFY(item("activeCommsArrow") && item("activeCommsArrow")->isVisible());
     auto* filter = qobject_cast<Kivo::Models::ActiveCommsFilter*>(main()->activeCommsFilter());
     const bool open = filter->property("open").toBool();
