@@ -4458,6 +4458,9 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
     QVERIFY(User::clickInPane(call, "hangUpButton"));
     QTRY_VERIFY(!call);
     QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+}
+
 // The desk phone's add-in, new to the client, waits until the user enables it in the "New
 // Add-ins" window. With two calls, the user holds Chiara and takes Bob back in their windows:
 // the phone's Mute and hang-up act on Bob's call, the one the user talks on.
@@ -4517,6 +4520,7 @@ void JourneyTest::letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack()
     QVERIFY(simulate("hangup chiara").startsWith("ok: "));
     QTRY_VERIFY(!chiaras);
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+}
 
 // During a call the user types "*#" on the dial pad, which names nobody: the call button is
 // drawn faint and a click on it neither asks whether to hold the call going on nor starts a
