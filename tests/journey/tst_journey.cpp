@@ -166,6 +166,27 @@ protected:
 
     static Dialogs::PreferencesWindow* shownPreferences() { return shownWindow<Dialogs::PreferencesWindow>(); }
 
+    // Answers each question shown while it listens as `answer` does, and keeps the titles asked:
+    // a path that should ask nothing shows what it asked instead of waiting on it.
+    struct QuestionsAsked
+    {
+        QStringList titles;
+        QTimer poll;
+
+        explicit QuestionsAsked(const std::function<void(Dialogs::MessageWindow*)>& answer)
+        {
+            QObject::connect(&poll, &QTimer::timeout, [this, answer] {
+                if (Dialogs::MessageWindow* question = shownMessage()) {
+                    titles << question->windowTitle();
+                    answer(question);
+                }
+            });
+            poll.start(10);
+        }
+    };
+
+    static void closeQuestion(Dialogs::MessageWindow* question) { question->close(); }
+
     // "Preferences..." chosen from the main window's menu.
     bool choosePreferencesFromTheMenu()
     {
@@ -3591,18 +3612,10 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     QVERIFY(User::activate(main));
     QVERIFY(User::clickToType(main, "searchField"));
     QTRY_VERIFY(main->contactSources()->sources().isEmpty());
-    QStringList asked;
-    QTimer answerer;
-    connect(&answerer, &QTimer::timeout, [&asked] {
-        if (Dialogs::MessageWindow* question = shownMessage()) {
-            asked << question->windowTitle();
-            question->close();
-        }
-    });
-    answerer.start(10);
+    QuestionsAsked asked(closeQuestion);
     QVERIFY(User::press(Qt::Key_Return));
-    answerer.stop();
-    QCOMPARE(asked, QStringList());
+    asked.poll.stop();
+    QCOMPARE(asked.titles, QStringList());
     QCOMPARE(service().calls().size(), 1);
 
     // A double click on the call's row starts nothing; "Show Window" of its menu brings the
@@ -3729,18 +3742,10 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
     QTRY_COMPARE(main->activeSources()->sources(), QList<QObject*>{chiara});
     QCOMPARE(main->contactSources()->sources().size(), 1);
     // The question waits for its answer while the key is still being handled.
-    QStringList asked;
-    QTimer answerer;
-    connect(&answerer, &QTimer::timeout, [&asked] {
-        if (Dialogs::MessageWindow* question = shownMessage()) {
-            asked << question->windowTitle();
-            clickButton(question, "Yes");
-        }
-    });
-    answerer.start(10);
+    QuestionsAsked asked([](Dialogs::MessageWindow* question) { clickButton(question, "Yes"); });
     QVERIFY(User::press(Qt::Key_Return));
-    QTRY_COMPARE(asked, QStringList{"Confirm Call"});
-    answerer.stop();
+    QTRY_COMPARE(asked.titles, QStringList{"Confirm Call"});
+    asked.poll.stop();
     const auto devCalled = [] {
         const QList<Kivo::Simulation::Call> calls = service().calls();
         return std::any_of(calls.cbegin(), calls.cend(),
@@ -4544,22 +4549,14 @@ void JourneyTest::typesNoNumberOnTheDialPadDuringACallAndIsOfferedNoCall()
     QTRY_VERIFY(!User::item(main, "dialpadCall4")->property("usable").toBool());
     QCOMPARE(User::item(main, "dialpadCall4")->opacity(), 0.5);
 
-    QStringList asked;
-    QTimer answerer;
-    connect(&answerer, &QTimer::timeout, [&asked] {
-        if (Dialogs::MessageWindow* question = shownMessage()) {
-            asked << question->windowTitle();
-            question->close();
-        }
-    });
-    answerer.start(10);
+    QuestionsAsked asked(closeQuestion);
     QVERIFY(User::click(main, "dialpadCall4"));
     QVERIFY(User::press(Qt::Key_Return));
     // A number typed after it: the button is offered again.
     QVERIFY(User::click(main, "dialpadKey5"));
     QTRY_VERIFY(User::item(main, "dialpadCall4")->property("usable").toBool());
-    answerer.stop();
-    QCOMPARE(asked, QStringList());
+    asked.poll.stop();
+    QCOMPARE(asked.titles, QStringList());
     QCOMPARE(service().calls().size(), 1);
     QVERIFY(bob->callActive());
 
