@@ -420,9 +420,15 @@ void WindowManager::centerOnPrimaryScreen(QWidget* window, const QRect& saved,
     }
 
     const QRect area = areas.value(primary);
-    const QPoint origin = centredBox(area, window->frameSize(), saved);
+    QPoint origin = centredBox(area, window->frameSize(), saved);
+    const bool fits = !saved.isNull() && area.contains(QRect(origin, saved.size()), true);
+    // A size saved on a larger screen, now gone, centres a box larger than this one: the
+    // window, which keeps its own size then, would start above and left of the screen, its
+    // title bar out of reach. Its corner stays on the screen.
+    if (!fits)
+        origin = QPoint(qMax(origin.x(), area.left()), qMax(origin.y(), area.top()));
     window->move(origin);
-    if (!saved.isNull() && area.contains(QRect(origin, saved.size()), true))
+    if (fits)
         window->resize(saved.size());
 }
 

@@ -219,8 +219,12 @@ void TestWindowManager::restoreSavedGeometry_data()
     QTest::newRow("inside the second screen") << QRect(1100, 100, 300, 200) << QRect(1100, 100, 300, 200);
     // Centred box on the primary screen: 333 x 266 at (333, 266); the saved size fits there.
     QTest::newRow("straddling, resized") << QRect(900, 100, 300, 200) << QRect(333, 266, 300, 200);
-    // Too large for the primary screen: centred, and the size is kept.
-    QTest::newRow("straddling, too large") << QRect(500, 0, 1000, 900) << QRect(-1, -51, 200, 100);
+    // Too large for the primary screen: the window keeps its size, and its corner stays on the
+    // screen where the box around the saved size would begin above and left of it.
+    QTest::newRow("straddling, too large") << QRect(500, 0, 1000, 900) << QRect(0, 0, 200, 100);
+    // Saved on a taller screen that is gone: centred across, its top on the screen's.
+    QTest::newRow("from a taller screen now gone") << QRect(2100, 0, 300, 900) << QRect(333, 0, 200, 100);
+    QTest::newRow("from a wider screen now gone") << QRect(2100, 100, 1200, 200) << QRect(0, 266, 200, 100);
     QTest::newRow("nothing saved") << QRect() << QRect(333, 266, 200, 100);
     // A window the user left against a screen's edges comes back there, in the very corner too.
     QTest::newRow("at the screen's corner") << QRect(0, 0, 300, 200) << QRect(0, 0, 300, 200);
