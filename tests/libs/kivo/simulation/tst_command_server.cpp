@@ -232,6 +232,9 @@ static int listeningDescriptor(const QString& folder)
 void TestCommandServer::aServerThatCannotListenTriesAgain()
 {
     Tesk::Core::Logging::RecordCapture logs;
+    // Asked once while descriptors are free: the undefined-behaviour checker verifies the first
+    // call on a type through a pipe of its own, which it could not open below.
+    QVERIFY(!logs.contains("Simulated service commands: the server on "));
     const int listening = listeningDescriptor(m_Folder.path());
     QVERIFY(listening >= 0);
     // Every number below the server's own is taken, and none from it on may be opened: the
