@@ -838,19 +838,24 @@ private slots:
     void addressesOthersAskForReachTheLogEscaped_data()
     {
         QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("an add-in dials") << "dial" << "Call requested to ";
-        QTest::newRow("a chat") << "chat" << "Chat requested with ";
-        QTest::newRow("web collaboration") << "webcollab" << "Web collaboration requested with ";
-        QTest::newRow("My Room") << "myroom" << "My Room session requested: call ";
+        const QString forged = QString("Eve\n2024-01-01 [ERROR] forged\x1b[2J") + QChar(0x202e) + "gpj.exe";
+        const QString escaped = "Eve\\x0a2024-01-01 [ERROR] forged\\x1b[2J\\u202egpj.exe";
+        QTest::newRow("an add-in dials") << "dial" << forged << "Call requested to " + escaped;
+        // What is not dialled of a number is left out of it: this one is an emergency number.
+        QTest::newRow("an add-in dials an emergency number")
+            << "dial" << QString("9") + QChar(0x202e) + "1\n1" << "Emergency call to 9\\u202e1\\x0a1 not placed";
+        QTest::newRow("a chat") << "chat" << forged << "Chat requested with " + escaped;
+        QTest::newRow("web collaboration") << "webcollab" << forged << "Web collaboration requested with " + escaped;
+        QTest::newRow("My Room") << "myroom" << forged << "My Room session requested: call " + escaped;
     }
 
     void addressesOthersAskForReachTheLogEscaped()
     {
         QFETCH(QString, request);
+        QFETCH(QString, address);
         QFETCH(QString, logged);
-        const QString address = QString("Eve\n2024-01-01 [ERROR] forged\x1b[2J") + QChar(0x202e) + "gpj.exe";
-        const QString escaped = "Eve\\x0a2024-01-01 [ERROR] forged\\x1b[2J\\u202egpj.exe";
         logs().clear();
         if (request == "dial") {
             // Over the client API's socket, as any add-in the user let in may send it.
@@ -865,7 +870,7 @@ private slots:
             TestSupport::DeskPhoneAddin phone;
             QVERIFY(phone.connect());
             phone.send("start 2 :addresses 1 :" + address.toUtf8().toPercentEncoding());
-            QTRY_VERIFY(logs().contains(logged));
+            QTRY_VERIFY(logs().contains(logged.section(' ', 0, 1)));
         } else if (request == "chat") {
             sessions()->createChat(QStringList{address});
         } else if (request == "webcollab") {
@@ -873,7 +878,7 @@ private slots:
         } else {
             sessions()->createMyRoomSession(address, address, address);
         }
-        QVERIFY2(logs().contains(logged + escaped),
+        QVERIFY2(logs().contains(logged),
                  qPrintable(logs().records().isEmpty() ? QString() : logs().records().last().text));
         for (const Tesk::Core::Logging::Record& record : logs().records()) {
             QVERIFY2(std::none_of(record.text.cbegin(), record.text.cend(),
