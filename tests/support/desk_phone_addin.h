@@ -41,6 +41,13 @@ public:
         return false;
     }
 
+    // A line the client answers with no result.
+    void send(const QByteArray& line)
+    {
+        m_Socket.write(line + '\n');
+        m_Socket.flush();
+    }
+
     // The client's answer to the command: its result line.
     QByteArray press(const QByteArray& command)
     {

@@ -322,7 +322,8 @@ MediaEngine::Call CommsSessionController::placeCall(const QStringList& addresses
         return nullptr;
     for (const QString& address : addresses) {
         if (isEmergencyNumber(address)) {
-            KIVO_LOG(LevelWarning) << "Emergency call to " << address << " not placed: this service cannot make one";
+            KIVO_LOG(LevelWarning) << "Emergency call to " << Tesk::printable(address)
+                                   << " not placed: this service cannot make one";
             emit emergencyCallNotification();
             return nullptr;
         }
@@ -334,7 +335,7 @@ MediaEngine::Call CommsSessionController::placeCall(const QStringList& addresses
         if (executive && executive->isExecutive())
             asExecutive = executive->getAddress();
     }
-    KIVO_LOG(LevelInfo) << "Call requested to " << addresses.join(", ") << (video ? " with video" : "");
+    KIVO_LOG(LevelInfo) << "Call requested to " << Tesk::printable(addresses.join(", ")) << (video ? " with video" : "");
     // The server's call control rings the user's phone: it may refuse before any call exists.
     Vyx::VyxCallback* callControl = m_SessionManager ? m_SessionManager->vyxCallback() : nullptr;
     if (fromPhone && callControl && !callControl->requestCall(addresses))
@@ -376,7 +377,7 @@ void CommsSessionController::createCallFromPhone(const QStringList& addresses)
 
 void CommsSessionController::createChat(const QStringList& addresses)
 {
-    KIVO_LOG(LevelInfo) << "Chat requested with " << addresses.join(", ");
+    KIVO_LOG(LevelInfo) << "Chat requested with " << Tesk::printable(addresses.join(", "));
     XmppChatController* chats = xmppChats();
     if (!chats || addresses.isEmpty()
         || !std::all_of(addresses.cbegin(), addresses.cend(), &Simulation::Service::isCallableAddress)) {
@@ -395,7 +396,7 @@ void CommsSessionController::createChat(const QStringList& addresses)
     XmppChat* chat = chats->openChat(peers.first());
     CommunicationSession* session = goesOn && chat ? m_ByKey.value(keyOf(chat->conversation(), nullptr)) : nullptr;
     if (session) {
-        KIVO_LOG(LevelInfo) << "Chat with " << peers.first() << " brought to the front";
+        KIVO_LOG(LevelInfo) << "Chat with " << Tesk::printable(peers.first()) << " brought to the front";
         emit session->activated();
     }
 }
@@ -429,8 +430,8 @@ void CommsSessionController::createChat(const QList<Contacts::IContact*>& people
 
 void CommsSessionController::createMyRoomSession(const QString& call, const QString& chat, const QString& webcollab)
 {
-    KIVO_LOG(LevelInfo) << "My Room session requested: call " << call << ", chat " << chat << ", sharing "
-                        << webcollab;
+    KIVO_LOG(LevelInfo) << "My Room session requested: call " << Tesk::printable(call) << ", chat "
+                        << Tesk::printable(chat) << ", sharing " << Tesk::printable(webcollab);
     XmppChatController* chats = xmppChats();
     // The room is its chat: without one there is nothing to join.
     XmppChat* room = chats && !chat.trimmed().isEmpty() ? chats->joinRoom(chat.trimmed()) : nullptr;
@@ -457,7 +458,7 @@ void CommsSessionController::createMyRoomSession(const QString& call, const QStr
 
 void CommsSessionController::createWebCollabSession(const QStringList& addresses)
 {
-    KIVO_LOG(LevelInfo) << "Web collaboration requested with " << addresses.join(", ");
+    KIVO_LOG(LevelInfo) << "Web collaboration requested with " << Tesk::printable(addresses.join(", "));
     if (addresses.isEmpty()
         || !std::all_of(addresses.cbegin(), addresses.cend(), &Simulation::Service::isCallableAddress)) {
         KIVO_LOG(LevelWarning) << "Web collaboration refused: an address cannot be reached";
@@ -513,7 +514,8 @@ void CommsSessionController::handleCustomAction(int actionId, const QString& ori
     CommunicationSession* to = sessionOfUri(destinationUri);
     QString reason;
     if (!from || !to) {
-        KIVO_LOG(LevelWarning) << "No conversations " << originatorUri << " and " << destinationUri << " to join";
+        KIVO_LOG(LevelWarning) << "No conversations " << Tesk::printable(originatorUri) << " and "
+                               << Tesk::printable(destinationUri) << " to join";
         return;
     }
     if (actionId == Actions::Action::Conference) {

@@ -17,6 +17,7 @@
 #include "support/answer_when_shown.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
+#include "support/desk_phone_addin.h"
 #include "support/shown_windows.h"
 #include "support/user_settings.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -829,6 +830,61 @@ private slots:
         QVERIFY(logs().contains("Display name of the call: Zoe\\x1b]0;owned\\x07 Park"));
         for (const Tesk::Core::Logging::Record& record : logs().records())
             QVERIFY2(!record.text.contains(QChar(0x1b)), qPrintable(record.text.toUtf8().toPercentEncoding(" ")));
+    }
+
+    // Whom an add-in or a link asks the client to call, chat or share with is the asker's
+    // choice: the log shows it escaped, one line a record, whether the request is carried out or
+    // refused.
+    void addressesOthersAskForReachTheLogEscaped_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("logged");
+        const QString forged = QString("Eve\n2024-01-01 [ERROR] forged\x1b[2J") + QChar(0x202e) + "gpj.exe";
+        const QString escaped = "Eve\\x0a2024-01-01 [ERROR] forged\\x1b[2J\\u202egpj.exe";
+        QTest::newRow("an add-in dials") << "dial" << forged << "Call requested to " + escaped;
+        // What is not dialled of a number is left out of it: this one is an emergency number.
+        QTest::newRow("an add-in dials an emergency number")
+            << "dial" << QString("9") + QChar(0x202e) + "1\n1" << "Emergency call to 9\\u202e1\\x0a1 not placed";
+        QTest::newRow("a chat") << "chat" << forged << "Chat requested with " + escaped;
+        QTest::newRow("web collaboration") << "webcollab" << forged << "Web collaboration requested with " + escaped;
+        QTest::newRow("My Room") << "myroom" << forged << "My Room session requested: call " + escaped;
+    }
+
+    void addressesOthersAskForReachTheLogEscaped()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, address);
+        QFETCH(QString, logged);
+        logs().clear();
+        if (request == "dial") {
+            // Over the client API's socket, as any add-in the user let in may send it.
+            const char* const policy[] = {"settings/api_connection_no_confirmation",
+                                          "settings/api_connection_accept_by_default"};
+            for (const char* key : policy)
+                Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(key, true);
+            const auto restore = qScopeGuard([&policy] {
+                for (const char* key : policy)
+                    Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
+            });
+            TestSupport::DeskPhoneAddin phone;
+            QVERIFY(phone.connect());
+            phone.send("start 2 :addresses 1 :" + address.toUtf8().toPercentEncoding());
+            QTRY_VERIFY(logs().contains(logged.section(' ', 0, 1)));
+        } else if (request == "chat") {
+            sessions()->createChat(QStringList{address});
+        } else if (request == "webcollab") {
+            sessions()->createWebCollabSession(QStringList{address});
+        } else {
+            sessions()->createMyRoomSession(address, address, address);
+        }
+        QVERIFY2(logs().contains(logged),
+                 qPrintable(logs().records().isEmpty() ? QString() : logs().records().last().text));
+        for (const Tesk::Core::Logging::Record& record : logs().records()) {
+            QVERIFY2(std::none_of(record.text.cbegin(), record.text.cend(),
+                                  [](QChar c) { return c.category() == QChar::Other_Control || c.unicode() == 0x202e; }),
+                     qPrintable(record.text.toUtf8().toPercentEncoding(" :()[]")));
+        }
     }
 
     void executiveCallNamesTheCallerAndTheExecutive_data()
