@@ -6,6 +6,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 namespace Kivo {
 namespace Controllers {
 
@@ -44,7 +46,7 @@ void CallRequestSource::SetCallActionType(Action::Id type)
 
 void CallRequestSource::onCallRequested(const QString& address)
 {
-    KIVO_LOG(LevelInfo) << "The server asks for a call to " << address;
+    KIVO_LOG(LevelInfo) << "The server asks for a call to " << Tesk::printable(address);
     if (m_CallActionType == Action::None) {
         KIVO_LOG(LevelWarning) << "No call type is offered: the requested call is not made";
         return;

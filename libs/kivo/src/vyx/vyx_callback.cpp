@@ -5,6 +5,8 @@
 
 #include "../kivo_log.h"
 
+#include <Tesk/Printable.h>
+
 namespace Kivo {
 namespace Vyx {
 
@@ -27,8 +29,8 @@ bool VyxCallback::requestCall(const QStringList& addresses)
         return true;
     // A refusal of the call control carries its own code; the others are the interface's kind.
     const Error error = failure.error == VyxComponent::ServerError ? Error(failure.code) : Error(failure.error);
-    KIVO_LOG(LevelWarning) << "Call from the phone to " << addresses.join(", ") << " refused: " << int(error) << " "
-                           << failure.message;
+    KIVO_LOG(LevelWarning) << "Call from the phone to " << Tesk::printable(addresses.join(", ")) << " refused: "
+                           << int(error) << " " << Tesk::printable(failure.message);
     QMetaObject::invokeMethod(this, [this, error] { emit requestVyxCallErrorDialog(error); }, Qt::QueuedConnection);
     return false;
 }

@@ -849,6 +849,9 @@ private slots:
         QTest::newRow("a chat") << "chat" << forged << "Chat requested with " + escaped;
         QTest::newRow("web collaboration") << "webcollab" << forged << "Web collaboration requested with " + escaped;
         QTest::newRow("My Room") << "myroom" << forged << "My Room session requested: call " + escaped;
+        // The server's refusal of a call from the phone is its own text, and logged escaped too.
+        QTest::newRow("a call from the phone refused")
+            << "phonecall" << forged << "Call from the phone to " + escaped + " refused: 3 " + escaped;
     }
 
     void addressesOthersAskForReachTheLogEscaped()
@@ -873,6 +876,15 @@ private slots:
             QTRY_VERIFY(logs().contains(logged.section(' ', 0, 1)));
         } else if (request == "chat") {
             sessions()->createChat(QStringList{address});
+        } else if (request == "phonecall") {
+            QVERIFY(Control(service()).failNextServiceRequest(Kivo::Simulation::ServiceRequest::PhoneCall,
+                                                              {3, 0, address}));
+            QSignalSpy refused(session()->vyxCallback(), &Kivo::Vyx::VyxCallback::requestVyxCallErrorDialog);
+            sessions()->createCallFromPhone({address});
+            QVERIFY(refused.wait());
+            // "Network error" is told the user; it goes before the next row.
+            QTRY_VERIFY(shownMessage());
+            closeMessages();
         } else if (request == "webcollab") {
             sessions()->createWebCollabSession(QStringList{address});
         } else {
