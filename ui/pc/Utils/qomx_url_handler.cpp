@@ -12,6 +12,7 @@
 #include <Kivo/Services/Xmpp/XmppContactDataService.h>
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <Tesk/Printable.h>
 
 namespace Utils {
 
@@ -172,7 +173,7 @@ void QomxUrlHandler::tryCreateSession()
         askBeforeCalling();
         return;
     }
-    LOG_INFO << "Joining the room " << m_Chat;
+    LOG_INFO << "Joining the room " << Tesk::printable(m_Chat);
     emit createMyRoomSession(m_Call, m_Chat, m_WebCollab);
 }
 
@@ -209,7 +210,7 @@ void QomxUrlHandler::askBeforeCalling()
                                     + "\n\n" + question);
     m_CallQuestion = window;
     connect(window, &Dialogs::MessageWindow::messageAccepted, this, [this] {
-        LOG_INFO << "Joining the room " << m_Chat << " with the call the user confirmed";
+        LOG_INFO << "Joining the room " << Tesk::printable(m_Chat) << " with the call the user confirmed";
         emit createMyRoomSession(m_Call, m_Chat, m_WebCollab);
     });
     connect(window, &Dialogs::MessageWindow::messageRejected, this,
@@ -271,7 +272,7 @@ void QomxUrlHandler::vCardReceived(const QString& jid, const QXmppVCardIq& vcard
     m_Chat = QomxLink::hasControlCharacters(chat) ? QString() : chat;
     LOG_INFO << "m_Chat: " << Common::Logging::excerpt(m_Chat);
     if (m_Chat.isEmpty())
-        LOG_WARNING << "No room of " << m_ContactJid << " to join";
+        LOG_WARNING << "No room of " << Tesk::printable(m_ContactJid) << " to join";
     if (QObject* service = sender())
         QObject::disconnect(service, nullptr, this, nullptr);
     tryCreateSession();
@@ -289,7 +290,7 @@ void QomxUrlHandler::onTimeout()
         if (contact && !contact->getDisplayName().isEmpty())
             name = contact->getDisplayName();
     }
-    LOG_WARNING << "Joining the room " << m_Chat << " timed out";
+    LOG_WARNING << "Joining the room " << Tesk::printable(m_Chat) << " timed out";
     Dialogs::MessageWindow::showInformation(
         tr("Failed to Join Room"),
         tr("Failed to join %1's room due to network connection issues. Please try again after the "

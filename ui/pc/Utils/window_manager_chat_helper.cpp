@@ -29,6 +29,7 @@
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Webcollab/WebcollabControllerBase.h>
+#include <Tesk/Printable.h>
 
 namespace Utils {
 
@@ -247,7 +248,7 @@ void WindowManagerChatHelper::onMemberListReceived(const QString& roomJid, const
     if (Dialogs::ConfigureRoom* dialog = m_RoomConfigDialogs.value(roomJid))
         dialog->setMembers(members);
     else
-        LOG_WARNING << "Received member list for room without config window: " << roomJid;
+        LOG_WARNING << "Received member list for room without config window: " << Tesk::printable(roomJid);
 }
 
 void WindowManagerChatHelper::roomConfigAccepted(const QString& roomJid, const QXmppDataForm& form, bool create)

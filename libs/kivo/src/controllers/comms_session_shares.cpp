@@ -8,6 +8,7 @@
 #include <Kivo/Webcollab/WebcollabZyn.h>
 
 #include "../kivo_log.h"
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Controllers {
@@ -63,7 +64,7 @@ void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& recor
     if (record.state == Simulation::ShareState::Ended)
         return;
     if (!session && !record.room.isEmpty()) {
-        KIVO_LOG(LevelInfo) << "Desktop share " << record.id << " in " << record.room << " without its conversation";
+        KIVO_LOG(LevelInfo) << "Desktop share " << record.id << " in " << Tesk::printable(record.room) << " without its conversation";
         return;
     }
 

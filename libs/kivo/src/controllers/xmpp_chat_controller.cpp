@@ -10,6 +10,7 @@
 
 #include "../kivo_log.h"
 #include "room_affiliation.h"
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Controllers {
@@ -124,7 +125,7 @@ void XmppChatController::connectService()
         emit chatOpened(chat, true);
     });
     connect(source, &Service::roomRequestFailed, this, [this](const QString& jid, const QString& text) {
-        KIVO_LOG(LevelWarning) << "Room " << jid << ": " << text;
+        KIVO_LOG(LevelWarning) << "Room " << Tesk::printable(jid) << ": " << Tesk::printable(text);
         // A room that cannot be entered at all ends the attempt.
         XmppChat* chat = chatFor(jid);
         if (!chat || chat->getState() != ChatInterface::Joining)
@@ -349,7 +350,7 @@ void XmppChatController::passwordEntered(const QString& roomJid, const QString& 
 {
     XmppChat* chat = chatFor(roomJid);
     if (!chat) {
-        KIVO_LOG(LevelWarning) << "Password for " << roomJid << " without a chat entering it";
+        KIVO_LOG(LevelWarning) << "Password for " << Tesk::printable(roomJid) << " without a chat entering it";
         return;
     }
     Simulation::Service::shared().joinRoom(roomJid, password);

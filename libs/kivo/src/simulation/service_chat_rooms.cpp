@@ -4,6 +4,7 @@
 
 #include "room_occupants.h"
 #include "../kivo_log.h"
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Simulation {
@@ -106,7 +107,7 @@ QString Service::createRoom(bool adHoc, const QStringList& invitees)
     room.adHoc = adHoc;
     room.locked = !adHoc;
     room.roles.insert(room.owner.toLower(), RoomRole::Owner);
-    KIVO_LOG(LevelInfo) << "Simulated service: creating room " << jid;
+    KIVO_LOG(LevelInfo) << "Simulated service: creating room " << Tesk::printable(jid);
     post(
         [this, room, invitees] {
             RoomRecord made = room;

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Simulation {
@@ -75,7 +76,7 @@ void Service::loadMyRooms(const QByteArray& json)
         if (!value.isObject())
             problem = QStringLiteral("it is not an object");
         if (!problem.isEmpty() || !readRoom(value.toObject(), room, problem)) {
-            KIVO_LOG(LevelWarning) << "Simulated service: My Room of " << room.owner << " ignored: " << problem;
+            KIVO_LOG(LevelWarning) << "Simulated service: My Room of " << Tesk::printable(room.owner) << " ignored: " << Tesk::printable(problem);
             continue;
         }
         if (room.chat.isEmpty())

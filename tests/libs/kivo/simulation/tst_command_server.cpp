@@ -231,10 +231,10 @@ static int listeningDescriptor(const QString& folder)
 // one: the server tries again by itself once it has, though nothing more changes in its folder.
 void TestCommandServer::aServerThatCannotListenTriesAgain()
 {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("The sanitizers check calls through descriptors of their own, which this test takes away");
+#endif
     Tesk::Core::Logging::RecordCapture logs;
-    // Asked once while descriptors are free: the undefined-behaviour checker verifies the first
-    // call on a type through a pipe of its own, which it could not open below.
-    QVERIFY(!logs.contains("Simulated service commands: the server on "));
     const int listening = listeningDescriptor(m_Folder.path());
     QVERIFY(listening >= 0);
     // Every number below the server's own is taken, and none from it on may be opened: the

@@ -5,6 +5,7 @@
 #include "../../kivo_log.h"
 
 #include <QTimer>
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Services {
@@ -58,7 +59,7 @@ void XmppGuestHandler::onGuestLinkReady(const QString& roomJid, const QString& l
     if (m_Pending == 0)
         return;
     --m_Pending;
-    KIVO_LOG(LevelInfo) << "Guest link of " << roomJid << (link.isEmpty() ? " refused" : " received");
+    KIVO_LOG(LevelInfo) << "Guest link of " << Tesk::printable(roomJid) << (link.isEmpty() ? " refused" : " received");
     emit invitationGenerated(roomJid, link);
 }
 

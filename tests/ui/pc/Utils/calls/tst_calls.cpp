@@ -889,6 +889,8 @@ private slots:
             sessions()->createWebCollabSession(QStringList{address});
         } else {
             sessions()->createMyRoomSession(address, address, address);
+            // The chat service answers later that it has no room of that name.
+            QTRY_VERIFY(logs().contains(": There is no such room"));
         }
         QVERIFY2(logs().contains(logged),
                  qPrintable(logs().records().isEmpty() ? QString() : logs().records().last().text));
