@@ -20,11 +20,21 @@ class ConnectorLinkTest : public QObject
     Q_OBJECT
 
 private slots:
+    void pluginFollowsACallUntilSignOut_data();
     void pluginFollowsACallUntilSignOut();
 };
 
+void ConnectorLinkTest::pluginFollowsACallUntilSignOut_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the plug-in named") << QStringList{TELVARION_PLUGIN_PATH};
+    // Started by hand with no word: the plug-in installed beside the host.
+    QTest::newRow("the plug-in beside the host") << QStringList();
+}
+
 void ConnectorLinkTest::pluginFollowsACallUntilSignOut()
 {
+    QFETCH(QStringList, arguments);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     qputenv("TELVARION_API_SOCKET", folder.filePath("api").toUtf8());
@@ -53,7 +63,7 @@ void ConnectorLinkTest::pluginFollowsACallUntilSignOut()
     environment.insert("TELVARION_DEBUG_OUTPUT", "1");
     host.setProcessEnvironment(environment);
     host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(TELVARION_HOST_PATH, {TELVARION_PLUGIN_PATH});
+    host.start(TELVARION_HOST_PATH, arguments);
     QVERIFY(host.waitForStarted());
     QByteArray output;
     const auto hostSaid = [&](const char* text) {
@@ -82,7 +92,9 @@ void ConnectorLinkTest::pluginFollowsACallUntilSignOut()
     QTRY_COMPARE_WITH_TIMEOUT(host.state(), QProcess::NotRunning, 10000);
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
+    QSignalSpy signedOut(&service, &Kivo::Simulation::Service::signedOut);
     service.signOut();
+    QVERIFY(signedOut.wait());
 }
 
 QTEST_GUILESS_MAIN(ConnectorLinkTest)
