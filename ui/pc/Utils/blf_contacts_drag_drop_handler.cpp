@@ -108,7 +108,7 @@ void BlfContactsDragDropHandler::transferButtonClicked(const QString& mapping)
     const QString address = transferAddress(target);
     if (address.isEmpty())
         return;
-    LOG_INFO << "Transferring the call to " << address;
+    LOG_INFO << "Transferring the call to " << Tesk::printable(address);
     session->transferCall(address);
 }
 

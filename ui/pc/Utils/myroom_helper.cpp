@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+#include <Tesk/Printable.h>
 
 namespace Utils {
 
@@ -230,7 +231,7 @@ void MyRoomHelper::sendInvitationViaEmail(const QString& guestLink)
     // body early or drop the subject.
     const QString url = QStringLiteral("mailto:?body=") + QString::fromLatin1(QUrl::toPercentEncoding(body))
         + QStringLiteral("&subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject));
-    LOG_INFO << "Opening email: " << url;
+    LOG_INFO << "Opening email: " << Tesk::printable(url);
     // The invitation is no address to open by hand: the box points to the way that needs no
     // mail program.
     DesktopOpener::open(QUrl(url, QUrl::TolerantMode), tr("Email My Room Invitation"),

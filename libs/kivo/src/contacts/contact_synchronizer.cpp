@@ -3,6 +3,7 @@
 #include <Kivo/Controllers/ContactSearchController.h>
 
 #include "../kivo_log.h"
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Contacts {
@@ -94,7 +95,7 @@ void ContactSynchronizer::onSearchFailed(int requestId, const QString& text)
     if (requestId != m_RequestId || requestId == 0)
         return;
     m_RequestId = 0;
-    KIVO_LOG(LevelInfo) << "Directory look-up failed: " << text;
+    KIVO_LOG(LevelInfo) << "Directory look-up failed: " << Tesk::printable(text);
     emit syncError();
 }
 

@@ -2,6 +2,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Contacts {
@@ -340,7 +341,7 @@ void Contacts::cbGroupRemoved(int id)
 
 void Contacts::cbRequestFailed(int id, const QString& text)
 {
-    KIVO_LOG(LevelWarning) << "Contact list request about " << id << " refused: " << text;
+    KIVO_LOG(LevelWarning) << "Contact list request about " << id << " refused: " << Tesk::printable(text);
     if (QPointer<IGroup> pending = m_PendingGroups.take(id))
         pending->deleteLater();
     emit requestFailed(id, text);

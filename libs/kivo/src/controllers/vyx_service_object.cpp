@@ -4,6 +4,7 @@
 #include "../kivo_log.h"
 
 #include <QTimer>
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Controllers {
@@ -55,7 +56,7 @@ void VyxServiceObject::rollback()
 void VyxServiceObject::setState(int state)
 {
     if (state != 0 && state != 1) {
-        KIVO_LOG(LevelWarning) << "Service " << m_Name << ": state " << state << " is neither 0 nor 1";
+        KIVO_LOG(LevelWarning) << "Service " << Tesk::printable(m_Name) << ": state " << state << " is neither 0 nor 1";
         return;
     }
     setLocal(state, m_Target);
@@ -64,7 +65,8 @@ void VyxServiceObject::setState(int state)
 void VyxServiceObject::setValue(const QString& value, const QString& attribute)
 {
     if (attribute.isEmpty() || attribute != m_NumberAttribute) {
-        KIVO_LOG(LevelWarning) << "Service " << m_Name << " has no attribute " << attribute;
+        KIVO_LOG(LevelWarning) << "Service " << Tesk::printable(m_Name) << " has no attribute "
+                               << Tesk::printable(attribute);
         return;
     }
     setLocal(m_State, value);

@@ -118,7 +118,7 @@ void XmppChatController::connectService()
     connect(source, &Service::roomInvitation, this, [this](const QString& jid, const QString& from, const QString& reason) {
         if (chatFor(jid))
             return;
-        KIVO_LOG(LevelInfo) << from << " invites the user to " << jid;
+        KIVO_LOG(LevelInfo) << Tesk::printable(from) << " invites the user to " << Tesk::printable(jid);
         XmppChat* chat = makeChat(jid, true, false);
         const auto room = Simulation::Service::shared().room(jid);
         chat->invited(from, reason, room ? room->name : QString());

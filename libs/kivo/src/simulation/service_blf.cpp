@@ -3,6 +3,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
+#include <Tesk/Printable.h>
 
 namespace Kivo {
 namespace Simulation {
@@ -69,10 +70,12 @@ int Service::pickupMonitoredCall(const QString& address)
         return 0;
     const BlfLine line = blfLine(address);
     if (!isMonitored(address) || line.state != BlfRinging || line.caller.isEmpty()) {
-        KIVO_LOG(LevelWarning) << "Simulated service: no ringing monitored line " << address << " to pick up";
+        KIVO_LOG(LevelWarning) << "Simulated service: no ringing monitored line " << Tesk::printable(address)
+                               << " to pick up";
         return 0;
     }
-    KIVO_LOG(LevelInfo) << "Simulated service: picking up the call of " << line.caller << " to " << line.address;
+    KIVO_LOG(LevelInfo) << "Simulated service: picking up the call of " << Tesk::printable(line.caller) << " to "
+                        << Tesk::printable(line.address);
     post(
         [this, line] {
             BlfLine idle;
@@ -94,10 +97,11 @@ int Service::bargeInMonitoredCall(const QString& address)
         return 0;
     const BlfLine line = blfLine(address);
     if (!isMonitored(address) || (line.state != BlfBusy && line.state != BlfOutgoing)) {
-        KIVO_LOG(LevelWarning) << "Simulated service: no busy monitored line " << address << " to barge in on";
+        KIVO_LOG(LevelWarning) << "Simulated service: no busy monitored line " << Tesk::printable(address)
+                               << " to barge in on";
         return 0;
     }
-    KIVO_LOG(LevelInfo) << "Simulated service: barging in on the call of " << line.address;
+    KIVO_LOG(LevelInfo) << "Simulated service: barging in on the call of " << Tesk::printable(line.address);
     Call call;
     call.remote = line.address;
     call.parties = line.caller.isEmpty() ? QStringList() : QStringList{line.address, line.caller};

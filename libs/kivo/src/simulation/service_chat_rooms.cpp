@@ -149,7 +149,8 @@ bool Service::joinRoom(const QString& jid, const QString& password)
             else if (!room->password.isEmpty() && role != RoomRole::Owner && password != room->password)
                 error = RoomJoinError::WrongPassword;
             if (error != RoomJoinError::None) {
-                KIVO_LOG(LevelInfo) << "Simulated service: entry to " << jid << " refused (" << int(error) << ")";
+                KIVO_LOG(LevelInfo) << "Simulated service: entry to " << Tesk::printable(jid) << " refused ("
+                                    << int(error) << ")";
                 emit roomJoinFailed(room->jid, error);
                 return;
             }

@@ -849,6 +849,8 @@ private slots:
         QTest::newRow("a chat") << "chat" << forged << "Chat requested with " + escaped;
         QTest::newRow("web collaboration") << "webcollab" << forged << "Web collaboration requested with " + escaped;
         QTest::newRow("My Room") << "myroom" << forged << "My Room session requested: call " + escaped;
+        QTest::newRow("a room invitation")
+            << "invitation" << forged << escaped + " invites the user to sales-weekly@conference.demo.telvarion.net";
         // The server's refusal of a call from the phone is its own text, and logged escaped too.
         QTest::newRow("a call from the phone refused")
             << "phonecall" << forged << "Call from the phone to " + escaped + " refused: 3 " + escaped;
@@ -876,6 +878,13 @@ private slots:
             QTRY_VERIFY(logs().contains(logged.section(' ', 0, 1)));
         } else if (request == "chat") {
             sessions()->createChat(QStringList{address});
+        } else if (request == "invitation") {
+            QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+            QVERIFY(Control(service()).injectRoomInvitation("sales-weekly@conference.demo.telvarion.net", address));
+            QTRY_COMPARE(created.count(), 1);
+            QPointer<CommunicationSession> invited = created.first().first().value<CommunicationSession*>();
+            invited->close();
+            QTRY_VERIFY(!invited || !invited->chatActive());
         } else if (request == "phonecall") {
             QVERIFY(Control(service()).failNextServiceRequest(Kivo::Simulation::ServiceRequest::PhoneCall,
                                                               {3, 0, address}));
