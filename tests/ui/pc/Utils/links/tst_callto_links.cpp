@@ -112,6 +112,9 @@ void CalltoLinksTest::aHandedOverNumberIsDialledOnlyOnCall_data()
     QTest::newRow("Call") << "+4930 1234 567" << "Call" << "+4930 1234 567";
     QTest::newRow("Call, the older form with codes") << "//+15550190;580231#" << "Call" << "+15550190;580231#";
     QTest::newRow("Call, encoded") << "%2B44%2020%207946%200958" << "Call" << "+44 20 7946 0958";
+    // A link as long as links may be is still read.
+    QTest::newRow("Call, as long as a link may be")
+        << "%2B4930 1234 567" + QString("%20").repeated(80) << "Call" << "+4930 1234 567";
     QTest::newRow("Cancel") << "+4930 1234 567" << "Cancel" << "";
     QTest::newRow("closed") << "+4930 1234 567" << "close" << "";
 }
