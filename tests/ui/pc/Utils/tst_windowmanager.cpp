@@ -313,13 +313,14 @@ Kept kept(const QWidget& window)
     return {window.windowFlags(), window.frameGeometry()};
 }
 
-// A question, as a message window asks to be kept uncovered as it shows.
+// A question, as a message window asks to be kept uncovered as it shows, asked from `owner`
+// when there is one.
 class Question : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Question(const QRect& geometry)
-        : QWidget(nullptr, Qt::FramelessWindowHint)
+    explicit Question(const QRect& geometry, QWidget* owner = nullptr)
+        : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
     {
         setGeometry(geometry);
         WindowManager::keepUncovered(this);
@@ -334,14 +335,17 @@ public:
 // nothing is left on any window once the question is answered.
 void TestWindowManager::questionStepsAsideFromWindowsKeptOnTop()
 {
-    CascadeWindow team(QRect(560, 100, 200, 400));
-    team.setWindowFlag(Qt::WindowStaysOnTopHint);
-    team.show();
     CascadeWindow main(QRect(100, 100, 450, 400));
+    // Opened from the main window, as Team Telephony is.
+    QWidget team(&main, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    team.setGeometry(560, 100, 200, 400);
+    team.show();
     const Kept teamBefore = kept(team);
     const Kept mainBefore = kept(main);
 
-    Question question(QRect(400, 200, 300, 120));
+    // Asked from the main window too, as the program's questions are: the team window is still
+    // no window of the question's own.
+    Question question(QRect(400, 200, 300, 120), &main);
     const Qt::WindowFlags questionFlags = question.windowFlags();
     QVERIFY(!question.frameGeometry().intersects(team.frameGeometry()));
     QCOMPARE(question.pos(), QPoint(560 - 10 - 300, 200));
