@@ -11,7 +11,12 @@
 # the run's. The run's folders go when the program passes; a failed run's home stays to look at.
 base=$HOME
 run=$(mktemp -d "$base/run.XXXXXX") || exit 1
-runtime=$(mktemp -d "${XDG_RUNTIME_DIR:-/tmp}/run.XXXXXX") || exit 1
+# The programs take no runtime folder longer than 66 bytes, so that every socket's path in it
+# fits in the 108 bytes of a local socket's: one deeper than that is made in /tmp instead, never
+# left to the folder that all of the user's runs would share.
+parent=${XDG_RUNTIME_DIR:-/tmp}
+[ ${#parent} -gt 55 ] && parent=/tmp
+runtime=$(mktemp -d "$parent/run.XXXXXX") || exit 1
 chmod 700 "$runtime"
 
 # The value with the test's home in front of it moved into the run's.

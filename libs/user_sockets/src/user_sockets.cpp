@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
-#include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +14,7 @@ namespace UserSockets {
 
 namespace {
 
-constexpr const char* FallbackName = "telvarion-runtime";
+constexpr const char* SystemTemporaryFolder = "/tmp";
 
 std::string variable(const char* name)
 {
@@ -42,85 +41,164 @@ std::string withoutTrailingSlashes(std::string path)
     return path;
 }
 
+std::string parentOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
 std::string ownerText(uid_t owner)
 {
     return "it belongs to user " + std::to_string(owner) + ", not to this user (" + std::to_string(geteuid()) + ")";
 }
 
-// Why the folder at `path` may not hold this user's sockets, or nothing when it may: it must
-// be a folder of this user's with none of the `forbidden` mode bits.
+std::string socketTooLong(std::size_t length)
+{
+    return "its path is too long for a local socket (" + std::to_string(length) + " bytes, at most "
+           + std::to_string(MaxPathLength) + ")";
+}
+
+std::string folderTooLong(std::size_t length)
+{
+    return "too long for the sockets in it (" + std::to_string(length) + " bytes, at most "
+           + std::to_string(MaxFolderLength) + ")";
+}
+
+// Why what `path` and the folders on its way lead to may be changed by another user, or
+// nothing. A folder this user does not own may not be writable by others, unless it is the
+// system's and its sticky bit keeps them from renaming and removing what is not theirs (as
+// /tmp); a link on the way may be replaced by its owner, so it must be this user's or the
+// system's. The folders a link leads to are on the way too.
+std::string wayRefusal(const std::string& path, bool resolved = false)
+{
+    bool throughLink = false;
+    // "/", each folder below it, and the path itself.
+    for (std::size_t end = 0;; end = path.find('/', end + 1)) {
+        const std::string folder = end == 0 ? std::string("/") : path.substr(0, end);
+        struct stat status;
+        if (::lstat(folder.c_str(), &status) != 0)
+            return "the folder " + folder + " on its way cannot be reached (" + systemError() + ")";
+        if (S_ISLNK(status.st_mode)) {
+            if (status.st_uid != geteuid() && status.st_uid != 0)
+                return "the link " + folder + " on its way belongs to user " + std::to_string(status.st_uid);
+            throughLink = true;
+        } else if (status.st_uid != geteuid() && (status.st_mode & 022)
+                   && !((status.st_mode & S_ISVTX) && status.st_uid == 0)) {
+            return "the folder " + folder + " on its way is open to other users (mode " + modeText(status.st_mode) + ")";
+        }
+        if (end == std::string::npos)
+            break;
+    }
+    if (!throughLink || resolved)
+        return {};
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return "the folders on its way cannot be followed (" + systemError() + ")";
+    const std::string target = real;
+    std::free(real);
+    return wayRefusal(target, true);
+}
+
+// Why the folder at `path` may not hold this user's sockets, or nothing when it may: a folder
+// of this user's, not a link, with none of the `forbidden` mode bits, that nobody else can
+// move or replace.
 std::string folderRefusal(const std::string& path, mode_t forbidden)
 {
     struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
+    if (::lstat(path.c_str(), &status) != 0)
         return "it cannot be reached (" + systemError() + ")";
+    if (S_ISLNK(status.st_mode))
+        return "it is a symbolic link";
     if (!S_ISDIR(status.st_mode))
         return "it is not a folder";
     if (status.st_uid != geteuid())
         return ownerText(status.st_uid);
     if (status.st_mode & forbidden)
         return "other users may use it (mode " + modeText(status.st_mode) + ")";
-    return {};
+    return wayRefusal(parentOf(path));
 }
 
-std::string homeFolder()
+std::string userFolderName()
 {
-    const std::string home = variable("HOME");
-    if (!home.empty())
-        return home;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
-        return {};
-    return found->pw_dir;
+    return "/telvarion-" + std::to_string(geteuid());
 }
 
-std::string cacheFolder()
-{
-    const std::string cache = variable("XDG_CACHE_HOME");
-    if (!cache.empty() && cache.front() == '/')
-        return withoutTrailingSlashes(cache);
-    const std::string home = homeFolder();
-    return home.empty() ? std::string() : withoutTrailingSlashes(home) + "/.cache";
-}
+} // namespace
 
-// Makes the folders of `path` that are missing, each closed to others; what is there already
-// is left as it is and looked at by the caller.
-void makeFolders(const std::string& path)
+Place temporaryFolder()
 {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        ::mkdir(path.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos)
-            return;
+    const std::string given = withoutTrailingSlashes(variable("TMPDIR"));
+    if (given.empty() || given == SystemTemporaryFolder)
+        return {SystemTemporaryFolder, {}};
+    const std::string path = given + userFolderName();
+    std::string why;
+    if (given.front() != '/') {
+        why = "it is not an absolute path";
+    } else if (path.size() > MaxFolderLength) {
+        why = path + " would be " + folderTooLong(path.size());
+    } else {
+        struct stat status;
+        if (::stat(given.c_str(), &status) != 0)
+            why = "it cannot be reached (" + systemError() + ")";
+        else if (!S_ISDIR(status.st_mode))
+            why = "it is not a folder";
+        else
+            why = wayRefusal(given);
     }
+    if (why.empty())
+        return {given, {}};
+    return {SystemTemporaryFolder, "$TMPDIR (" + given + ") is passed over: " + why};
 }
 
-// The folder in the user's cache, made when it is missing: it is under the user's home, where
-// no other user can make it first.
-Place cacheRuntimeFolder()
+namespace {
+
+// The user's own folder in the temporary folder, made when it is missing and closed when it
+// was opened. In a folder that everyone writes another user may have made it first: what is
+// not a folder of this user's is never used.
+Place temporaryRuntimeFolder()
 {
-    const std::string cache = cacheFolder();
-    if (cache.empty())
-        return {{}, "no home folder is known for this user"};
-    const std::string path = cache + '/' + FallbackName;
-    makeFolders(path);
+    const Place temporary = temporaryFolder();
+    const std::string& passedOver = temporary.notice;
+    const std::string path = temporary.path + userFolderName();
+    const std::string told = passedOver.empty() ? path : passedOver + ", and " + path;
+    if (const std::string why = wayRefusal(parentOf(path)); !why.empty())
+        return {{}, told + " is refused: " + why};
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return {{}, told + " cannot be made (" + systemError() + ")"};
+    // Looked at and closed through one descriptor: what is looked at is what is closed.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        std::string why = " cannot be opened (" + systemError() + ")";
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0) {
+            if (S_ISLNK(status.st_mode))
+                why = " is refused: it is a symbolic link";
+            else if (!S_ISDIR(status.st_mode))
+                why = " is refused: it is not a folder";
+            else if (status.st_uid != geteuid())
+                why = " is refused: " + ownerText(status.st_uid);
+        }
+        return {{}, told + why};
+    }
     struct stat status;
-    if (::lstat(path.c_str(), &status) != 0)
-        return {{}, path + " cannot be made (" + systemError() + ")"};
-    if (S_ISLNK(status.st_mode))
-        return {{}, path + " is refused: it is a symbolic link"};
-    if (!S_ISDIR(status.st_mode))
-        return {{}, path + " is refused: it is not a folder"};
-    if (status.st_uid != geteuid())
-        return {{}, path + " is refused: " + ownerText(status.st_uid)};
-    if ((status.st_mode & 077) == 0)
-        return {path, {}};
-    if (::chmod(path.c_str(), 0700) != 0)
-        return {{}, path + " is refused: other users may use it (mode " + modeText(status.st_mode)
-                        + ") and it cannot be closed to them (" + systemError() + ")"};
-    return {path, path + " was open to other users (mode " + modeText(status.st_mode) + "): closed to them"};
+    std::string refusal;
+    std::string notice = passedOver;
+    if (::fstat(descriptor, &status) != 0) {
+        refusal = " cannot be looked at (" + systemError() + ")";
+    } else if (status.st_uid != geteuid()) {
+        refusal = " is refused: " + ownerText(status.st_uid);
+    } else if (status.st_mode & 077) {
+        if (::fchmod(descriptor, 0700) != 0)
+            refusal = " is refused: other users may use it (mode " + modeText(status.st_mode)
+                      + ") and it cannot be closed to them (" + systemError() + ")";
+        else
+            notice += (notice.empty() ? "" : "; ") + path + " was open to other users (mode "
+                      + modeText(status.st_mode) + "): closed to them";
+    }
+    ::close(descriptor);
+    if (!refusal.empty())
+        return {{}, told + refusal};
+    return {path, notice};
 }
 
 } // namespace
@@ -133,11 +211,13 @@ Place folder()
         refused = "$XDG_RUNTIME_DIR is not set";
     else if (runtime.front() != '/')
         refused = "$XDG_RUNTIME_DIR (" + runtime + ") is refused: it is not an absolute path";
+    else if (runtime.size() > MaxFolderLength)
+        refused = "$XDG_RUNTIME_DIR (" + runtime + ") is refused: its path is " + folderTooLong(runtime.size());
     else if (const std::string why = folderRefusal(runtime, 077); !why.empty())
         refused = "$XDG_RUNTIME_DIR (" + runtime + ") is refused: " + why;
     else
         return {runtime, {}};
-    Place fallback = cacheRuntimeFolder();
+    Place fallback = temporaryRuntimeFolder();
     if (fallback.path.empty())
         return {{}, refused + ", and " + fallback.notice + ": no socket or lock can be kept"};
     std::string notice = refused + ": sockets and locks go to " + fallback.path + " instead";
@@ -149,16 +229,19 @@ Place folder()
 Place socketPath(const std::string& name)
 {
     if (!name.empty() && name.front() == '/') {
-        const std::size_t slash = name.rfind('/');
-        const std::string parent = slash == 0 ? std::string("/") : name.substr(0, slash);
         // A folder named on purpose may be shared for reading, never for writing.
-        if (const std::string why = folderRefusal(parent, 022); !why.empty())
+        if (const std::string why = folderRefusal(parentOf(name), 022); !why.empty())
             return {{}, "the folder of " + name + " is refused: " + why};
+        if (name.size() > MaxPathLength)
+            return {{}, "the socket " + name + " is refused: " + socketTooLong(name.size())};
         return {name, {}};
     }
     Place place = folder();
-    if (!place.path.empty())
-        place.path += '/' + name;
+    if (place.path.empty())
+        return place;
+    place.path += '/' + name;
+    if (place.path.size() > MaxPathLength)
+        return {{}, "the socket " + place.path + " is refused: " + socketTooLong(place.path.size())};
     return place;
 }
 

@@ -6,9 +6,11 @@
 #include <Tesk/Core/Logging/RecordCapture.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QSignalSpy>
@@ -67,6 +69,7 @@ private slots:
     void init();
     void aSecondServerOnTheNameLeavesTheFirstAlone();
     void connectionsThatDeliverNothingMakeWay();
+    void connectionsThatEndUnheardAreToldInALineASecond();
     void aServerThatQtClosedListensAgain();
     void aDeletedSocketFileIsNoticedWithoutATimer();
     void aNameThatCannotBeServedIsLogged_data();
@@ -144,6 +147,42 @@ void ExclusiveServerTest::connectionsThatDeliverNothingMakeWay()
     QTRY_VERIFY(logs.contains("idle test: closed ", 3));
     QVERIFY(logs.count("idle test: closed ", 3) < 4);
     qDeleteAll(clients);
+}
+
+// A flood of connections that end before they say anything (a program looking whether the
+// server is there, or one that means harm) is told in one line a second, not one line each.
+void ExclusiveServerTest::connectionsThatEndUnheardAreToldInALineASecond()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    ExclusiveServer server("flooded test", {3, 60000});
+    QCOMPARE(server.listen(name("s")), ExclusiveServer::Listening);
+    int accepted = 0;
+    connect(&server, &ExclusiveServer::newConnection, this, [&accepted] { ++accepted; });
+    QElapsedTimer flooding;
+    flooding.start();
+    constexpr int Flood = 200;
+    for (int i = 0; i < Flood; ++i) {
+        const int descriptor = connectTo(name("s"));
+        QVERIFY(descriptor >= 0);
+        ::close(descriptor);
+        if (i % 20 == 19)
+            QTRY_COMPARE(accepted, i + 1);
+    }
+    // Each is counted once, when it ends: in one line, or in a line for each second it took.
+    const auto told = [&logs] {
+        int count = 0;
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match =
+                QRegularExpression("^flooded test: (\\d+) connections ended before they delivered a whole message$")
+                    .match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(told(), Flood, 10000);
+    QVERIFY2(logs.count("flooded test") <= 1 + flooding.elapsed() / 1000, qPrintable(logged(logs)));
+    // Nobody was closed by the server: nothing to warn of.
+    QCOMPARE(logs.count("flooded test", 3), 0);
 }
 
 void ExclusiveServerTest::aServerThatQtClosedListensAgain()
@@ -225,8 +264,9 @@ void ExclusiveServerTest::aNameThatCannotBeServedIsLogged_data()
     QTest::addColumn<QString>("logged");
 
     QTest::newRow("no folder for the socket") << "missing/s" << "no socket for ";
-    // A socket path must fit in 108 bytes; a lock file has no such bound.
-    QTest::newRow("name too long") << QString(120, 'n') << "cannot listen on";
+    // A socket path must fit in 108 bytes, with its terminating zero; a lock file has no such
+    // bound. Said as it is, not as Qt's "Name error".
+    QTest::newRow("name too long") << QString(120, 'n') << "no socket for {path}: the socket {path} is refused: its path is too long for a local socket";
 }
 
 void ExclusiveServerTest::aNameThatCannotBeServedIsLogged()
@@ -236,7 +276,7 @@ void ExclusiveServerTest::aNameThatCannotBeServedIsLogged()
     Tesk::Core::Logging::RecordCapture logs;
     ExclusiveServer server("failing test", TestLimits);
     QCOMPARE(server.listen(name(leaf)), ExclusiveServer::Failed);
-    QVERIFY(logs.contains("failing test: " + logged, 4));
+    QVERIFY2(logs.contains("failing test: " + logged.replace("{path}", name(leaf)), 4), qPrintable(::logged(logs)));
 }
 
 void ExclusiveServerTest::filesOfAnotherUserAreNoClaim_data()
@@ -294,28 +334,33 @@ void ExclusiveServerTest::filesOfAnotherUserAreNoClaim()
 
 void ExclusiveServerTest::noFolderToTrustIsToldAndNothingServed()
 {
-    // No runtime folder, and the folder that would stand in for it is another user's.
+    // No runtime folder, and the folder that would stand in for it is another user's: made
+    // first in the temporary folder, as anyone may. Right in /tmp, whatever $TMPDIR the run has,
+    // so that the user's folder would be short enough to be used.
+    QTemporaryDir temporary(QStringLiteral("/tmp/tv-XXXXXX"));
+    QVERIFY(temporary.isValid());
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    const QByteArray temporaryVariable = qgetenv("TMPDIR");
     const auto restore = qScopeGuard([&] {
         qputenv("XDG_RUNTIME_DIR", runtime);
-        qputenv("XDG_CACHE_HOME", cache);
+        temporaryVariable.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temporaryVariable);
     });
     qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_CACHE_HOME", m_Folder->path().toUtf8());
-    QVERIFY(QDir().mkdir(name("telvarion-runtime")));
-    if (::chown(QFile::encodeName(name("telvarion-runtime")).constData(), 65534, 65534) != 0)
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    const QString squatted = temporary.filePath("telvarion-" + QString::number(::geteuid()));
+    QVERIFY(QDir().mkdir(squatted));
+    if (::chown(QFile::encodeName(squatted).constData(), 65534, 65534) != 0)
         QSKIP("files cannot be given to another user here (the tests do not run as root)");
 
     Tesk::Core::Logging::RecordCapture logs;
     ExclusiveServer server("homeless test", TestLimits);
     QCOMPARE(server.listen("s"), ExclusiveServer::Failed);
-    QVERIFY2(logs.contains("homeless test: no socket for s: $XDG_RUNTIME_DIR is not set, and " + name("telvarion-runtime")
+    QVERIFY2(logs.contains("homeless test: no socket for s: $XDG_RUNTIME_DIR is not set, and " + squatted
                                + " is refused: it belongs to user 65534",
                            4),
              qPrintable(logged(logs)));
     QVERIFY(!server.isListening());
-    QVERIFY(QDir(name("telvarion-runtime")).isEmpty());
+    QVERIFY(QDir(squatted).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ExclusiveServerTest)

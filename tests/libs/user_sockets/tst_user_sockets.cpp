@@ -1,6 +1,9 @@
 // Where the user's sockets and locks go, and what of another user's is never trusted: the
-// runtime folder as sessions hand it over (right, missing, open to others, another user's),
-// the folder of the user's own that stands in for it, and the files found there.
+// runtime folder as sessions hand it over (right, missing, open to others, another user's, a
+// link, too deep), the folder of the user's own in the temporary folder that stands in for
+// it, and the files found there. Every test has a temporary folder of its own, short enough
+// for sockets whatever $TMPDIR the run has, and points $TMPDIR there: no run ever meets
+// another's folder in /tmp.
 
 #include <UserSockets/user_sockets.h>
 
@@ -26,15 +29,22 @@ enum class Runtime
     OpenToOthers,
     OtherUsers,
     NotAFolder,
-    Relative
+    Relative,
+    OthersLink,
+    OwnLink,
+    TooDeep,
+    BelowAnOpenFolder,
+    BelowAStickyFolder,
+    ThroughOthersLink
 };
 
 enum class Fallback
 {
     Missing,
-    OpenToOthers,
+    Open,
     OtherUsers,
-    Link
+    Link,
+    NotAFolder
 };
 
 mode_t modeOf(const QString& path)
@@ -63,6 +73,35 @@ Made makeFolder(const QString& path, mode_t mode, bool otherUsers)
     if (!QDir().mkdir(path) || ::chmod(QFile::encodeName(path).constData(), mode) != 0)
         return Made::No;
     return !otherUsers || giveAway(path) ? Made::Yes : Made::NotGivenAway;
+}
+
+// A link to `target`, another user's when `otherUsers`.
+Made makeLink(const QString& target, const QString& path, bool otherUsers)
+{
+    if (!QFile::link(target, path))
+        return Made::No;
+    return !otherUsers || giveAway(path) ? Made::Yes : Made::NotGivenAway;
+}
+
+// A temporary folder right in /tmp: short whatever $TMPDIR the run has, as sockets need.
+class ShortFolder : public QTemporaryDir
+{
+public:
+    ShortFolder() : QTemporaryDir(QStringLiteral("/tmp/tv-XXXXXX")) {}
+};
+
+// Made as asked, or the test skipped where nothing can be given to another user.
+#define MADE(making)                                                                               \
+    do {                                                                                           \
+        const Made made_ = (making);                                                               \
+        if (made_ == Made::NotGivenAway)                                                           \
+            QSKIP(NoOtherUser);                                                                    \
+        QCOMPARE(made_, Made::Yes);                                                                \
+    } while (false)
+
+QString userFolderIn(const QString& temporary)
+{
+    return temporary + "/telvarion-" + QString::number(::geteuid());
 }
 
 // Sets the variables for the test and puts them back after it.
@@ -99,6 +138,9 @@ private slots:
     void theRuntimeFolderOrTheUsersOwn();
     void theFolderThatStandsInIsCheckedAtEachUse_data();
     void theFolderThatStandsInIsCheckedAtEachUse();
+    void theTemporaryFolderIsOneWhoseNamesFit_data();
+    void theTemporaryFolderIsOneWhoseNamesFit();
+    void everySocketFitsWhateverTheHome();
     void filesOfAnotherUserAreForeign_data();
     void filesOfAnotherUserAreForeign();
     void aSocketNamedByItsPathNeedsAFolderNobodyElseWrites_data();
@@ -116,39 +158,75 @@ void UserSocketsTest::theRuntimeFolderOrTheUsersOwn_data()
     QTest::newRow("another user's") << Runtime::OtherUsers << "it belongs to user 65534, not to this user";
     QTest::newRow("a file") << Runtime::NotAFolder << "it is not a folder";
     QTest::newRow("a relative path") << Runtime::Relative << "it is not an absolute path";
+    QTest::newRow("another user's link to the user's folder") << Runtime::OthersLink << "it is a symbolic link";
+    QTest::newRow("the user's link to the user's folder") << Runtime::OwnLink << "it is a symbolic link";
+    QTest::newRow("too deep for a socket's path")
+        << Runtime::TooDeep << QString("its path is too long for the sockets in it (%1 bytes, at most 66)");
+    QTest::newRow("in another user's folder open to all")
+        << Runtime::BelowAnOpenFolder << "the folder {open} on its way is open to other users (mode 0777)";
+    // Its owner may still move what others keep there: only the system's, such as /tmp, is not
+    // a way for others.
+    QTest::newRow("in another user's folder open to all with the sticky bit")
+        << Runtime::BelowAStickyFolder << "the folder {open} on its way is open to other users (mode 1777)";
+    QTest::newRow("through another user's link")
+        << Runtime::ThroughOthersLink << "the link {link} on its way belongs to user 65534";
 }
 
 void UserSocketsTest::theRuntimeFolderOrTheUsersOwn()
 {
     QFETCH(Runtime, runtime);
     QFETCH(QString, refusal);
-    QTemporaryDir folder;
+    ShortFolder folder;
     QVERIFY(folder.isValid());
     Environment environment;
-    environment.set("XDG_CACHE_HOME", folder.filePath("cache").toUtf8());
-    const QString given = folder.filePath("run");
+    environment.set("TMPDIR", folder.path().toUtf8());
+    QString given = folder.filePath("run");
     switch (runtime) {
     case Runtime::Own:
     case Runtime::OpenToOthers:
-    case Runtime::OtherUsers: {
-        const Made made = makeFolder(given, runtime == Runtime::OpenToOthers ? 0755 : 0700, runtime == Runtime::OtherUsers);
-        if (made == Made::NotGivenAway)
-            QSKIP(NoOtherUser);
-        QCOMPARE(made, Made::Yes);
-        environment.set("XDG_RUNTIME_DIR", given.toUtf8());
+    case Runtime::OtherUsers:
+        MADE(makeFolder(given, runtime == Runtime::OpenToOthers ? 0755 : 0700, runtime == Runtime::OtherUsers));
         break;
-    }
     case Runtime::Unset:
         environment.set("XDG_RUNTIME_DIR", QByteArray());
         break;
     case Runtime::NotAFolder:
         QVERIFY(QFile(given).open(QIODevice::WriteOnly));
-        environment.set("XDG_RUNTIME_DIR", given.toUtf8());
         break;
     case Runtime::Relative:
-        environment.set("XDG_RUNTIME_DIR", "run");
+        given = "run";
+        break;
+    case Runtime::OthersLink:
+    case Runtime::OwnLink:
+        // What the link leads to is the user's own and closed: the link could be made to lead
+        // anywhere else.
+        MADE(makeFolder(folder.filePath("real"), 0700, false));
+        MADE(makeLink(folder.filePath("real"), given, runtime == Runtime::OthersLink));
+        break;
+    case Runtime::TooDeep:
+        given = folder.filePath(QString(60, 'd'));
+        MADE(makeFolder(given, 0700, false));
+        refusal = refusal.arg(given.size());
+        break;
+    case Runtime::BelowAnOpenFolder:
+    case Runtime::BelowAStickyFolder: {
+        const QString open = folder.filePath("open");
+        MADE(makeFolder(open, runtime == Runtime::BelowAStickyFolder ? 01777 : 0777, true));
+        given = open + "/run";
+        MADE(makeFolder(given, 0700, false));
+        refusal.replace("{open}", open);
         break;
     }
+    case Runtime::ThroughOthersLink:
+        MADE(makeFolder(folder.filePath("real"), 0755, false));
+        MADE(makeFolder(folder.filePath("real/run"), 0700, false));
+        MADE(makeLink(folder.filePath("real"), folder.filePath("link"), true));
+        given = folder.filePath("link/run");
+        refusal.replace("{link}", folder.filePath("link"));
+        break;
+    }
+    if (runtime != Runtime::Unset)
+        environment.set("XDG_RUNTIME_DIR", given.toUtf8());
 
     const UserSockets::Place place = UserSockets::folder();
     if (refusal.isEmpty()) {
@@ -157,7 +235,7 @@ void UserSocketsTest::theRuntimeFolderOrTheUsersOwn()
         return;
     }
     // The stand-in is the user's own, closed to others, and the log says why and where.
-    const QString ownFolder = folder.filePath("cache/telvarion-runtime");
+    const QString ownFolder = userFolderIn(folder.path());
     QCOMPARE(QString::fromStdString(place.path), ownFolder);
     QCOMPARE(modeOf(ownFolder), mode_t(0700));
     const QString notice = QString::fromStdString(place.notice);
@@ -170,59 +248,161 @@ void UserSocketsTest::theRuntimeFolderOrTheUsersOwn()
 void UserSocketsTest::theFolderThatStandsInIsCheckedAtEachUse_data()
 {
     QTest::addColumn<Fallback>("fallback");
-    QTest::addColumn<bool>("used");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("notice");
 
-    QTest::newRow("missing: made") << Fallback::Missing << true << QString();
-    QTest::newRow("open to others: closed") << Fallback::OpenToOthers << true
-                                            << "was open to other users (mode 0777): closed to them";
-    QTest::newRow("another user's") << Fallback::OtherUsers << false << "it belongs to user 65534";
-    QTest::newRow("a symbolic link") << Fallback::Link << false << "it is a symbolic link";
+    QTest::newRow("missing: made") << Fallback::Missing << 0 << QString();
+    QTest::newRow("closed to others: taken") << Fallback::Open << 0700 << QString();
+    QTest::newRow("open to all: closed") << Fallback::Open << 0777 << "was open to other users (mode 0777): closed to them";
+    QTest::newRow("open to others, not the group: closed")
+        << Fallback::Open << 0707 << "was open to other users (mode 0707): closed to them";
+    QTest::newRow("readable by others, not the group: closed")
+        << Fallback::Open << 0705 << "was open to other users (mode 0705): closed to them";
+    QTest::newRow("open to the group: closed") << Fallback::Open << 0770 << "was open to other users (mode 0770): closed to them";
+    QTest::newRow("another user's") << Fallback::OtherUsers << 0700 << "is refused: it belongs to user 65534";
+    QTest::newRow("a symbolic link") << Fallback::Link << 0 << "is refused: it is a symbolic link";
+    QTest::newRow("a file") << Fallback::NotAFolder << 0 << "is refused: it is not a folder";
 }
 
 void UserSocketsTest::theFolderThatStandsInIsCheckedAtEachUse()
 {
     QFETCH(Fallback, fallback);
-    QFETCH(bool, used);
+    QFETCH(int, mode);
     QFETCH(QString, notice);
-    QTemporaryDir folder;
+    ShortFolder folder;
     QVERIFY(folder.isValid());
     Environment environment;
     environment.set("XDG_RUNTIME_DIR", QByteArray());
-    environment.set("XDG_CACHE_HOME", folder.path().toUtf8());
-    const QString ownFolder = folder.filePath("telvarion-runtime");
+    environment.set("TMPDIR", folder.path().toUtf8());
+    const QString ownFolder = userFolderIn(folder.path());
     switch (fallback) {
     case Fallback::Missing:
         break;
-    case Fallback::OpenToOthers:
+    case Fallback::Open:
     case Fallback::OtherUsers: {
-        const Made made = makeFolder(ownFolder, fallback == Fallback::OpenToOthers ? 0777 : 0700, fallback == Fallback::OtherUsers);
+        const Made made = makeFolder(ownFolder, mode_t(mode), fallback == Fallback::OtherUsers);
         if (made == Made::NotGivenAway)
             QSKIP(NoOtherUser);
         QCOMPARE(made, Made::Yes);
         break;
     }
     case Fallback::Link:
+        // To a folder of the user's that is closed to others: another user in the temporary
+        // folder may make such a link, and change where it leads.
         QVERIFY(QDir().mkdir(folder.filePath("elsewhere")));
+        QVERIFY(QFile::setPermissions(folder.filePath("elsewhere"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QFile::link(folder.filePath("elsewhere"), ownFolder));
+        break;
+    case Fallback::NotAFolder:
+        QVERIFY(QFile(ownFolder).open(QIODevice::WriteOnly));
         break;
     }
 
     const UserSockets::Place place = UserSockets::folder();
     const QString told = QString::fromStdString(place.notice);
     QVERIFY2(told.contains(notice), qPrintable(told));
-    if (!used) {
+    if (notice.startsWith("is refused")) {
         QCOMPARE(QString::fromStdString(place.path), QString());
+        QVERIFY2(told.contains(ownFolder + ' ' + notice), qPrintable(told));
         QVERIFY2(told.endsWith(": no socket or lock can be kept"), qPrintable(told));
         QCOMPARE(QString::fromStdString(UserSockets::socketPath("s").path), QString());
         return;
     }
+    if (notice.isEmpty())
+        QVERIFY2(!told.contains("closed to them"), qPrintable(told));
     QCOMPARE(QString::fromStdString(place.path), ownFolder);
     QCOMPARE(modeOf(ownFolder), mode_t(0700));
     // Opened to others again, it is closed again at the next use.
-    QCOMPARE(::chmod(QFile::encodeName(ownFolder).constData(), 0750), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ownFolder).constData(), 0705), 0);
     QCOMPARE(QString::fromStdString(UserSockets::socketPath("s").path), ownFolder + "/s");
     QCOMPARE(modeOf(ownFolder), mode_t(0700));
+}
+
+void UserSocketsTest::theTemporaryFolderIsOneWhoseNamesFit_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("passedOver");
+
+    QTest::newRow("unset") << QString() << QString();
+    QTest::newRow("the system's") << "/tmp/" << QString();
+    QTest::newRow("the run's own") << "{folder}" << QString();
+    QTest::newRow("relative") << "tmp" << "it is not an absolute path";
+    QTest::newRow("missing") << "{folder}/gone" << "it cannot be reached (No such file or directory)";
+    QTest::newRow("a file") << "{folder}/file" << "it is not a folder";
+    QTest::newRow("as deep as a name may go") << "{folder}/{fits}" << QString();
+    QTest::newRow("one byte deeper") << "{folder}/{fits}x" << "would be too long for the sockets in it (67 bytes, at most 66)";
+    QTest::newRow("another user's folder open to all")
+        << "{folder}/open" << "the folder {folder}/open on its way is open to other users (mode 0777)";
+    QTest::newRow("in another user's folder open to all")
+        << "{folder}/open/mine" << "the folder {folder}/open on its way is open to other users (mode 0777)";
+}
+
+// Only where the user's own folder goes is looked at here: the one in /tmp is left to the
+// programs, never made by a test.
+void UserSocketsTest::theTemporaryFolderIsOneWhoseNamesFit()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, passedOver);
+    ShortFolder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile(folder.filePath("file")).open(QIODevice::WriteOnly));
+    const Made made = makeFolder(folder.filePath("open"), 0777, true);
+    if (made == Made::NotGivenAway)
+        QSKIP(NoOtherUser);
+    QCOMPARE(made, Made::Yes);
+    QVERIFY(QDir().mkdir(folder.filePath("open/mine")));
+    // The longest folder whose own folder for sockets still fits.
+    const int room = int(UserSockets::MaxFolderLength) - folder.path().size() - 1 - userFolderIn("").size();
+    QVERIFY(room > 0);
+    QVERIFY(QDir().mkdir(folder.filePath(QString(room, 'f'))));
+    QVERIFY(QDir().mkdir(folder.filePath(QString(room, 'f') + 'x')));
+    given.replace("{fits}", QString(room, 'f')).replace("{folder}", folder.path());
+    passedOver.replace("{folder}", folder.path());
+    Environment environment;
+    environment.set("TMPDIR", given.isEmpty() ? QByteArray() : given.toUtf8());
+
+    const UserSockets::Place temporary = UserSockets::temporaryFolder();
+    const QString notice = QString::fromStdString(temporary.notice);
+    if (passedOver.isEmpty() && given.startsWith(folder.path())) {
+        QCOMPARE(QString::fromStdString(temporary.path), given);
+        QCOMPARE(notice, QString());
+        QVERIFY(userFolderIn(given).size() + 1 + int(UserSockets::MaxNameLength) <= int(UserSockets::MaxPathLength));
+        return;
+    }
+    QCOMPARE(QString::fromStdString(temporary.path), QString("/tmp"));
+    if (passedOver.isEmpty()) {
+        QCOMPARE(notice, QString());
+        return;
+    }
+    QVERIFY2(notice.startsWith("$TMPDIR (" + given + ") is passed over: "), qPrintable(notice));
+    QVERIFY2(notice.endsWith(passedOver), qPrintable(notice));
+}
+
+// A home, a data home and a cache as deep as a user may have them, and no runtime folder:
+// every socket of the user's is where its path fits.
+void UserSocketsTest::everySocketFitsWhateverTheHome()
+{
+    ShortFolder folder;
+    QVERIFY(folder.isValid());
+    const QString home = folder.filePath(QString(200, 'h'));
+    QVERIFY(QDir().mkpath(home));
+    Environment environment;
+    environment.set("HOME", home.toUtf8());
+    environment.set("XDG_DATA_HOME", QByteArray());
+    environment.set("XDG_CACHE_HOME", QByteArray());
+    environment.set("TELVARION_API_SOCKET", QByteArray());
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", folder.path().toUtf8());
+
+    const UserSockets::Place addins = UserSockets::addinSocketPath();
+    QVERIFY2(!addins.path.empty(), addins.notice.c_str());
+    QCOMPARE(QString::fromStdString(addins.path), userFolderIn(folder.path()) + '/' + QString::fromStdString(UserSockets::addinSocketName()));
+    QVERIFY(addins.path.size() <= UserSockets::MaxPathLength);
+    // The longest name of ours, with the longest user id, in the deepest folder taken.
+    QVERIFY(UserSockets::addinSocketName().size() - std::to_string(::getuid()).size() + 10 <= UserSockets::MaxNameLength);
+    QVERIFY(UserSockets::MaxFolderLength + 1 + UserSockets::MaxNameLength <= UserSockets::MaxPathLength);
+    qInfo("the add-ins' socket with a home of %d bytes: %s (%d bytes)", int(home.size()), addins.path.c_str(),
+          int(addins.path.size()));
 }
 
 void UserSocketsTest::filesOfAnotherUserAreForeign_data()
@@ -260,36 +440,52 @@ void UserSocketsTest::filesOfAnotherUserAreForeign()
 
 void UserSocketsTest::aSocketNamedByItsPathNeedsAFolderNobodyElseWrites_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("otherUsers");
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("readable by others") << 0755 << false << QString();
-    QTest::newRow("writable by the group") << 0775 << false << "other users may use it (mode 0775)";
-    QTest::newRow("shared like /tmp") << 01777 << false << "other users may use it (mode 1777)";
-    QTest::newRow("another user's") << 0700 << true << "it belongs to user 65534";
+    QTest::newRow("readable by others") << "0755" << QString();
+    QTest::newRow("writable by the group") << "0775" << "other users may use it (mode 0775)";
+    QTest::newRow("shared like /tmp") << "1777" << "other users may use it (mode 1777)";
+    QTest::newRow("another user's") << "other" << "it belongs to user 65534, not to this user";
+    QTest::newRow("a link to the user's folder") << "link" << "it is a symbolic link";
+    QTest::newRow("in another user's folder open to all")
+        << "below open" << "the folder {folder}/open on its way is open to other users (mode 0777)";
+    QTest::newRow("longer than a socket's path") << "long" << "its path is too long for a local socket (108 bytes, at most 107)";
 }
 
 void UserSocketsTest::aSocketNamedByItsPathNeedsAFolderNobodyElseWrites()
 {
-    QFETCH(int, mode);
-    QFETCH(bool, otherUsers);
+    QFETCH(QString, layout);
     QFETCH(QString, refusal);
-    QTemporaryDir folder;
+    ShortFolder folder;
     QVERIFY(folder.isValid());
-    const QString given = folder.filePath("sockets");
-    const Made made = makeFolder(given, mode_t(mode), otherUsers);
+    QString given = folder.filePath("sockets");
+    Made made = Made::Yes;
+    if (layout == "other") {
+        made = makeFolder(given, 0700, true);
+    } else if (layout == "link") {
+        QCOMPARE(makeFolder(folder.filePath("real"), 0700, false), Made::Yes);
+        made = makeLink(folder.filePath("real"), given, false);
+    } else if (layout == "below open") {
+        made = makeFolder(folder.filePath("open"), 0777, true);
+        given = folder.filePath("open/sockets");
+        if (made == Made::Yes)
+            made = makeFolder(given, 0700, false);
+    } else {
+        made = makeFolder(given, layout == "long" ? 0700 : mode_t(layout.toInt(nullptr, 8)), false);
+    }
     if (made == Made::NotGivenAway)
         QSKIP(NoOtherUser);
     QCOMPARE(made, Made::Yes);
-    const UserSockets::Place place = UserSockets::socketPath(QFile::encodeName(given + "/api").toStdString());
+    const QString path = given + '/' + (layout == "long" ? QString(107 - given.size(), 'a') : QString("api"));
+    const UserSockets::Place place = UserSockets::socketPath(QFile::encodeName(path).toStdString());
     if (refusal.isEmpty()) {
-        QCOMPARE(QString::fromStdString(place.path), given + "/api");
+        QCOMPARE(QString::fromStdString(place.path), path);
         return;
     }
     QCOMPARE(QString::fromStdString(place.path), QString());
-    QCOMPARE(QString::fromStdString(place.notice), "the folder of " + given + "/api is refused: " + refusal
-                                                       + (otherUsers ? QString(", not to this user (%1)").arg(::geteuid()) : QString()));
+    const QString notice = QString::fromStdString(place.notice);
+    QVERIFY2(notice.contains(" is refused: " + refusal.replace("{folder}", folder.path())), qPrintable(notice));
 }
 
 QTEST_GUILESS_MAIN(UserSocketsTest)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Where this user's local sockets and their lock files live. The client, its add-ins, the
@@ -18,15 +19,31 @@ struct Place
     std::string notice;
 };
 
+// The longest path of a local socket: 108 bytes with its terminating zero.
+constexpr std::size_t MaxPathLength = 107;
+// No socket name of ours is longer ("telvarion-api-<user id>-<hash>" takes 33 bytes).
+constexpr std::size_t MaxNameLength = 40;
+// A folder for sockets is never longer, so that every name of ours fits in it.
+constexpr std::size_t MaxFolderLength = MaxPathLength - 1 - MaxNameLength;
+
 // The folder of the user's sockets and locks, looked at afresh on every call: the user's
-// runtime folder ($XDG_RUNTIME_DIR) when it is this user's own and closed to everyone else
-// (mode 0700), else "telvarion-runtime" in the user's cache folder ($XDG_CACHE_HOME, else
-// ~/.cache), made mode 0700 when it is missing and closed again when it was opened to others.
-// A folder that another user owns, or that is not a folder, is never used.
+// runtime folder ($XDG_RUNTIME_DIR) when it is this user's own, not a link, closed to everyone
+// else (mode 0700) and short enough; else "telvarion-<user id>" in the temporary folder
+// ($TMPDIR when it is short enough and nobody else can change it, else /tmp), made mode 0700
+// when it is missing and closed again when it was opened to others. A folder that another user
+// owns, a link, or one below a folder that others may change (open to them without the sticky
+// bit, or a link of theirs) is never used.
 Place folder();
 
+// The temporary folder that the user's own folder for sockets goes in when the runtime folder
+// cannot be used: $TMPDIR when it is an absolute path to a folder, short enough for every name
+// of ours below the user's folder in it, and nobody else can change it or a folder on its way;
+// else /tmp, with why $TMPDIR was passed over in the notice.
+Place temporaryFolder();
+
 // Where the socket `name` is: `name` itself when it is a path (whose folder must be this
-// user's and writable by nobody else), else `name` in folder().
+// user's, writable by nobody else and below no folder others may change), else `name` in
+// folder(); never a path longer than a local socket takes.
 Place socketPath(const std::string& name);
 
 // The add-ins' socket of this user and data home, as socketPath() takes it:

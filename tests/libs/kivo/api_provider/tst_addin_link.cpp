@@ -36,6 +36,8 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 using Kivo::ApiProvider::ConnectorData;
 using Kivo::ApiProvider::Controller;
 using Kivo::MediaEngine::CallBasePtr;
@@ -923,12 +925,13 @@ void AddinLinkTest::clientAndAddinAgreeOnTheSocket()
     QFETCH(QByteArray, dataHome);
     QFETCH(QByteArray, home);
     QFETCH(bool, runtimeFolder);
-    QTemporaryDir runtime;
-    QTemporaryDir cache;
-    QVERIFY(runtime.isValid() && cache.isValid());
-    const char* const names[] = {"TELVARION_API_SOCKET", "XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
+    // Right in /tmp, whatever $TMPDIR the run has: short enough for sockets.
+    QTemporaryDir runtime(QStringLiteral("/tmp/tv-XXXXXX"));
+    QTemporaryDir temporary(QStringLiteral("/tmp/tv-XXXXXX"));
+    QVERIFY(runtime.isValid() && temporary.isValid());
+    const char* const names[] = {"TELVARION_API_SOCKET", "XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
     const QByteArray wanted[] = {QByteArray(), dataHome, home, runtimeFolder ? runtime.path().toUtf8() : QByteArray(),
-                                 cache.path().toUtf8()};
+                                 temporary.path().toUtf8()};
     QByteArray saved[5];
     for (int i = 0; i < 5; ++i) {
         saved[i] = qgetenv(names[i]);
@@ -943,7 +946,8 @@ void AddinLinkTest::clientAndAddinAgreeOnTheSocket()
     QVERIFY(client.listen(Kivo::ApiProvider::AddinServer::defaultName()));
     const QString addin = QString::fromStdString(TelvarionApi::Wire::socketPath());
     QCOMPARE(addin, client.fullServerName());
-    QCOMPARE(QFileInfo(addin).path(), runtimeFolder ? runtime.path() : cache.filePath("telvarion-runtime"));
+    QCOMPARE(QFileInfo(addin).path(),
+             runtimeFolder ? runtime.path() : temporary.filePath("telvarion-" + QString::number(::geteuid())));
     // Another data home is another client's.
     qputenv("XDG_DATA_HOME", "/elsewhere");
     QVERIFY(QString::fromStdString(TelvarionApi::Wire::socketPath()) != addin);

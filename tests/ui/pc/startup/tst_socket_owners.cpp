@@ -1,7 +1,8 @@
 // The client's three local sockets (the single-instance hand-off, the add-ins' socket, the
 // simulated service's commands) against what others leave where they live: a dead owner's
 // socket and lock, files and folders of another user of the machine, a runtime folder that is
-// missing or open to others. The servers run in processes of their own, as the client does.
+// missing or open to others, a home too deep for a socket's path. The servers run in
+// processes of their own, as the client does.
 
 #include "qt_single_application.h"
 #include "single_instance_frame.h"
@@ -60,6 +61,8 @@ private slots:
     void aStartIsNotHeldByWhatOthersLeft();
     void clientsTrustNoSocketOfAnotherUser_data();
     void clientsTrustNoSocketOfAnotherUser();
+    void everySocketServesWithADeepHomeAndNoRuntimeFolder_data();
+    void everySocketServesWithADeepHomeAndNoRuntimeFolder();
 
 private:
     // A server of `kind` ("single", "addins" or "commands") in a process of its own; its
@@ -77,16 +80,18 @@ private:
 
 void SocketOwnersTest::init()
 {
-    m_Folder.reset(new QTemporaryDir);
+    // Right in /tmp, whatever $TMPDIR the run has: short enough for every socket's path.
+    m_Folder.reset(new QTemporaryDir(QStringLiteral("/tmp/tv-XXXXXX")));
     QVERIFY(m_Folder->isValid());
-    // This test's own runtime folder, and the user's cache where the stand-in for one goes;
-    // the add-ins' socket where a client puts it by default.
-    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TELVARION_API_SOCKET"})
+    // This test's own runtime folder, and its own temporary folder where the stand-in for one
+    // goes, never the user's in /tmp; the add-ins' socket where a client puts it by default.
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "TELVARION_API_SOCKET", "HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         m_Saved.insert(name, qgetenv(name));
     QVERIFY(QDir().mkdir(m_Folder->filePath("run")));
     QVERIFY(QFile::setPermissions(m_Folder->filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkdir(m_Folder->filePath("tmp")));
     qputenv("XDG_RUNTIME_DIR", m_Folder->filePath("run").toUtf8());
-    qputenv("XDG_CACHE_HOME", m_Folder->filePath("cache").toUtf8());
+    qputenv("TMPDIR", m_Folder->filePath("tmp").toUtf8());
     qunsetenv("TELVARION_API_SOCKET");
     // Short: a socket's path has to fit in 108 bytes.
     m_Id = QString("owners-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_Round);
@@ -279,6 +284,35 @@ void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser()
     }
     // The server heard nothing.
     QVERIFY(!server.canReadLine());
+    server.kill();
+    server.waitForFinished(30000);
+}
+
+void SocketOwnersTest::everySocketServesWithADeepHomeAndNoRuntimeFolder_data()
+{
+    addSocketRows("single instance", "add-ins", "simulated service commands");
+}
+
+// A home, and the data and cache folders in it, deeper than any socket's path may be, and no
+// runtime folder: each socket is where its path fits, and serves.
+void SocketOwnersTest::everySocketServesWithADeepHomeAndNoRuntimeFolder()
+{
+    QFETCH(QString, kind);
+    const QString home = m_Folder->filePath(QString(100, 'h') + '/' + QString(100, 'o'));
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QProcess server;
+    const QStringList lines = startServer(server, kind);
+    QVERIFY2(!lines.isEmpty() && lines.last() == "listening", qPrintable(lines.join('\n')));
+    const QString socket = socketOf(kind);
+    QVERIFY2(socket.startsWith(m_Folder->filePath("tmp/telvarion-")), qPrintable(socket));
+    QVERIFY(QFileInfo::exists(socket));
+    expectAnswer(server, kind);
+    qInfo("%s with a home of %d bytes: %s (%d bytes)", qPrintable(kind), int(home.size()), qPrintable(socket),
+          int(QFile::encodeName(socket).size()));
     server.kill();
     server.waitForFinished(30000);
 }
