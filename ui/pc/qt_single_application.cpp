@@ -4,6 +4,7 @@
 #include "single_instance_frame.h"
 
 #include <LocalServer/exclusive_server.h>
+#include <LocalServer/repeated_line.h>
 #include <UserSockets/user_sockets.h>
 
 #include <QCryptographicHash>
@@ -28,7 +29,7 @@ QString userName()
     return name;
 }
 
-bool readMessage(QLocalSocket* socket, QString* message)
+bool readMessage(QLocalSocket* socket, QString* message, LocalServer::RepeatedLine& droppedLine)
 {
     const qint64 wanted = qMin<qint64>(socket->bytesAvailable(), sizeof(quint32) + SingleInstanceFrame::MaxMessageBytes);
     int frameSize = 0;
@@ -37,7 +38,8 @@ bool readMessage(QLocalSocket* socket, QString* message)
     case SingleInstanceFrame::Result::Incomplete:
         return false;
     case SingleInstanceFrame::Result::Refused:
-        LOG_ERROR << "Dropping " << error;
+        if (droppedLine.mayWrite())
+            LOG_ERROR << "Dropping " << error;
         socket->abort();
         return false;
     case SingleInstanceFrame::Result::Message:
@@ -53,6 +55,9 @@ QtSingleApplication::QtSingleApplication(const QString& id, int& argc, char** ar
     : QApplication(argc, argv)
     , m_Id(id)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Single-instance hand-off"), ConnectionLimits, this))
+    , m_DroppedLine(new LocalServer::RepeatedLine(
+          [](int leftOut) { LOG_ERROR << "Dropping " << leftOut << " more single-instance messages within a second"; },
+          this))
 {
     const LocalServer::ExclusiveServer::ListenResult listened = m_Server->listen(serverName(m_Id));
     m_Running = listened == LocalServer::ExclusiveServer::HeldElsewhere;
@@ -116,7 +121,7 @@ void QtSingleApplication::onNewConnection(QLocalSocket* socket)
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket]() {
         QString message;
-        if (!readMessage(socket, &message))
+        if (!readMessage(socket, &message, *m_DroppedLine))
             return;
         socket->disconnectFromServer();
         emit messageReceived(message);

@@ -8,6 +8,7 @@ class QLocalSocket;
 
 namespace LocalServer {
 class ExclusiveServer;
+class RepeatedLine;
 }
 
 // A QApplication of which one instance per user and id runs at a time, however close
@@ -47,6 +48,8 @@ private:
 
     QString m_Id;
     LocalServer::ExclusiveServer* m_Server;
+    // A flood of connections sending what is no message would call for it once each.
+    LocalServer::RepeatedLine* m_DroppedLine;
     bool m_Running = false;
     QStringList m_Report;
     QString m_Refusal;

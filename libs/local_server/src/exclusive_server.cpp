@@ -20,11 +20,13 @@ namespace LocalServer {
 
 namespace {
 
+using Tesk::Core::Logging::LevelDebug;
 using Tesk::Core::Logging::LevelError;
 using Tesk::Core::Logging::LevelInfo;
 using Tesk::Core::Logging::LevelWarning;
 
-// Closed idle connections are summed up in one line per this period.
+// Connections closed or gone before their first message are summed up in one line per this
+// period.
 constexpr int ClosedSummaryMs = 1000;
 
 } // namespace
@@ -175,6 +177,8 @@ void ExclusiveServer::onNewConnection()
         while (!m_Waiting.isEmpty() && m_Waiting.size() >= m_Limits.maxWaiting)
             closeWaiting(m_Waiting.takeFirst().socket);
         m_Waiting.append({socket, QDeadlineTimer(m_Limits.firstMessageMs).deadline()});
+        // Before the receiver's own handling of the end, which then need not tell of it.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { onLeftWaiting(socket); });
         scheduleOverdueCheck();
         emit newConnection(socket);
     }
@@ -192,17 +196,47 @@ void ExclusiveServer::closeWaiting(QLocalSocket* socket)
 {
     if (!socket)
         return;
-    if (m_ClosedWaiting++ == 0)
-        QTimer::singleShot(ClosedSummaryMs, this, &ExclusiveServer::logClosedWaiting);
+    ++m_ClosedWaiting;
+    scheduleSummary();
     socket->abort();
 }
 
-void ExclusiveServer::logClosedWaiting()
+void ExclusiveServer::onLeftWaiting(QLocalSocket* socket)
 {
-    SERVER_LOG(LevelWarning) << m_Purpose << ": closed " << m_ClosedWaiting
-                             << " connections that delivered no whole message in " << m_Limits.firstMessageMs
-                             << " ms or made way for newer ones";
+    for (int i = 0; i < m_Waiting.size(); ++i) {
+        if (m_Waiting.at(i).socket == socket) {
+            m_Waiting.removeAt(i);
+            ++m_LeftWaiting;
+            scheduleSummary();
+            scheduleOverdueCheck();
+            return;
+        }
+    }
+}
+
+void ExclusiveServer::scheduleSummary()
+{
+    if (!m_SummaryDue) {
+        m_SummaryDue = true;
+        QTimer::singleShot(ClosedSummaryMs, this, &ExclusiveServer::logSummary);
+    }
+}
+
+void ExclusiveServer::logSummary()
+{
+    // A connection that goes before it says anything is nothing to warn of: a program may look
+    // that way for whether the server is there.
+    QStringList parts;
+    if (m_ClosedWaiting > 0)
+        parts << QStringLiteral("closed %1 connections that delivered no whole message in %2 ms or made way for newer ones")
+                     .arg(m_ClosedWaiting)
+                     .arg(m_Limits.firstMessageMs);
+    if (m_LeftWaiting > 0)
+        parts << QStringLiteral("%1 connections ended before they delivered a whole message").arg(m_LeftWaiting);
+    SERVER_LOG(m_ClosedWaiting > 0 ? LevelWarning : LevelDebug) << m_Purpose << ": " << parts.join(QStringLiteral("; "));
     m_ClosedWaiting = 0;
+    m_LeftWaiting = 0;
+    m_SummaryDue = false;
 }
 
 void ExclusiveServer::scheduleOverdueCheck()

@@ -7,6 +7,7 @@
 #include <Tesk/Printable.h>
 
 #include <LocalServer/exclusive_server.h>
+#include <LocalServer/repeated_line.h>
 
 #include <UserSockets/user_sockets.h>
 
@@ -31,6 +32,11 @@ constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{AddinServer::Max
 AddinServer::AddinServer(QObject* parent)
     : QObject(parent)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Client API"), ConnectionLimits, this))
+    , m_TurnedAwayLine(new LocalServer::RepeatedLine(
+          [](int leftOut) {
+              KIVO_LOG(LevelWarning) << "Client API: " << leftOut << " more add-ins turned away within a second";
+          },
+          this))
 {
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &AddinServer::onNewConnection);
 }
@@ -92,7 +98,10 @@ void AddinServer::broadcast(AddinEvents::Stream stream, const QByteArray& line)
 void AddinServer::onNewConnection(QLocalSocket* socket)
 {
     if (m_Connections.size() >= MaxConnections) {
-        KIVO_LOG(LevelWarning) << "Client API: an add-in turned away, " << MaxConnections << " already connected";
+        if (m_TurnedAwayLine->mayWrite())
+            KIVO_LOG(LevelWarning) << "Client API: an add-in turned away, " << MaxConnections << " already connected";
+        // Told of as turned away, not again as gone unintroduced.
+        m_Server->confirm(socket);
         socket->disconnectFromServer();
         socket->deleteLater();
         return;
@@ -118,9 +127,12 @@ void AddinServer::onDisconnected(AddinConnection* connection)
 {
     if (!m_Connections.removeOne(connection))
         return;
-    KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(connection->uuid()) << " disconnected";
-    if (connection->isIntroduced())
+    // One that never said hello is counted with the others like it by the server: a flood of
+    // them would push the log out.
+    if (connection->isIntroduced()) {
+        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(connection->uuid()) << " disconnected";
         emit connectorLeft(connection);
+    }
     connection->deleteLater();
 }
 

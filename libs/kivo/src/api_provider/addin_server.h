@@ -10,6 +10,7 @@ class QLocalSocket;
 
 namespace LocalServer {
 class ExclusiveServer;
+class RepeatedLine;
 }
 
 namespace Kivo {
@@ -60,6 +61,8 @@ private:
     void onDisconnected(AddinConnection* connection);
 
     LocalServer::ExclusiveServer* m_Server;
+    // A flood of links once the places are taken would call for it once each.
+    LocalServer::RepeatedLine* m_TurnedAwayLine;
     QList<AddinConnection*> m_Connections;
     AddinEvents::State m_State = AddinEvents::Connecting;
 };

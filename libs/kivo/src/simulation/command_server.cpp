@@ -8,6 +8,7 @@
 #include "../kivo_log.h"
 
 #include <LocalServer/exclusive_server.h>
+#include <LocalServer/repeated_line.h>
 #include <Tesk/Printable.h>
 
 #include <QLocalSocket>
@@ -37,6 +38,17 @@ constexpr qint64 ReadAheadBytes = 4 * CommandSocket::MaxLineLength;
 CommandServer::CommandServer(Service& service, QObject* parent)
     : QObject(parent)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Simulated service commands"), ConnectionLimits, this))
+    , m_TurnedAwayLine(new LocalServer::RepeatedLine(
+          [](int leftOut) {
+              KIVO_LOG(LevelWarning) << "Simulated service: " << leftOut << " more commands turned away within a second";
+          },
+          this))
+    , m_MadeWayLine(new LocalServer::RepeatedLine(
+          [](int leftOut) {
+              KIVO_LOG(LevelInfo) << "Simulated service: " << leftOut
+                                  << " more idle connections made way for new ones within a second";
+          },
+          this))
     , m_Service(service)
     , m_Commands(std::make_unique<Commands>(service))
 {
@@ -75,8 +87,9 @@ QString CommandServer::fullServerName() const
 void CommandServer::onNewConnection(QLocalSocket* socket)
 {
     if (m_Connections.size() >= MaxConnections && !letIdleGo()) {
-        KIVO_LOG(LevelWarning) << "Simulated service: a command turned away, " << MaxConnections
-                               << " connections have commands waiting";
+        if (m_TurnedAwayLine->mayWrite())
+            KIVO_LOG(LevelWarning) << "Simulated service: a command turned away, " << MaxConnections
+                                   << " connections have commands waiting";
         // Nothing of it is read: it may send its command again.
         m_Server->confirm(socket);
         disconnect(socket, nullptr, this, nullptr);
@@ -111,8 +124,9 @@ bool CommandServer::letIdleGo()
     if (idlest < 0)
         return false;
     QLocalSocket* socket = m_Connections.at(idlest).socket;
-    KIVO_LOG(LevelInfo) << "Simulated service: a connection idle for " << now - m_Connections.at(idlest).idleSinceMs
-                        << " ms makes way for a new one";
+    if (m_MadeWayLine->mayWrite())
+        KIVO_LOG(LevelInfo) << "Simulated service: a connection idle for " << now - m_Connections.at(idlest).idleSinceMs
+                            << " ms makes way for a new one";
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     forget(socket);

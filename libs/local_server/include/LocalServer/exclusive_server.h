@@ -20,7 +20,9 @@ namespace LocalServer {
 // timing of the starts. Ownership is a lock file beside the socket file, taken before
 // listening and held until the server has closed, so a socket file is only ever removed
 // by its owner. A connection has a short time to deliver its first whole message and
-// only so many may wait at once; the oldest waiting one gives way to a newcomer. A server
+// only so many may wait at once; the oldest waiting one gives way to a newcomer. Those closed
+// so, and those that end before their first message, are told in one line a second, however
+// many come. A server
 // that Qt closed under it (out of descriptors), or whose socket file went, is logged and
 // listens again: the server watches the socket's folder, so it runs no timer while all is
 // well.
@@ -90,12 +92,14 @@ private:
     void onNewConnection();
     void closeOverdue();
     void closeWaiting(QLocalSocket* socket);
+    void onLeftWaiting(QLocalSocket* socket);
+    void scheduleSummary();
     void scheduleOverdueCheck();
     void checkListening();
     void onFolderChanged();
     // A try failed: the next one is at the retry's time.
     void tryLater();
-    void logClosedWaiting();
+    void logSummary();
 
     const QString m_Purpose;
     const Limits m_Limits;
@@ -108,6 +112,8 @@ private:
     QFileSystemWatcher* m_Watcher = nullptr;
     QStringList m_Report;
     int m_ClosedWaiting = 0;
+    int m_LeftWaiting = 0;
+    bool m_SummaryDue = false;
     bool m_ReportedStop = false;
     bool m_TryFailed = false;
 };

@@ -12,7 +12,9 @@
 
 #include <Tesk/Core/Logging/RecordCapture.h>
 
+#include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -91,6 +93,7 @@ private slots:
     void aSecondClientLeavesTheAddinsToTheFirst();
     void aBurstIsHandledASliceAtATime();
     void aFloodOfJunkCutsTheAddinOffAfterAFewWarnings();
+    void aFloodOfLinksThatNeverSayHelloIsToldInALineASecond();
     void identitiesOfAddinsThatLeftAreForgotten();
     void everyKindOfMessageIsReadAndItsBoundsHeld_data();
     void everyKindOfMessageIsReadAndItsBoundsHeld();
@@ -186,6 +189,48 @@ void AddinRobustnessTest::aFloodOfJunkCutsTheAddinOffAfterAFewWarnings()
     QTRY_COMPARE(addin.state(), QLocalSocket::UnconnectedState);
     QVERIFY(logs.contains("add-in {junk} sent more than 1000 malformed messages, link closed", 3));
     QCOMPARE(logs.count("Client API: a malformed message of an add-in dropped"), AddinConnection::WarningsPerPeriod);
+}
+
+// Links that come and go without a hello, tens of thousands in a few seconds, would push what
+// the log holds out of it with a line each: they are told in one line a second. An add-in
+// that said hello is still told of when it leaves.
+void AddinRobustnessTest::aFloodOfLinksThatNeverSayHelloIsToldInALineASecond()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    AddinServer server;
+    QVERIFY(server.listen(socketPath()));
+    QLocalSocket addin;
+    addin.connectToServer(socketPath());
+    QVERIFY(addin.waitForConnected(5000));
+    addin.write(hello("{known}"));
+    QTRY_VERIFY(logs.contains("Client API: add-in {known} version"));
+
+    QElapsedTimer flooding;
+    flooding.start();
+    constexpr int Flood = 300;
+    for (int i = 0; i < Flood; ++i) {
+        QLocalSocket silent;
+        silent.connectToServer(socketPath());
+        QVERIFY(silent.waitForConnected(5000));
+    }
+    const auto told = [&logs] {
+        int count = 0;
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match =
+                QRegularExpression("^Client API: (\\d+) connections ended before they delivered a whole message$")
+                    .match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(told(), Flood, 10000);
+    QCOMPARE(logs.count(" disconnected"), 0);
+    // However long the flood took on a loaded machine, a line a second at most.
+    const int lines = logs.count(" connections ended before");
+    QVERIFY2(lines <= 1 + flooding.elapsed() / 1000, qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
+
+    addin.disconnectFromServer();
+    QTRY_VERIFY(logs.contains("Client API: add-in {known} disconnected", 1));
 }
 
 void AddinRobustnessTest::identitiesOfAddinsThatLeftAreForgotten()

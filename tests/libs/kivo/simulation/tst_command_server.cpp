@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +42,7 @@ private slots:
     void idleConnectionsMakeWay_data();
     void idleConnectionsMakeWay();
     void aNewcomerHearsThatTheClientIsBusy();
+    void aFloodOfNewcomersIsToldInALineASecond();
     void aReaderThatDoesNotReadIsReadNoFurther();
     void answersShowControlCharactersEscaped_data();
     void answersShowControlCharactersEscaped();
@@ -396,6 +398,42 @@ void TestCommandServer::aNewcomerHearsThatTheClientIsBusy()
     QCOMPARE(exchange(*waiting.front(), QByteArray()), QStringList{"ok: Bob Lindqvist wrote"});
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().at(1).toString(), QString("waiting"));
+}
+
+// Newcomers by the hundred while every place has a command waiting: each is told it is busy,
+// and the log tells of them in a line a second, not a line each.
+void TestCommandServer::aFloodOfNewcomersIsToldInALineASecond()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    // The first command runs long after the test; the others wait behind it.
+    m_Service->setLatency(120000);
+    std::vector<std::unique_ptr<QLocalSocket>> waiting;
+    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
+        waiting.push_back(std::make_unique<QLocalSocket>());
+        waiting.back()->connectToServer(m_Name);
+        QVERIFY(waiting.back()->waitForConnected(5000));
+        waiting.back()->write("chat bob waiting\n");
+    }
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), CommandServer::MaxConnections);
+    QElapsedTimer flooding;
+    flooding.start();
+    constexpr int Flood = 100;
+    for (int i = 0; i < Flood; ++i) {
+        QLocalSocket newcomer;
+        QCOMPARE(exchange(newcomer, QByteArray()), QStringList{QString(CommandSocket::BusyAnswer).trimmed()});
+    }
+    const auto told = [&logs] {
+        int count = logs.count("Simulated service: a command turned away, 8 connections have commands waiting", 3);
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match =
+                QRegularExpression("^Simulated service: (\\d+) more commands turned away within a second$").match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(told(), Flood, 10000);
+    const int lines = logs.count("turned away");
+    QVERIFY2(lines <= 2 + flooding.elapsed() / 1000, qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
 }
 
 void TestCommandServer::aReaderThatDoesNotReadIsReadNoFurther()

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -189,6 +190,29 @@ void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
     // Dropped as it was read: the connection is closed by then, not left to the limit on
     // silent connections.
     QVERIFY(socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(0));
+    QCOMPARE(received.count(), 0);
+
+    // A flood of it is told in a line a second, not a line each.
+    constexpr int Flood = 50;
+    for (int i = 0; i < Flood; ++i) {
+        QLocalSocket junk;
+        junk.connectToServer(socket.serverName());
+        QVERIFY(junk.waitForConnected(5000));
+        junk.write(QByteArray::fromHex("7fffffff"));
+        QVERIFY(junk.waitForBytesWritten(5000));
+        QVERIFY(junk.waitForDisconnected(5000));
+    }
+    const auto leftOut = [&logs] {
+        int count = 0;
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match =
+                QRegularExpression("^Dropping (\\d+) more single-instance messages within a second$").match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE(leftOut() + logs.count("Dropping a single-instance message of 2147483647 bytes", 4), Flood + 1);
+    QVERIFY2(logs.count("Dropping") < 10, qPrintable(QString::number(logs.count("Dropping"))));
     QCOMPARE(received.count(), 0);
 
     expectHandOver("after garbage");

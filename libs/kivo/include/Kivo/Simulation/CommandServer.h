@@ -14,6 +14,7 @@ class QLocalSocket;
 
 namespace LocalServer {
 class ExclusiveServer;
+class RepeatedLine;
 }
 
 namespace Kivo {
@@ -69,6 +70,9 @@ private:
     void forget(QLocalSocket* socket);
 
     LocalServer::ExclusiveServer* m_Server;
+    // A flood of connections would call for these once each.
+    LocalServer::RepeatedLine* m_TurnedAwayLine;
+    LocalServer::RepeatedLine* m_MadeWayLine;
     Service& m_Service;
     std::unique_ptr<Commands> m_Commands;
     struct Connection

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""What a flood of silent links costs the client's log.
+
+Starts the built program with its log on, then for SECONDS connects to one of its sockets and
+closes each link at once, as fast as one process can, and prints how many links that made and
+how many bytes the log grew by (the rotated files with it), once the program has had a second
+more to write what it would of them.
+
+    bench/silent_links.py [--build build] [--seconds 10] [--socket addins|commands|single]
+"""
+import argparse
+import hashlib
+import os
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from startup import copy_program, logged_done, returning_user  # noqa: E402
+
+TIMEOUT = 60.0
+
+
+def log_bytes(data: Path) -> int:
+    return sum(log.stat().st_size for log in (data / "logs").glob("**/*") if log.is_file())
+
+
+def socket_path(kind: str, root: Path) -> str:
+    if kind == "addins":
+        return str(root / "api")
+    if kind == "commands":
+        return str(root / f"telvarion-simulation-{os.getuid()}")
+    user = os.environ.get("USER") or os.environ.get("LOGNAME") or ""
+    return str(root / ("QOMX-" + hashlib.sha1(f"QOMX\n{user}".encode()).hexdigest()[:12]))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--socket", choices=["addins", "commands", "single"], default="addins")
+    options = parser.parse_args()
+    # Short, so that every socket's path fits.
+    with tempfile.TemporaryDirectory(dir="/tmp", prefix="tv-") as folder:
+        root = Path(folder)
+        program = root / "program"
+        copy_program(Path(options.build), program)
+        run = root / "run"
+        run.mkdir(mode=0o700)
+        data, env = returning_user(run, dict(os.environ), "[settings]\nloggingenabled=true\n")
+        env.update(TELVARION_API_SOCKET=str(run / "api"), QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software")
+        process = subprocess.Popen([str(program / "Telvarion")], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            started = time.monotonic()
+            while not logged_done(data):
+                if process.poll() is not None or time.monotonic() - started > TIMEOUT:
+                    sys.exit("the program did not start")
+                time.sleep(0.01)
+            path = socket_path(options.socket, run)
+            time.sleep(1.0)
+            before = log_bytes(data)
+            links = 0
+            deadline = time.monotonic() + options.seconds
+            while time.monotonic() < deadline:
+                link = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                try:
+                    link.connect(path)
+                    links += 1
+                except OSError:
+                    pass
+                link.close()
+            time.sleep(2.0)
+            grown = log_bytes(data) - before
+            print(f"{options.socket}: {links} silent links in {options.seconds:g} s; the log grew by {grown} bytes "
+                  f"({grown / max(links, 1):.1f} bytes a link)")
+        finally:
+            process.send_signal(signal.SIGKILL)
+            process.wait()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QTimer;
+
+namespace LocalServer {
+
+// A log line that each of many connections may call for, as a flood of them does: the first
+// is written at once, and those that follow within a second are left out and counted, the
+// count written in one line at the end of the second. While they go on, one line a second.
+class RepeatedLine : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `writeLeftOut` writes the line for the count of those left out.
+    explicit RepeatedLine(std::function<void(int leftOut)> writeLeftOut, QObject* parent = nullptr);
+    // Whether the line is to be written now; else it is counted.
+    bool mayWrite();
+
+private:
+    void onPeriodEnd();
+
+    std::function<void(int)> m_WriteLeftOut;
+    QTimer* m_Period;
+    int m_LeftOut = 0;
+};
+
+} // namespace LocalServer

@@ -1,0 +1,43 @@
+#include <LocalServer/repeated_line.h>
+
+#include <QTimer>
+
+namespace LocalServer {
+
+namespace {
+
+constexpr int PeriodMs = 1000;
+
+} // namespace
+
+RepeatedLine::RepeatedLine(std::function<void(int leftOut)> writeLeftOut, QObject* parent)
+    : QObject(parent)
+    , m_WriteLeftOut(std::move(writeLeftOut))
+    , m_Period(new QTimer(this))
+{
+    m_Period->setSingleShot(true);
+    m_Period->setInterval(PeriodMs);
+    connect(m_Period, &QTimer::timeout, this, &RepeatedLine::onPeriodEnd);
+}
+
+bool RepeatedLine::mayWrite()
+{
+    if (m_Period->isActive()) {
+        ++m_LeftOut;
+        return false;
+    }
+    m_Period->start();
+    return true;
+}
+
+void RepeatedLine::onPeriodEnd()
+{
+    if (m_LeftOut == 0)
+        return;
+    m_WriteLeftOut(m_LeftOut);
+    m_LeftOut = 0;
+    // Those still coming are counted on.
+    m_Period->start();
+}
+
+} // namespace LocalServer
