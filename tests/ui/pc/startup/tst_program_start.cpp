@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/quick_waits.h"
 
 #include <csignal>
+
+#include <unistd.h>
 
 // The built program in a copy of its program folder, with its own data folder, registry
 // file and socket folder, started as a user would.
@@ -22,6 +25,7 @@ private slots:
     void firstStartMovesUiSettingsAndRegistersScheme();
     void secondStartHandsOverAndEnds();
     void failedStartEndsWithCodeOne();
+    void aStartWithNowhereToListenRunsWithItsWarning();
     void terminationSignalQuitsAsExitDoes_data();
     void terminationSignalQuitsAsExitDoes();
 
@@ -123,6 +127,39 @@ void ProgramStartTest::failedStartEndsWithCodeOne()
     QCOMPARE(start.exitStatus(), QProcess::NormalExit);
     QCOMPARE(start.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()), QString("message: Telvarion: UI setting error\n"));
+}
+
+// The runtime folder is refused and the folder that would stand in for it cannot be used: the
+// hand-off has nowhere to listen. That is no sign of another instance: the program starts, and
+// its log says why later starts will not find it.
+void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
+{
+    QVERIFY(m_Copy->enableLogging());
+    QVERIFY(QFile::setPermissions(m_Copy->path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                               | QFile::ReadOther | QFile::ExeOther));
+    // Right in /tmp, whatever $TMPDIR the run has, so that it is not passed over as too deep.
+    QTemporaryDir temporary(QStringLiteral("/tmp/tv-XXXXXX"));
+    QVERIFY(temporary.isValid());
+    const QString unusable = temporary.filePath("telvarion-" + QString::number(::geteuid()));
+    QVERIFY(QFile(unusable).open(QIODevice::WriteOnly));
+
+    m_First.reset(new QProcess);
+    QProcessEnvironment environment = m_Copy->environment();
+    environment.insert("TMPDIR", temporary.path());
+    m_First->setProcessEnvironment(environment);
+    m_First->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_First->start(m_Copy->program(), QStringList());
+    QVERIFY(m_First->waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete")
+                                 || m_First->state() == QProcess::NotRunning,
+                             60000);
+    QCOMPARE(m_First->state(), QProcess::Running);
+    const QString log = m_Copy->logText();
+    QVERIFY2(log.contains("Single-instance hand-off: no socket for QOMX-"), qPrintable(log.left(4000)));
+    QVERIFY(log.contains("is refused: other users may use it (mode 0705), and " + unusable
+                         + " is refused: it is not a folder: no socket or lock can be kept"));
+    QVERIFY(log.contains("Single-instance hand-off: until it listens, later starts of the program do not find this "
+                         "instance and run beside it"));
 }
 
 void ProgramStartTest::terminationSignalQuitsAsExitDoes_data()
