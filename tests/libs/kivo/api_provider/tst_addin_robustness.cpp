@@ -209,9 +209,10 @@ void AddinRobustnessTest::aFloodOfLinksThatNeverSayHelloIsToldInALineASecond()
     flooding.start();
     constexpr int Flood = 300;
     for (int i = 0; i < Flood; ++i) {
+        // The client is this process: it takes each while the test waits for the link.
         QLocalSocket silent;
         silent.connectToServer(socketPath());
-        QVERIFY(silent.waitForConnected(5000));
+        QTRY_COMPARE(silent.state(), QLocalSocket::ConnectedState);
     }
     const auto told = [&logs] {
         int count = 0;

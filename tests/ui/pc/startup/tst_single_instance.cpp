@@ -195,12 +195,12 @@ void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
     // A flood of it is told in a line a second, not a line each.
     constexpr int Flood = 50;
     for (int i = 0; i < Flood; ++i) {
+        // The instance is this process: it takes each while the test waits for its end.
         QLocalSocket junk;
-        junk.connectToServer(socket.serverName());
-        QVERIFY(junk.waitForConnected(5000));
+        junk.connectToServer(LocalServer::ExclusiveServer::socketPath(QtSingleApplication::serverName(m_Application->id())));
+        QTRY_COMPARE(junk.state(), QLocalSocket::ConnectedState);
         junk.write(QByteArray::fromHex("7fffffff"));
-        QVERIFY(junk.waitForBytesWritten(5000));
-        QVERIFY(junk.waitForDisconnected(5000));
+        QTRY_COMPARE(junk.state(), QLocalSocket::UnconnectedState);
     }
     const auto leftOut = [&logs] {
         int count = 0;
