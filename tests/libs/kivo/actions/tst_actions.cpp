@@ -361,6 +361,7 @@ enum class Chosen
     Nothing,        // an empty selection
     Conversation,   // a chat going on with a listed contact
     Room,           // a room's conversation: nobody's party
+    RoomWindow,     // the room's conversation as its own window offers its actions
     HistoryNobody,  // a history row of a room: a row without a contact
     TogetherNobody, // a typed text and a room's conversation chosen together (Ctrl)
 };
@@ -383,6 +384,7 @@ void ActionsTest::communicationNeedsSomeoneToReach_data()
                    {"nothing chosen", Chosen::Nothing},
                    {"a conversation", Chosen::Conversation},
                    {"a room's conversation", Chosen::Room},
+                   {"a room's window", Chosen::RoomWindow},
                    {"a history row without a contact", Chosen::HistoryNobody},
                    {"nobody to reach among contacts and conversations", Chosen::TogetherNobody}};
     const struct
@@ -399,8 +401,9 @@ void ActionsTest::communicationNeedsSomeoneToReach_data()
     for (const auto& action : actions) {
         for (const auto& source : sources) {
             // A room's chat is ended there ("End Chat"); nothing else in it reaches anybody.
+            const bool room = source.chosen == Chosen::Room || source.chosen == Chosen::RoomWindow;
             const bool offered = source.chosen == Chosen::Reachable || source.chosen == Chosen::Conversation
-                                 || (source.chosen == Chosen::Room && action.id == Action::Chat);
+                                 || (room && action.id == Action::Chat);
             QTest::addRow("%s, %s", action.name, source.name) << action.id << source.chosen << offered;
         }
     }
@@ -432,7 +435,8 @@ void ActionsTest::communicationNeedsSomeoneToReach()
         return typed;
     };
     Kivo::Controllers::CommunicationSession* conversation = nullptr;
-    if (chosen == Chosen::Conversation || chosen == Chosen::Room || chosen == Chosen::TogetherNobody) {
+    if (chosen == Chosen::Conversation || chosen == Chosen::Room || chosen == Chosen::RoomWindow
+        || chosen == Chosen::TogetherNobody) {
         if (chosen == Chosen::Conversation)
             comms->createChat(QStringList{QString::fromLatin1(ConversationFixture::Bob)});
         else
@@ -441,20 +445,22 @@ void ActionsTest::communicationNeedsSomeoneToReach()
         conversation = ConversationFixture::nextSession(created, 1);
         QTRY_VERIFY(conversation->chatActive());
     }
-    std::unique_ptr<Source> source;
+    std::unique_ptr<Source> made;
     switch (chosen) {
     case Chosen::Reachable:
-        source = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{bob});
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{bob});
         break;
     case Chosen::Unreachable:
-        source = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{typedText()});
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{typedText()});
         break;
     case Chosen::Nothing:
-        source = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{});
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{});
+        break;
+    case Chosen::RoomWindow:
         break;
     case Chosen::Conversation:
     case Chosen::Room:
-        source = std::make_unique<Kivo::Actions::ActiveCommsSourceComposite>(QList<QObject*>{conversation});
+        made = std::make_unique<Kivo::Actions::ActiveCommsSourceComposite>(QList<QObject*>{conversation});
         break;
     case Chosen::HistoryNobody: {
         Kivo::Models::TimelineEntry::Data row;
@@ -464,20 +470,21 @@ void ActionsTest::communicationNeedsSomeoneToReach()
         row.title = "Design";
         auto* entry = new Kivo::Models::TimelineEntry(row, &owner);
         QVERIFY(!entry->getContact());
-        source = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{entry});
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{entry});
         break;
     }
     case Chosen::TogetherNobody:
-        source = std::make_unique<Kivo::Actions::MixedSourceComposite>(
+        made = std::make_unique<Kivo::Actions::MixedSourceComposite>(
             nullptr, new Kivo::Actions::ContactSourceComposite({typedText()}, &owner),
             new Kivo::Actions::ActiveCommsSourceComposite({conversation}, &owner));
         break;
     }
+    Source* source = made ? made.get() : conversation;
 
     Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
     std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, false));
     provider->setAcceptedActions({id}, true);
-    provider->setActionSource(source.get());
+    provider->setActionSource(source);
     Action* action = provider->getActionById(id);
     QVERIFY2(action, "the session offers the action");
     QCOMPARE(action->isEnabled(), offered);
