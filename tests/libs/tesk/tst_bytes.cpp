@@ -63,6 +63,17 @@ void TestBytes::caseInsensitiveAsciiCompare_data()
     QTest::newRow("past a zero byte") << QByteArray("a\0B", 3) << QByteArray("a\0c", 3) << false;
     QTest::newRow("non-ASCII stays exact") << QByteArray("\xc3\xa4") << QByteArray("\xc3\x84") << false;
     QTest::newRow("letters vs neighbours") << QByteArray("@[") << QByteArray("`{") << false;
+    QTest::newRow("the last letter") << QByteArray("Z") << QByteArray("z") << true;
+    QTest::newRow("the first letter") << QByteArray("A") << QByteArray("a") << true;
+    QTest::newRow("every letter") << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ") << QByteArray("abcdefghijklmnopqrstuvwxyz")
+                                  << true;
+    QTest::newRow("every letter, cases mixed") << QByteArray("aBcDeFgHiJkLmNoPqRsTuVwXyZ")
+                                               << QByteArray("AbCdEfGhIjKlMnOpQrStUvWxYz") << true;
+    // The bytes just before and after each run of letters are no letters of any case.
+    QTest::newRow("before A and before a") << QByteArray("@") << QByteArray("`") << false;
+    QTest::newRow("after Z and after z") << QByteArray("[") << QByteArray("{") << false;
+    QTest::newRow("before a and A") << QByteArray("`") << QByteArray("A") << false;
+    QTest::newRow("after z and Z") << QByteArray("{") << QByteArray("Z") << false;
     QTest::newRow("both empty") << QByteArray() << QByteArray("") << true;
 }
 

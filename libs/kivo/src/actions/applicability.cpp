@@ -48,16 +48,45 @@ QString reachableAddress(const IContact& contact)
 
 namespace {
 
-// Sources that name people to reach rather than conversations going on: the conversations'
-// own actions (hanging up, ending a chat) need no address.
+// The one conversation the source stands for (a communications window's, or one chosen in the
+// list of conversations going on), or null.
+CommunicationSession* conversationOf(Source* source)
+{
+    if (auto* chosen = qobject_cast<ActiveCommsSourceComposite*>(source)) {
+        const QList<QObject*> sessions = chosen->sources();
+        return sessions.size() == 1 ? qobject_cast<CommunicationSession*>(sessions.first()) : nullptr;
+    }
+    return source ? qobject_cast<CommunicationSession*>(source->sourceObject()) : nullptr;
+}
+
+// Whether what the action starts already goes on in the conversation: then the action ends it
+// or adds to it there ("Hang Up", "End Chat", "Add Video"), which needs nobody's address.
+bool goesOnIn(int id, const CommunicationSession& conversation)
+{
+    switch (id) {
+    case Action::Chat:
+        return conversation.chatActive();
+    case Action::Call:
+    case Action::CallFromPhone:
+    case Action::VideoCall:
+        return conversation.callActive();
+    case Action::ShareDesktop:
+        return conversation.webCollabActive();
+    default:
+        return false;
+    }
+}
+
+// Sources that stand for people or for their conversations, rather than for the application.
 bool namesPeople(Source* source)
 {
-    return qobject_cast<ContactSourceComposite*>(source) || (source && qobject_cast<IContact*>(source->sourceObject()));
+    return qobject_cast<SourceComposite*>(source) || conversationOf(source)
+           || (source && qobject_cast<IContact*>(source->sourceObject()));
 }
 
 // Someone the communication can go to: a selection of people none of whom has an address
-// (nothing chosen, or a typed text that is no number) reaches nobody, and starting a call
-// there would ask to hold the call going on for nothing.
+// (nothing chosen, a typed text that is no number, a room's conversation or history row)
+// reaches nobody, and starting a call there would ask to hold the call going on for nothing.
 bool reachesSomeone(Source* source, const QList<IContact*>& contacts)
 {
     return !namesPeople(source) || std::any_of(contacts.cbegin(), contacts.cend(), [](const IContact* contact) {
@@ -117,8 +146,10 @@ bool appliesTo(int id, Source* source, const Controllers::CommsSessionController
     case Action::Call:
     case Action::CallFromPhone:
     case Action::VideoCall:
-    case Action::ShareDesktop:
-        return reachesSomeone(source, contacts);
+    case Action::ShareDesktop: {
+        const CommunicationSession* conversation = conversationOf(source);
+        return (conversation && goesOnIn(id, *conversation)) || reachesSomeone(source, contacts);
+    }
     case Action::EndAllCalls:
         return !callsOf(comms).isEmpty();
     case Action::EndAllChats: {

@@ -38,12 +38,12 @@ void CommsSessionController::handleSessionAction(CommunicationSession* session, 
             placeCall({address}, false, id == Actions::Action::CallFromPhone);
         break;
     case Actions::Action::VideoCall:
-        if (!session->callActive())
-            placeCall({address}, true, false);
-        else if (call->isVideoCall())
+        if (session->callActive() && call->isVideoCall())
             call->removeVideo();
-        else
+        else if (session->callActive())
             call->addVideo();
+        else if (!address.isEmpty())
+            placeCall({address}, true, false);
         break;
     case Actions::Action::ShareDesktop:
         if (session->webCollabActive())
@@ -170,6 +170,11 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
             target = Actions::reachableAddress(*contact);
         if (!target.isEmpty())
             addresses.append(target);
+    }
+    // Nobody to reach: a call would still ask whether to hold the one going on.
+    if (addresses.isEmpty()) {
+        KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "Communication action " << id << " reaches nobody: nothing started";
+        return;
     }
     switch (id) {
     case Actions::Action::Call:

@@ -7,6 +7,8 @@
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/MediaEngine/CallControllerBase.h>
+#include <Kivo/Models/TimelineEntry.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Vyx/SupplementaryServicesController.h>
 
@@ -86,6 +88,8 @@ private slots:
     void chosenConversationTakesItsOwnActions_data();
     void chosenConversationTakesItsOwnActions();
     void callChoicesAreTheNumbersAContactHas();
+    void communicationNeedsSomeoneToReach_data();
+    void communicationNeedsSomeoneToReach();
 };
 
 void ActionsTest::acceptedActionsAndSourceActions_data()
@@ -345,6 +349,167 @@ void ActionsTest::callChoicesAreTheNumbersAContactHas()
     QVERIFY(call);
     QCOMPARE(call->getSubActions(),
              QList<int>({Kivo::Contacts::Properties::WorkNumber, Kivo::Contacts::Properties::MobileNumber}));
+}
+
+namespace {
+
+// What the actions are offered for, as the main window's lists and windows hand it over.
+enum class Chosen
+{
+    Reachable,      // a listed contact with an address
+    Unreachable,    // a typed text that names no number: a contact with nothing to reach
+    Nothing,        // an empty selection
+    Conversation,   // a chat going on with a listed contact
+    Room,           // a room's conversation: nobody's party
+    RoomWindow,     // the room's conversation as its own window offers its actions
+    HistoryNobody,  // a history row of a room: a row without a contact
+    TogetherNobody, // a typed text and a room's conversation chosen together (Ctrl)
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Chosen)
+
+void ActionsTest::communicationNeedsSomeoneToReach_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<Chosen>("chosen");
+    QTest::addColumn<bool>("offered");
+    const struct
+    {
+        const char* name;
+        Chosen chosen;
+    } sources[] = {{"reachable", Chosen::Reachable},
+                   {"unreachable", Chosen::Unreachable},
+                   {"nothing chosen", Chosen::Nothing},
+                   {"a conversation", Chosen::Conversation},
+                   {"a room's conversation", Chosen::Room},
+                   {"a room's window", Chosen::RoomWindow},
+                   {"a history row without a contact", Chosen::HistoryNobody},
+                   {"nobody to reach among contacts and conversations", Chosen::TogetherNobody}};
+    const struct
+    {
+        const char* name;
+        int id;
+    } actions[] = {{"chat", Action::Chat},
+                   {"call", Action::Call},
+                   {"call from phone", Action::CallFromPhone},
+                   {"video call", Action::VideoCall},
+                   {"share desktop", Action::ShareDesktop},
+                   {"conference", Action::Conference},
+                   {"transfer", Action::Transfer}};
+    for (const auto& action : actions) {
+        for (const auto& source : sources) {
+            // A room's chat is ended there ("End Chat"); nothing else in it reaches anybody.
+            const bool room = source.chosen == Chosen::Room || source.chosen == Chosen::RoomWindow;
+            const bool offered = source.chosen == Chosen::Reachable || source.chosen == Chosen::Conversation
+                                 || (room && action.id == Action::Chat);
+            QTest::addRow("%s, %s", action.name, source.name) << action.id << source.chosen << offered;
+        }
+    }
+}
+
+// With a call to Dev going on (so that there is something to conference into and to transfer),
+// each communication is offered only where it reaches somebody, and a gesture on one that is not
+// offered starts nothing.
+void ActionsTest::communicationNeedsSomeoneToReach()
+{
+    QFETCH(int, id);
+    QFETCH(Chosen, chosen);
+    QFETCH(bool, offered);
+    ConversationFixture::SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    comms->createCall({QString::fromLatin1(ConversationFixture::Dev)}, false);
+    QTRY_COMPARE(created.count(), 1);
+    const QPointer<Kivo::Controllers::CommunicationSession> call = ConversationFixture::nextSession(created);
+    QTRY_VERIFY(call && call->callActive() && call->getCall()->getCallState() == 3);
+    Kivo::Contacts::IContact* bob = nullptr;
+    QTRY_VERIFY((bob = signedIn.contacts()->findByAddress(ConversationFixture::Bob)));
+
+    QObject owner;
+    const auto typedText = [&signedIn, &owner] {
+        Kivo::Contacts::IContact* typed = signedIn.contacts()->createTemporaryContact(&owner);
+        typed->setProperty(Kivo::Contacts::Properties::WorkNumber, QString());
+        return typed;
+    };
+    Kivo::Controllers::CommunicationSession* conversation = nullptr;
+    if (chosen == Chosen::Conversation || chosen == Chosen::Room || chosen == Chosen::RoomWindow
+        || chosen == Chosen::TogetherNobody) {
+        if (chosen == Chosen::Conversation)
+            comms->createChat(QStringList{QString::fromLatin1(ConversationFixture::Bob)});
+        else
+            comms->createGroupChat(ConversationFixture::Design);
+        QTRY_COMPARE(created.count(), 2);
+        conversation = ConversationFixture::nextSession(created, 1);
+        QTRY_VERIFY(conversation->chatActive());
+    }
+    std::unique_ptr<Source> made;
+    switch (chosen) {
+    case Chosen::Reachable:
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{bob});
+        break;
+    case Chosen::Unreachable:
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{typedText()});
+        break;
+    case Chosen::Nothing:
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{});
+        break;
+    case Chosen::RoomWindow:
+        break;
+    case Chosen::Conversation:
+    case Chosen::Room:
+        made = std::make_unique<Kivo::Actions::ActiveCommsSourceComposite>(QList<QObject*>{conversation});
+        break;
+    case Chosen::HistoryNobody: {
+        Kivo::Models::TimelineEntry::Data row;
+        row.type = Kivo::Models::TimelineEntry::ChatEntry;
+        row.subType = Kivo::Models::TimelineEntry::GroupChat;
+        row.remote = ConversationFixture::Design;
+        row.title = "Design";
+        auto* entry = new Kivo::Models::TimelineEntry(row, &owner);
+        QVERIFY(!entry->getContact());
+        made = std::make_unique<Kivo::Actions::ContactSourceComposite>(QList<QObject*>{entry});
+        break;
+    }
+    case Chosen::TogetherNobody:
+        made = std::make_unique<Kivo::Actions::MixedSourceComposite>(
+            nullptr, new Kivo::Actions::ContactSourceComposite({typedText()}, &owner),
+            new Kivo::Actions::ActiveCommsSourceComposite({conversation}, &owner));
+        break;
+    }
+    Source* source = made ? made.get() : conversation;
+
+    Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
+    std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, false));
+    provider->setAcceptedActions({id}, true);
+    provider->setActionSource(source);
+    Action* action = provider->getActionById(id);
+    QVERIFY2(action, "the session offers the action");
+    QCOMPARE(action->isEnabled(), offered);
+    if (offered)
+        return;
+    QList<Triggered> log;
+    recordTriggers(*provider, log);
+    QSignalSpy placed(&ConversationFixture::service(), &Kivo::Simulation::Service::outgoingCall);
+    int asked = 0;
+    connect(signedIn.session()->callController(), &Kivo::MediaEngine::CallControllerBase::confirmCall,
+            [&asked](const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool& ok) {
+                ++asked;
+                ok = true;
+            });
+    const int conversations = int(created.count());
+    QVERIFY(provider->triggerAction(id));
+    QVERIFY(log.isEmpty());
+    // Handed to the engine all the same (by a menu that does not ask first), it starts nothing
+    // and asks nothing: no question whether to hold Dev's call for a call to nobody.
+    ActionData data(id);
+    comms->actionTriggered(data, *source);
+    QCOMPARE(asked, 0);
+    QCOMPARE(created.count(), conversations);
+    QCOMPARE(placed.count(), 0);
+    QVERIFY(call && call->callActive());
 }
 
 QTEST_MAIN(ActionsTest)

@@ -27,6 +27,8 @@ private slots:
     void malformedYieldsNull_data();
     void malformedYieldsNull();
     void deepNestingDoesNotExhaustStack();
+    void onlyNestingCountsTowardsTheDepth_data();
+    void onlyNestingCountsTowardsTheDepth();
 };
 
 void TestXmlParser::walksTree()
@@ -136,6 +138,50 @@ void TestXmlParser::deepNestingDoesNotExhaustStack()
     RecordCapture capture;
     QVERIFY(Parser::parse(Bytes(nested(1000000))).isNull());
     QVERIFY(capture.contains(QStringLiteral("XML document refused: elements are nested deeper than 64"), 4));
+}
+
+void TestXmlParser::onlyNestingCountsTowardsTheDepth_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("elements"); // 0: refused
+    const int bound = Tesk::Xml::Limits().maxDepth;
+    const auto nested = [](int depth, const QByteArray& inside = QByteArray()) {
+        return QByteArray("<n>").repeated(depth) + inside + QByteArray("</n>").repeated(depth);
+    };
+    // A ring-signal list or a configuration may hold many entries side by side.
+    QTest::newRow("empty elements side by side")
+        << "<list>" + QByteArray("<a/>").repeated(bound + 1) + "</list>" << bound + 2;
+    QTest::newRow("empty elements with attributes")
+        << "<list>" + QByteArray("<sound id=\"1\" file='a/b.wav' />").repeated(300) + "</list>" << 301;
+    QTest::newRow("closed elements side by side")
+        << "<list>" + QByteArray("<a></a>").repeated(bound + 1) + "</list>" << bound + 2;
+    QTest::newRow("empty elements at the deepest level")
+        << nested(bound - 1, QByteArray("<a/>").repeated(bound + 1)) << 2 * bound;
+    QTest::newRow("nested one level past the bound") << nested(bound + 1) << 0;
+    QTest::newRow("nested past the bound after empty elements")
+        << nested(1, QByteArray("<a/>").repeated(bound + 1) + nested(bound)) << 0;
+}
+
+void TestXmlParser::onlyNestingCountsTowardsTheDepth()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, elements);
+    RecordCapture capture;
+    const Element root = Parser::parse(Bytes(document));
+    if (elements == 0) {
+        QVERIFY(root.isNull());
+        QVERIFY(capture.contains(QStringLiteral("XML document refused: elements are nested deeper than 64"), 4));
+        return;
+    }
+    int count = 0;
+    QList<Element> pending{root};
+    while (!pending.isEmpty()) {
+        const Element element = pending.takeLast();
+        ++count;
+        for (const Element& child : element.Children())
+            pending.append(child);
+    }
+    QCOMPARE(count, elements);
 }
 
 QTEST_GUILESS_MAIN(TestXmlParser)

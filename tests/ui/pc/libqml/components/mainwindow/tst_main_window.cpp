@@ -144,6 +144,8 @@ private slots:
     void enteringHistoryKeepsTheMissedCalls();
     void historyMenuMarksWhatItNames();
     void showOfflineContactsFromTheContactsMenu();
+    void optionsMenuOffersParkedCallsWhereTheServiceDoes_data();
+    void optionsMenuOffersParkedCallsWhereTheServiceDoes();
     void myRoomMenuCopiesAndResetsTheGuestLink();
     void callSettingsButtonOpensTheServicesPage();
     void addGroupTakesNoNameWhileOffline();
@@ -985,6 +987,81 @@ void MainWindowTest::showOfflineContactsFromTheContactsMenu()
     QCOMPARE(Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::ContactListShowOfflineContacts).toBool(),
              true);
     QVERIFY(entry->isChecked());
+}
+
+using ConfigItems = QHash<int, QVariant>;
+Q_DECLARE_METATYPE(ConfigItems)
+
+void MainWindowTest::optionsMenuOffersParkedCallsWhereTheServiceDoes_data()
+{
+    QTest::addColumn<ConfigItems>("items");
+    QTest::addColumn<QStringList>("parked");
+    QTest::addColumn<QStringList>("retrieval");
+    // Items 79 and 80 offer pulling and parked calls; 388 retrieves them on the desk phone too.
+    QTest::newRow("pulled, and retrieved here or on the phone")
+        << ConfigItems() << QStringList({"Pull Call", "Retrieve Parked Call"})
+        << QStringList({"With " + QCoreApplication::applicationName(), "With Phone"});
+    QTest::newRow("retrieved here only")
+        << ConfigItems({{388, false}}) << QStringList({"Pull Call", "Retrieve Parked Call"}) << QStringList();
+    QTest::newRow("neither pulled nor parked") << ConfigItems({{79, false}, {80, false}}) << QStringList()
+                                               << QStringList();
+}
+
+// The Options button's menu begins with pulling and retrieving calls when the service offers
+// them, the two ways of retrieving in a menu of their own; without them it begins with the sorting.
+void MainWindowTest::optionsMenuOffersParkedCallsWhereTheServiceDoes()
+{
+    QFETCH(ConfigItems, items);
+    QFETCH(QStringList, parked);
+    QFETCH(QStringList, retrieval);
+    std::unique_ptr<ConfigPatch> patch;
+    if (!items.isEmpty()) {
+        // What the service offers is taken at sign-in.
+        if (m_App.session()) {
+            main()->signOut();
+            QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+        }
+        patch = std::make_unique<ConfigPatch>(m_App.client()->getConfigContainer()->currentConfig(), items);
+    }
+    const auto closeAndSignOut = qScopeGuard([this, &patch] {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (patch && m_App.mainWindow()) {
+            m_App.mainWindow()->signOut();
+            if (!QTest::qWaitFor([this] { return !m_App.session() && !m_App.mainWindow(); }))
+                qWarning() << "Still signed in with the service's offer changed";
+        }
+    });
+    const auto entriesOf = [](const QMenu* menu) {
+        QStringList entries;
+        for (const QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+        }
+        return entries;
+    };
+    main();
+    QVERIFY(click("optionsButton"));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    const QStringList entries = entriesOf(menu);
+    QVERIFY2(entries.contains("Sort Contacts"), qPrintable(entries.join(" | ")));
+    QCOMPARE(entries.mid(0, entries.indexOf("Sort Contacts")), parked);
+
+    QAction* retrieve = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible() && action->text() == "Retrieve Parked Call")
+            retrieve = action;
+    }
+    if (retrieval.isEmpty()) {
+        QVERIFY(!retrieve || !retrieve->menu());
+        return;
+    }
+    // A click on the entry opens its menu.
+    QVERIFY(retrieve && retrieve->menu());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(retrieve).center());
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(retrieve->menu()));
+    QCOMPARE(entriesOf(retrieve->menu()), retrieval);
 }
 
 void MainWindowTest::myRoomMenuCopiesAndResetsTheGuestLink()
