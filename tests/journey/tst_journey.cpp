@@ -590,6 +590,7 @@ private slots:
     void letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack();
     void typesNoNumberOnTheDialPadDuringACallAndIsOfferedNoCall();
     void aRequestLeftUnansweredAsksAgainAtTheNextSignIn();
+    void aRequestArrivingAsTheSessionOpensIsListedOnceBesideTheWaitingOnes();
     void readsAMessageHeldWhileTheChatWasDownInItsPlace();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
@@ -4589,6 +4590,58 @@ void JourneyTest::aRequestLeftUnansweredAsksAgainAtTheNextSignIn()
     QVERIFY(User::click(requests, "declineButton0"));
     QTRY_VERIFY(!requests->isVisible());
     QVERIFY(!m_App.session()->contactsManager()->findByAddress("noor@elsewhere.example"));
+}
+
+// The user leaves Ilse's request unanswered and signs out. At the next sign-in Tomas asks
+// while the session's windows are being made, before the service hands over the requests
+// that waited: the window lists Tomas once and Ilse too, and the user declines both.
+void JourneyTest::aRequestArrivingAsTheSessionOpensIsListedOnceBesideTheWaitingOnes()
+{
+    QPointer<QML::PresenceRequestDialog> requests = m_App.presenceRequestDialog();
+    QVERIFY(requests);
+    const QString waiting = QStringLiteral("ilse@elsewhere.example");
+    const QString arriving = QStringLiteral("tomas@elsewhere.example");
+    QVERIFY(simulate("ask " + waiting + " Ilse Brandt").startsWith("ok: "));
+    QTRY_VERIFY(requests->isVisible() && User::item(requests, "declineButton0"));
+    QVERIFY(User::closeFromFrame(requests));
+    QTRY_VERIFY(!requests->isVisible());
+
+    // Tomas's request reaches the contact list as soon as it is there, while the session is
+    // being opened, ahead of the ones that waited.
+    bool held = false;
+    QMetaObject::Connection asking = connect(
+        m_App.client(), &Kivo::Client::sessionOpened, this, [&](Kivo::Sessions::SessionManagerBase& session) {
+            disconnect(asking);
+            Kivo::Contacts::Contacts* contacts = session.contactsManager().data();
+            held = contacts && Kivo::Simulation::Control(service()).injectPresenceRequest(arriving, "Tomas Weber")
+                   && QTest::qWaitFor([contacts, &arriving] {
+                          const QList<Kivo::Contacts::IContact*> all = contacts->presenceRequests();
+                          return std::any_of(all.cbegin(), all.cend(), [&arriving](const Kivo::Contacts::IContact* request) {
+                              return request->getProperty(Kivo::Contacts::Properties::Jid).toString() == arriving;
+                          });
+                      });
+        });
+    QVERIFY(signOutAndInAgain());
+    disconnect(asking);
+    QVERIFY(held);
+
+    QTRY_VERIFY((requests = m_App.presenceRequestDialog()));
+    QTRY_VERIFY_WITH_TIMEOUT(requests->isVisible() && User::item(requests, "declineButton1"), 15000);
+    const auto listed = [&requests] {
+        QStringList addresses;
+        for (int row = 0; const QQuickItem* request = User::item(requests, QString("request%1").arg(row)); ++row)
+            addresses << request->property("address").toString();
+        return addresses;
+    };
+    QCOMPARE(listed(), QStringList({arriving, waiting}));
+    QCOMPARE(requests->model()->rowCount(), 2);
+
+    QVERIFY(User::activate(requests));
+    QVERIFY(User::click(requests, "declineButton0"));
+    QTRY_COMPARE(listed(), QStringList({waiting}));
+    QVERIFY(User::click(requests, "declineButton0"));
+    QTRY_VERIFY(!requests->isVisible());
+    QTRY_VERIFY(service().presenceRequests().isEmpty());
 }
 
 // Bob writes while the chat service is out of reach and the user answers meanwhile. Once the

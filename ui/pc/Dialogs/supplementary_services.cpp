@@ -229,9 +229,8 @@ void SupplementaryServices::fetchFailed(Kivo::Vyx::VyxComponent::Error error, QS
 
 void SupplementaryServices::reportError()
 {
-    // The heading goes on a line of its own, with the failure's text below it.
-    const QString text = tr("Supplementary services fetch failed:") + QLatin1Char('\n')
-        + (m_ErrorText.isEmpty() ? QString() : m_ErrorText + QStringLiteral("\n\n"));
+    const QString text = tr("Supplementary services fetch failed:")
+        + (m_ErrorText.isEmpty() ? QStringLiteral("\n") : m_ErrorText + QStringLiteral("\n\n"));
     MessageWindow::showWarning(tr("Vyx Communication Failure"), text, false);
     m_ErrorText.clear();
 }

@@ -118,7 +118,6 @@ void ExternalServiceVerification::update()
 void ExternalServiceVerification::accepted()
 {
     LOG_INFO << "Entering function";
-    delete m_WaitingWindow.data();
     m_WaitingWindow = Dialogs::MessageWindow::showQuestion(
         tr("Waiting..."), tr("After your address has been updated you will be able to proceed."), false,
         QDialogButtonBox::Cancel, false, true);

@@ -147,8 +147,6 @@ signals:
 
 public slots:
     QVariant evaluateJavaScript(const QString& script);
-    void refresh();
-    QDeclarativeWebView2* createWindow(QWebPage::WebWindowType type);
 
 private slots:
     void doLoadStarted();
@@ -159,12 +157,24 @@ private slots:
     void pageUrlChanged();
     void initialLayout();
     void updateDeclarativeWebViewSize();
+
+protected slots:
+    void geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+public slots:
+    QDeclarativeWebView2* createWindow(QWebPage::WebWindowType type);
+
+private slots:
     void onFinished(QNetworkReply* reply);
+
+public slots:
+    void refresh();
+
+private slots:
     void onPressHeld();
 
 protected:
     void componentComplete() override;
-    void geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -546,15 +546,22 @@ void ExternalServiceVerificationTest::updateWhileWaitingDropsTheOpenRequest()
     startAndAnswerYes(verification, http.url("/session"));
     QTRY_COMPARE(statusStreams.size(), 1);
     QTRY_COMPARE(verification.state(), Utils::ExternalServiceVerification::WaitingStatus);
+    const QPointer<Dialogs::MessageWindow> firstWait = verification.waitingWindow();
+    QVERIFY(firstWait);
 
     verification.update();
     // The first status stream is given up, not left open beside the new one.
     QTRY_VERIFY(!statusStreams.first() || statusStreams.first()->state() != QAbstractSocket::ConnectedState);
     QTRY_COMPARE(statusStreams.size(), 2);
     QTRY_COMPARE(verification.state(), Utils::ExternalServiceVerification::WaitingStatus);
+    // A new waiting window; the one shown before stays until the verdict.
+    QVERIFY(firstWait && verification.waitingWindow() && verification.waitingWindow() != firstWait);
+    const QPointer<Dialogs::MessageWindow> secondWait = verification.waitingWindow();
     HttpServer::streamChunk(statusStreams.last(), R"({"statusCode": 0})");
     // Through a real socket: a loaded machine takes its time.
     QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 30000);
+    // The verdict leaves no waiting window behind, the earlier one included.
+    QTRY_VERIFY(!firstWait && !secondWait);
 }
 
 void ExternalServiceVerificationTest::unreadableSessionReplyFails()

@@ -29,11 +29,6 @@ public:
     Q_INVOKABLE QString formatHistoryEntryDurationinMsecs(qlonglong milliseconds) const;
     Q_INVOKABLE QString getHistoryEntrySubTypeString(int subType) const;
     Q_INVOKABLE QString stripWhiteSpaceChars(const QString& text) const;
-    // A name others chose set apart from the scene's own words, without directional controls.
-    Q_INVOKABLE QString isolated(const QString& text) const;
-    // Text others wrote (a message, a note, a subject, a location) set apart in the same way,
-    // its own controls kept within it.
-    Q_INVOKABLE QString isolatedText(const QString& text) const;
     Q_INVOKABLE QString getPresenceIcon(int presence, bool large, bool own) const;
     Q_INVOKABLE QString getPresenceIcon(int presence, bool large) const;
     Q_INVOKABLE QString getTooltip(int actionId, QObject* provider) const;
@@ -45,6 +40,11 @@ public:
     Q_INVOKABLE QString getTimelineStatusImageBase(QObject* entry) const;
     Q_INVOKABLE QString getVoicemailTypeIndicatorImage(QObject* entry) const;
     Q_INVOKABLE QString getSharePanelTooltip(bool panelVisible, bool panelOperational, bool viewing) const;
+    // A name others chose set apart from the scene's own words, without directional controls.
+    Q_INVOKABLE QString isolated(const QString& text) const;
+    // Text others wrote (a message, a note, a subject, a location) set apart in the same way,
+    // its own controls kept within it.
+    Q_INVOKABLE QString isolatedText(const QString& text) const;
 
 private:
     QMap<int, QString> m_SmallPresenceIcons;

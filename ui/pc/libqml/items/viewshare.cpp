@@ -12,6 +12,7 @@
 #include <Kivo/Webcollab/TSessionMgr.h>
 #include <Kivo/Webcollab/WebcollabControllerOld.h>
 
+#include <QGraphicsSceneResizeEvent>
 #include <QPalette>
 
 namespace QML {
@@ -151,8 +152,18 @@ void ViewShare::resizeViewShare(int width, int height)
 void ViewShare::geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChanged(newGeometry, oldGeometry);
-    if (m_Viewer && newGeometry.size() != oldGeometry.size())
-        m_Viewer->resize(newGeometry.size().toSize());
+    if (newGeometry.size() == oldGeometry.size())
+        return;
+    QGraphicsSceneResizeEvent resized;
+    resized.setOldSize(oldGeometry.size());
+    resized.setNewSize(newGeometry.size());
+    onResizeEvent(&resized);
+}
+
+void ViewShare::onResizeEvent(QGraphicsSceneResizeEvent* event)
+{
+    if (m_Viewer && event)
+        m_Viewer->resize(event->newSize().toSize());
 }
 
 void ViewShare::onUpdateTriggered(QRect& area)

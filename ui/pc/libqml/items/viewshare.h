@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+class QGraphicsSceneResizeEvent;
+
 
 namespace Kivo {
 namespace Webcollab {
@@ -53,6 +55,8 @@ private slots:
     void onContentOpened(Kivo::Webcollab::TContentItem item);
     void onContentClosed(Kivo::Webcollab::TContentItem item);
     void getContentItem();
+    // The item took a new size: the viewer takes it too.
+    void onResizeEvent(QGraphicsSceneResizeEvent* event);
     void CleanUpShare();
     void onManagerReady(bool ready);
     void onUpdateTriggered(QRect& area);

@@ -244,8 +244,8 @@ void ServiceDialogsTest::fetchFailuresMakeOneReport_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("report");
     QTest::newRow("server") << int(Kivo::Vyx::VyxComponent::ServerError) << "Maintenance"
-                            << "Supplementary services fetch failed:\nMaintenance\n\n";
-    QTest::newRow("network") << 3 << "ignored" << "Supplementary services fetch failed:\nNetwork error\n\n";
+                            << "Supplementary services fetch failed:Maintenance\n\n";
+    QTest::newRow("network") << 3 << "ignored" << "Supplementary services fetch failed:Network error\n\n";
     QTest::newRow("unknown kind") << 6 << "ignored" << "Supplementary services fetch failed:\n";
 }
 

@@ -86,8 +86,6 @@ class CommunicationsWindow : public Window
 {
     Q_OBJECT
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
-    // The user and the executives the user assists, for the transfer menu of an executive's call.
-    Q_PROPERTY(QAbstractItemModel* executivesModel READ executivesModel CONSTANT)
     Q_PROPERTY(QAbstractItemModel* actionsProvider READ actionsProviderModel CONSTANT)
     Q_PROPERTY(QObject* session READ sessionObject NOTIFY sessionChanged)
     Q_PROPERTY(QObject* configXML READ configXmlObject CONSTANT)
@@ -115,6 +113,8 @@ class CommunicationsWindow : public Window
     Q_PROPERTY(bool leftPaneVisible READ leftPaneVisible WRITE setLeftPaneVisible NOTIFY leftPaneVisibleChanged)
     // Read by the window's menu actions besides the properties above.
     Q_PROPERTY(QObject* participantActionsProvider READ participantActionsProviderObject CONSTANT)
+    // The user and the executives the user assists, for the transfer menu of an executive's call.
+    Q_PROPERTY(QAbstractItemModel* executivesModel READ executivesModel CONSTANT)
 
 public:
     CommunicationsWindow(Kivo::Sessions::SessionManagerBase* sessionManager,
@@ -204,14 +204,6 @@ public:
     Models::Chat::MessageModel* messageModel() const;
     // The chat pane's page: the message model's fragments go through it to the page.
     ChatPageBridge* chatPageBridge() const { return m_ChatPageBridge; }
-    // The chat pane's input: what the user types goes to the conversation's chat; a text
-    // longer than the service takes is not sent (the pane says so and keeps it).
-    Q_INVOKABLE void sendMessage(const QString& text);
-    // The most characters one message may hold; 0 when the service sets no limit.
-    Q_INVOKABLE int sendLimit() const;
-    Q_INVOKABLE void setTyping(bool typing);
-    // The history selector: the engine's message ages.
-    Q_INVOKABLE void showHistory(int age);
 
     // ---- Participants, search and pop-up menus ----------------------------------------------
     void setParticipants(Kivo::Models::CommsSessionParticipants* model);
@@ -258,21 +250,12 @@ signals:
     void sharePanelVisibleChanged(bool visible);
     void leftPaneVisibleChanged(bool visible);
 
-    // ---- Slots, grouped by concern ------------------------------------------------------------
+    // ---- Slots and methods for the scenes, in the order of the meta-object ------------------
 protected slots:
-    // Participants, search and pop-up menus.
     void primarySortFieldChanged();
     void callClassificationsMenuTriggered(QAction* action);
-    QString getMyRoomInfo();
-
-    // Closing and activation.
     void cbCloseConfirmed();
     void cbCloseRejected();
-    void alwaysOnTopTriggered();
-    void openPreferences();
-    void backgroundActivateWindow();
-
-    // Conversation wiring.
     void sessionStateChanged(Kivo::Controllers::CommunicationSession* session, unsigned int oldState,
                              unsigned int newState, bool flag);
     void contactChanged();
@@ -280,6 +263,9 @@ protected slots:
     void setRoomTitle();
     void callChanged();
     void videoStateChanged(Kivo::MediaEngine::CallBasePtr* call);
+    void toggleFullScreen();
+    void exitFullScreen();
+    QString getMyRoomInfo();
     void incomingMessage();
     void chatActiveChanged();
     void showDebugWindow();
@@ -287,42 +273,32 @@ protected slots:
     void messageSendingFailed();
     void onKickedFromChat(const QString& by);
     void onKickedFromShare();
-    void shareActiveInWindow();
-
-    // States and pane layout.
-    void toggleFullScreen();
-    void exitFullScreen();
-    void onUpdateWindowState();
-
-    // File transfer and drop.
     void openFileSelectDialog();
     void fileSelected(const QString& path);
     void askSaveLocation(Kivo::Data::FTAdapter* adapter);
     void saveAcceptedFolder(const QString& path);
-
     // The desktop-sharing notice.
     void showSharingNotification();
+    // The menu of the chat input: cut, copy, paste, select all.
+    void openTextFieldMenu();
+    void alwaysOnTopTriggered();
+    void openPreferences();
+    void onUpdateWindowState();
+    void backgroundActivateWindow();
+    void shareActiveInWindow();
 
 public slots:
-    // Conversation wiring.
     void updateSession();
     void toggleShowOwnVideo();
     void onZYNerror(ZynClient::ZYNLIBERROR error, ZynClient::ErrorType type);
     void onMeetMeErrorReceived(Kivo::MyRoom::MeetMeErrorType error);
     void onShareInvitationChanged();
-
-    // File transfer and drop.
     void insertFileIntoCall(const QString& path);
     void fileSelectedToInsert(const QString& path);
     void showProhibitedExtensionsClicked();
-
-    // Participants, search and pop-up menus.
     void showParticipantPopupMenu(const QList<QObject*>& participants);
     void showOwnParticipantPopupMenu(const QString& selectedText);
-
-    // Closing and activation.
     void showAndActivate() override;
-
     // The in-window bar's panels, for the call pane's buttons.
     void openTransferPanel();
     void openParkPanel();
@@ -333,21 +309,27 @@ private:
 
 protected:
     Q_INVOKABLE void showOptionsMenu();
-    // The menu of the chat input: cut, copy, paste, select all.
-    Q_INVOKABLE void openTextFieldMenu();
     Q_INVOKABLE void showParticipantMouseOver(const QVariant& participant);
     Q_INVOKABLE void hideParticipantMouseOver();
     Q_INVOKABLE void triggerParticipantAction(const QVariant& participant, int actionId);
 
 public:
     Q_INVOKABLE void searchTextChanged(const QString& text);
+    Q_INVOKABLE void addParticipantClicked(const QString& number, int contactId);
+    Q_INVOKABLE QMenu* callClassificationsMenu();
     // What the number field of the contact search offers for the contact taken from the
     // list: its address (unless a number already holds its user part), then "Work: ...",
     // "Extension: ...", "Mobile: ..." and "Personal: ..." for each number it has.
     Q_INVOKABLE QStringList contactNumberChoices(int contactId) const;
     static QStringList numberChoices(const Kivo::Contacts::IContact* contact);
-    Q_INVOKABLE void addParticipantClicked(const QString& number, int contactId);
-    Q_INVOKABLE QMenu* callClassificationsMenu();
+    // The chat pane's input: what the user types goes to the conversation's chat; a text
+    // longer than the service takes is not sent (the pane says so and keeps it).
+    Q_INVOKABLE void sendMessage(const QString& text);
+    // The most characters one message may hold; 0 when the service sets no limit.
+    Q_INVOKABLE int sendLimit() const;
+    Q_INVOKABLE void setTyping(bool typing);
+    // The history selector: the engine's message ages.
+    Q_INVOKABLE void showHistory(int age);
 
 protected:
     bool event(QEvent* event) override;

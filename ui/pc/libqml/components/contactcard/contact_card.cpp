@@ -129,7 +129,7 @@ ContactCard::ContactCard(bool conference, Kivo::Utils::SharedPointer<Kivo::Conta
             connect(group, &Kivo::Contacts::IGroup::nameChanged, this, &ContactCard::detailsChanged);
     }
 
-    updateTitle();
+    setWindowTitle();
     auto* closeShortcut = new QShortcut(QKeySequence(QKeySequence::Close), this);
     connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
     resize(minimumWindowSize());
@@ -157,7 +157,7 @@ void ContactCard::useContact(IContact* contact)
     if (m_ActionsProvider)
         m_ActionsProvider->setActionSource(contact);
     if (contact) {
-        connect(contact, &IContact::displayNameChanged, this, &ContactCard::updateTitle);
+        connect(contact, &IContact::displayNameChanged, this, qOverload<>(&ContactCard::setWindowTitle));
         connect(contact, &IContact::changed, this, &ContactCard::onContactChanged);
     }
     m_Values->load(contact);
@@ -168,7 +168,7 @@ void ContactCard::useContact(IContact* contact)
 void ContactCard::setAddMode(bool on)
 {
     m_AddMode = on;
-    updateTitle();
+    setWindowTitle();
     emit addModeChanged();
 }
 
@@ -297,7 +297,7 @@ QString ContactCard::shownName(const QString& name)
     return Providers::Factory::shownName(name);
 }
 
-void ContactCard::updateTitle()
+void ContactCard::setWindowTitle()
 {
     if (m_AddMode && !readOnlyMode())
         setTitle(isConference() ? tr("Add Conference Contact") : tr("Add Contact"));

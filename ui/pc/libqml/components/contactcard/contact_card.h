@@ -111,6 +111,9 @@ public:
     // A name as the deletion question shows it: cut after 30 characters.
     static QString shownName(const QString& name);
 
+    // The base's setter of a given title stays beside the slot that works the title out.
+    using QWidget::setWindowTitle;
+
     Q_INVOKABLE void showMessageBox(const QString& title, const QString& text);
     Q_INVOKABLE bool checkIfContactExists();
 
@@ -139,7 +142,8 @@ signals:
     void detailsChanged();
 
 protected slots:
-    void updateTitle();
+    // The title the card's mode and its contact's name give it.
+    void setWindowTitle();
     void contactActionTriggered(Kivo::Actions::ActionData& data, Kivo::Actions::Source& source);
     void onSyncDone();
     void matchFoundDialogAnswered(bool overwrite);

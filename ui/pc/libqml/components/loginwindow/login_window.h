@@ -152,14 +152,14 @@ public slots:
     void cbActionQuit(bool clearSavedPassword);
     void cbActionQuit();
     void preferencesChanged();
-    // Called by the scene through "rootWindow".
-    void openTextFieldMenu(bool isPassword);
 
 protected slots:
     // A configuration document from device management replaces the current configuration first.
     void proceedSignin(const QString& configText);
     void proceedSignin();
     void openLoginWindowMenu();
+    // Called by the scene through "rootWindow".
+    void openTextFieldMenu(bool isPassword);
 
 private:
     static LoginState loginStateOf(Kivo::Sessions::SessionManagerBase::State state);

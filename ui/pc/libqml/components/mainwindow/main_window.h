@@ -103,10 +103,6 @@ class DragPicture;
 class MainWindow : public Window
 {
     Q_OBJECT
-    Q_PROPERTY(QString userName READ userName CONSTANT)
-    Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(QStringList contactNames READ contactNames NOTIFY contactNamesChanged)
-    Q_PROPERTY(bool teamTelephonyShown READ isTeamTelephonyShown NOTIFY teamTelephonyShownChanged)
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
     Q_PROPERTY(int timelinefilterflag READ getTimelineFilterFlag NOTIFY timelineFilterFlagChanged)
     Q_PROPERTY(bool myRoomReady READ isMyRoomReady NOTIFY myRoomReadyChanged)
@@ -131,18 +127,22 @@ class MainWindow : public Window
     Q_PROPERTY(QAbstractItemModel* timelinetabsModel READ timelinetabsModel CONSTANT)
     Q_PROPERTY(QAbstractItemModel* executivesModel READ executivesModel CONSTANT)
     Q_PROPERTY(QAbstractItemModel* dialpadButtonsModel READ dialpadButtonsModel CONSTANT)
+    Q_PROPERTY(QObject* callSettingsToolbarHelper READ callSettingsToolbarHelper CONSTANT)
+    // The configured web button of the left pane and its page; null without one.
+    Q_PROPERTY(QObject* webButtonHandler READ webButtonHandler CONSTANT)
+    Q_PROPERTY(QObject* webButtonUiHelper READ webButtonUiHelper CONSTANT)
     Q_PROPERTY(QObject* commsSessionUiHelper READ commsSessionUiHelper CONSTANT)
+    Q_PROPERTY(QObject* configXml READ configXml CONSTANT)
+    Q_PROPERTY(bool ownPresenceExpanded READ isOwnPresenceExpanded WRITE setOwnPresenceExpanded NOTIFY
+                   ownPresenceExpandedChanged)
+    Q_PROPERTY(QString userName READ userName CONSTANT)
+    Q_PROPERTY(QString displayName READ displayName CONSTANT)
+    Q_PROPERTY(QStringList contactNames READ contactNames NOTIFY contactNamesChanged)
+    Q_PROPERTY(bool teamTelephonyShown READ isTeamTelephonyShown NOTIFY teamTelephonyShownChanged)
     // The engine actions the communication buttons offer, one row each (role "action").
     Q_PROPERTY(QAbstractItemModel* communicationActions READ communicationActions CONSTANT)
     // Whether the communication buttons have someone to act on: a selection or a typed number.
     Q_PROPERTY(bool hasActionTarget READ hasActionTarget NOTIFY actionTargetChanged)
-    Q_PROPERTY(bool ownPresenceExpanded READ isOwnPresenceExpanded WRITE setOwnPresenceExpanded NOTIFY
-                   ownPresenceExpandedChanged)
-    Q_PROPERTY(QObject* callSettingsToolbarHelper READ callSettingsToolbarHelper CONSTANT)
-    Q_PROPERTY(QObject* configXml READ configXml CONSTANT)
-    // The configured web button of the left pane and its page; null without one.
-    Q_PROPERTY(QObject* webButtonHandler READ webButtonHandler CONSTANT)
-    Q_PROPERTY(QObject* webButtonUiHelper READ webButtonUiHelper CONSTANT)
     // The search results the user added to the contact list, by their contact ids.
     Q_PROPERTY(QVariantList addedContacts READ addedContacts NOTIFY addedContactsChanged)
 
@@ -234,8 +234,6 @@ public:
     DragPicture* dragPicture() const { return m_DragPicture; }
 
     Q_INVOKABLE void setActiveCommExpanded(bool expanded) { m_ActiveCommExpanded = expanded; }
-    // The room's dial-in details for the tool tip of My Room.
-    Q_INVOKABLE QString getMyRoomToolTip() const;
 
     Q_INVOKABLE void signOut();
     Q_INVOKABLE void exitApplication();
@@ -269,65 +267,67 @@ public:
     virtual void screenResized(int width, int height);
 
 public slots:
-    // The history's filter type shown (0 chat, 1 calls, 2 voice mail).
-    int getTimelineFilterFlag() const { return m_TimelineFilterType; }
-    void preferencesChanged();
-    void createBlfWindow();
     void myRoomReady();
     void onMessages(QVariant, QVariant);
     void showRoomsList();
     void showContactList();
     void setDefaultAction(Kivo::Actions::Action::Id id);
-    void cbSessionClosed();
-    void onXmppConnectStateChanged(bool connected);
-    void copyInvitation();
-    void sendInvitation();
+    void showPresenceRulesWindow();
+    // The service offers presence rules: "Configure" joins the availability menu.
+    void presenceRulesEnabled();
     void clearSearchField();
+    // The chat service's rooms may have changed: the rooms list, while shown, asks again.
+    void clearAndFetchRooms();
+    void sendInvitation();
+    void copyInvitation();
+    // The room's dial-in details for the tool tip of My Room.
+    QString getMyRoomToolTip() const;
+    void callAsExecutiveMenuTriggered(QAction* action);
+    void testCallTriggered();
     void commActionTriggered(Kivo::Actions::ActionData& data);
+    void displayAddGroup();
     void setFilterForTimelineTab(int row);
+    void cbSessionClosed();
     void addContactTriggered();
     void addContactsToGroupTriggered(int groupId);
     void removeContactsFromGroupTriggered(int groupId);
     void removeContactsTriggered();
-    void displayAddGroup();
-    void groupDialogAccepted(const QString& name);
-    // The user's own picture: a file chosen from the disk, or none.
-    void changeAvatar();
-    void clearAvatar();
     void alwaysOnTopTriggered();
     void contactSortByFirstNameTriggered();
     void contactSortByLastNameTriggered();
     void showOfflineContactsTriggered(bool show);
+    void groupDialogAccepted(const QString& name);
     void showStatusTriggered(bool show);
+    // The user's own picture: a file chosen from the disk, or none.
+    void changeAvatar();
+    void clearAvatar();
     void activeViewChanged(const QString& view);
     void contactSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void activeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void timelineSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void roomsSelectionChanged(int row);
+    // The history's filter type shown (0 chat, 1 calls, 2 voice mail).
+    int getTimelineFilterFlag() const { return m_TimelineFilterType; }
     void deleteVoiceMails();
     void deleteVoicemailsConfirmed();
     void handleVoicemailDeleteKeyAction(int key);
     // The service refused to delete voice mails or to mark them read.
     void deleteVoicemailsFailed();
     void settingVoicemailsReadStatusFailed();
-    // The chat service's rooms may have changed: the rooms list, while shown, asks again.
-    void clearAndFetchRooms();
-    // A conversation came to the front while the program was in the background.
-    void handleBackgroundActivation();
-    void searchTextChangedDelayed();
-    void callAsExecutiveMenuTriggered(QAction* action);
     // The service's extra windows, each made on demand and at most once (the agent dialog
     // anew each time), and the test call.
     void openCallSettings(Utils::CallSettingsPage page);
     void openCallSettings();
-    // The service offers presence rules: "Configure" joins the availability menu.
-    void presenceRulesEnabled();
-    void showPresenceRulesWindow();
-    void showXmppDebugConsole();
-    void showCallCenterAgentDialog();
-    void testCallTriggered();
+    void onXmppConnectStateChanged(bool connected);
+    void preferencesChanged();
     // Ends the program at once, for checking that a crash leaves its record.
     void crash();
+    void showXmppDebugConsole();
+    // A conversation came to the front while the program was in the background.
+    void handleBackgroundActivation();
+    void createBlfWindow();
+    void showCallCenterAgentDialog();
+    void searchTextChangedDelayed();
 
 signals:
     void qomxLinkClicked(const QString& link);

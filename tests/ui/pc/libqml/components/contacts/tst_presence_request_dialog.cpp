@@ -121,15 +121,21 @@ void PresenceRequestDialogTest::aLookUpThatEndsBadlyLetsTheNextOneRun_data()
 {
     QTest::addColumn<QStringList>("from");
     QTest::addColumn<int>("declined");
+    QTest::addColumn<bool>("elsewhere");
     QTest::addColumn<QStringList>("names");
 
     // The directory does not know the first requester.
-    QTest::newRow("no match") << QStringList({"zed@elsewhere.example", "erin@test.example"}) << -1
+    QTest::newRow("no match") << QStringList({"zed@elsewhere.example", "erin@test.example"}) << -1 << false
                               << QStringList({QString(), "Erin Moss"});
     // The second request is answered while it is looked up: its contact is gone when the
     // look-up ends, and the third still runs.
     QTest::newRow("contact gone meanwhile")
-        << QStringList({"dev@test.example", "erin@test.example", "femi@test.example"}) << 1
+        << QStringList({"dev@test.example", "erin@test.example", "femi@test.example"}) << 1 << false
+        << QStringList({"Dev Patel", "Femi Ade"});
+    // The second request is answered on another device while the first is still looked up:
+    // its look-up cannot start when its turn comes, and the third still runs.
+    QTest::newRow("answered elsewhere before its turn")
+        << QStringList({"dev@test.example", "erin@test.example", "femi@test.example"}) << 1 << true
         << QStringList({"Dev Patel", "Femi Ade"});
 }
 
@@ -137,6 +143,7 @@ void PresenceRequestDialogTest::aLookUpThatEndsBadlyLetsTheNextOneRun()
 {
     QFETCH(QStringList, from);
     QFETCH(int, declined);
+    QFETCH(bool, elsewhere);
     QFETCH(QStringList, names);
 
     QSignalSpy inserted(m_Dialog->model(), &QAbstractItemModel::rowsInserted);
@@ -146,7 +153,15 @@ void PresenceRequestDialogTest::aLookUpThatEndsBadlyLetsTheNextOneRun()
         auto* request = qobject_cast<IContact*>(
             m_Dialog->model()->index(declined, 0).data(Kivo::Models::Roles::Contact).value<QObject*>());
         QVERIFY(request);
-        request->declinePresenceRequest();
+        if (elsewhere) {
+            // The other device's answer comes in before the first look-up has ended.
+            QCOMPARE(m_Dialog->pendingSynchronizations(), from.size());
+            emit m_Session->service().presenceRequestAnswered(
+                request->getProperty(Kivo::Contacts::Properties::Jid).toString());
+            QCOMPARE(m_Dialog->model()->rowCount(), from.size() - 1);
+        } else {
+            request->declinePresenceRequest();
+        }
     }
     QTRY_COMPARE(m_Dialog->pendingSynchronizations(), 0);
     QTRY_COMPARE(requestNames(*m_Dialog), names);
