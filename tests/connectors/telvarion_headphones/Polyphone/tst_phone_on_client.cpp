@@ -76,7 +76,8 @@ enum Act
     Answers,
     Holds,
     Resumes,
-    HoldKeyAnswers
+    HoldKeyAnswers,
+    Places // the user calls the party, and the far end answers
 };
 
 struct Step
@@ -425,6 +426,13 @@ void PhoneOnClientTest::take(const Step& step)
         QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().calls, listed - 1, Patience);
         return;
     }
+    if (step.act == Places) {
+        const Kivo::MediaEngine::Call placed = m_Session->callController()->placeCall({Addresses[party]}, false, false);
+        QVERIFY(placed);
+        m_CallIds[party] = placed->getCallId();
+        QTRY_COMPARE_WITH_TIMEOUT(placed->getCallState(), CallBasePtr::InCall, Patience);
+        return;
+    }
     CallBasePtr* call = callWith(party);
     QVERIFY(call);
     switch (step.act) {
@@ -521,6 +529,9 @@ void PhoneOnClientTest::thePhoneActsOnTheCallItShows_data()
     QTest::newRow("two open, Bob back last: Dev rings and gives up")
         << bobBackLast + devRingsAndGivesUp << int(Bob) << open << int(Bob);
     QTest::newRow("two open, Chiara back last") << chiaraBackLast << int(Chiara) << open << int(Chiara);
+    // Placing a call holds one of the two; the user talks on the call she placed.
+    QTest::newRow("two open, Bob back last: Dev placed") << bobBackLast + QList<Step>{{Places, Dev}} << int(Dev) << open
+                                                         << int(Dev);
     QTest::newRow("two open, Chiara back last: Dev rings") << chiaraBackLast + devRings << int(Dev) << ringing
                                                            << int(Chiara);
     // The phone would take the first open call by arrival, Bob's; it shows Chiara's.
