@@ -592,6 +592,7 @@ private slots:
     void aRequestLeftUnansweredAsksAgainAtTheNextSignIn();
     void aRequestArrivingAsTheSessionOpensIsListedOnceBesideTheWaitingOnes();
     void readsAMessageHeldWhileTheChatWasDownInItsPlace();
+    void takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -4671,6 +4672,65 @@ void JourneyTest::readsAMessageHeldWhileTheChatWasDownInItsPlace()
     QTRY_VERIFY(chatPageText(chat).contains(his) && chatPageText(chat).indexOf(his) < chatPageText(chat).indexOf(hers));
     QVERIFY(User::closeFromFrame(chat));
     QTRY_VERIFY(!chat);
+    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+}
+
+// The desk phone let in before, Bob's call answered, then Chiara's: the user takes Bob back
+// in his window while Chiara's call stays open. Dev rings, and the phone shows him; its Mute
+// mutes Bob, the call the user turned to last, and once Dev gives up its Hold holds Bob.
+void JourneyTest::takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings()
+{
+    QVERIFY(shownMainWindow());
+    TestSupport::DeskPhoneAddin phone;
+    QVERIFY(phone.connect());
+    QSignalSpy created(m_App.session()->commsSessionController(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    const auto windowOf = [this, &created](int index) -> QML::CommunicationsWindow* {
+        if (created.count() <= index)
+            return nullptr;
+        auto* session = created.at(index).first().value<Kivo::Controllers::CommunicationSession*>();
+        QML::CommunicationsWindow* window = m_App.communicationsWindowManager()->getWindow(session);
+        return window && window->isVisible() ? window : nullptr;
+    };
+    QVERIFY(simulate("call bob").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QPointer<QML::CommunicationsWindow> bobs;
+    QTRY_VERIFY((bobs = windowOf(0)));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
+    QVERIFY(simulate("call chiara").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QTRY_VERIFY(shownMessage());
+    QVERIFY(clickButton(shownMessage(), "Yes"));
+    QPointer<QML::CommunicationsWindow> chiaras;
+    QTRY_VERIFY((chiaras = windowOf(1)));
+    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
+
+    // Bob taken back; Chiara's call stays open.
+    QVERIFY(User::clickInPane(bobs, "holdButton"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
+    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+
+    QVERIFY(simulate("call dev").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QCOMPARE(phone.press("mute 1"), QByteArray("result 0"));
+    QTRY_VERIFY(User::paneItem(bobs, "muteButton")->property("checked").toBool());
+    QVERIFY(!User::paneItem(chiaras, "muteButton")->property("checked").toBool());
+    QCOMPARE(phone.press("mute 0"), QByteArray("result 0"));
+    QTRY_VERIFY(!User::paneItem(bobs, "muteButton")->property("checked").toBool());
+
+    QVERIFY(simulate("hangup dev").startsWith("ok: "));
+    QTRY_VERIFY(!popup());
+    QCOMPARE(phone.press("hold 1"), QByteArray("result 0"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
+    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+
+    QVERIFY(User::clickInPane(chiaras, "hangUpButton"));
+    QTRY_VERIFY(!chiaras);
+    QVERIFY(User::clickInPane(bobs, "hangUpButton"));
+    QTRY_VERIFY(!bobs);
+    QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }
 

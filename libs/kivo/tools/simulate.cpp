@@ -116,6 +116,8 @@ public:
     Exit run(const QString& command)
     {
         const QDeadlineTimer patience(BusyMs);
+        // The connection the command went out on closed before a byte of its answer.
+        bool closedUnanswered = false;
         for (;;) {
             switch (reach(patience)) {
             case Reach::Connected:
@@ -123,11 +125,18 @@ public:
             case Reach::Busy:
                 return busy();
             case Reach::Absent:
+                // A running client lets a connection go only before it reads a line of it; a
+                // client that has gone since may have read the command, and done it.
+                if (closedUnanswered) {
+                    print(stderr, QStringLiteral("The client has gone before it answered the command: it may have done "
+                                                 "it, so the command is not sent again"));
+                    return NoAnswer;
+                }
                 print(stderr, QStringLiteral("The client has gone: %1").arg(m_Error));
                 return NoClient;
             }
             m_Socket.write(command.toUtf8() + '\n');
-            const std::optional<Exit> answered = answer();
+            const std::optional<Exit> answered = answer(&closedUnanswered);
             if (answered) {
                 m_BetweenOffersMs = FirstBetweenOffersMs;
                 return *answered;
@@ -174,9 +183,11 @@ private:
     }
 
     // Prints the answer to the command just sent; its exit code, or none when the client did
-    // not take the command.
-    std::optional<Exit> answer()
+    // not take the command, as far as can be told: `closedUnanswered` says whether the
+    // connection closed before a byte of the answer.
+    std::optional<Exit> answer(bool* closedUnanswered)
     {
+        *closedUnanswered = false;
         // Whatever answers on the socket may send without end: only an answer's worth is read.
         Tesk::BoundedRead read(Wire::MaxAnswerBytes);
         int lineStart = 0;
@@ -196,9 +207,11 @@ private:
             }
             if (end < 0) {
                 // Closed before a byte of the answer: the client let the connection go before it
-                // read the command.
-                if (read.total() == 0 && m_Socket.state() != QLocalSocket::ConnectedState)
+                // read the command, or it has gone.
+                if (read.total() == 0 && m_Socket.state() != QLocalSocket::ConnectedState) {
+                    *closedUnanswered = true;
                     return std::nullopt;
+                }
                 print(stderr, m_Socket.state() == QLocalSocket::ConnectedState
                                   ? QStringLiteral("The client took the command and did not answer it in %1 s")
                                         .arg(AnswerMs / 1000)

@@ -351,6 +351,35 @@ TEST_F(SocketTransportTest, AResultThatComesTooLateIsDropped)
     client.join();
 }
 
+// A command gave up waiting, then the link went before its result came: the renewed link
+// owes nothing of the old one, and the next command takes its own result.
+TEST_F(SocketTransportTest, ALinkMadeAgainOwesNoLateResult)
+{
+    connect();
+    EXPECT_EQ(m_Api->muteCall(true), ResultNoAnswer);
+    EXPECT_EQ(m_Client.readLine(), "mute 1");
+    m_Client.closeAll();
+    receive(1);
+    EXPECT_EQ(m_Events.seen, std::vector<std::string>{"state 1"});
+
+    m_Client.listenAgain();
+    m_Api->processEvents();
+    ASSERT_TRUE(m_Client.accept());
+    EXPECT_EQ(m_Client.readLine().rfind("hello 1 :5D2E7A91", 0), 0u);
+    m_Client.write("state 2\n");
+    receive(2);
+    m_Log.clear();
+    std::thread client([this] {
+        EXPECT_EQ(m_Client.readLine(), "hold 1");
+        m_Client.write("result 6\nresult 0\n");
+    });
+    EXPECT_EQ(m_Api->holdCall(true), ResultNoCall);
+    client.join();
+    // The result after it is no command's.
+    m_Api->processEvents();
+    EXPECT_EQ(m_Log, std::vector<std::string>{"dropped a result no command waited for: result 0"});
+}
+
 TEST_F(SocketTransportTest, LastWordsArriveAndAClientThatEndsInOrderIsNotWaitedFor)
 {
     connect();

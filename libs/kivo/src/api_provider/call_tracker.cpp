@@ -78,24 +78,27 @@ int CallTracker::newestIndex(AddinEvents::CallState state) const
     return -1;
 }
 
+int CallTracker::lastTurnedToIndex(const std::function<bool(const Tracked&)>& wanted) const
+{
+    int found = -1;
+    for (int i = 0; i < m_Calls.size(); ++i) {
+        if (wanted(m_Calls.at(i)) && (found < 0 || m_Calls.at(i).turnedTo >= m_Calls.at(found).turnedTo))
+            found = i;
+    }
+    return found;
+}
+
+// The engine lets the user take a call back while another is open: the phone shows the
+// newest event's call, but the user talks on the call she turned to.
 int CallTracker::talkingIndex() const
 {
-    const int shown = indexOf(m_ShownCall);
-    if (shown >= 0 && open(m_Calls.at(shown).state))
-        return shown;
-    for (int i = m_Calls.size() - 1; i >= 0; --i) {
-        if (open(m_Calls.at(i).state))
-            return i;
-    }
-    return heldIndex();
+    const int talking = lastTurnedToIndex([](const Tracked& call) { return open(call.state); });
+    return talking >= 0 ? talking : heldIndex();
 }
 
 int CallTracker::heldIndex() const
 {
-    const int shown = indexOf(m_ShownCall);
-    if (shown >= 0 && m_Calls.at(shown).state == AddinEvents::CallOnHold)
-        return shown;
-    return newestIndex(AddinEvents::CallOnHold);
+    return lastTurnedToIndex([](const Tracked& call) { return call.state == AddinEvents::CallOnHold; });
 }
 
 void CallTracker::chooseShownCall()
@@ -126,6 +129,9 @@ CallTracker::Tracked& CallTracker::track(int callId, const QString& remote, bool
     const bool conference = !incoming && remote.contains(QLatin1String(", "));
     const int contactId = conference ? ConferenceContactId : ContactLookup::idOf(remote);
     call.info.contactId = contactId != 0 ? contactId : UnknownPartyIds + callId;
+    // A call the user places is the one she turns to.
+    if (!incoming)
+        call.turnedTo = ++m_Turns;
     m_Calls.append(call);
     m_ShownCall = callId;
     m_Server->broadcast(AddinEvents::Calls, AddinEvents::newCall(call.info));
@@ -134,6 +140,11 @@ CallTracker::Tracked& CallTracker::track(int callId, const QString& remote, bool
 
 void CallTracker::report(Tracked& call, AddinEvents::CallState state)
 {
+    // Answered, or taken back from the user's hold: the user turns to it. A placed call
+    // the far end answers was turned to when it was placed.
+    const bool answered = call.info.direction == AddinEvents::CallIncoming && !open(call.state);
+    if (open(state) && (answered || call.state == AddinEvents::CallOnHold))
+        call.turnedTo = ++m_Turns;
     call.state = state;
     if (state == AddinEvents::CallRinging || state == AddinEvents::CallOpen)
         m_ShownCall = call.callId;
@@ -157,6 +168,7 @@ void CallTracker::onCallStateChanged(int callId, Simulation::CallState state)
         if (callId == m_ShownCall)
             chooseShownCall();
         m_Server->broadcast(AddinEvents::Calls, AddinEvents::callState(call.info, AddinEvents::CallClosed));
+        showTalkingCall();
         return;
     }
     const std::optional<Simulation::Call> call = Simulation::Service::shared().call(callId);
@@ -181,8 +193,21 @@ void CallTracker::onCallUpdated(const Simulation::Call& call)
 void CallTracker::follow(Tracked& tracked, const Simulation::Call& call)
 {
     const AddinEvents::CallState state = stateOf(call);
-    if (state != tracked.state)
-        report(tracked, state);
+    if (state == tracked.state)
+        return;
+    report(tracked, state);
+    showTalkingCall();
+}
+
+void CallTracker::showTalkingCall()
+{
+    const int shown = indexOf(m_ShownCall);
+    const int talking = talkingIndex();
+    if (shown < 0 || talking < 0 || talking == shown || !open(m_Calls.at(shown).state)
+        || m_Calls.at(talking).state != AddinEvents::CallOpen || newestIndex(AddinEvents::CallRinging) >= 0)
+        return;
+    // The call is open already: told so again, the add-ins take it for their current one.
+    report(m_Calls[talking], AddinEvents::CallOpen);
 }
 
 bool CallTracker::answer()

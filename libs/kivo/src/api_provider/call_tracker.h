@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 namespace Kivo {
 namespace ApiProvider {
 
@@ -37,12 +39,12 @@ public:
     // ringing one; hanging up its call, else the one the user talks on.
     bool answer();
     bool hangup();
-    // The service's id of the call the user talks on: the open one (the one the add-ins show
-    // when several are); only when none is open a held one, the add-ins' own first. 0 when
-    // there is none. Hold, mute, tones and volume act on it, and its mute is the one told.
+    // The service's id of the call the user talks on: of the open calls, the one she turned
+    // to last (answered, placed or took back), whichever call the add-ins show; only when
+    // none is open, the held one she turned to last. 0 when there is none. Hold, mute, tones
+    // and volume act on it, and its mute is the one told.
     int talkingCallId() const;
-    // The call to take back: the one the add-ins show when the user holds it (a phone lights
-    // its hold lamp for it), else the newest the user holds; 0 for none.
+    // The call to take back: of those the user holds, the one she turned to last; 0 for none.
     int heldCallId() const;
 
     // The calls running now, for an add-in that has just asked for call events; the call the
@@ -58,6 +60,8 @@ private:
         AddinEvents::CallInfo info;
         // Closed until the add-ins are told the call's first state.
         AddinEvents::CallState state = AddinEvents::CallClosed;
+        // When the user last turned to the call, by m_Turns; 0 while she never has.
+        quint64 turnedTo = 0;
     };
 
     void onIncomingCall(int callId, const QString& remote, bool video);
@@ -71,10 +75,17 @@ private:
     int indexOf(int callId) const;
     // The newest call in `state`, -1 for none.
     int newestIndex(AddinEvents::CallState state) const;
+    // Of the calls `wanted` takes, the one the user turned to last (of equals, the newest);
+    // -1 for none.
+    int lastTurnedToIndex(const std::function<bool(const Tracked&)>& wanted) const;
     int talkingIndex() const;
     int heldIndex() const;
     // After the call the add-ins show ended, the one they take next.
     void chooseShownCall();
+    // The add-ins take the call of the newest event, or one of their own choosing, for the
+    // one the user talks on. With no call ringing, an open call they took for it while the
+    // user talks on another is corrected: a phone then shows the call its keys act on.
+    void showTalkingCall();
 
     AddinServer* m_Server;
     // In the order the add-ins heard of them.
@@ -84,6 +95,8 @@ private:
     // one, else an open one, else the only one left. A phone shows this call and its keys act
     // on it: answering and hanging up must follow it. 0 for none.
     int m_ShownCall = 0;
+    // Counts the user's turns to a call.
+    quint64 m_Turns = 0;
     bool m_Started = false;
 };
 

@@ -4,6 +4,8 @@
 #include <Kivo/Simulation/CommandLine.h>
 #include <Kivo/Simulation/Service.h>
 
+#include "party.h"
+
 namespace Kivo {
 namespace Simulation {
 
@@ -71,9 +73,10 @@ std::optional<Contact> Commands::contact(const QString& who, QString* problem) c
     }
     const QList<Contact> contacts = m_Service.contacts();
     const auto same = [&who](const QString& text) { return !text.isEmpty() && text.compare(who, Qt::CaseInsensitive) == 0; };
-    // The most exact way of naming somebody that matches anyone decides.
+    // The most exact way of naming somebody that matches anyone decides; a number, however
+    // written, names whom it reaches.
     const std::function<bool(const Contact&)> ways[] = {
-        [&same](const Contact& c) { return same(c.address) || same(c.number); },
+        [&same, &who](const Contact& c) { return same(c.address) || sameParty(who, c.number); },
         [&same](const Contact& c) { return same(c.name); },
         [&same](const Contact& c) { return same(c.address.section('@', 0, 0)) || same(c.name.section(' ', 0, 0)); },
     };

@@ -259,13 +259,20 @@ QString Commands::partyName(const QString& remote) const
 std::optional<QList<Call>> Commands::callsNamed(const QList<Call>& calls, const QString& word, QString* problem) const
 {
     QList<Call> named;
-    if (const std::optional<int> id = number(word); id && *id > 0 && !word.startsWith('+')) {
+    // Digits alone name the call with that id when the service has one, else the number
+    // they dial, if they dial one.
+    const std::optional<int> id = number(word);
+    const bool digitsAlone = id && *id > 0 && !word.startsWith('+');
+    const auto withId = [&calls, &named, id] {
         std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(named), [id](const Call& call) { return call.id == *id; });
         return named;
-    }
+    };
+    const QList<Call> all = m_Service.calls();
+    if (digitsAlone && std::any_of(all.cbegin(), all.cend(), [id](const Call& call) { return call.id == *id; }))
+        return withId();
     const QString party = caller(word, problem);
     if (party.isEmpty())
-        return std::nullopt;
+        return digitsAlone ? std::optional<QList<Call>>(withId()) : std::nullopt;
     // A contact is the far end of the calls to and from its address and its number alike,
     // however the word names it.
     QString ignored;

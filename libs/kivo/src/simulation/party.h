@@ -1,5 +1,7 @@
 #pragma once
 
+#include "digits.h"
+
 #include <Kivo/Simulation/Types.h>
 
 #include <QString>
@@ -7,19 +9,9 @@
 namespace Kivo {
 namespace Simulation {
 
-// Numbers compare by their digits and a leading "+": "+1 555 0101" reaches "+15550101".
-inline QString dialled(const QString& number)
-{
-    QString digits;
-    for (const QChar c : number) {
-        if (c.isDigit() || (c == '+' && digits.isEmpty()))
-            digits.append(c);
-    }
-    return digits;
-}
-
 // Whether two ways of writing a far end name the same one: addresses alike but for case,
-// numbers alike in what is dialled.
+// numbers alike in their digits, however written: "+1 555-0101" and "15550101" reach
+// "+15550101".
 inline bool sameParty(const QString& one, const QString& other)
 {
     const QString a = one.trimmed();
@@ -30,8 +22,8 @@ inline bool sameParty(const QString& one, const QString& other)
         return true;
     if (a.contains('@') || b.contains('@'))
         return false;
-    const QString number = dialled(a);
-    return !number.isEmpty() && number == dialled(b);
+    const QString number = digitsOf(a);
+    return !number.isEmpty() && number == digitsOf(b);
 }
 
 // Whether a call's far end is the contact: reached at the contact's address or at its

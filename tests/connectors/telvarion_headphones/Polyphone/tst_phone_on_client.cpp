@@ -76,7 +76,8 @@ enum Act
     Answers,
     Holds,
     Resumes,
-    HoldKeyAnswers
+    HoldKeyAnswers,
+    Places // the user calls the party, and the far end answers
 };
 
 struct Step
@@ -425,6 +426,13 @@ void PhoneOnClientTest::take(const Step& step)
         QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().calls, listed - 1, Patience);
         return;
     }
+    if (step.act == Places) {
+        const Kivo::MediaEngine::Call placed = m_Session->callController()->placeCall({Addresses[party]}, false, false);
+        QVERIFY(placed);
+        m_CallIds[party] = placed->getCallId();
+        QTRY_COMPARE_WITH_TIMEOUT(placed->getCallState(), CallBasePtr::InCall, Patience);
+        return;
+    }
     CallBasePtr* call = callWith(party);
     QVERIFY(call);
     switch (step.act) {
@@ -460,8 +468,9 @@ void PhoneOnClientTest::take(const Step& step)
 }
 
 // With several calls the phone shows one, and its keys act on the calls as it shows them:
-// Mute, Hold and the keypad on the call the user talks on, putting the handset down ends the
-// call the phone shows, and the client takes every command the phone gives.
+// Mute, Hold and the keypad on the call the user talks on (the one she turned to last, which
+// the phone need not show), putting the handset down ends the call the phone shows, and the
+// client takes every command the phone gives.
 void PhoneOnClientTest::thePhoneActsOnTheCallItShows_data()
 {
     QTest::addColumn<QList<Step>>("steps");
@@ -509,6 +518,25 @@ void PhoneOnClientTest::thePhoneActsOnTheCallItShows_data()
     // Two held calls left: the phone shows none of them, its keys hold nothing.
     QTest::newRow("three: Dev hangs up, two held left")
         << devAnswered + QList<Step>{{GivesUp, Dev}} << int(Nobody) << 0 << int(Chiara);
+
+    // Two calls open at once, the user talking on the one she took back last: while a third
+    // call rings and the phone shows it, and once that call has ended.
+    const QList<Step> bobBackLast = chiaraAnswered + QList<Step>{{Resumes, Bob}};
+    const QList<Step> chiaraBackLast = chiaraAnswered + QList<Step>{{Holds, Chiara}, {Resumes, Bob}, {Resumes, Chiara}};
+    const QList<Step> devRings{{Rings, Dev}};
+    const QList<Step> devRingsAndGivesUp{{Rings, Dev}, {GivesUp, Dev}};
+    QTest::newRow("two open, Bob back last: Dev rings") << bobBackLast + devRings << int(Dev) << ringing << int(Bob);
+    QTest::newRow("two open, Bob back last: Dev rings and gives up")
+        << bobBackLast + devRingsAndGivesUp << int(Bob) << open << int(Bob);
+    QTest::newRow("two open, Chiara back last") << chiaraBackLast << int(Chiara) << open << int(Chiara);
+    // Placing a call holds one of the two; the user talks on the call she placed.
+    QTest::newRow("two open, Bob back last: Dev placed") << bobBackLast + QList<Step>{{Places, Dev}} << int(Dev) << open
+                                                         << int(Dev);
+    QTest::newRow("two open, Chiara back last: Dev rings") << chiaraBackLast + devRings << int(Dev) << ringing
+                                                           << int(Chiara);
+    // The phone would take the first open call by arrival, Bob's; it shows Chiara's.
+    QTest::newRow("two open, Chiara back last: Dev rings and gives up")
+        << chiaraBackLast + devRingsAndGivesUp << int(Chiara) << open << int(Chiara);
 }
 
 void PhoneOnClientTest::thePhoneActsOnTheCallItShows()
@@ -550,9 +578,13 @@ void PhoneOnClientTest::thePhoneActsOnTheCallItShows()
     }
 
     if (state == TelvarionApi::CallOpen) {
-        // The keypad: a tone into the call shown, which the user talks on.
+        // The keypad: a tone into the call the user talks on, and no other.
         m_Phone->pressKey(5);
-        QTRY_COMPARE_WITH_TIMEOUT(service().call(m_CallIds[shown])->tones, QString("5"), Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(service().call(m_CallIds[talking])->tones, QString("5"), Patience);
+        for (const int callId : m_CallIds) {
+            if (callId && callId != m_CallIds[talking])
+                QCOMPARE(service().call(callId)->tones, QString());
+        }
     }
     if (state == TelvarionApi::CallOpen || state == TelvarionApi::CallOnHold) {
         // Hold: the call the user talks on goes on hold and comes back, or back and on hold.
@@ -564,6 +596,8 @@ void PhoneOnClientTest::thePhoneActsOnTheCallItShows()
                                   qPrintable(described()), Patience);
         m_Phone->tap(&Buttons::flash);
         QTRY_COMPARE_WITH_TIMEOUT(talk->getCallState(), before, Patience);
+        // The call taken back, or held again, is the one the phone shows now.
+        shown = talking;
         QTRY_VERIFY2_WITH_TIMEOUT(shows(), qPrintable(described()), Patience);
     }
     QCOMPARE(refusedCommands(), QStringList());

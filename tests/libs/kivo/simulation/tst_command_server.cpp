@@ -51,6 +51,7 @@ private slots:
     void noClientRunning();
     void aCommandTheClientTookIsNotTakenForNoClient_data();
     void aCommandTheClientTookIsNotTakenForNoClient();
+    void aClientGoneBetweenCommandsIsNotSentTheNext();
     void wordsReachTheClientAsTheShellGaveThem_data();
     void wordsReachTheClientAsTheShellGaveThem();
     void commandRefusesWhatIsNotUtf8_data();
@@ -570,19 +571,34 @@ void TestCommandServer::noClientRunning()
 
 void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient_data()
 {
-    // What the client wrote of its answer before its connection ended.
+    // What the client wrote of its answer before its connection ended, and whether the client
+    // ended with it.
     QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<bool>("clientEnds");
+    QTest::addColumn<bool>("lineByLine");
     QTest::addColumn<QByteArray>("out");
-    QTest::newRow("nothing after a detail") << QByteArray("  a detail\n") << QByteArray("  a detail\n");
-    QTest::newRow("half a result") << QByteArray("ok: half") << QByteArray();
+    QTest::addColumn<QByteArray>("error");
+    const QByteArray closed("The client took the command and closed the connection before it answered\n");
+    const QByteArray gone("The client has gone before it answered the command: it may have done it, so the command is "
+                          "not sent again\n");
+    QTest::newRow("nothing after a detail") << QByteArray("  a detail\n") << false << false << QByteArray("  a detail\n")
+                                            << closed;
+    QTest::newRow("half a result") << QByteArray("ok: half") << false << false << QByteArray() << closed;
+    QTest::newRow("half a result, line by line") << QByteArray("ok: half") << false << true << QByteArray() << closed;
+    QTest::newRow("nothing, the client ends") << QByteArray() << true << false << QByteArray() << gone;
+    QTest::newRow("nothing, the client ends, line by line") << QByteArray() << true << true << QByteArray() << gone;
 }
 
 // A client that read the command and ended without its answer may have done it: the command
-// says so with a code of its own, not that no client runs, and does not send it again.
+// says so with a code of its own, not that no client runs, and sends neither it nor the lines
+// after it.
 void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
 {
     QFETCH(QByteArray, written);
+    QFETCH(bool, clientEnds);
+    QFETCH(bool, lineByLine);
     QFETCH(QByteArray, out);
+    QFETCH(QByteArray, error);
     const QString folder = m_Folder.filePath("runtime");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -597,16 +613,59 @@ void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
                 return;
             socket->readAll();
             ++commands;
+            // Gone before the connection closes: nobody answers a second try.
+            if (clientEnds)
+                client.close();
             socket->write(written);
             socket->disconnectFromServer();
         });
     });
-    QProcess* process = simulate({"call", "bob"}, folder);
+    QProcess* process = simulate(lineByLine ? QStringList() : QStringList{"call", "bob"}, folder);
+    if (lineByLine) {
+        process->write("call bob\nchat bob hi\n");
+        process->closeWriteChannel();
+    }
     QVERIFY(ended(process));
-    QCOMPARE(process->readAllStandardError(),
-             QByteArray("The client took the command and closed the connection before it answered\n"));
+    QCOMPARE(process->readAllStandardError(), error);
     QCOMPARE(process->readAllStandardOutput(), out);
     QCOMPARE(process->exitCode(), 4);
+    QCOMPARE(commands, 1);
+}
+
+// Line by line, a client that ends after its answer is gone for the next command, which is
+// not sent: no client runs.
+void TestCommandServer::aClientGoneBetweenCommandsIsNotSentTheNext()
+{
+    const QString folder = m_Folder.filePath("runtime");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
+    QLocalServer client;
+    QVERIFY(client.listen(CommandSocket::defaultName()));
+    QPointer<QLocalSocket> connection;
+    int commands = 0;
+    connect(&client, &QLocalServer::newConnection, this, [&] {
+        connection = client.nextPendingConnection();
+        connect(connection, &QLocalSocket::readyRead, connection, [&] {
+            while (connection->canReadLine()) {
+                connection->readLine();
+                ++commands;
+                connection->write("ok: done\n");
+            }
+        });
+    });
+    QProcess* process = simulate({}, folder);
+    process->write("chat bob first\n");
+    QTRY_VERIFY(process->canReadLine());
+    QCOMPARE(process->readLine(), QByteArray("ok: done\n"));
+    client.close();
+    QVERIFY(connection);
+    connection->abort();
+    process->write("chat bob second\n");
+    process->closeWriteChannel();
+    QVERIFY(ended(process));
+    QVERIFY2(process->readAllStandardError().startsWith("The client has gone: "), "the command says the client has gone");
+    QCOMPARE(process->exitCode(), 2);
     QCOMPARE(commands, 1);
 }
 

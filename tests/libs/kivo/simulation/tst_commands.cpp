@@ -57,6 +57,8 @@ private slots:
     void theFarEndHoldsAnAnsweredCall();
     void callsAreFoundByTheirPartyAnyWayItIsNamed_data();
     void callsAreFoundByTheirPartyAnyWayItIsNamed();
+    void aContactsNumberNamesHimHoweverItIsWritten_data();
+    void aContactsNumberNamesHimHoweverItIsWritten();
     void aNetworkGoneWithoutASessionFailsTheSignIn();
     void messagesWaitForTheChatConnection();
     void audioFailureSaysWhatStoppedWorking_data();
@@ -103,6 +105,8 @@ void TestCommands::peopleAreNamedAsTheUserKnowsThem_data()
     QTest::newRow("first name, any case") << "BOB" << Bob;
     QTest::newRow("address") << Bob << Bob;
     QTest::newRow("contact's number") << "+15550101" << Bob;
+    QTest::newRow("contact's number without +") << "15550101" << Bob;
+    QTest::newRow("contact's number with blanks and a dash") << "\"+1 555-0101\"" << Bob;
     QTest::newRow("hyphenated first name") << "Eun-ji" << "eunji@demo.telvarion.net";
     QTest::newRow("number outside the list") << "+15550177" << "+15550177";
     QTest::newRow("address outside the list") << "zoe@elsewhere.test" << "zoe@elsewhere.test";
@@ -895,6 +899,23 @@ void TestCommands::callsAreFoundByTheirPartyAnyWayItIsNamed_data()
                                               << "error: no answered call with bob";
     QTest::newRow("another number") << "+15550177" << false << false << "hangup +15550178"
                                     << "error: no call with +15550178";
+    // Digits alone: the number they dial, unless a call has them for its id.
+    QTest::newRow("dialled number, held by digits alone") << "+15550101" << false << true << "hold 15550101"
+                                                          << "ok: Bob Lindqvist holds the call (call 1)";
+    QTest::newRow("dialled number, asks for video by digits alone") << "+15550101" << false << true << "video 15550101"
+                                                                    << "ok: Bob Lindqvist asks for video (call 1)";
+    QTest::newRow("call from a number, taken elsewhere by digits alone")
+        << "+15550101" << true << false << "answered-elsewhere 15550101"
+        << "ok: Bob Lindqvist's call was answered on another device (call 1)";
+    QTest::newRow("number dialled with blanks, hung up with a dash") << "+1 555 0101" << false << false << "hangup 1555-0101"
+                                                                     << "ok: Bob Lindqvist hung up (call 1)";
+    QTest::newRow("unknown number, hung up by digits alone") << "+15550177" << false << false << "hangup 15550177"
+                                                             << "ok: +15550177 hung up (call 1)";
+    QTest::newRow("unknown number, held written otherwise") << "+15550177" << false << true << "hold \"1 (555) 0177\""
+                                                            << "ok: +15550177 holds the call (call 1)";
+    QTest::newRow("call id") << "+15550177" << false << false << "hangup 1" << "ok: +15550177 hung up (call 1)";
+    QTest::newRow("digits naming neither a call nor a number") << "+15550177" << false << false << "hangup 7"
+                                                               << "error: no call with 7";
 }
 
 // A call reaches its party at the contact's address or number, whichever it was placed to or
@@ -918,6 +939,28 @@ void TestCommands::callsAreFoundByTheirPartyAnyWayItIsNamed()
     }
     const Commands::Answer done = run(line);
     QCOMPARE((done.ok ? "ok: " : "error: ") + done.text, answer);
+}
+
+void TestCommands::aContactsNumberNamesHimHoweverItIsWritten_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer"); // how the answer begins
+    QTest::newRow("call-for") << "call-for dev 15550101" << "ok: Bob Lindqvist calls for Dev Patel";
+    QTest::newRow("call-request") << "call-request \"1 555 0101\"" << "ok: the service asks the client to call Bob Lindqvist";
+    QTest::newRow("voicemail") << "voicemail 1-555-0101" << "ok: Bob Lindqvist left a message";
+    QTest::newRow("divert") << "divert 15550101 chiara" << "ok: a call from Bob Lindqvist was diverted";
+    QTest::newRow("chat") << "chat 15550101 hi" << "ok: Bob Lindqvist wrote";
+}
+
+// Every command that takes a contact or a number takes the contact's number written any way.
+void TestCommands::aContactsNumberNamesHimHoweverItIsWritten()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    signIn();
+    const Commands::Answer done = run(line);
+    const QString text = (done.ok ? "ok: " : "error: ") + done.text;
+    QVERIFY2(text.startsWith(answer), qPrintable(text));
 }
 
 void TestCommands::aNetworkGoneWithoutASessionFailsTheSignIn()
