@@ -68,7 +68,6 @@ private slots:
     void cbSoapActionLocationReceived(const Kivo::Utils::Location::Info& location);
     void cbXmppLocationReceived(const Kivo::Utils::Location::Info& location);
     void cbSetLocation(const Kivo::Utils::Location::Info& location, bool dontAskAgain, bool accepted);
-    void markCurrentPresence();
 
 private:
     void handleLocations();
