@@ -4653,8 +4653,8 @@ static bool afterTheWindowSystemReported()
     return true;
 }
 
-// The team window on top beside the main window, as the user has it for a while (in the
-// preferences, from the menu): put back as it was when the guard goes.
+// The team window shown and on top as the user had it before a path changed it in the
+// preferences: set back there, from the menu, when the guard goes.
 static auto teamWindowAsItWas(const std::function<void(bool, bool)>& setTeamWindow)
 {
     const Kivo::Settings settings(Kivo::Settings::UserSettings);
@@ -4684,7 +4684,7 @@ void JourneyTest::leavesAQuestionWhereTheUserPutsIt()
             User::dragByTitleBar(team, teamWasAt);
     });
 
-    // Where a box opens: its top-left corner in the middle of the screen, near enough.
+    // The team window in the middle of the screen, where a box opens.
     const QRect area = Utils::WindowManager::availableGeometry();
     QVERIFY(User::dragByTitleBar(team, area.center() + QPoint(-40, -150)));
     QList<QUrl> tried;
