@@ -226,6 +226,30 @@ protected:
         return window && window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
     }
 
+    // The preferences from the menu: the team window shown or not, on top or not; Preferences
+    // itself never on top.
+    void setTeamWindow(bool shown, bool onTop)
+    {
+        QVERIFY(choosePreferencesFromTheMenu());
+        QPointer<Dialogs::PreferencesWindow> preferences;
+        QTRY_VERIFY((preferences = shownPreferences()));
+        QVERIFY(!keptOnTop(preferences));
+        QVERIFY(User::activate(preferences));
+        QVERIFY(clickTab(preferences, "General"));
+        for (const auto& [name, wanted] : {std::make_pair("showTeamTelephonyWindow", shown),
+                                           std::make_pair("teamTelephonyWindowAlwaysOnTop", onTop)}) {
+            auto* box = preferences->findChild<QCheckBox*>(name);
+            QVERIFY2(box, name);
+            if (box->isChecked() != wanted)
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+            QCOMPARE(box->isChecked(), wanted);
+        }
+        QCOMPARE(preferences->findChild<QCheckBox*>("teamTelephonyWindowAlwaysOnTop")->text(),
+                 QString("Set to be Always on Top"));
+        QVERIFY(clickButton(preferences, "OK"));
+        QTRY_VERIFY(!preferences);
+    }
+
     // The one shown window of that kind, or null.
     template <typename T>
     static T* shownWindow()
@@ -593,6 +617,8 @@ private slots:
     void aRequestArrivingAsTheSessionOpensIsListedOnceBesideTheWaitingOnes();
     void readsAMessageHeldWhileTheChatWasDownInItsPlace();
     void takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings();
+    void leavesAQuestionWhereTheUserPutsIt();
+    void aPresenceRequestReopensWhereTheUserLeftIt();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -3979,28 +4005,6 @@ void JourneyTest::keepsOnlyTheTeamWindowOnTopAndTakesItOffTheTop()
     const Kivo::Settings settings(Kivo::Settings::UserSettings);
     const bool shownBefore = settings.value(Constants::SettingsKey::ShowTeamTelephonyWindow, true).toBool();
     const bool onTopBefore = settings.value(Constants::SettingsKey::TeamTelephonyWindowAlwaysOnTop, true).toBool();
-    // The preferences from the menu: the team window shown or not, on top or not; Preferences
-    // itself never on top.
-    const auto setTeamWindow = [this](bool shown, bool onTop) {
-        QVERIFY(choosePreferencesFromTheMenu());
-        QPointer<Dialogs::PreferencesWindow> preferences;
-        QTRY_VERIFY((preferences = shownPreferences()));
-        QVERIFY(!keptOnTop(preferences));
-        QVERIFY(User::activate(preferences));
-        QVERIFY(clickTab(preferences, "General"));
-        for (const auto& [name, wanted] : {std::make_pair("showTeamTelephonyWindow", shown),
-                                           std::make_pair("teamTelephonyWindowAlwaysOnTop", onTop)}) {
-            auto* box = preferences->findChild<QCheckBox*>(name);
-            QVERIFY2(box, name);
-            if (box->isChecked() != wanted)
-                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
-            QCOMPARE(box->isChecked(), wanted);
-        }
-        QCOMPARE(preferences->findChild<QCheckBox*>("teamTelephonyWindowAlwaysOnTop")->text(),
-                 QString("Set to be Always on Top"));
-        QVERIFY(clickButton(preferences, "OK"));
-        QTRY_VERIFY(!preferences);
-    };
     setTeamWindow(true, true);
     if (QTest::currentTestFailed())
         return;
@@ -4290,7 +4294,7 @@ static QStringList coveredQuestions()
     return covered;
 }
 
-// What still covers a question once the windows have settled (each has stepped aside).
+// What covers a question once the window system has shown the windows where they open.
 static QStringList coveredQuestionsSettled()
 {
     if (QTest::qWaitFor([] { return coveredQuestions().isEmpty(); }, 5000))
@@ -4301,10 +4305,9 @@ static QStringList coveredQuestionsSettled()
 // Team Telephony kept on top beside the main window, the emergency disclosure asks at the
 // sign-in and a callto: link's "Place a Call?" opens meanwhile; then a presence request
 // arrives. At the next sign-in, the first of a new user's, the Outlook question asks beside the
-// disclosure, and the presence request comes while it still asks. Each question steps aside
+// disclosure, and the presence request comes while it still asks. Each question opens aside
 // from what is there before it and from the team window, so every text and button stays in
-// view; once all are answered the other windows have the flags and places they had. A call
-// held by the other party opens its window beside the team window, its state in view.
+// view; once all are answered the other windows have the flags and places they had.
 void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
 {
     QVERIFY(shownMainWindow());
@@ -4450,22 +4453,6 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
     QVERIFY(User::activate(outlook));
     QTest::mouseClick(button(outlook, QDialogButtonBox::No), Qt::LeftButton);
     QTRY_VERIFY(!outlook);
-    main = shownMainWindow();
-    team = main->blfWindow();
-
-    // Bob calls and holds: the call's window opens beside the team window, its state in view.
-    QVERIFY(simulate("call bob").startsWith("ok: Bob Lindqvist calls"));
-    QTRY_VERIFY(popup());
-    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
-    QPointer<QML::CommunicationsWindow> call;
-    QTRY_VERIFY((call = shownWindow<QML::CommunicationsWindow>()));
-    QVERIFY(simulate("hold bob").startsWith("ok: Bob Lindqvist holds the call"));
-    QTRY_COMPARE(User::paneText(call, "callStatus"), QString("Held by the other party"));
-    QVERIFY(!call->frameGeometry().intersects(team->frameGeometry()));
-    QVERIFY(User::clickInPane(call, "hangUpButton"));
-    QTRY_VERIFY(!call);
-    QTRY_VERIFY(service().calls().isEmpty());
-    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }
 
 // The desk phone's add-in, new to the client, waits until the user enables it in the "New
@@ -4732,6 +4719,176 @@ void JourneyTest::takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings()
     QTRY_VERIFY(!bobs);
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+}
+
+// Counts what the program asks of the window system that would bring a window forward: to
+// raise it (each raise reaches the window as a change of its stacking) and to activate it.
+class BroughtForward : public QObject
+{
+public:
+    explicit BroughtForward(QWidget* window)
+        : m_Window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~BroughtForward() override
+    {
+        if (m_Window)
+            m_Window->removeEventFilter(this);
+    }
+    int raised = 0;
+    int activated = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++raised;
+        else if (event->type() == QEvent::WindowActivate)
+            ++activated;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_Window;
+};
+
+// Whatever the program queues after a window moved or was activated has run: a few turns of
+// the event loop.
+static bool afterTheWindowSystemReported()
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        bool turned = false;
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        if (!QTest::qWaitFor([&turned] { return turned; }))
+            return false;
+    }
+    return true;
+}
+
+// The team window shown and on top as the user had it before a path changed it in the
+// preferences: set back there, from the menu, when the guard goes.
+static auto teamWindowAsItWas(const std::function<void(bool, bool)>& setTeamWindow)
+{
+    const Kivo::Settings settings(Kivo::Settings::UserSettings);
+    const bool shown = settings.value(Constants::SettingsKey::ShowTeamTelephonyWindow, true).toBool();
+    const bool onTop = settings.value(Constants::SettingsKey::TeamTelephonyWindowAlwaysOnTop, true).toBool();
+    return qScopeGuard([=] { setTeamWindow(shown, onTop); });
+}
+
+// Team Telephony kept on top and dragged by the user to the middle of the screen: the "Help"
+// box that opens there (no browser shows the help) opens beside it, in view. Dragged over the
+// team window, the box stays where it is dropped, and the team window dragged over the box
+// leaves it there too. A click on the main window brings the main window over the box: the
+// program asks nothing of the window system that would put the box back in front.
+void JourneyTest::leavesAQuestionWhereTheUserPutsIt()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    const auto restore = teamWindowAsItWas([this](bool shown, bool onTop) { setTeamWindow(shown, onTop); });
+    setTeamWindow(true, true);
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<QML::BlfWindow> team = main->blfWindow();
+    QTRY_VERIFY(team && team->isVisible() && keptOnTop(team));
+    const QPoint teamWasAt = team->pos();
+    const auto teamBack = qScopeGuard([&] {
+        if (team)
+            User::dragByTitleBar(team, teamWasAt);
+    });
+
+    // The team window in the middle of the screen, where a box opens.
+    const QRect area = Utils::WindowManager::availableGeometry();
+    QVERIFY(User::dragByTitleBar(team, area.center() + QPoint(-40, -150)));
+    QList<QUrl> tried;
+    Utils::DesktopOpener::setOpener([&tried](const QUrl& url) {
+        tried << url;
+        return false;
+    });
+    const auto browserBack = qScopeGuard([] { Utils::DesktopOpener::setOpener({}); });
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "optionsButton"));
+    QVERIFY(User::choose({"Help"}));
+    QPointer<Dialogs::MessageWindow> help;
+    QTRY_VERIFY((help = shownMessage()));
+    QCOMPARE(help->windowTitle(), QString("Help"));
+    QVERIFY(!help->isModal());
+    QVERIFY(!keptOnTop(help));
+    // It would have opened under the team window, and opened beside it.
+    const QPoint centred = Utils::WindowManager::centredBox(area, help->frameSize(), QRect());
+    QVERIFY(QRect(centred, help->frameSize()).intersects(team->frameGeometry()));
+    const QRect opened = help->frameGeometry();
+    QVERIFY2(!opened.intersects(team->frameGeometry()), qPrintable(coveredQuestions().join("; ")));
+    QVERIFY(afterTheWindowSystemReported());
+    QCOMPARE(help->frameGeometry(), opened);
+    screenshot(help, "help_beside_the_team_window");
+
+    // Dropped over the team window, it stays; the team window dropped over it, too.
+    const QPoint overTheTeam = team->pos() + QPoint(30, 40);
+    QVERIFY(User::dragByTitleBar(help, overTheTeam));
+    QVERIFY(afterTheWindowSystemReported());
+    QCOMPARE(help->pos(), overTheTeam);
+    const QPoint teamOver = help->pos() + QPoint(-20, 20);
+    QVERIFY(User::dragByTitleBar(team, teamOver));
+    QVERIFY(afterTheWindowSystemReported());
+    QCOMPARE(help->pos(), overTheTeam);
+    QCOMPARE(team->pos(), teamOver);
+
+    // Over the main window, then a click on the main window.
+    const QPoint overTheMain = main->pos() + QPoint(40, 60);
+    QVERIFY(User::dragByTitleBar(help, overTheMain));
+    QVERIFY(main->frameGeometry().intersects(help->frameGeometry()));
+    QVERIFY(User::activate(help));
+    const BroughtForward helpForward(help);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QVERIFY(afterTheWindowSystemReported());
+    QCOMPARE(QApplication::activeWindow(), main);
+    QCOMPARE(helpForward.raised, 0);
+    QCOMPARE(helpForward.activated, 0);
+    QCOMPARE(help->pos(), overTheMain);
+
+    QVERIFY(User::activate(help));
+    QVERIFY(clickButton(help, "OK"));
+    QTRY_VERIFY(!help);
+    QCOMPARE(tried.size(), 1);
+}
+
+// A presence request the user drags over the team window stays there; declined, the window
+// goes, and the next request opens it again where the user left it.
+void JourneyTest::aPresenceRequestReopensWhereTheUserLeftIt()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    const auto restore = teamWindowAsItWas([this](bool shown, bool onTop) { setTeamWindow(shown, onTop); });
+    setTeamWindow(true, true);
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<QML::BlfWindow> team = main->blfWindow();
+    QTRY_VERIFY(team && team->isVisible() && keptOnTop(team));
+    QPointer<QML::PresenceRequestDialog> requests = m_App.presenceRequestDialog();
+    QVERIFY(requests);
+    const auto ask = [&requests](const QString& who) {
+        return simulate("ask " + who).startsWith("ok: ")
+               && QTest::qWaitFor([&requests] { return requests && requests->isVisible() && User::item(requests, "declineButton0"); });
+    };
+    const auto decline = [&requests] {
+        return User::activate(requests) && User::click(requests, "declineButton0")
+               && QTest::qWaitFor([&requests] { return !requests->isVisible(); });
+    };
+
+    QVERIFY(ask("kai@elsewhere.example Kai Berg"));
+    const QPoint leftAt = team->pos() + QPoint(20, 30);
+    QVERIFY(User::dragByTitleBar(requests, leftAt));
+    QVERIFY(afterTheWindowSystemReported());
+    QCOMPARE(requests->pos(), leftAt);
+    QVERIFY(decline());
+
+    QVERIFY(ask("lea@elsewhere.example Lea Roth"));
+    QCOMPARE(requests->pos(), leftAt);
+    QVERIFY(afterTheWindowSystemReported());
+    QCOMPARE(requests->pos(), leftAt);
+    QVERIFY(decline());
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -272,6 +272,26 @@ bool User::dragTo(QML::Window* window, const QString& from, QML::Window* other, 
     return true;
 }
 
+bool User::dragByTitleBar(QWidget* window, const QPoint& frameCorner)
+{
+    QWindow* native = window ? window->windowHandle() : nullptr;
+    if (!native || !window->isVisible()) {
+        qWarning("The window to drag is not shown");
+        return false;
+    }
+    const QPoint start = window->pos();
+    constexpr int Steps = 5;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = start + (frameCorner - start) * step / Steps;
+        native->setFramePosition(at);
+        if (!QTest::qWaitFor([window, at] { return window->pos() == at; })) {
+            Complaint().say() << "The window" << window->windowTitle() << "went to" << window->pos() << "not" << at;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool User::choose(const QStringList& entries)
 {
     for (const QString& entry : entries) {

@@ -59,6 +59,10 @@ public:
     // The same from an item of one window onto an item of another: the pointer leaves the
     // first window with the button held, as the window system reports it to that window.
     static bool dragTo(QML::Window* window, const QString& from, QML::Window* other, const QString& to);
+    // Drags the window by its title bar, in steps as a hand would, until the frame's top-left
+    // corner is at the point: the window system moves it, and the program hears of each step
+    // as of any move the window system makes.
+    static bool dragByTitleBar(QWidget* window, const QPoint& frameCorner);
     // Picks the entries of the open pop-up menu by their texts, a submenu's title first and
     // then the entry in it.
     static bool choose(const QStringList& entries);

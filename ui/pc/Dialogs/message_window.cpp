@@ -238,9 +238,9 @@ void MessageWindow::closeAfter(int ms)
 
 void MessageWindow::setVisible(bool visible)
 {
-    // Every message waits for its answer: nothing of the program's may cover it meanwhile.
+    // Its text and buttons open in view, not under a window kept on top or another question.
     if (visible)
-        Utils::WindowManager::keepUncovered(this);
+        Utils::WindowManager::placeUncovered(this);
     PopupWindow::setVisible(visible);
     // Shown where it was placed, whatever the window system made of its first size.
     if (visible)

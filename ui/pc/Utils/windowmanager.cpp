@@ -6,10 +6,8 @@
 #include "libqml/components/mainwindow/main_window.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -79,154 +77,69 @@ bool related(const QWidget* a, const QWidget* b)
     return false;
 }
 
-// Watches the program's windows while at least one question shows, and keeps each question
-// uncovered: it moves only questions and raises only questions, and goes with the last one.
-class QuestionKeeper : public QObject
+// The frame a window will have on the screen. One the window system has not framed yet (not
+// shown, or just showing) will have what it gives the program's other decorated windows: a
+// title bar that would otherwise reach under the window the question keeps clear of.
+QRect frameOnScreen(const QWidget* window)
 {
-public:
-    static void keep(QWidget* question)
-    {
-        if (!s_Keeper)
-            s_Keeper = new QuestionKeeper();
-        s_Keeper->add(question);
+    const QRect frame = window->frameGeometry();
+    if (frame.size() != window->size() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return frame;
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (const QWidget* other : topLevels) {
+        const Qt::WindowType type = other->windowType();
+        if (other == window || !isShown(other) || (type != Qt::Window && type != Qt::Dialog)
+            || other->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QSize decoration = other->frameSize() - other->size();
+        if (decoration.width() > 0 || decoration.height() > 0)
+            return QRect(frame.topLeft(), frame.size() + decoration);
     }
+    return frame;
+}
 
-    // The frames of the questions shown, but the window's own and those related to it.
-    static QList<QRect> shownFrames(const QWidget* except)
-    {
-        QList<QRect> frames;
-        if (s_Keeper) {
-            for (const QPointer<QWidget>& question : qAsConst(s_Keeper->m_Questions)) {
-                if (isShown(question) && question != except && !(except && related(question, except)))
-                    frames.append(question->frameGeometry());
-            }
-        }
-        return frames;
+// The frames of the program's shown windows kept on top, but the window's own.
+QList<QRect> framesKeptOnTop(const QWidget* window)
+{
+    QList<QRect> frames;
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (const QWidget* other : topLevels) {
+        if (other != window && isShown(other) && isCoveringWindow(other) && isKeptOnTop(other)
+            && !related(other, window))
+            frames.append(frameOnScreen(other));
     }
+    return frames;
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize
-             && type != QEvent::WindowActivate)
-            || !watched->isWidgetType())
-            return false;
-        auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow())
-            return false;
-        // The window system raises a window as it shows or activates it; one that a question
-        // blocks it raises all the same, and then activates the question.
-        if (type == QEvent::Show || type == QEvent::WindowActivate)
-            raiseCoveredQuestionsLater();
-        if (m_Questions.contains(window)) {
-            // Its own frame known at last, a new size, or answered.
-            if (type != QEvent::WindowActivate)
-                settleLater();
-        } else if (type != QEvent::Hide && isCoveringWindow(window) && isKeptOnTop(window)
-                   && !relatedToAQuestion(window)) {
-            settleLater();
-        }
-        return false;
-    }
-
-private:
-    QuestionKeeper()
-        : QObject(QCoreApplication::instance())
-    {
-        parent()->installEventFilter(this);
-    }
-
-    // Also as the application goes, which no longer names itself by then.
-    ~QuestionKeeper() override { parent()->removeEventFilter(this); }
-
-    void add(QWidget* question)
-    {
-        if (!m_Questions.contains(question))
-            m_Questions.append(question);
-        // Where it is to show, before the window system shows it anywhere else.
-        stepAside(m_Questions.indexOf(question));
-        settleLater();
-    }
-
-    bool relatedToAQuestion(const QWidget* window) const
-    {
-        return std::any_of(m_Questions.cbegin(), m_Questions.cend(),
-                           [window](const QPointer<QWidget>& question) { return question && related(window, question); });
-    }
-
-    void settleLater()
-    {
-        if (m_SettlePending)
-            return;
-        m_SettlePending = true;
-        QTimer::singleShot(0, this, [this] { settle(); });
-    }
-
-    // Earlier questions keep their places; each later one steps aside from them and from the
-    // windows kept on top. Once none shows, the keeper goes.
-    void settle()
-    {
-        m_SettlePending = false;
-        m_Questions.erase(std::remove_if(m_Questions.begin(), m_Questions.end(),
-                                         [](const QPointer<QWidget>& question) { return !isShown(question); }),
-                          m_Questions.end());
-        for (int i = 0; i < m_Questions.size(); ++i)
-            stepAside(i);
-        if (m_Questions.isEmpty()) {
-            s_Keeper = nullptr;
-            deleteLater();
-        }
-    }
-
-    void stepAside(int index)
-    {
-        QWidget* question = m_Questions.at(index);
-        QList<QRect> obstacles = WindowManager::framesKeptOnTop(question);
-        for (int i = 0; i < index; ++i) {
-            const QWidget* earlier = m_Questions.at(i);
-            if (isShown(earlier) && !related(earlier, question))
-                obstacles.append(earlier->frameGeometry());
-        }
-        const QRect frame = question->frameGeometry();
-        const QPoint aside = WindowManager::asideOf(frame, obstacles, screenArea(WindowManager::screenOf(question)));
-        if (aside != frame.topLeft()) {
-            LOG_DEBUG << "Question \"" << question->windowTitle() << "\" steps aside to " << aside.x() << ", "
-                      << aside.y();
-            question->move(aside);
-        }
-    }
-
-    // A window that came up over a question goes behind it again.
-    void raiseCoveredQuestionsLater()
-    {
-        if (m_RaisePending)
-            return;
-        m_RaisePending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_RaisePending = false;
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            for (const QPointer<QWidget>& question : qAsConst(m_Questions)) {
-                if (!isShown(question))
-                    continue;
-                const bool covered = std::any_of(windows.cbegin(), windows.cend(), [this, &question](const QWidget* other) {
-                    return other != question && isShown(other) && isCoveringWindow(other) && !isKeptOnTop(other)
-                           && !m_Questions.contains(const_cast<QWidget*>(other)) && !related(other, question)
-                           && other->frameGeometry().intersects(question->frameGeometry());
-                });
-                if (covered)
-                    question->raise();
-            }
-        });
-    }
-
-    QList<QPointer<QWidget>> m_Questions;
-    bool m_SettlePending = false;
-    bool m_RaisePending = false;
-    static QPointer<QuestionKeeper> s_Keeper;
+// A question the program placed, and where: one no longer there has been moved by the user.
+struct PlacedQuestion
+{
+    QPointer<QWidget> window;
+    QPoint placedAt;
 };
 
-QPointer<QuestionKeeper> QuestionKeeper::s_Keeper;
+// The questions placed so far, once those deleted have dropped out.
+QList<PlacedQuestion>& placedQuestions()
+{
+    static QList<PlacedQuestion> questions;
+    questions.erase(std::remove_if(questions.begin(), questions.end(),
+                                   [](const PlacedQuestion& placed) { return !placed.window; }),
+                    questions.end());
+    return questions;
+}
+
+// Moves the question to the nearest place where it meets none of the obstacles; true when it
+// moved.
+bool moveAside(QWidget* question, const QList<QRect>& obstacles)
+{
+    const QRect frame = frameOnScreen(question);
+    const QPoint aside = WindowManager::asideOf(frame, obstacles, screenArea(WindowManager::screenOf(question)));
+    if (aside == frame.topLeft())
+        return false;
+    LOG_DEBUG << "Question \"" << question->windowTitle() << "\" steps aside to " << aside.x() << ", " << aside.y();
+    question->move(aside);
+    return true;
+}
 
 } // namespace
 
@@ -387,10 +300,7 @@ void WindowManager::positionCascadingWindow(QWidget* window, const QRect& area, 
         expected.moveTopLeft(next);
     }
 
-    // A new window opens neither under one kept on top (Team Telephony beside the main window)
-    // nor over a question that waits for its answer, where the area leaves room.
-    const QRect frame(probe.center(), window->frameSize());
-    window->move(asideOf(frame, framesKeptOnTop(window) + QuestionKeeper::shownFrames(window), area));
+    window->move(probe.center());
 }
 
 void WindowManager::centerOnPrimaryScreen(QWidget* window, const QRect& saved)
@@ -467,10 +377,53 @@ void WindowManager::keepOnScreen(QWidget* window, int newWidth, int newHeight, c
     window->move(x, y);
 }
 
-void WindowManager::keepUncovered(QWidget* question)
+void WindowManager::placeUncovered(QWidget* question)
 {
-    if (question && question->isWindow())
-        QuestionKeeper::keep(question);
+    if (!question || !question->isWindow())
+        return;
+    QList<PlacedQuestion>& questions = placedQuestions();
+    // Once shown it is the user's, to move and to put behind other windows.
+    if (std::any_of(questions.cbegin(), questions.cend(),
+                    [question](const PlacedQuestion& placed) { return placed.window == question; }))
+        return;
+    QList<QRect> obstacles = framesKeptOnTop(question);
+    for (const PlacedQuestion& other : qAsConst(questions)) {
+        if (isShown(other.window) && !related(other.window, question))
+            obstacles.append(frameOnScreen(other.window));
+    }
+    moveAside(question, obstacles);
+    questions.append({question, question->pos()});
+}
+
+void WindowManager::openedOnTop(QWidget* window)
+{
+    if (!window || !window->isWindow() || !isKeptOnTop(window))
+        return;
+    QList<PlacedQuestion>& questions = placedQuestions();
+    const auto untouched = [](const PlacedQuestion& placed) {
+        return isShown(placed.window) && placed.window->pos() == placed.placedAt;
+    };
+    // In the order they came, as each would have opened with the window there: one that made
+    // way may come over a later one, which makes way in turn.
+    QList<QRect> madeWay{frameOnScreen(window)};
+    for (int i = 0; i < questions.size(); ++i) {
+        PlacedQuestion& placed = questions[i];
+        QWidget* question = placed.window;
+        if (!untouched(placed) || related(question, window))
+            continue;
+        const QRect frame = frameOnScreen(question);
+        if (std::none_of(madeWay.cbegin(), madeWay.cend(), [&frame](const QRect& other) { return other.intersects(frame); }))
+            continue;
+        QList<QRect> obstacles = framesKeptOnTop(question);
+        for (int j = 0; j < questions.size(); ++j) {
+            const PlacedQuestion& other = questions.at(j);
+            if (j != i && isShown(other.window) && (j < i || !untouched(other)) && !related(other.window, question))
+                obstacles.append(frameOnScreen(other.window));
+        }
+        if (moveAside(question, obstacles))
+            madeWay.append(frameOnScreen(question));
+        placed.placedAt = question->pos();
+    }
 }
 
 QPoint WindowManager::asideOf(const QRect& frame, const QList<QRect>& obstacles, const QRect& area)
@@ -506,18 +459,6 @@ QPoint WindowManager::asideOf(const QRect& frame, const QList<QRect>& obstacles,
         }
     }
     return best;
-}
-
-QList<QRect> WindowManager::framesKeptOnTop(const QWidget* window)
-{
-    QList<QRect> frames;
-    const QWidgetList topLevels = QApplication::topLevelWidgets();
-    for (const QWidget* other : topLevels) {
-        if (other != window && isShown(other) && isCoveringWindow(other) && isKeptOnTop(other)
-            && !(window && related(other, window)))
-            frames.append(other->frameGeometry());
-    }
-    return frames;
 }
 
 void WindowManager::activateWindow(QWidget* window)

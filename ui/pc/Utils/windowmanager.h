@@ -54,19 +54,18 @@ public:
     static int screenOf(const QWidget* widget);
 
     // A window that asks the user something (a message box, a presence request) calls this as
-    // it shows. Until it hides, no other window of the program covers it: it steps aside from
-    // the windows kept on top and from the questions shown before it, again whenever one of
-    // those comes, moves or grows over it, and comes back above a window that opens or is
-    // activated over it. A conversation's window opens beside it where there is room.
-    // Only the question moves: no other window's place, stacking flags or state is changed,
-    // and nothing of this is left once the last question has gone.
-    static void keepUncovered(QWidget* question);
+    // it shows. The first time, it moves to the nearest place where no window kept on top and
+    // no question already showing hides its text or buttons; from then on it is the user's and
+    // the window system's: nothing moves or raises it again.
+    static void placeUncovered(QWidget* question);
+    // A window kept on top that opens by itself (Team Telephony beside the main window as the
+    // user signs in) calls this as it shows: a question shown where it comes, still where it
+    // opened, steps aside from it; one the user has moved stays where it is.
+    static void openedOnTop(QWidget* window);
     // The position nearest to the frame's own at which the frame lies inside the area and
     // meets none of the obstacles, a few pixels apart from them; the frame's own position
     // when it meets none, or when no such place exists.
     static QPoint asideOf(const QRect& frame, const QList<QRect>& obstacles, const QRect& area);
-    // The frames of the program's shown windows kept on top, but the window's own.
-    static QList<QRect> framesKeptOnTop(const QWidget* window);
 
 signals:
     void closeWindows();

@@ -1,6 +1,7 @@
 #include "Utils/windowmanager.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -67,10 +68,12 @@ private slots:
     void placeWindowUsesScreenArea();
     void asideOf_data();
     void asideOf();
-    void questionStepsAsideFromWindowsKeptOnTop();
-    void laterQuestionStepsAside();
-    void questionComesBackAboveAWindowOpenedOverIt();
-    void cascadeOpensBesideAWindowKeptOnTop();
+    void questionOpensAsideFromWindowsKeptOnTop();
+    void questionStepsAsideByTheFrameItWillHave();
+    void laterQuestionOpensAside();
+    void untouchedQuestionMakesWayForAWindowOpeningOnTop();
+    void questionStaysBehindAWindowBroughtOverIt();
+    void cascadeLeavesWindowsKeptOnTopAndQuestionsAlone();
     void questionKeepsToItsOwnWindows();
 };
 
@@ -313,27 +316,37 @@ Kept kept(const QWidget& window)
     return {window.windowFlags(), window.frameGeometry()};
 }
 
-// A question, as a message window asks to be kept uncovered as it shows, asked from `owner`
-// when there is one.
+// A question, placed as a message window is as it shows, asked from `owner` when there is one.
 class Question : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Question(const QRect& geometry, QWidget* owner = nullptr)
-        : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+    explicit Question(const QRect& geometry, QWidget* owner = nullptr,
+                      Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint)
+        : QWidget(owner, flags)
     {
         setGeometry(geometry);
-        WindowManager::keepUncovered(this);
+        WindowManager::placeUncovered(this);
         show();
     }
 };
 
+// Whatever the program queues after a window moved, showed or was activated has run.
+void settled()
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        bool turned = false;
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        QTRY_VERIFY(turned);
+    }
+}
+
 } // namespace
 
-// Team Telephony stays on top beside the main window: a question that opens under it, and one
-// it comes over later, moves out from under it; the team window keeps its place and flags, and
-// nothing is left on any window once the question is answered.
-void TestWindowManager::questionStepsAsideFromWindowsKeptOnTop()
+// Team Telephony stays on top beside the main window: a question that would open under it
+// opens beside it; the team window keeps its place and flags. Later the question is the
+// user's: the team window moved over it leaves it where it is, and so does showing it again.
+void TestWindowManager::questionOpensAsideFromWindowsKeptOnTop()
 {
     CascadeWindow main(QRect(100, 100, 450, 400));
     // Opened from the main window, as Team Telephony is.
@@ -347,50 +360,83 @@ void TestWindowManager::questionStepsAsideFromWindowsKeptOnTop()
     // no window of the question's own.
     Question question(QRect(400, 200, 300, 120), &main);
     const Qt::WindowFlags questionFlags = question.windowFlags();
-    QVERIFY(!question.frameGeometry().intersects(team.frameGeometry()));
     QCOMPARE(question.pos(), QPoint(560 - 10 - 300, 200));
-
-    // The team window comes over it again (it grew, or was moved): the question steps aside.
-    team.move(200, 100);
-    QTRY_VERIFY(!question.frameGeometry().intersects(team.frameGeometry()));
-    team.move(teamBefore.second.topLeft());
-    QTRY_COMPARE(question.pos(), QPoint(250, 200));
-
-    // Answered: every other window as it was, and the question, asked no more, is left alone.
-    question.hide();
     QCOMPARE(kept(team), teamBefore);
     QCOMPARE(kept(main), mainBefore);
     QCOMPARE(question.windowFlags(), questionFlags);
-    const QPoint answeredAt = question.pos();
+
     team.move(200, 100);
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
-    QCOMPARE(question.pos(), answeredAt);
+    settled();
+    QCOMPARE(question.pos(), QPoint(250, 200));
+    question.hide();
+    WindowManager::placeUncovered(&question);
+    question.show();
+    settled();
+    QCOMPARE(question.pos(), QPoint(250, 200));
 }
 
-// Two questions at one point: the one shown later steps aside, the earlier keeps its place, and
-// so does the later once the earlier is answered.
-void TestWindowManager::laterQuestionStepsAside()
+// Not shown yet, a question has no frame: it keeps its distance by the frame the window system
+// will give it, as it gives the program's other windows.
+void TestWindowManager::questionStepsAsideByTheFrameItWillHave()
+{
+    QWidget main;
+    main.setGeometry(100, 100, 300, 300);
+    main.show();
+    QTRY_VERIFY(main.frameSize() != main.size());
+    const QSize decoration = main.frameSize() - main.size();
+    CascadeWindow team(QRect(560, 100, 200, 400));
+    team.setWindowFlag(Qt::WindowStaysOnTopHint);
+    team.show();
+    Question question(QRect(400, 200, 300, 120), nullptr, Qt::Window);
+    QTRY_COMPARE(question.frameSize(), question.size() + decoration);
+    QCOMPARE(question.frameGeometry().right(), 560 - 10 - 1);
+}
+
+// Two questions at one point: the one shown later opens aside, the earlier keeps its place.
+// The earlier dragged onto the later stays where it was dropped, and the later where it is.
+void TestWindowManager::laterQuestionOpensAside()
 {
     Question first(QRect(250, 190, 350, 150));
     Question second(QRect(250, 190, 350, 120));
     QCOMPARE(first.pos(), QPoint(250, 190));
     QVERIFY(!second.frameGeometry().intersects(first.frameGeometry()));
-    // The earlier dragged onto the later: the later moves on again.
-    const QPoint dragged = second.pos() + QPoint(20, 20);
-    first.move(dragged);
-    QTRY_VERIFY(!second.frameGeometry().intersects(first.frameGeometry()));
-    QCOMPARE(first.pos(), dragged);
     const QPoint aside = second.pos();
-    first.hide();
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    const QPoint dropped = aside + QPoint(20, 20);
+    first.move(dropped);
+    settled();
+    QCOMPARE(first.pos(), dropped);
     QCOMPARE(second.pos(), aside);
+    // Answered: a third opens clear of the second only.
+    first.hide();
+    Question third(QRect(250, 190, 350, 100));
+    QCOMPARE(third.pos(), QPoint(250, 190));
 }
 
-// A window that opens or is activated over a question goes behind it (the window system raised
-// it): the question is raised again each time, and not while nothing covers it.
-void TestWindowManager::questionComesBackAboveAWindowOpenedOverIt()
+// Team Telephony opens on top as the user signs in, over the questions the sign-in asks: one
+// still where it opened steps aside, one the user has moved stays; a window not kept on top
+// moves nothing.
+void TestWindowManager::untouchedQuestionMakesWayForAWindowOpeningOnTop()
+{
+    Question untouched(QRect(250, 200, 300, 120));
+    Question moved(QRect(250, 400, 300, 120));
+    moved.move(260, 390);
+    settled();
+    CascadeWindow plain(QRect(400, 150, 200, 400));
+    WindowManager::openedOnTop(&plain);
+    QCOMPARE(untouched.pos(), QPoint(250, 200));
+
+    CascadeWindow team(QRect(400, 150, 200, 400));
+    team.setWindowFlag(Qt::WindowStaysOnTopHint);
+    team.show();
+    WindowManager::openedOnTop(&team);
+    QCOMPARE(untouched.pos(), QPoint(400 - 10 - 300, 200));
+    QCOMPARE(moved.pos(), QPoint(260, 390));
+    QCOMPARE(team.pos(), QPoint(400, 150));
+}
+
+// A window that opens or is activated over a question stays over it: nothing raises the
+// question again.
+void TestWindowManager::questionStaysBehindAWindowBroughtOverIt()
 {
     Question question(QRect(250, 190, 300, 120));
     int raised = 0;
@@ -406,75 +452,48 @@ void TestWindowManager::questionComesBackAboveAWindowOpenedOverIt()
         }
     } counter(&raised);
     question.installEventFilter(&counter);
-    const auto settled = [] {
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
-    };
 
     CascadeWindow elsewhere(QRect(600, 400, 100, 100));
+    CascadeWindow over(QRect(200, 150, 400, 300));
+    over.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &over);
+    settled();
     elsewhere.activateWindow();
     QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
+    over.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &over);
     settled();
     QCOMPARE(raised, 0);
-    CascadeWindow over(QRect(200, 150, 400, 300));
-    QTRY_VERIFY(raised > 0);
     QCOMPARE(question.pos(), QPoint(250, 190));
-    QCOMPARE(over.pos(), QPoint(200, 150));
-    elsewhere.activateWindow();
-    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
-    settled();
-    const int before = raised;
-    over.activateWindow();
-    QTRY_VERIFY(raised > before);
-    // Nothing over it any more: left as it is.
-    over.hide();
-    elsewhere.activateWindow();
-    QTRY_VERIFY(QApplication::activeWindow() == &elsewhere);
-    settled();
-    const int uncovered = raised;
-    elsewhere.hide();
-    elsewhere.show();
-    settled();
-    QCOMPARE(raised, uncovered);
 }
 
-// A conversation's window opens where none kept on top stands over it.
-void TestWindowManager::cascadeOpensBesideAWindowKeptOnTop()
+// A conversation's window opens where the cascade puts it, a window kept on top or a question
+// there or not: the window system keeps the one on top, and the user moves what is in the way.
+void TestWindowManager::cascadeLeavesWindowsKeptOnTopAndQuestionsAlone()
 {
     const QRect area(0, 0, 780, 580);
-    CascadeWindow team(QRect(300, 0, 150, 580));
+    CascadeWindow team(QRect(250, 100, 60, 200));
     team.setWindowFlag(Qt::WindowStaysOnTopHint);
     team.show();
+    Question question(QRect(330, 180, 150, 100));
+    QCOMPARE(question.pos(), QPoint(330, 180));
     CascadeWindow window(QRect(0, 0, 100, 80));
     WindowManager::positionCascadingWindow(&window, area, 0);
-    QVERIFY(!window.frameGeometry().intersects(team.frameGeometry()));
-    // Without it, where the cascade puts it.
-    team.hide();
-    WindowManager::positionCascadingWindow(&window, area, 0);
     QCOMPARE(window.pos(), QPoint(258, 192));
-    // Nor over a question that waits there.
-    Question question(QRect(200, 150, 300, 150));
-    WindowManager::positionCascadingWindow(&window, area, 0);
-    QVERIFY(!window.frameGeometry().intersects(question.frameGeometry()));
+    QVERIFY(window.frameGeometry().intersects(team.frameGeometry()));
+    QVERIFY(window.frameGeometry().intersects(question.frameGeometry()));
 }
 
-// The window a question was asked from, and a window the question opened, stay with it where
-// the window system keeps them (the asking one below, the opened one above), even kept on top:
-// the question does not step aside from its own.
+// The window a question was asked from, and a question asked from it, stay with it where the
+// window system keeps them (the asking one below, the one it asked above), even kept on top:
+// a question does not open aside from its own.
 void TestWindowManager::questionKeepsToItsOwnWindows()
 {
     CascadeWindow owner(QRect(100, 100, 500, 400));
     owner.setWindowFlag(Qt::WindowStaysOnTopHint);
     owner.show();
-    QWidget question(&owner, Qt::Window | Qt::FramelessWindowHint);
-    question.setGeometry(200, 200, 300, 120);
-    WindowManager::keepUncovered(&question);
-    question.show();
-    QWidget details(&question, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    details.setGeometry(250, 220, 200, 80);
-    details.show();
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    Question question(QRect(200, 200, 300, 120), &owner);
+    Question details(QRect(250, 220, 200, 80), &question);
     QCOMPARE(question.pos(), QPoint(200, 200));
     QCOMPARE(details.pos(), QPoint(250, 220));
 }

@@ -716,6 +716,9 @@ void MainWindow::createBlfWindow()
     m_BlfWindow = BlfWindow::createBeside(frameGeometry(), m_Session, m_MenuHandler, m_Factory, m_WindowManager);
     if (!m_BlfWindow)
         return;
+    // It comes as the user signs in, while the sign-in's first questions may already ask where
+    // it opens: they make way for it rather than wait under it.
+    Utils::WindowManager::openedOnTop(m_BlfWindow);
     m_TeamTelephonyShown = true;
     LOG_INFO << "Team Telephony shown";
     emit teamTelephonyShownChanged();

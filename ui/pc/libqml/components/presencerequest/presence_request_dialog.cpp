@@ -84,14 +84,13 @@ void PresenceRequestDialog::modelDataChanged()
         return;
     }
     fitHeight();
-    // The first time it opens where every dialog opens; after that it comes back where the
-    // user left it.
+    // The first time it opens where every dialog opens, or beside a window kept on top or a
+    // question standing there; after that it comes back where the user left it.
     if (!m_Placed) {
         Utils::WindowManager::placeWindow(this);
+        Utils::WindowManager::placeUncovered(this);
         m_Placed = true;
     }
-    // The requests wait for an answer as a question does.
-    Utils::WindowManager::keepUncovered(this);
     showAndActivate();
 }
 
