@@ -621,6 +621,12 @@ private slots:
     void aPresenceRequestReopensWhereTheUserLeftIt();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
+
+private:
+    // Bob calls and the user answers from the pop-up, then Chiara calls and the user answers
+    // too, saying Yes to holding Bob's call: true once Chiara's window shows her call and Bob's
+    // shows his on hold, with both windows in `bobs` and `chiaras`.
+    bool answerBobThenChiara(QPointer<QML::CommunicationsWindow>& bobs, QPointer<QML::CommunicationsWindow>& chiaras);
 };
 
 // One command to the client's simulated service, as TelvarionSimulate sends it from a shell;
@@ -653,6 +659,30 @@ static QString simulate(const QString& command)
     if (!result.startsWith("ok: "))
         std::fprintf(stderr, "TelvarionSimulate %s: %s\n", qPrintable(command), qPrintable(result));
     return result;
+}
+
+bool JourneyTest::answerBobThenChiara(QPointer<QML::CommunicationsWindow>& bobs, QPointer<QML::CommunicationsWindow>& chiaras)
+{
+    QSignalSpy created(m_App.session()->commsSessionController(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    const auto windowOf = [this, &created](int index) -> QML::CommunicationsWindow* {
+        if (created.count() <= index)
+            return nullptr;
+        auto* session = created.at(index).first().value<Kivo::Controllers::CommunicationSession*>();
+        QML::CommunicationsWindow* window = m_App.communicationsWindowManager()->getWindow(session);
+        return window && window->isVisible() ? window : nullptr;
+    };
+    const auto answer = [](const QString& caller) {
+        return simulate("call " + caller).startsWith("ok: ") && QTest::qWaitFor([] { return popup() != nullptr; })
+            && clickInPopup(popup(), "answerAudioButton");
+    };
+    const auto status = [](QML::CommunicationsWindow* window) { return User::paneText(window, "callStatus"); };
+    if (!answer("bob") || !QTest::qWaitFor([&] { return (bobs = windowOf(0)) && status(bobs) == "In call"; })
+        || !answer("chiara") || !QTest::qWaitFor([] { return shownMessage() != nullptr; })
+        || !clickButton(shownMessage(), "Yes"))
+        return false;
+    return QTest::qWaitFor([&] {
+        return (chiaras = windowOf(1)) && status(chiaras) == "In call" && status(bobs) == "On hold";
+    });
 }
 
 void JourneyTest::initTestCase()
@@ -4469,31 +4499,11 @@ void JourneyTest::letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack()
     QVERIFY(phone.served());
     QTRY_VERIFY(!addins || !addins->isVisible());
 
-    QSignalSpy created(m_App.session()->commsSessionController(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-    const auto windowOf = [this, &created](int index) -> QML::CommunicationsWindow* {
-        if (created.count() <= index)
-            return nullptr;
-        auto* session = created.at(index).first().value<Kivo::Controllers::CommunicationSession*>();
-        QML::CommunicationsWindow* window = m_App.communicationsWindowManager()->getWindow(session);
-        return window && window->isVisible() ? window : nullptr;
-    };
-    QVERIFY(simulate("call bob").startsWith("ok: "));
-    QTRY_VERIFY(popup());
-    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
-    QPointer<QML::CommunicationsWindow> bobs;
-    QTRY_VERIFY((bobs = windowOf(0)));
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
-    Kivo::MediaEngine::CallBasePtr* bobsCall = created.at(0).first().value<Kivo::Controllers::CommunicationSession*>()->getCall();
     // Chiara's call answered holds Bob's, when the user says Yes.
-    QVERIFY(simulate("call chiara").startsWith("ok: "));
-    QTRY_VERIFY(popup());
-    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
-    QTRY_VERIFY(shownMessage());
-    QVERIFY(clickButton(shownMessage(), "Yes"));
+    QPointer<QML::CommunicationsWindow> bobs;
     QPointer<QML::CommunicationsWindow> chiaras;
-    QTRY_VERIFY((chiaras = windowOf(1)));
-    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
+    QVERIFY(answerBobThenChiara(bobs, chiaras));
+    Kivo::MediaEngine::CallBasePtr* bobsCall = bobs->session()->getCall();
 
     // Chiara held, Bob taken back.
     QVERIFY(User::clickInPane(chiaras, "holdButton"));
@@ -4670,29 +4680,9 @@ void JourneyTest::takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings()
     QVERIFY(shownMainWindow());
     TestSupport::DeskPhoneAddin phone;
     QVERIFY(phone.connect());
-    QSignalSpy created(m_App.session()->commsSessionController(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-    const auto windowOf = [this, &created](int index) -> QML::CommunicationsWindow* {
-        if (created.count() <= index)
-            return nullptr;
-        auto* session = created.at(index).first().value<Kivo::Controllers::CommunicationSession*>();
-        QML::CommunicationsWindow* window = m_App.communicationsWindowManager()->getWindow(session);
-        return window && window->isVisible() ? window : nullptr;
-    };
-    QVERIFY(simulate("call bob").startsWith("ok: "));
-    QTRY_VERIFY(popup());
-    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> bobs;
-    QTRY_VERIFY((bobs = windowOf(0)));
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
-    QVERIFY(simulate("call chiara").startsWith("ok: "));
-    QTRY_VERIFY(popup());
-    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
-    QTRY_VERIFY(shownMessage());
-    QVERIFY(clickButton(shownMessage(), "Yes"));
     QPointer<QML::CommunicationsWindow> chiaras;
-    QTRY_VERIFY((chiaras = windowOf(1)));
-    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
+    QVERIFY(answerBobThenChiara(bobs, chiaras));
 
     // Bob taken back; Chiara's call stays open.
     QVERIFY(User::clickInPane(bobs, "holdButton"));
