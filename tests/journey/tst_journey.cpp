@@ -3764,17 +3764,20 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
         window->close();
 }
 
-// Dev, with no conversation open, writes and offers a file at once: the pop-up announces the
-// file, and its click shows the message and the offer, which the user declines on the page.
+// Dev, with no conversation open, writes, and while the user looks at the message's pop-up
+// offers a file: the pop-up announces the file, and its click shows the message and the
+// offer, which the user declines on the page.
 void JourneyTest::opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt()
 {
     QVERIFY(shownMainWindow());
     Kivo::Simulation::Control control(service());
     QVERIFY(control.injectChatMessage("dev@demo.telvarion.net", "Here is the budget"));
-    QVERIFY(control.injectFileOffer("dev@demo.telvarion.net", "budget.xlsx", 8192));
     QTRY_VERIFY(popup());
+    QCOMPARE(SceneItems::named(popup()->rootObject(), "message")->property("text").toString(),
+             QString("Here is the budget"));
+    QVERIFY(control.injectFileOffer("dev@demo.telvarion.net", "budget.xlsx", 8192));
+    QTRY_VERIFY(popup() && popup()->type() == QML::CommunicationNotification::FiletransferNotification);
     QML::CommunicationNotification* offer = popup();
-    QCOMPARE(offer->type(), QML::CommunicationNotification::FiletransferNotification);
     QCOMPARE(SceneItems::named(offer->rootObject(), "header")->property("text").toString(), QString("Dev Patel"));
     QCOMPARE(SceneItems::named(offer->rootObject(), "message")->property("text").toString(),
              QString("Incoming file transfer"));

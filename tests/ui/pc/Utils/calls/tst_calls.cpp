@@ -1,4 +1,5 @@
 #include "Dialogs/message_window.h"
+#include "Models/Chat/message_model.h"
 #include "Utils/Actions/communications_window_menu_actions.h"
 #include "Utils/ContactNotification/contact_online_player.h"
 #include "Utils/communications_window_manager.h"
@@ -1507,6 +1508,53 @@ private slots:
         QTRY_VERIFY(popups().isEmpty());
         conversation->closeChat();
         QTRY_VERIFY(!manager()->getWindow(conversation) || !manager()->getWindow(conversation)->isVisible());
+    }
+
+    // A colleague writes and offers a file, in either order, and the conversation is set up
+    // with its pop-up between the two: the pop-up ends announcing the file, alone, and its
+    // click shows the message and the offer waiting in the conversation.
+    void popUpAnnouncesTheFileWhicheverCameFirst_data()
+    {
+        QTest::addColumn<bool>("fileFirst");
+        QTest::newRow("a message, the set-up, a file") << false;
+        QTest::newRow("a file, the set-up, a message") << true;
+    }
+
+    void popUpAnnouncesTheFileWhicheverCameFirst()
+    {
+        QFETCH(bool, fileFirst);
+        const QString dev = QStringLiteral("dev@demo.telvarion.net");
+        int offered = 0;
+        const auto closeOffer = qScopeGuard([&offered] {
+            if (offered)
+                service().declineFile(offered);
+        });
+        const auto offer = [&] { return (offered = Control(service()).injectFileOffer(dev, "budget.xlsx", 8192)) != 0; };
+        const auto write = [&] { return Control(service()).injectChatMessage(dev, "Here is the budget"); };
+        QVERIFY(fileFirst ? offer() : write());
+        QTRY_COMPARE(popups().size(), 1);
+        const QPointer<CommunicationSession> conversation = popups().first()->session();
+        QVERIFY(conversation && conversation->getChat());
+        QCOMPARE(popups().first()->type(), fileFirst ? QML::CommunicationNotification::FiletransferNotification
+                                                     : QML::CommunicationNotification::ChatNotification);
+        QVERIFY(fileFirst ? write() : offer());
+        QTRY_COMPARE(conversation->getChat()->getChatModel()->getLastMessage(), QString("Here is the budget"));
+
+        QTRY_VERIFY(popups().size() == 1
+                    && popups().first()->type() == QML::CommunicationNotification::FiletransferNotification);
+        QML::CommunicationNotification* popup = popups().first();
+        QCOMPARE(popup->session(), conversation.data());
+        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(),
+                 QString("Incoming file transfer"));
+        // It stays so: nothing that arrived makes a second pop-up.
+        QCoreApplication::processEvents();
+        QCOMPARE(popups().size(), 1);
+        SceneItems::click(popup, popup->rootObject());
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QTRY_VERIFY(window && window->isVisible());
+        QTRY_VERIFY(popups().isEmpty());
+        QVERIFY(window->messageModel()->hasPendingFtOffer());
+        conversation->closeChat();
     }
 
     // Somebody who had not written sends a flood of messages at once: they all reach the
