@@ -1993,18 +1993,11 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     QVERIFY(clickButton(notice, "Cancel"));
     QTRY_VERIFY(!shownWindow<Dialogs::PasswordChangeNotification>());
 
-    // A call to the user was diverted: the notice stands at the corner of the screen, whole,
-    // and a click puts it away.
+    // A call to the user was diverted before it rang: the service says so, and the client
+    // shows nothing of it.
     QVERIFY(simulate("divert bob").startsWith("ok: "));
-    Widgets::Notifications::Notification* diverted = nullptr;
-    QTRY_VERIFY((diverted = shownWindow<Widgets::Notifications::Notification>()));
-    QCOMPARE(diverted->text(), QString("a call was diverted"));
-    const QRect corner = Utils::WindowManager::availableGeometry();
-    // It slides into its place.
-    QTRY_COMPARE(diverted->geometry().right(), corner.right() - 6);
-    QTRY_COMPARE(diverted->geometry().bottom(), corner.bottom() - 8);
-    QTest::mouseClick(diverted, Qt::LeftButton, Qt::NoModifier, QPoint(20, diverted->height() / 2));
-    QTRY_VERIFY(!shownWindow<Widgets::Notifications::Notification>());
+    QCoreApplication::processEvents();
+    QVERIFY(!shownWindow<Widgets::Notifications::Notification>());
 }
 
 void JourneyTest::getsAnAnswerFromAColleagueInAChat()
