@@ -178,11 +178,19 @@ private:
         return true;
     }
 
-    void hangUpAll()
+    // What a function leaves goes before the next one starts: its calls, its conversations,
+    // their pop-ups and its questions. A function that fails half-way so leaves nothing for
+    // the next ones to trip over.
+    void endEverything()
     {
         for (const Kivo::MediaEngine::Call& call : session()->callController()->getCalls())
             call->close();
+        for (CommunicationSession* conversation : sessions()->commsList())
+            conversation->close();
+        for (QML::CommunicationNotification* popup : popups())
+            popup->close();
         QTRY_VERIFY(session()->callController()->getCalls().isEmpty());
+        QTRY_VERIFY(sessions()->commsList().isEmpty());
         QTRY_VERIFY(popups().isEmpty());
         closeMessages();
     }
@@ -196,7 +204,7 @@ private slots:
         signIn();
     }
 
-    void cleanup() { hangUpAll(); }
+    void cleanup() { endEverything(); }
 
     void signedInClientAnimatesNothingHidden()
     {
@@ -1441,7 +1449,6 @@ private slots:
         manager()->closeLastSessionWithChatOnly();
         QTRY_VERIFY(!newestChat || !newestChat->chatActive());
         QVERIFY(newerChat && newerChat->chatActive());
-        newerChat->close();
         control.setAutoAnswer(true);
     }
 
@@ -1601,20 +1608,38 @@ private slots:
         conversation->closeChat();
     }
 
-    // Somebody who had not written sends a flood of messages at once: they all reach the
-    // conversation, with one pop-up for all of them, and its window stays unseen.
+    // Somebody who had not written today sends a flood of messages at once: each reaches the
+    // conversation once, in order, behind one pop-up, and its window stays unseen.
     void aFloodFromSomebodyNewArrivesWholeBehindOnePopUp()
     {
+        // What other functions wrote with Chiara today would show in her conversation too.
+        QSignalSpy forgotten(&service(), &Kivo::Simulation::Service::chatHistoryDeleted);
+        QVERIFY(service().deleteChatHistory(Chiara));
+        QTRY_COMPARE(forgotten.count(), 1);
+        // The range of today's history that the new conversation's page asks for, when it comes.
+        bool ranged = false;
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [&ranged, &watching](CommunicationSession* created) {
+                    if (created->getChat())
+                        connect(created->getChat()->getChatModel(), &Kivo::Models::ChatModel::modelReset, &watching,
+                                [&ranged] { ranged = true; });
+                });
         const int flood = 1000;
         for (int i = 1; i <= flood; ++i)
             QVERIFY(Control(service()).injectChatMessage(Chiara, QStringLiteral("Flood %1").arg(i)));
         QTRY_COMPARE(popups().size(), 1);
         CommunicationSession* conversation = popups().first()->session();
         QVERIFY(conversation && conversation->getChat());
-        QCOMPARE(conversation->getChat()->getChatModel()->count(), flood);
+        const Kivo::Models::ChatModel* chat = conversation->getChat()->getChatModel();
+        QTRY_COMPARE(chat->getLastMessage(), QStringLiteral("Flood %1").arg(flood));
+        // Today's history comes after the flood, and changes nothing.
+        QTRY_VERIFY(ranged);
+        QCOMPARE(chat->count(), flood);
+        for (int i = 0; i < flood; ++i)
+            QCOMPARE(chat->messages().at(i).getBody(), QStringLiteral("Flood %1").arg(i + 1));
+        QCOMPARE(popups().size(), 1);
         QVERIFY(!manager()->getWindow(conversation)->isVisible());
-        conversation->closeChat();
-        QTRY_VERIFY(popups().isEmpty());
     }
 
     void popupScenesByType_data()
