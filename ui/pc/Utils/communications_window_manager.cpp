@@ -187,8 +187,10 @@ void CommunicationsWindowManager::sessionCreated(CommunicationSession* session, 
     if (!showAudioOnly)
         CHECKED_CONNECT(session, SIGNAL(hasAssociatedFirstCallChanged()), SLOT(onAssociatedFirstCallChanged()));
 
-    if (incoming && session->getCall() && !takesIncomingCall(session))
+    if (incoming && session->getCall()) {
+        awaitTurn(session);
         return;
+    }
     createCommsWindow(session);
     if (incoming) {
         showNotification(session);
@@ -202,7 +204,7 @@ void CommunicationsWindowManager::sessionCreated(CommunicationSession* session, 
         showCommsWindow(session);
 }
 
-bool CommunicationsWindowManager::takesIncomingCall(CommunicationSession* session)
+void CommunicationsWindowManager::awaitTurn(CommunicationSession* session)
 {
     const Kivo::MediaEngine::CallControllerBase* calls = m_Session ? m_Session->callController() : nullptr;
     Kivo::MediaEngine::CallBasePtr* call = session->getCall();
@@ -218,7 +220,7 @@ bool CommunicationsWindowManager::takesIncomingCall(CommunicationSession* sessio
         LOG_WARNING << "Incoming call from " << Tesk::printable(call->getRemoteAddress()) << " declined as busy: "
                     << ringing << " calls ring already";
         call->end(Kivo::MediaEngine::CallBasePtr::Busy);
-        return false;
+        return;
     }
     // Each call is taken in a turn of the event loop of its own, one after the other: a burst
     // of calls that built every window and pop-up at once froze the client as long as that took.
@@ -227,7 +229,6 @@ bool CommunicationsWindowManager::takesIncomingCall(CommunicationSession* sessio
         m_CallTakenThisTurn = true;
         QTimer::singleShot(0, this, &CommunicationsWindowManager::takeWaitingCall);
     }
-    return false;
 }
 
 void CommunicationsWindowManager::takeWaitingCall()
@@ -235,15 +236,17 @@ void CommunicationsWindowManager::takeWaitingCall()
     m_CallTakenThisTurn = false;
     while (!m_WaitingCalls.isEmpty()) {
         const QPointer<CommunicationSession> next = m_WaitingCalls.takeFirst();
-        if (!next || !next->callActive())
+        Kivo::MediaEngine::CallBasePtr* call = next ? next->getCall() : nullptr;
+        // A call that ended while it waited (its caller hung up) gets nothing.
+        if (!call || !next->callActive() || call->getCallState() == Kivo::MediaEngine::CallBasePtr::Disconnecting)
             continue;
         if (!m_WaitingCalls.isEmpty()) {
             m_CallTakenThisTurn = true;
             QTimer::singleShot(0, this, &CommunicationsWindowManager::takeWaitingCall);
         }
         createCommsWindow(next);
-        // Answered on another device while it waited: no pop-up, its window as an answer shows it.
-        if (next->getCall()->isWaitingForAnswer())
+        // Answered meanwhile (on another device): no pop-up, its window as an answer shows it.
+        if (call->isWaitingForAnswer())
             showNotification(next);
         else if (!next->isOnlyAudioCall() || configItem(ShowAudioOnlyWindowItem))
             showCommsWindow(next);

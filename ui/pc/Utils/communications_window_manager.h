@@ -122,10 +122,9 @@ public slots:
 
 private:
     void showNotification(Kivo::Controllers::CommunicationSession* session);
-    // Whether the conversation of an incoming call is taken up now. With MaxRingingCalls
-    // others ringing the call is declined as busy (logged); a call that comes in a turn of
-    // the event loop that took one already waits for a turn of its own.
-    bool takesIncomingCall(Kivo::Controllers::CommunicationSession* session);
+    // The conversation of an incoming call waits for a turn of the event loop of its own to
+    // be taken up; with MaxRingingCalls others ringing its call is declined as busy (logged).
+    void awaitTurn(Kivo::Controllers::CommunicationSession* session);
     // The oldest waiting call still there gets its window and pop-up, in this turn alone.
     void takeWaitingCall();
     void connectWindow(QML::CommunicationsWindow* window);

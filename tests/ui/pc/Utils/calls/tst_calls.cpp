@@ -285,6 +285,57 @@ private slots:
             QVERIFY(!manager()->getWindow(popup->session())->isVisible());
     }
 
+    // Calls waiting for their turn are taken as they are by then: one turned down gets no
+    // window and no pop-up, one answered its window and no pop-up.
+    void waitingCallsAreTakenAsTheyAreByThen()
+    {
+        // The parties of every window the manager held and every pop-up shown, looked at each
+        // turn of the event loop.
+        QSet<QString> windowed;
+        QSet<QString> announced;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, this, [this, &windowed, &announced] {
+            for (const QML::CommunicationsWindow* window : manager()->windows()) {
+                if (window->session() && window->session()->getContact())
+                    windowed.insert(window->session()->getContact()->getAddress());
+            }
+            for (const QML::CommunicationNotification* popup : popups()) {
+                if (popup->session() && popup->session()->getContact())
+                    announced.insert(popup->session()->getContact()->getAddress());
+            }
+        });
+        turn.start(0);
+        const QString dev = QStringLiteral("dev@demo.telvarion.net");
+        // Before their turns the user turns Chiara's call down and takes Dev's, as a desk
+        // phone beside the client would.
+        Control control(service());
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [dev](CommunicationSession* created) {
+                    CallBasePtr* call = created->getCall();
+                    if (call->getRemoteAddress() == Chiara)
+                        call->close();
+                    else if (call->getRemoteAddress() == dev)
+                        call->acceptAudioOnly();
+                });
+        for (const QString& caller : {QString(Bob), QString(Chiara), dev})
+            QVERIFY(control.injectIncomingCall(caller));
+
+        const auto windowOf = [this](const QString& address) -> QML::CommunicationsWindow* {
+            for (QML::CommunicationsWindow* window : manager()->windows()) {
+                if (window->session() && window->session()->getContact()
+                    && window->session()->getContact()->getAddress() == address)
+                    return window;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(windowOf(dev) && windowOf(dev)->isVisible());
+        QTRY_COMPARE(windowOf(dev)->session()->getCall()->getCallState(), CallBasePtr::InCall);
+        QCOMPARE(popups().size(), 1);
+        QCOMPARE(announced, QSet<QString>{Bob});
+        QVERIFY(!windowed.contains(Chiara));
+    }
+
     void callsBeyondTheRingingCapAreDeclinedBusy()
     {
         const int cap = Utils::CommunicationsWindowManager::MaxRingingCalls;
@@ -672,6 +723,47 @@ private slots:
             QVERIFY(park);
             QTRY_VERIFY(park->isEnabled() && park->isVisible());
         }
+    }
+
+    // A chat that joins a call asks with its pop-up only while the call's window is hidden:
+    // in a window the user sees, the message is simply there.
+    void chatJoiningACallAsksOnlyWhileItsWindowIsHidden_data()
+    {
+        QTest::addColumn<bool>("windowShown");
+        QTest::addColumn<bool>("userWrites");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("Bob writes, the window hidden") << false << false << true;
+        QTest::newRow("Bob writes, the window shown") << true << false << false;
+        QTest::newRow("the user writes, the window shown") << true << true << false;
+    }
+
+    void chatJoiningACallAsksOnlyWhileItsWindowIsHidden()
+    {
+        QFETCH(bool, windowShown);
+        QFETCH(bool, userWrites);
+        QFETCH(bool, asked);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createCall({Bob}, false);
+        QTRY_COMPARE(created.count(), 1);
+        const QPointer<CommunicationSession> conversation = created.first().first().value<CommunicationSession*>();
+        QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QTRY_VERIFY(window->isVisible());
+        if (!windowShown) {
+            window->hide();
+            QTRY_VERIFY(!window->isVisible());
+        }
+        if (userWrites)
+            sessions()->createChat(QStringList{Bob});
+        else
+            QVERIFY(Control(service()).injectChatMessage(Bob, "Can you see my screen?"));
+        QTRY_VERIFY(conversation->chatActive());
+        QTRY_COMPARE(conversation->getChat()->getChatModel()->getLastMessage().isEmpty(), userWrites);
+        QCoreApplication::processEvents();
+        QCOMPARE(popups().size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(popups().first()->type(), QML::CommunicationNotification::ChatNotification);
+        QCOMPARE(window->isVisible(), windowShown);
     }
 
     void placedCallRingsBackUntilAnswered()
