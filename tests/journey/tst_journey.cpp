@@ -2051,18 +2051,11 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     QVERIFY(clickButton(notice, "Cancel"));
     QTRY_VERIFY(!shownWindow<Dialogs::PasswordChangeNotification>());
 
-    // A call to the user was diverted: the notice stands at the corner of the screen, whole,
-    // and a click puts it away.
+    // A call to the user was diverted before it rang: the service says so, and the client
+    // shows nothing of it.
     QVERIFY(simulate("divert bob").startsWith("ok: "));
-    Widgets::Notifications::Notification* diverted = nullptr;
-    QTRY_VERIFY((diverted = shownWindow<Widgets::Notifications::Notification>()));
-    QCOMPARE(diverted->text(), QString("a call was diverted"));
-    const QRect corner = Utils::WindowManager::availableGeometry();
-    // It slides into its place.
-    QTRY_COMPARE(diverted->geometry().right(), corner.right() - 6);
-    QTRY_COMPARE(diverted->geometry().bottom(), corner.bottom() - 8);
-    QTest::mouseClick(diverted, Qt::LeftButton, Qt::NoModifier, QPoint(20, diverted->height() / 2));
-    QTRY_VERIFY(!shownWindow<Widgets::Notifications::Notification>());
+    QCoreApplication::processEvents();
+    QVERIFY(!shownWindow<Widgets::Notifications::Notification>());
 }
 
 void JourneyTest::getsAnAnswerFromAColleagueInAChat()
@@ -3822,17 +3815,20 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
         window->close();
 }
 
-// Dev, with no conversation open, writes and offers a file at once: the pop-up announces the
-// file, and its click shows the message and the offer, which the user declines on the page.
+// Dev, with no conversation open, writes, and while the user looks at the message's pop-up
+// offers a file: the pop-up announces the file, and its click shows the message and the
+// offer, which the user declines on the page.
 void JourneyTest::opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt()
 {
     QVERIFY(shownMainWindow());
     Kivo::Simulation::Control control(service());
     QVERIFY(control.injectChatMessage("dev@demo.telvarion.net", "Here is the budget"));
-    QVERIFY(control.injectFileOffer("dev@demo.telvarion.net", "budget.xlsx", 8192));
     QTRY_VERIFY(popup());
+    QCOMPARE(SceneItems::named(popup()->rootObject(), "message")->property("text").toString(),
+             QString("Here is the budget"));
+    QVERIFY(control.injectFileOffer("dev@demo.telvarion.net", "budget.xlsx", 8192));
+    QTRY_VERIFY(popup() && popup()->type() == QML::CommunicationNotification::FiletransferNotification);
     QML::CommunicationNotification* offer = popup();
-    QCOMPARE(offer->type(), QML::CommunicationNotification::FiletransferNotification);
     QCOMPARE(SceneItems::named(offer->rootObject(), "header")->property("text").toString(), QString("Dev Patel"));
     QCOMPARE(SceneItems::named(offer->rootObject(), "message")->property("text").toString(),
              QString("Incoming file transfer"));

@@ -142,9 +142,8 @@ bool MenuHandler::getButtonEnabled(int actionId) const
 
 QAction* MenuHandler::getCommsWindowAction(Kivo::Controllers::CommunicationSession* session, int actionId) const
 {
-    // The rows of a burst of ringing calls must not make the windows the calls put off.
     Actions::CommunicationsWindowMenuActions* actions =
-        m_WindowManager && session ? m_WindowManager->madeMenuActions(session) : nullptr;
+        m_WindowManager && session ? m_WindowManager->getMenuActions(session) : nullptr;
     return actions ? actions->action(actionId) : nullptr;
 }
 

@@ -218,11 +218,6 @@ void CommunicationSession::setActionsProvider(Actions::Provider* provider)
     updateActions();
 }
 
-Actions::Provider* CommunicationSession::actionsProvider() const
-{
-    return m_Provider;
-}
-
 QObject* CommunicationSession::action(int id) const
 {
     return m_Provider ? m_Provider->getActionById(id) : nullptr;

@@ -3,6 +3,7 @@
 #include <Kivo/Outlook/OutlookIntegration.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Vyx/SupplementaryServicesController.h>
+#include <Kivo/Webcollab/WebcollabController.h>
 #include <Kivo/Webcollab/WebcollabSignIn.h>
 
 #include "session_config_items.h"
@@ -26,8 +27,10 @@ void SessionManagerBase::createFeatureControllers()
             });
     if (m_Config && (m_Config->value(OutlookContactSearch).toBool() || m_Config->value(OutlookCalendar).toBool()))
         enableOutlookIntegration();
-    if (m_Config && m_Config->value(WebCollaboration).toBool())
+    if (m_Config && m_Config->value(WebCollaboration).toBool()) {
         m_WebcollabSignIn = new Webcollab::WebcollabSignIn(&Simulation::Service::shared(), this);
+        m_WebcollabController = new Webcollab::WebcollabController(this);
+    }
 }
 
 XmppSession* SessionManagerBase::xmppSubSession() const

@@ -25,6 +25,7 @@
 #include <QRegExp>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace Models {
@@ -231,12 +232,12 @@ bool MessageModel::hasPendingFtOffer() const
 {
     if (!m_ChatModel || !m_FtModel)
         return false;
-    const FTAdapter* last = m_FtModel->getLastFt();
-    if (!last || !last->isValid() || last->getState() != FTAdapter::IncomingOffer)
-        return false;
-    // Stamped at the same moment as the last message, the offer is no later than it: the
-    // pop-up announces the message, and the offer waits on the page with Accept and Decline.
-    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() < last->getDateTime();
+    // An offer waits for the user's answer whatever was written after it: a pop-up that told
+    // only of the later message hid the file, and its x closed the conversation unanswered.
+    const QList<FTAdapter*> transfers = m_FtModel->transfers();
+    return std::any_of(transfers.cbegin(), transfers.cend(), [](const FTAdapter* transfer) {
+        return transfer && transfer->isValid() && transfer->getState() == FTAdapter::IncomingOffer;
+    });
 }
 
 void MessageModel::updateMessagesFrom(int age)

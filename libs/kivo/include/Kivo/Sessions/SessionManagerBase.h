@@ -64,6 +64,7 @@ class XmppGuestHandler;
 }
 } // namespace Services
 namespace Webcollab {
+class WebcollabController;
 class WebcollabSignIn;
 }
 namespace Vyx {
@@ -158,6 +159,7 @@ public:
     // Null unless the configuration (or a test through enableOutlookIntegration) asks.
     // Null without web collaboration.
     Webcollab::WebcollabSignIn* webcollabSignIn() const { return m_WebcollabSignIn; }
+    Webcollab::WebcollabController* webcollabController() const { return m_WebcollabController; }
     Outlook::OutlookIntegration* outlookContactsIntegration() const { return m_OutlookContacts; }
     Outlook::OutlookIntegration* outlookCalendarIntegration() const { return m_OutlookCalendar; }
     void enableOutlookIntegration();
@@ -252,6 +254,7 @@ private:
     Services::Xmpp::XmppGuestHandler* m_GuestHandler = nullptr;
     Vyx::SupplementaryServicesController* m_SupplementaryServices = nullptr;
     Webcollab::WebcollabSignIn* m_WebcollabSignIn = nullptr;
+    Webcollab::WebcollabController* m_WebcollabController = nullptr;
     Outlook::OutlookIntegration* m_OutlookContacts = nullptr;
     Outlook::OutlookIntegration* m_OutlookCalendar = nullptr;
     Controllers::Search::VyxContactSearch* m_VyxContactSearch = nullptr;

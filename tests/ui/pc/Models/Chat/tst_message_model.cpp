@@ -106,8 +106,8 @@ private slots:
     void everyReceivedMessageOfAFloodIsTold();
     void shareTagsNeverReachThePage();
     void rebuildPutsAMessageBeforeATransferOfTheSameTime();
-    void pendingOfferIsAnOfferAfterTheLastMessage_data();
-    void pendingOfferIsAnOfferAfterTheLastMessage();
+    void pendingOfferIsAnOfferAwaitingAnswer_data();
+    void pendingOfferIsAnOfferAwaitingAnswer();
     void bodyBecomesFragment_data();
     void bodyBecomesFragment();
     void tooLongMessageIsCutBetweenCharacters_data();
@@ -246,36 +246,40 @@ void MessageModelTest::rebuildPutsAMessageBeforeATransferOfTheSameTime()
     QVERIFY(page.endsWith(QStringLiteral("</div></body>")));
 }
 
-// The chat pop-up announces a file only while an offer to the user is the newest item of
-// the page, as the page orders its items.
-void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage_data()
+// The chat pop-up announces a file while an offer to the user waits for an answer, whatever
+// was written after it and whichever transfer came last.
+void MessageModelTest::pendingOfferIsAnOfferAwaitingAnswer_data()
 {
     QTest::addColumn<int>("messageSecs");
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("incoming");
+    QTest::addColumn<bool>("ownOfferLater");
     QTest::addColumn<bool>("pending");
     const int none = INT_MIN;
     const int offered = int(FileTransferState::Offered);
-    QTest::newRow("an offer alone") << none << offered << true << true;
-    QTest::newRow("a message, then an offer") << -60 << offered << true << true;
-    // A tie is no offer after the message: the pop-up tells of the message.
-    QTest::newRow("a message at the offer's time") << 0 << offered << true << false;
-    QTest::newRow("an offer, then a message") << 60 << offered << true << false;
-    QTest::newRow("the user's own offer") << -60 << offered << false << false;
-    QTest::newRow("an offer already taken") << -60 << int(FileTransferState::Transferring) << true << false;
+    QTest::newRow("an offer alone") << none << offered << true << false << true;
+    QTest::newRow("a message, then an offer") << -60 << offered << true << false << true;
+    QTest::newRow("a message at the offer's time") << 0 << offered << true << false << true;
+    QTest::newRow("an offer, then a message") << 60 << offered << true << false << true;
+    QTest::newRow("an offer, then the user's own") << -60 << offered << true << true << true;
+    QTest::newRow("the user's own offer") << -60 << offered << false << false << false;
+    QTest::newRow("an offer already taken") << -60 << int(FileTransferState::Transferring) << true << false << false;
 }
 
-void MessageModelTest::pendingOfferIsAnOfferAfterTheLastMessage()
+void MessageModelTest::pendingOfferIsAnOfferAwaitingAnswer()
 {
     QFETCH(int, messageSecs);
     QFETCH(int, state);
     QFETCH(bool, incoming);
+    QFETCH(bool, ownOfferLater);
     QFETCH(bool, pending);
     Conversation conversation;
     QVERIFY(!conversation.model.hasPendingFtOffer());
     if (messageSecs != INT_MIN)
         conversation.add(1, QStringLiteral("Here it comes"), false, Early.addSecs(messageSecs));
     conversation.transfers.add(conversation.transfer(3, FileTransferState(state), incoming, Early));
+    if (ownOfferLater)
+        conversation.transfers.add(conversation.transfer(4, FileTransferState::Offered, false, Early.addSecs(120)));
     QVERIFY(!conversation.model.hasPendingFtOffer());
     conversation.model.setFtModel(&conversation.transfers);
     QCOMPARE(conversation.model.hasPendingFtOffer(), pending);

@@ -1,4 +1,5 @@
 #include "Dialogs/message_window.h"
+#include "Models/Chat/message_model.h"
 #include "Utils/Actions/communications_window_menu_actions.h"
 #include "Utils/ContactNotification/contact_online_player.h"
 #include "Utils/communications_window_manager.h"
@@ -14,6 +15,7 @@
 #include "libqml/window/qml_view.h"
 #include "libqml/components/notifications/communication_notification.h"
 #include "libqml/components/notifications/notifications_widget.h"
+#include "libqml/utils/style.h"
 #include "support/answer_when_shown.h"
 #include "support/application_test.h"
 #include "support/config_patch.h"
@@ -45,6 +47,7 @@
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Vyx/VyxCallback.h>
+#include <Kivo/Webcollab/WebcollabController.h>
 
 #include <QDialogButtonBox>
 #include <QApplication>
@@ -54,6 +57,7 @@
 #include <QTranslator>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -174,11 +178,19 @@ private:
         return true;
     }
 
-    void hangUpAll()
+    // What a function leaves goes before the next one starts: its calls, its conversations,
+    // their pop-ups and its questions. A function that fails half-way so leaves nothing for
+    // the next ones to trip over.
+    void endEverything()
     {
         for (const Kivo::MediaEngine::Call& call : session()->callController()->getCalls())
             call->close();
+        for (CommunicationSession* conversation : sessions()->commsList())
+            conversation->close();
+        for (QML::CommunicationNotification* popup : popups())
+            popup->close();
         QTRY_VERIFY(session()->callController()->getCalls().isEmpty());
+        QTRY_VERIFY(sessions()->commsList().isEmpty());
         QTRY_VERIFY(popups().isEmpty());
         closeMessages();
     }
@@ -192,7 +204,7 @@ private slots:
         signIn();
     }
 
-    void cleanup() { hangUpAll(); }
+    void cleanup() { endEverything(); }
 
     void signedInClientAnimatesNothingHidden()
     {
@@ -235,33 +247,93 @@ private slots:
         QVERIFY(popup->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
-    void popupShowsBeforeAnythingIsBuiltForTheCall()
+    // Calls that come together are taken one per turn of the event loop, each with its window
+    // made before its pop-up shows: the client goes on answering the user between them.
+    void callsComingTogetherAreTakenOneATurn()
     {
-        // What exists for the call at the moment its pop-up shows.
+        // At each pop-up's showing: the windows made, and how often the event loop went round.
         struct AtShow : QObject
         {
             Utils::CommunicationsWindowManager* manager = nullptr;
-            int windows = -1;
+            int turns = 0;
+            QList<QPair<int, int>> shows;
             bool eventFilter(QObject* watched, QEvent* event) override
             {
-                if (event->type() == QEvent::Show && windows < 0 && qobject_cast<QML::CommunicationNotification*>(watched))
-                    windows = manager->windows().size();
+                if (event->type() == QEvent::Show && qobject_cast<QML::CommunicationNotification*>(watched))
+                    shows.append({manager->windows().size(), turns});
                 return false;
             }
         } atShow;
         atShow.manager = manager();
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, &atShow, [&atShow] { ++atShow.turns; });
+        turn.start(0);
         const int before = manager()->windows().size();
         qApp->installEventFilter(&atShow);
-        QML::CommunicationNotification* popup = incomingCall(Bob);
+        const QStringList callers{Bob, Chiara, "dev@demo.telvarion.net"};
+        for (const QString& caller : callers)
+            QVERIFY(Control(service()).injectIncomingCall(caller));
+        QTRY_COMPARE(popups().size(), callers.size());
         qApp->removeEventFilter(&atShow);
-        QVERIFY(popup);
-        QCOMPARE(atShow.windows, before);
-        // Answered before its window was made, the call still gets one.
-        CommunicationSession* ringing = ringingSession();
-        QML::CommunicationsWindow* window = manager()->windowFor(ringing);
-        QVERIFY(window);
-        QCOMPARE(manager()->getWindow(ringing), window);
-        QCOMPARE(manager()->windows().size(), before + 1);
+        QCOMPARE(atShow.shows.size(), callers.size());
+        for (int i = 0; i < atShow.shows.size(); ++i) {
+            QCOMPARE(atShow.shows.at(i).first, before + i + 1);
+            if (i > 0)
+                QVERIFY2(atShow.shows.at(i).second > atShow.shows.at(i - 1).second, "two calls taken in one turn");
+        }
+        for (QML::CommunicationNotification* popup : popups())
+            QVERIFY(!manager()->getWindow(popup->session())->isVisible());
+    }
+
+    // Calls waiting for their turn are taken as they are by then: one turned down gets no
+    // window and no pop-up, one answered its window and no pop-up.
+    void waitingCallsAreTakenAsTheyAreByThen()
+    {
+        // The parties of every window the manager held and every pop-up shown, looked at each
+        // turn of the event loop.
+        QSet<QString> windowed;
+        QSet<QString> announced;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, this, [this, &windowed, &announced] {
+            for (const QML::CommunicationsWindow* window : manager()->windows()) {
+                if (window->session() && window->session()->getContact())
+                    windowed.insert(window->session()->getContact()->getAddress());
+            }
+            for (const QML::CommunicationNotification* popup : popups()) {
+                if (popup->session() && popup->session()->getContact())
+                    announced.insert(popup->session()->getContact()->getAddress());
+            }
+        });
+        turn.start(0);
+        const QString dev = QStringLiteral("dev@demo.telvarion.net");
+        // Before their turns the user turns Chiara's call down and takes Dev's, as a desk
+        // phone beside the client would.
+        Control control(service());
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [dev](CommunicationSession* created) {
+                    CallBasePtr* call = created->getCall();
+                    if (call->getRemoteAddress() == Chiara)
+                        call->close();
+                    else if (call->getRemoteAddress() == dev)
+                        call->acceptAudioOnly();
+                });
+        for (const QString& caller : {QString(Bob), QString(Chiara), dev})
+            QVERIFY(control.injectIncomingCall(caller));
+
+        const auto windowOf = [this](const QString& address) -> QML::CommunicationsWindow* {
+            for (QML::CommunicationsWindow* window : manager()->windows()) {
+                if (window->session() && window->session()->getContact()
+                    && window->session()->getContact()->getAddress() == address)
+                    return window;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(windowOf(dev) && windowOf(dev)->isVisible());
+        QTRY_COMPARE(windowOf(dev)->session()->getCall()->getCallState(), CallBasePtr::InCall);
+        QCOMPARE(popups().size(), 1);
+        QCOMPARE(announced, QSet<QString>{Bob});
+        QVERIFY(!windowed.contains(Chiara));
     }
 
     void callsBeyondTheRingingCapAreDeclinedBusy()
@@ -291,20 +363,14 @@ private slots:
         QTRY_COMPARE(popups().size(), cap);
     }
 
-    // In a burst of callers only the first call's window is made at once, the others' when the
-    // user turns to them: a chat started from the pop-up of any of them opens in its window.
+    // A chat started from the pop-up of any call of a burst opens in the call's window.
     void chatFromAPopUpOfABurstOpensItsWindow()
     {
         const QStringList callers{Bob, Chiara, "dev@demo.telvarion.net"};
         for (const QString& caller : callers)
             QVERIFY(Control(service()).injectIncomingCall(caller));
         QTRY_COMPARE(popups().size(), callers.size());
-        // The pop-up of a call still waiting for its window, when there is one.
         QML::CommunicationNotification* popup = popups().last();
-        for (QML::CommunicationNotification* shown : popups()) {
-            if (!manager()->getWindow(shown->session()))
-                popup = shown;
-        }
         const QPointer<CommunicationSession> conversation(popup->session());
         QVERIFY(conversation);
         const auto closeChat = qScopeGuard([conversation] {
@@ -657,6 +723,47 @@ private slots:
             QVERIFY(park);
             QTRY_VERIFY(park->isEnabled() && park->isVisible());
         }
+    }
+
+    // A chat that joins a call asks with its pop-up only while the call's window is hidden:
+    // in a window the user sees, the message is simply there.
+    void chatJoiningACallAsksOnlyWhileItsWindowIsHidden_data()
+    {
+        QTest::addColumn<bool>("windowShown");
+        QTest::addColumn<bool>("userWrites");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("Bob writes, the window hidden") << false << false << true;
+        QTest::newRow("Bob writes, the window shown") << true << false << false;
+        QTest::newRow("the user writes, the window shown") << true << true << false;
+    }
+
+    void chatJoiningACallAsksOnlyWhileItsWindowIsHidden()
+    {
+        QFETCH(bool, windowShown);
+        QFETCH(bool, userWrites);
+        QFETCH(bool, asked);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createCall({Bob}, false);
+        QTRY_COMPARE(created.count(), 1);
+        const QPointer<CommunicationSession> conversation = created.first().first().value<CommunicationSession*>();
+        QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QTRY_VERIFY(window->isVisible());
+        if (!windowShown) {
+            window->hide();
+            QTRY_VERIFY(!window->isVisible());
+        }
+        if (userWrites)
+            sessions()->createChat(QStringList{Bob});
+        else
+            QVERIFY(Control(service()).injectChatMessage(Bob, "Can you see my screen?"));
+        QTRY_VERIFY(conversation->chatActive());
+        QTRY_COMPARE(conversation->getChat()->getChatModel()->getLastMessage().isEmpty(), userWrites);
+        QCoreApplication::processEvents();
+        QCOMPARE(popups().size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(popups().first()->type(), QML::CommunicationNotification::ChatNotification);
+        QCOMPARE(window->isVisible(), windowShown);
     }
 
     void placedCallRingsBackUntilAnswered()
@@ -1124,9 +1231,10 @@ private slots:
         QTRY_VERIFY((info->init(), info->property(qPrintable(counter)).toLongLong() > first));
     }
 
-    void divertedCallIsToldAtTheCorner()
+    // The engine's report of a diverted call reaches no notice: nothing connects it. The
+    // manager's slot, called, still tells it at the corner.
+    void divertedCallIsToldOnlyWhenAsked()
     {
-        QVERIFY(Control(service()).injectCallDiverted("+15550177"));
         const auto told = [] {
             for (const auto* notification : TestSupport::shownWindows<Widgets::Notifications::Notification>()) {
                 if (notification->text() == "a call was diverted")
@@ -1134,7 +1242,16 @@ private slots:
             }
             return false;
         };
+        QSignalSpy reported(session()->callController(), &Kivo::MediaEngine::CallControllerBase::callDiverted);
+        QVERIFY(Control(service()).injectCallDiverted("+15550177"));
+        QVERIFY(reported.wait());
+        QCoreApplication::processEvents();
+        QVERIFY(!told());
+
+        QVERIFY(QMetaObject::invokeMethod(manager(), "cbCallDiverted"));
         QTRY_VERIFY(told());
+        for (auto* notification : TestSupport::shownWindows<Widgets::Notifications::Notification>())
+            notification->close();
     }
 
     // A guest knocks while the user is in My Room: the pop-up asks, and the answer reaches the
@@ -1411,12 +1528,39 @@ private slots:
         QTRY_VERIFY(oldestChat->chatActive() && newerChat->chatActive());
 
         manager()->closeLastSessionWithChatOnly();
-        QTRY_VERIFY(!oldestChat || !oldestChat->chatActive());
+        QTRY_VERIFY(!oldestChat);
         QVERIFY(newerChat && newerChat->chatActive());
         QVERIFY(call && call->callActive());
-        if (newerChat)
-            newerChat->close();
+
+        // The windows are walked, oldest first: a chat whose window is gone is passed over.
+        sessions()->createChat(QStringList{"eunji@demo.telvarion.net"});
+        QTRY_COMPARE(created.count(), 4);
+        QPointer<CommunicationSession> newestChat = created.at(3).first().value<CommunicationSession*>();
+        QTRY_VERIFY(newestChat->chatActive() && manager()->getWindow(newestChat));
+        delete manager()->getWindow(newerChat);
+        manager()->closeLastSessionWithChatOnly();
+        QTRY_VERIFY(!newestChat || !newestChat->chatActive());
+        QVERIFY(newerChat && newerChat->chatActive());
         control.setAutoAnswer(true);
+    }
+
+    // The session's web collaboration draws around its shares in the style's dark background,
+    // and follows the style when it changes.
+    void sharesTakeTheStylesDarkBackground()
+    {
+        QML::Style* style = QML::Style::instance();
+        const Kivo::Webcollab::WebcollabController* collaboration = session()->webcollabController();
+        QVERIFY(collaboration);
+        QCOMPARE(collaboration->backgroundColor(), style->color("darkBackground"));
+        const auto restore = qScopeGuard([style] { style->setDefaults(); });
+        style->setColor("darkBackground", "#102030");
+        QCOMPARE(collaboration->backgroundColor(), QColor("#102030"));
+
+        // A manager without the session's collaboration says so and goes on.
+        Utils::CommunicationsWindowManager inert(nullptr, session()->contactsManager(), nullptr, nullptr);
+        logs().clear();
+        QVERIFY(QMetaObject::invokeMethod(&inert, "onStyleChanged"));
+        QVERIFY(logs().contains("m_Session && m_Session->webcollabController() failed. Returning from failed assertion"));
     }
 
     void destroyingTheManagerDeletesItsWindows()
@@ -1509,32 +1653,85 @@ private slots:
         QTRY_VERIFY(!manager()->getWindow(conversation) || !manager()->getWindow(conversation)->isVisible());
     }
 
-    // Somebody who had not written sends a flood of messages at once: they all reach the
-    // conversation first, and its window is built after them, in a turn of its own, with one
-    // pop-up for all of them.
-    void aFloodFromSomebodyNewBuildsItsWindowAfterIt()
+    // A colleague writes and offers a file, in either order, and the conversation is set up
+    // with its pop-up between the two: the pop-up ends announcing the file, alone, and its
+    // click shows the message and the offer waiting in the conversation.
+    void popUpAnnouncesTheFileWhicheverCameFirst_data()
     {
-        const int flood = 1000;
-        const QString last = QStringLiteral("Flood %1").arg(flood);
-        const int windowsBefore = manager()->windows().size();
-        int windowsAtLast = -1;
+        QTest::addColumn<bool>("fileFirst");
+        QTest::newRow("a message, the set-up, a file") << false;
+        QTest::newRow("a file, the set-up, a message") << true;
+    }
+
+    void popUpAnnouncesTheFileWhicheverCameFirst()
+    {
+        QFETCH(bool, fileFirst);
+        const QString dev = QStringLiteral("dev@demo.telvarion.net");
+        int offered = 0;
+        const auto closeOffer = qScopeGuard([&offered] {
+            if (offered)
+                service().declineFile(offered);
+        });
+        const auto offer = [&] { return (offered = Control(service()).injectFileOffer(dev, "budget.xlsx", 8192)) != 0; };
+        const auto write = [&] { return Control(service()).injectChatMessage(dev, "Here is the budget"); };
+        QVERIFY(fileFirst ? offer() : write());
+        QTRY_COMPARE(popups().size(), 1);
+        const QPointer<CommunicationSession> conversation = popups().first()->session();
+        QVERIFY(conversation && conversation->getChat());
+        QCOMPARE(popups().first()->type(), fileFirst ? QML::CommunicationNotification::FiletransferNotification
+                                                     : QML::CommunicationNotification::ChatNotification);
+        QVERIFY(fileFirst ? write() : offer());
+        QTRY_COMPARE(conversation->getChat()->getChatModel()->getLastMessage(), QString("Here is the budget"));
+
+        QTRY_VERIFY(popups().size() == 1
+                    && popups().first()->type() == QML::CommunicationNotification::FiletransferNotification);
+        QML::CommunicationNotification* popup = popups().first();
+        QCOMPARE(popup->session(), conversation.data());
+        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(),
+                 QString("Incoming file transfer"));
+        // It stays so: nothing that arrived makes a second pop-up.
+        QCoreApplication::processEvents();
+        QCOMPARE(popups().size(), 1);
+        SceneItems::click(popup, popup->rootObject());
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QTRY_VERIFY(window && window->isVisible());
+        QTRY_VERIFY(popups().isEmpty());
+        QVERIFY(window->messageModel()->hasPendingFtOffer());
+        conversation->closeChat();
+    }
+
+    // Somebody who had not written today sends a flood of messages at once: each reaches the
+    // conversation once, in order, behind one pop-up, and its window stays unseen.
+    void aFloodFromSomebodyNewArrivesWholeBehindOnePopUp()
+    {
+        // What other functions wrote with Chiara today would show in her conversation too.
+        QSignalSpy forgotten(&service(), &Kivo::Simulation::Service::chatHistoryDeleted);
+        QVERIFY(service().deleteChatHistory(Chiara));
+        QTRY_COMPARE(forgotten.count(), 1);
+        // The range of today's history that the new conversation's page asks for, when it comes.
+        bool ranged = false;
         QObject watching;
-        connect(&service(), &Kivo::Simulation::Service::chatMessageReceived, &watching,
-                [&](const QString&, const QString& text) {
-                    if (text == last)
-                        windowsAtLast = manager()->windows().size();
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [&ranged, &watching](CommunicationSession* created) {
+                    if (created->getChat())
+                        connect(created->getChat()->getChatModel(), &Kivo::Models::ChatModel::modelReset, &watching,
+                                [&ranged] { ranged = true; });
                 });
+        const int flood = 1000;
         for (int i = 1; i <= flood; ++i)
             QVERIFY(Control(service()).injectChatMessage(Chiara, QStringLiteral("Flood %1").arg(i)));
         QTRY_COMPARE(popups().size(), 1);
-        QCOMPARE(windowsAtLast, windowsBefore);
-        QCOMPARE(manager()->windows().size(), windowsBefore + 1);
         CommunicationSession* conversation = popups().first()->session();
         QVERIFY(conversation && conversation->getChat());
-        QCOMPARE(conversation->getChat()->getChatModel()->count(), flood);
+        const Kivo::Models::ChatModel* chat = conversation->getChat()->getChatModel();
+        QTRY_COMPARE(chat->getLastMessage(), QStringLiteral("Flood %1").arg(flood));
+        // Today's history comes after the flood, and changes nothing.
+        QTRY_VERIFY(ranged);
+        QCOMPARE(chat->count(), flood);
+        for (int i = 0; i < flood; ++i)
+            QCOMPARE(chat->messages().at(i).getBody(), QStringLiteral("Flood %1").arg(i + 1));
+        QCOMPARE(popups().size(), 1);
         QVERIFY(!manager()->getWindow(conversation)->isVisible());
-        conversation->closeChat();
-        QTRY_VERIFY(popups().isEmpty());
     }
 
     void popupScenesByType_data()

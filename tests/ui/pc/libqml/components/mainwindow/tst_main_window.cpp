@@ -3260,7 +3260,7 @@ void MainWindowTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
     QTRY_VERIFY(std::all_of(sessions.cbegin(), sessions.cend(), [](const CommunicationSession* session) {
         return session->getCall() && session->getCall()->isInProgress();
     }));
-    QML::CommunicationsWindow* bobsWindow = m_App.communicationsWindowManager()->windowFor(bob);
+    QML::CommunicationsWindow* bobsWindow = m_App.communicationsWindowManager()->getWindow(bob);
     QVERIFY(bobsWindow);
     bobsWindow->hide();
     // Once answered, the call just placed takes the top row, Bob's until then: his row is
