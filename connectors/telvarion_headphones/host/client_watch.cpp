@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -38,6 +39,22 @@ bool listening(const std::string& path)
     return connected;
 }
 
+// The folder of `path`, "/" for a path at the top.
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 } // namespace
 
 ClientWatch::ClientWatch() : m_Inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
@@ -52,16 +69,21 @@ ClientWatch::~ClientWatch()
 
 bool ClientWatch::clientListens()
 {
-    const UserSockets::Place place = UserSockets::addinSocketPath();
+    UserSockets::Place place = UserSockets::addinSocketPath();
+    // A runtime folder back between the look and its watch is found by a second look.
+    if (followRuntimeFolder(folderOf(place.path))) {
+        place = UserSockets::addinSocketPath();
+        followRuntimeFolder(folderOf(place.path));
+    }
     m_Notice = place.notice;
     m_Path = place.path;
     if (m_Path.empty()) {
-        unwatch();
+        unwatch(m_Socket);
         return false;
     }
-    const std::size_t slash = m_Path.rfind('/');
-    m_Name = m_Path.substr(slash + 1);
-    watch(slash == 0 ? std::string("/") : m_Path.substr(0, slash));
+    const std::string folder = folderOf(m_Path);
+    if (!watch(m_Socket, folder, m_Path.substr(m_Path.rfind('/') + 1)) && m_Notice.empty())
+        m_Notice = "the folder " + folder + " cannot be watched (" + std::strerror(errno) + ")";
     std::string why;
     switch (UserSockets::entry(m_Path, &why)) {
     case UserSockets::Entry::Absent:
@@ -75,26 +97,51 @@ bool ClientWatch::clientListens()
     return listening(m_Path);
 }
 
-void ClientWatch::watch(const std::string& folder)
+bool ClientWatch::followRuntimeFolder(const std::string& socketFolder)
 {
-    if (m_Watch >= 0 && folder == m_Folder)
-        return;
-    unwatch();
-    if (m_Inotify < 0)
-        return;
-    m_Watch = ::inotify_add_watch(m_Inotify, folder.c_str(), WatchedChanges);
-    if (m_Watch >= 0)
-        m_Folder = folder;
-    else if (m_Notice.empty())
-        m_Notice = "the folder " + folder + " cannot be watched (" + std::strerror(errno) + ")";
+    const char* variable = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime = withoutTrailingSlashes(variable ? variable : "");
+    // A socket named by its path is always there; a runtime folder that is no absolute path
+    // never becomes usable.
+    const std::string socket = UserSockets::addinSocket();
+    m_RuntimeWanted = runtime.size() > 1 && runtime.front() == '/' && (socket.empty() || socket.front() != '/')
+                      && socketFolder != runtime;
+    if (!m_RuntimeWanted) {
+        unwatch(m_Runtime);
+        return false;
+    }
+    const bool watchedBefore = m_Runtime.watch >= 0;
+    return watch(m_Runtime, folderOf(runtime), runtime.substr(runtime.rfind('/') + 1)) && !watchedBefore;
 }
 
-void ClientWatch::unwatch()
+bool ClientWatch::watchesAll() const
 {
-    if (m_Watch >= 0)
-        ::inotify_rm_watch(m_Inotify, m_Watch);
-    m_Watch = -1;
-    m_Folder.clear();
+    return m_Socket.watch >= 0 && (!m_RuntimeWanted || m_Runtime.watch >= 0);
+}
+
+bool ClientWatch::watch(Watched& watched, const std::string& folder, const std::string& name)
+{
+    watched.name = name;
+    if (watched.watch >= 0 && folder == watched.folder)
+        return true;
+    unwatch(watched);
+    if (m_Inotify < 0)
+        return false;
+    // Both watches may be of one folder: the kernel gives them one watch, with this one mask.
+    watched.watch = ::inotify_add_watch(m_Inotify, folder.c_str(), WatchedChanges);
+    if (watched.watch < 0)
+        return false;
+    watched.folder = folder;
+    return true;
+}
+
+void ClientWatch::unwatch(Watched& watched)
+{
+    const Watched& other = &watched == &m_Socket ? m_Runtime : m_Socket;
+    if (watched.watch >= 0 && watched.watch != other.watch)
+        ::inotify_rm_watch(m_Inotify, watched.watch);
+    watched.watch = -1;
+    watched.folder.clear();
 }
 
 bool ClientWatch::takeChanges()
@@ -111,15 +158,22 @@ bool ClientWatch::takeChanges()
             if (event->mask & IN_Q_OVERFLOW) {
                 // Changes were lost: the socket is looked at afresh.
                 concerned = true;
-            } else if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-                // The folder went: it is looked up afresh.
-                if (event->wd == m_Watch) {
-                    m_Watch = -1;
-                    m_Folder.clear();
+                continue;
+            }
+            for (Watched* watched : {&m_Socket, &m_Runtime}) {
+                if (event->wd != watched->watch)
+                    continue;
+                if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+                    // The folder went: it is looked up afresh. One moved away would still be
+                    // watched where it went.
+                    if (event->mask & IN_MOVE_SELF)
+                        unwatch(*watched);
+                    watched->watch = -1;
+                    watched->folder.clear();
+                    concerned = true;
+                } else if (event->len > 0 && watched->name == event->name) {
                     concerned = true;
                 }
-            } else if (event->len > 0 && m_Name == event->name) {
-                concerned = true;
             }
         }
     }
