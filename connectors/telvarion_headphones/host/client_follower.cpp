@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/signalfd.h>
@@ -31,6 +32,10 @@ constexpr milliseconds FirstPause(1000);
 constexpr milliseconds LongestPause(5 * 60 * 1000);
 // While a folder that should be watched cannot be, the client is looked for this often.
 constexpr int UnwatchedLookMs = 60000;
+// A client makes its socket, then listens on it: a socket that appeared and takes no
+// connection yet is looked at again after these, and then left until it changes (a client
+// that ended without removing it).
+constexpr milliseconds NotYetListening[] = {milliseconds(50), milliseconds(250), milliseconds(1000)};
 
 void say(const std::string& line)
 {
@@ -192,7 +197,9 @@ int followClient(const std::string& program, const std::string& library)
     milliseconds pause(0);
     bool toldAbsence = false;
     std::string toldNotice;
+    std::string toldPath;
     bool listens = false;
+    std::size_t refusedLooks = 0;
     // False while a pause after a run is waited out: the client was there when the run began,
     // and any change of its socket since ends the pause.
     bool look = true;
@@ -202,10 +209,14 @@ int followClient(const std::string& program, const std::string& library)
             if (watch.notice() != toldNotice && !watch.notice().empty())
                 say(watch.notice());
             toldNotice = watch.notice();
+            // The socket has moved (the runtime folder went, or came back): where it is
+            // waited for is told again.
+            toldAbsence = toldAbsence && watch.socketPath() == toldPath;
         }
         look = true;
         if (listens && Clock::now() >= notBefore) {
             toldAbsence = false;
+            refusedLooks = 0;
             say("The client listens on " + watch.socketPath() + ": starting the connector");
             const Clock::time_point started = Clock::now();
             const pid_t run = startRun(program, library);
@@ -241,13 +252,20 @@ int followClient(const std::string& program, const std::string& library)
         if (!listens && !toldAbsence) {
             say("Waiting for the client on " + (watch.socketPath().empty() ? std::string("no socket") : watch.socketPath()));
             toldAbsence = true;
+            toldPath = watch.socketPath();
         }
-        switch (awaitChange(watch, self, signals, listens ? notBefore : Clock::time_point::max())) {
+        Clock::time_point lookAgain = Clock::time_point::max();
+        if (listens)
+            lookAgain = notBefore;
+        else if (watch.socketRefused() && refusedLooks < std::size(NotYetListening))
+            lookAgain = Clock::now() + NotYetListening[refusedLooks++];
+        switch (awaitChange(watch, self, signals, lookAgain)) {
         case Woken::Stop:
             return 0;
         case Woken::ProgramGone:
             return programGone();
         case Woken::Change:
+            refusedLooks = 0;
             // A client that went or came ends a pause, and the next one is the first again.
             if (pause.count() > 0)
                 say("The client's socket changed: the pause ends");

@@ -77,6 +77,7 @@ bool ClientWatch::clientListens()
     }
     m_Notice = place.notice;
     m_Path = place.path;
+    m_Refused = false;
     if (m_Path.empty()) {
         unwatch(m_Socket);
         return false;
@@ -94,7 +95,8 @@ bool ClientWatch::clientListens()
     case UserSockets::Entry::Own:
         break;
     }
-    return listening(m_Path);
+    m_Refused = !listening(m_Path);
+    return !m_Refused;
 }
 
 bool ClientWatch::followRuntimeFolder(const std::string& socketFolder)

@@ -26,6 +26,9 @@ public:
     // What was refused when the client was last looked for (the socket's place, a socket of
     // another user's), or empty: a line for the log.
     const std::string& notice() const { return m_Notice; }
+    // Whether the last look found a socket of this user's that took no connection: a client
+    // between making it and listening on it, or one that ended without removing it.
+    bool socketRefused() const { return m_Refused; }
 
     // Readable when something changed in a watched folder; -1 while nothing is watched.
     int descriptor() const { return m_Socket.watch >= 0 || m_Runtime.watch >= 0 ? m_Inotify : -1; }
@@ -59,6 +62,7 @@ private:
     // The runtime folder's parent, for the runtime folder's name, while it is not used.
     Watched m_Runtime;
     bool m_RuntimeWanted = false;
+    bool m_Refused = false;
     std::string m_Path;
     std::string m_Notice;
 };

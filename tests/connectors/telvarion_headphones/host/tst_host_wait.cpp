@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -123,6 +125,7 @@ private slots:
     void pauseEndsWhenTheSocketChanges_data();
     void pauseEndsWhenTheSocketChanges();
     void pauseOutlastsEveryOtherName();
+    void findsAClientThatListensAMomentAfterMakingItsSocket();
     void followsTheRuntimeFolderBack_data();
     void followsTheRuntimeFolderBack();
 };
@@ -175,7 +178,7 @@ void HostWaitTest::pauseEndsWhenTheSocketChanges()
         // The pause is over: a client that comes is served at once, and as a new one, refusing
         // the phone, brings the first pause again.
         QVERIFY(newClient.listenAt(path));
-        QTRY_COMPARE_WITH_TIMEOUT(host.said(Paused + "1 s"), 2, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(host.said(Paused + "1 s") == 2, qPrintable(host.output()), 30000);
     }
     QCOMPARE(host.process.state(), QProcess::Running);
 }
@@ -210,6 +213,30 @@ void HostWaitTest::pauseOutlastsEveryOtherName()
     // One look before each run, when a pause ended, and none for the changes.
     QCOMPARE(client.looks(), host.said(Starts));
     QCOMPARE(host.said(Starts), 3);
+    // And it said nothing else: where it waits, and each run with its end.
+    const QStringList kinds{"Waiting for the client on ", "The client listens on ", "Cannot load the connector: ", Paused};
+    for (const QString& line : host.output().split('\n', Qt::SkipEmptyParts)) {
+        QVERIFY2(std::any_of(kinds.cbegin(), kinds.cend(), [&line](const QString& kind) { return line.startsWith(kind); }),
+                 qPrintable(line));
+    }
+}
+
+// A client makes its socket, then listens on it: the host, woken by the socket's appearance,
+// may look in between, and still finds the client.
+void HostWaitTest::findsAClientThatListensAMomentAfterMakingItsSocket()
+{
+    WaitingHost host;
+    QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on "), 1, 30000);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(host.socketPath()).constData(), sizeof(address.sun_path));
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto closeClient = qScopeGuard([client] { ::close(client); });
+    QCOMPARE(::bind(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Long enough for the host to look at a socket that takes no connection yet.
+    QTest::qSleep(20);
+    QCOMPARE(::listen(client, 8), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(host.said(Starts), 1, 30000);
 }
 
 void HostWaitTest::followsTheRuntimeFolderBack_data()
@@ -228,8 +255,10 @@ void HostWaitTest::followsTheRuntimeFolderBack()
     QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on "), 1, 30000);
     const QString path = host.socketPath();
     QVERIFY(QDir(host.runtime()).removeRecursively());
-    // It says where it looks instead.
+    // It says why and where it waits instead.
     QTRY_VERIFY_WITH_TIMEOUT(host.said("$XDG_RUNTIME_DIR") >= 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on "), 2, 30000);
+    QVERIFY(!host.output().endsWith("Waiting for the client on " + path + '\n'));
 
     const QByteArray runtime = QFile::encodeName(host.runtime());
     QCOMPARE(::mkdir(runtime.constData(), openFirst ? 0755 : 0700), 0);
@@ -238,9 +267,11 @@ void HostWaitTest::followsTheRuntimeFolderBack()
         QTRY_VERIFY_WITH_TIMEOUT(host.said("$XDG_RUNTIME_DIR") >= 2, 30000);
         QCOMPARE(::chmod(runtime.constData(), 0700), 0);
     }
+    // Back there, it waits there again; the client starts there.
+    QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on " + path + '\n'), 2, 30000);
     ClientSocket client;
     QVERIFY(client.listenAt(path));
-    QTRY_COMPARE_WITH_TIMEOUT(host.said("The client listens on " + path + Starts), 1, 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(host.said("The client listens on " + path + Starts) == 1, qPrintable(host.output()), 30000);
 }
 
 QTEST_GUILESS_MAIN(HostWaitTest)
