@@ -15,11 +15,12 @@
 //     from a sign-in at once after a sign-out (the plug-in is starting again meanwhile), median
 //     and longest;
 //   - the host pausing after runs that ended at once, while `changes` (default 20000) entries
-//     of other names are made and removed in its runtime folder: the times it looked for the
+//     of other names are made and removed in its runtime folder, 0.1 ms apart (the host's
+//     runs continue meanwhile, each after a longer pause): the times it looked for the
 //     client (connections to the client's socket) beyond the one before each run, and the
 //     times it woke;
 //   - over `rounds`: the milliseconds from the user enabling the phone the client refused,
-//     while the host pauses, to the phone connected, median and longest;
+//     half a second into the host's 2 s pause, to the phone connected, median and longest;
 //   - over `rounds`: the milliseconds from a waiting host's program removed to the host ended.
 // The client is the client's own add-in controller over the simulated service, signed in; it
 // stays signed in 3 s each time, as a person does at the least.
@@ -42,6 +43,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -267,17 +269,20 @@ int main(int argc, char* argv[])
         QAbstractItemModel* addins = client->getModel(Kivo::ApiProvider::AllConnectors);
         QList<qint64> fromEnabled;
         for (int round = 0; round < rounds; ++round) {
-            const int pausesBefore = hostSaid("it starts again in 2 s");
             if (!await([&] { return addins->rowCount() == 1; }))
                 return 1;
             auto* phone = qobject_cast<Kivo::ApiProvider::ConnectorData*>(
                 addins->index(0, 0).data(Kivo::ApiProvider::ConnectorData::ObjectRole).value<QObject*>());
+            const int runsBefore = hostSaid(": starting the connector");
             phone->setState(Kivo::ApiProvider::ConnectorData::Rejected);
-            // Refused at once from then on: the host pauses 1 s, then 2 s.
-            if (!await([&] { return hostSaid("it starts again in 2 s") == pausesBefore + 1; })) {
-                std::fprintf(stderr, "the host does not pause: %s\n", said.constData());
+            // Refused at once from then on: the run cut off is started again, then again after
+            // a pause of 1 s, and then the host pauses 2 s; the enabling comes half a second
+            // into that pause.
+            if (!await([&] { return hostSaid(": starting the connector") == runsBefore + 2; }))
                 return 1;
-            }
+            QElapsedTimer intoPause;
+            intoPause.start();
+            await([&] { return intoPause.elapsed() >= 500; });
             QElapsedTimer clock;
             clock.start();
             phone->setState(Kivo::ApiProvider::ConnectorData::Accepted);
@@ -286,7 +291,7 @@ int main(int argc, char* argv[])
             fromEnabled << clock.elapsed();
         }
         const Spread enabled = spread(fromEnabled);
-        std::printf("enabling the refused phone during the host's 2 s pause, over %d rounds: enabled_to_connected_ms "
+        std::printf("enabling the refused phone 0.5 s into the host's 2 s pause, over %d rounds: enabled_to_connected_ms "
                     "median=%lld longest=%lld\n",
                     rounds, enabled.median, enabled.longest);
     }
@@ -317,20 +322,31 @@ int main(int argc, char* argv[])
         const QString waiting = "Waiting for the client on ";
         const QString path = told.mid(told.indexOf(waiting) + waiting.size()).section('\n', 0, 0);
         ListeningSocket client;
-        if (!client.listenAt(path) || !await([&] { return pausingSaid(" ended at once") == 1; }))
+        if (!client.listenAt(path) || !await([&] { return pausingSaid("Cannot load the connector") == 1; }))
             return 1;
+        // Into the pause after that run.
+        QTest::qSleep(200);
         const long long wokenBefore = wakeups(pausing.processId());
         QElapsedTimer clock;
         clock.start();
         const QByteArray other = QFile::encodeName(runtimeFolder + "/other");
+        // Apart enough for the host to take most of them one by one, as changes of programs
+        // that write there now and then come.
         for (int change = 0; change < changes; change += 2) {
             const int made = ::open(other.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
             ::close(made);
+            QThread::usleep(100);
             ::unlink(other.constData());
+            QThread::usleep(100);
+            // Taken as they come, as a client does: the queue of newcomers stays short.
+            client.connections();
         }
         const qint64 changesMs = clock.elapsed();
         // What the last changes still cause.
-        QTest::qSleep(500);
+        QElapsedTimer settle;
+        settle.start();
+        await([&] { return settle.elapsed() >= 500; });
+        pausing.waitForReadyRead(100);
         const long long woken = wakeups(pausing.processId()) - wokenBefore;
         const int runs = pausingSaid(": starting the connector");
         const int looks = client.connections();

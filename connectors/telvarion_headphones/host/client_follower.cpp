@@ -240,8 +240,9 @@ int followClient(const std::string& program, const std::string& library)
                 notBefore = Clock::now() + pause;
                 say("The connector ended at once: it starts again in " + std::to_string(pause.count() / 1000)
                     + " s, or when the client's socket changes");
-                look = false;
-                continue;
+                look = !watch.watchSocketAlone();
+                if (!look)
+                    continue;
             }
             if (quick)
                 say("The client's socket changed: the connector starts again at once");

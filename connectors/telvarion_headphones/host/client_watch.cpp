@@ -18,8 +18,11 @@ namespace {
 
 // A client's socket appears by being made or moved into place, and goes by being removed;
 // the folder itself may go with the session.
-constexpr std::uint32_t WatchedChanges = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ATTRIB
-                                         | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t FolderGoes = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t WatchedChanges = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ATTRIB | FolderGoes;
+// The socket watched alone: its last link taken (removed, or another moved over it) changes
+// its link count, an attribute; the client touches it to call refused add-ins back.
+constexpr std::uint32_t SocketChanges = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
 
 // Whether something listens on the socket at `path`: a connection that is made, or that finds
 // the queue of newcomers full, is a client. The connection says nothing and goes at once.
@@ -69,6 +72,13 @@ ClientWatch::~ClientWatch()
 
 bool ClientWatch::clientListens()
 {
+    if (m_SocketAlone >= 0) {
+        // The folder is watched whole again, for a socket that comes or goes.
+        ::inotify_rm_watch(m_Inotify, m_SocketAlone);
+        m_SocketAlone = -1;
+        if (m_Socket.watch >= 0 && ::inotify_add_watch(m_Inotify, m_Socket.folder.c_str(), WatchedChanges) < 0)
+            unwatch(m_Socket);
+    }
     UserSockets::Place place = UserSockets::addinSocketPath();
     // A runtime folder back between the look and its watch is found by a second look.
     if (followRuntimeFolder(folderOf(place.path))) {
@@ -146,6 +156,24 @@ void ClientWatch::unwatch(Watched& watched)
     watched.folder.clear();
 }
 
+bool ClientWatch::watchSocketAlone()
+{
+    // A folder shared with the runtime folder's watch stays watched whole.
+    if (m_SocketAlone >= 0 || m_Socket.watch < 0 || m_Socket.watch == m_Runtime.watch)
+        return !takeChanges();
+    m_SocketAlone = ::inotify_add_watch(m_Inotify, m_Path.c_str(), SocketChanges);
+    // The folder is watched whole until the socket is: a change since the look shows now.
+    if (takeChanges()) {
+        if (m_SocketAlone >= 0)
+            ::inotify_rm_watch(m_Inotify, m_SocketAlone);
+        m_SocketAlone = -1;
+        return false;
+    }
+    if (m_SocketAlone >= 0 && ::inotify_add_watch(m_Inotify, m_Socket.folder.c_str(), FolderGoes) < 0)
+        unwatch(m_Socket);
+    return true;
+}
+
 bool ClientWatch::takeChanges()
 {
     bool concerned = false;
@@ -159,6 +187,10 @@ bool ClientWatch::takeChanges()
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
                 // Changes were lost: the socket is looked at afresh.
+                concerned = true;
+                continue;
+            }
+            if (event->wd == m_SocketAlone && m_SocketAlone >= 0) {
                 concerned = true;
                 continue;
             }

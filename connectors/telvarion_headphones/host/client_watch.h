@@ -38,6 +38,10 @@ public:
     // Takes what changed; true when it concerns the socket, the return of the runtime folder,
     // or a watched folder that went: the client is to be looked up afresh.
     bool takeChanges();
+    // While the client listens and its owner pauses: until the next clientListens(), only the
+    // socket itself and its folder going wake the owner, not the other names of the folder.
+    // False, the changes taken, when the socket changed since it was looked at.
+    bool watchSocketAlone();
 
 private:
     // A folder watched for the changes of one name in it.
@@ -61,6 +65,8 @@ private:
     Watched m_Socket;
     // The runtime folder's parent, for the runtime folder's name, while it is not used.
     Watched m_Runtime;
+    // The socket itself, while it is watched alone.
+    int m_SocketAlone = -1;
     bool m_RuntimeWanted = false;
     bool m_Refused = false;
     std::string m_Path;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,6 +110,19 @@ private:
     QString m_Said;
 };
 
+// How often a process woke up: its voluntary context switches.
+qint64 wakeups(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 // What the host says when a change of the client's socket ends its pause, or takes away the
 // pause a run that ended at once would have brought.
 const QString SocketChanged = QStringLiteral("The client's socket changed");
@@ -184,8 +198,8 @@ void HostWaitTest::pauseEndsWhenTheSocketChanges()
 }
 
 // While the host pauses, others come and go in the runtime folder, some named much like the
-// client's socket: the host looks for the client only when the pause ends, and pauses longer
-// each time.
+// client's socket: the host looks for the client only when the pause ends, pauses longer each
+// time, and does not even wake for them.
 void HostWaitTest::pauseOutlastsEveryOtherName()
 {
     WaitingHost host;
@@ -209,6 +223,16 @@ void HostWaitTest::pauseOutlastsEveryOtherName()
         60000);
     QVERIFY2(outlasted, qPrintable(host.output()));
     QVERIFY(changes > 0);
+    // Nor do they wake it: one by one, a thousand of them come to a few wake-ups at most (the
+    // next run's, should the pause end meanwhile).
+    const qint64 wokenBefore = wakeups(host.process.processId());
+    for (int change = 0; change < 1000; ++change) {
+        QFile file(others.at(change % others.size()));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.remove());
+        QThread::usleep(200);
+    }
+    const qint64 woken = wakeups(host.process.processId()) - wokenBefore;
+    QVERIFY2(woken < 100, qPrintable(QString::number(woken)));
     QCOMPARE(host.said(SocketChanged), 0);
     // One look before each run, when a pause ended, and none for the changes.
     QCOMPARE(client.looks(), host.said(Starts));
