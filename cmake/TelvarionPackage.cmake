@@ -22,8 +22,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml-module-qtquick2, libqt5multimedia5-plugins, fonts-liberation2")
 # The maintainer scripts enable the desk phone's user service for every user (debian/postinst)
-# and take it back on removal. They stand in for CPack's own, whose only work was ldconfig,
+# and take it back on removal, ending the hosts that run (debian/prerm, which names the host
+# where the package puts it). They stand in for CPack's own, whose only work was ldconfig,
 # which the program's private folder does not need.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/debian/postinst;${CMAKE_CURRENT_LIST_DIR}/debian/postrm")
+if(IS_ABSOLUTE "${TELVARION_INSTALL_DIR}")
+  set(TELVARION_PACKAGED_HOST "${TELVARION_INSTALL_DIR}/TelvarionConnectorHost")
+else()
+  set(TELVARION_PACKAGED_HOST "${CPACK_PACKAGING_INSTALL_PREFIX}/${TELVARION_INSTALL_DIR}/TelvarionConnectorHost")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/prerm.in ${CMAKE_BINARY_DIR}/debian/prerm @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  "${CMAKE_CURRENT_LIST_DIR}/debian/postinst;${CMAKE_BINARY_DIR}/debian/prerm;${CMAKE_CURRENT_LIST_DIR}/debian/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

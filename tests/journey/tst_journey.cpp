@@ -619,6 +619,7 @@ private slots:
     void takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings();
     void leavesAQuestionWhereTheUserPutsIt();
     void aPresenceRequestReopensWhereTheUserLeftIt();
+    void turnsTheDeskPhoneDownAndEnablesItInPreferences();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -4875,6 +4876,73 @@ void JourneyTest::aPresenceRequestReopensWhereTheUserLeftIt()
     QVERIFY(afterTheWindowSystemReported());
     QCOMPARE(requests->pos(), leftAt);
     QVERIFY(decline());
+}
+
+// The desk phone's row in the Add-ins page of the preferences: its "Enabled" box.
+static QQuickItem* enabledBoxOf(QQuickWidget* addins, const QString& name)
+{
+    return SceneItems::find(addins->rootObject(), [&name](const QQuickItem* item) {
+        const QQuickItem* row = item->parentItem() ? item->parentItem()->parentItem() : nullptr;
+        const QObject* connector = row ? row->property("connector").value<QObject*>() : nullptr;
+        return item->objectName() == "enabledBox" && connector && connector->property("name").toString() == name;
+    });
+}
+
+// The desk phone's host runs as the user's service does. The phone, new to the client, is
+// turned down in the "New Add-ins" window: it keeps trying now and then, pausing longer each
+// time. The user enables it in the Add-ins page of the preferences during such a pause, and it
+// joins at once, not when the pause ends.
+void JourneyTest::turnsTheDeskPhoneDownAndEnablesItInPreferences()
+{
+#ifndef TELVARION_HOST_PATH
+    QSKIP("the desk phone's host is not built");
+#else
+    const QString phoneName = QStringLiteral("Polycom device Add-in");
+    QVERIFY(shownMainWindow());
+    QTemporaryDir phoneHome;
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", phoneHome.path());
+    environment.insert("TELVARION_REGISTRY_FILE", "/nonexistent");
+    environment.insert("TELVARION_AUDIO", "null");
+    host.setProcessEnvironment(environment);
+    host.start(TELVARION_HOST_PATH, {"--wait", TELVARION_PLUGIN_PATH});
+    const auto stopHost = qScopeGuard([&host] {
+        host.terminate();
+        host.waitForFinished(30000);
+    });
+    QByteArray hostOutput;
+    const auto hostSaid = [&](const char* text) {
+        hostOutput += host.readAllStandardError();
+        return hostOutput.count(text);
+    };
+
+    QPointer<QML::ConnectorNotification> newAddins;
+    QTRY_VERIFY_WITH_TIMEOUT((newAddins = shownWindow<QML::ConnectorNotification>()), 30000);
+    QVERIFY(User::click(newAddins, "disableButton"));
+    QTRY_VERIFY(!newAddins || !newAddins->isVisible());
+
+    // The preferences open on the Add-ins page while the phone is refused again and again.
+    QVERIFY(choosePreferencesFromTheMenu());
+    QPointer<Dialogs::PreferencesWindow> preferences;
+    QTRY_VERIFY((preferences = shownPreferences()));
+    QVERIFY(User::activate(preferences));
+    QVERIFY(clickTab(preferences, "Add-ins"));
+    auto* addins = preferences->findChild<QQuickWidget*>("manageAddinsWidget");
+    QVERIFY(addins);
+    QQuickItem* enabled = nullptr;
+    QTRY_VERIFY((enabled = enabledBoxOf(addins, phoneName)));
+    QVERIFY(!enabled->property("checked").toBool());
+    const QPointer<QObject> phone = enabled->parentItem()->parentItem()->property("connector").value<QObject*>();
+    QTRY_VERIFY2_WITH_TIMEOUT(hostSaid("it starts again in 4 s") == 1, hostOutput.constData(), 30000);
+
+    QVERIFY(SceneItems::click(addins, enabled));
+    QTRY_VERIFY(enabled->property("checked").toBool());
+    QTRY_VERIFY2_WITH_TIMEOUT(hostSaid("The client's socket changed") == 1, hostOutput.constData(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(phone && phone->property("connected").toBool(), 30000);
+    QVERIFY(clickButton(preferences, "OK"));
+    QTRY_VERIFY(!preferences);
+#endif
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -1,6 +1,7 @@
 #include "Polyphone/supported_phones.h"
 #include "support/program_copy.h"
 
+#include <Kivo/ApiProvider/ConnectorData.h>
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
@@ -27,6 +28,7 @@
 
 #include <memory>
 
+#include <cstdio>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -103,6 +105,24 @@ QMap<QString, QString> desktopEntry(const QString& path)
     return groupKeys(fileText(path), "Desktop Entry");
 }
 
+// Runs a maintainer script of the package unpacked in `control` on the package's files in
+// `root` (DPKG_ROOT), with the tools found on `path`; its exit code, -1 when it crashed.
+int maintainerScript(const QString& control, const QString& root, const QString& script, const QStringList& arguments,
+                     const QString& path)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DPKG_ROOT", root);
+    environment.insert("DPKG_MAINTSCRIPT_PACKAGE", "telvarion");
+    environment.insert("DPKG_MAINTSCRIPT_NAME", script);
+    environment.insert("PATH", path);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start("/bin/sh", QStringList{control + '/' + script} + arguments);
+    process.waitForFinished(60000);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 constexpr const char* PhoneUnit = "lib/systemd/user/telvarion-phone.service";
 constexpr const char* HostProgram = "TelvarionConnectorHost";
 
@@ -131,7 +151,8 @@ void checkPhoneUnit(const QString& unit, const QString& host)
 class PhoneSession
 {
 public:
-    explicit PhoneSession(const QString& unit)
+    // `root`: where the package's files are, when they are not installed.
+    explicit PhoneSession(const QString& unit, const QString& root = QString())
     {
         QProcessEnvironment environment = home.environment();
         // The add-ins' socket where a client puts it by default, in the runtime folder.
@@ -143,7 +164,7 @@ public:
         }
         const QStringList command = groupKeys(unit, "Service").value("ExecStart").split(' ');
         host.setProcessEnvironment(environment);
-        host.start(command.first(), command.mid(1));
+        host.start(root + command.first(), command.mid(1));
         m_Valid = home.isValid() && host.waitForStarted(30000)
             && QFileInfo(socket()).path() == home.path("runtime");
     }
@@ -223,6 +244,8 @@ private slots:
     void phoneServiceIsAValidUserUnit();
     void installedHostWaitsForTheClientAtNoCost();
     void installedHostPausesForAClientThatRefusesThePhone();
+    void removalEndsTheRunningHost_data();
+    void removalEndsTheRunningHost();
     void commandStartsTheProgramAndHandsLinksOver();
     void debianPackage();
     void maintainerScriptsEnableThePhoneServiceForEveryUser();
@@ -457,6 +480,93 @@ void InstalledProgramTest::installedHostPausesForAClientThatRefusesThePhone()
     const qint64 firstPause = starts.at(0).msecsTo(starts.at(1));
     const qint64 secondPause = starts.at(1).msecsTo(starts.at(2));
     QVERIFY2(firstPause >= 1000 && secondPause >= 2000, qPrintable(QString("%1 ms, %2 ms").arg(firstPause).arg(secondPause)));
+
+    // The user lets the phone in (the add-ins page's check box) while the host pauses: the
+    // phone joins at once, not when the pause ends.
+    QTRY_VERIFY_WITH_TIMEOUT(phone.hostSaid("it starts again in 4 s") + phone.hostSaid("it starts again in 8 s") >= 1, 60000);
+    QAbstractItemModel* addins = phone.client->getModel(Kivo::ApiProvider::AllConnectors);
+    QCOMPARE(addins->rowCount(), 1);
+    auto* plugin = qobject_cast<Kivo::ApiProvider::ConnectorData*>(
+        addins->index(0, 0).data(Kivo::ApiProvider::ConnectorData::ObjectRole).value<QObject*>());
+    QVERIFY(plugin);
+    QCOMPARE(plugin->state(), Kivo::ApiProvider::ConnectorData::Rejected);
+    QElapsedTimer enabled;
+    enabled.start();
+    plugin->setState(Kivo::ApiProvider::ConnectorData::Accepted);
+    QTRY_VERIFY_WITH_TIMEOUT(plugin->connected(), 30000);
+    const qint64 enabledToConnectedMs = enabled.elapsed();
+    QTRY_COMPARE_WITH_TIMEOUT(phone.logged("connectionStateChange, Connected"), 1, 30000);
+    QCOMPARE(phone.hostSaid("The client's socket changed"), 1);
+    qInfo("from the phone enabled during a pause of the host to the phone connected: %lld ms", enabledToConnectedMs);
+}
+
+void InstalledProgramTest::removalEndsTheRunningHost_data()
+{
+    QTest::addColumn<QString>("removal");
+    // The package's script ends the host of every user before the program goes.
+    QTest::newRow("by the removal's script") << "script";
+    // Nothing ended it (the script could not reach it): the host ends once its program is gone.
+    QTest::newRow("by itself, its program gone") << "files";
+    // An upgrade put a new program in its place before: the host went on and runs it; the
+    // removal comes during a run, which ends with the host.
+    QTest::newRow("by itself, after an upgrade, during a run") << "upgrade";
+}
+
+// The package is removed while the phone's host of a user runs: the host ends, and nothing of
+// it runs on.
+void InstalledProgramTest::removalEndsTheRunningHost()
+{
+    QFETCH(QString, removal);
+    const QString package = this->package();
+    QVERIFY(!package.isEmpty());
+    QTemporaryDir root;
+    QTemporaryDir control;
+    QVERIFY(root.isValid() && control.isValid());
+    int exitCode = 0;
+    run("dpkg-deb", {"--extract", package, root.path()}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    run("dpkg-deb", {"--control", package, control.path()}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    const QString host = root.filePath("usr/" + QString(INSTALL_DIR) + '/' + HostProgram);
+    PhoneSession phone(fileText(root.filePath(QString("usr/") + PhoneUnit)), root.path());
+    QVERIFY(phone.isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(phone.hostSaid("Waiting for the client on "), 1, 30000);
+    // What runs of the package's programs, by their process ids.
+    const auto running = [&root] {
+        QStringList processes;
+        for (const QString& process : QDir("/proc").entryList(QDir::Dirs)) {
+            if (QFile::symLinkTarget("/proc/" + process + "/exe").startsWith(root.path() + '/'))
+                processes << process;
+        }
+        return processes;
+    };
+
+    if (removal == "upgrade") {
+        // As dpkg upgrades: the new program beside the old one, then moved over it.
+        QVERIFY(QFile::copy(host, host + ".dpkg-new"));
+        QCOMPARE(::rename(QFile::encodeName(host + ".dpkg-new").constData(), QFile::encodeName(host).constData()), 0);
+        phone.setAddinPolicy("accept_by_default");
+        QVERIFY(phone.startClient());
+        QTRY_COMPARE_WITH_TIMEOUT(phone.logged("connectionStateChange, Connected"), 1, 30000);
+        QCOMPARE(running().size(), 2);
+    }
+    QElapsedTimer removed;
+    removed.start();
+    if (removal == "script") {
+        const QString path = QProcessEnvironment::systemEnvironment().value("PATH");
+        QCOMPARE(maintainerScript(control.path(), root.path(), "prerm", {"remove"}, path), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(phone.host.state(), QProcess::NotRunning, 30000);
+    }
+    // dpkg takes the package's files away.
+    QVERIFY(QDir(root.filePath("usr")).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(phone.host.state(), QProcess::NotRunning, 30000);
+    const qint64 endedMs = removed.elapsed();
+    QCOMPARE(phone.host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(phone.host.exitCode(), 0);
+    if (removal != "script")
+        QCOMPARE(phone.hostSaid(host + " was removed: the host ends"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(running(), QStringList(), 30000);
+    qInfo("the host ended %lld ms after the removal began", endedMs);
 }
 
 void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
@@ -593,20 +703,10 @@ void InstalledProgramTest::maintainerScriptsEnableThePhoneServiceForEveryUser()
     QCOMPARE(exitCode, 0);
     run("dpkg-deb", {"--control", package, control.path()}, &exitCode);
     QCOMPARE(exitCode, 0);
-    for (const char* script : {"postinst", "postrm"})
+    for (const char* script : {"postinst", "prerm", "postrm"})
         QVERIFY(QFileInfo(control.filePath(script)).isExecutable());
     const auto maintainerScript = [&](const QString& script, const QStringList& arguments, const QString& path) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DPKG_ROOT", root.path());
-        environment.insert("DPKG_MAINTSCRIPT_PACKAGE", "telvarion");
-        environment.insert("DPKG_MAINTSCRIPT_NAME", script);
-        environment.insert("PATH", path);
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start("/bin/sh", QStringList{control.filePath(script)} + arguments);
-        process.waitForFinished(60000);
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return ::maintainerScript(control.path(), root.path(), script, arguments, path);
     };
     const QString path = QProcessEnvironment::systemEnvironment().value("PATH");
     const QString wanted = root.filePath("etc/systemd/user/default.target.wants/telvarion-phone.service");

@@ -1,6 +1,7 @@
 #include "client_follower.h"
 
 #include "client_watch.h"
+#include "program_watch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/signalfd.h>
@@ -28,8 +30,12 @@ using std::chrono::milliseconds;
 constexpr milliseconds QuickRun(2000);
 constexpr milliseconds FirstPause(1000);
 constexpr milliseconds LongestPause(5 * 60 * 1000);
-// While the socket's folder cannot be watched, the client is looked for this often.
+// While a folder that should be watched cannot be, the client is looked for this often.
 constexpr int UnwatchedLookMs = 60000;
+// A client makes its socket, then listens on it: a socket that appeared and takes no
+// connection yet is looked at again after these, and then left until it changes (a client
+// that ended without removing it).
+constexpr milliseconds NotYetListening[] = {milliseconds(50), milliseconds(250), milliseconds(1000)};
 
 void say(const std::string& line)
 {
@@ -76,26 +82,44 @@ private:
 
 enum class Woken
 {
-    Signal,
+    Stop,
+    // This program's file was removed.
+    ProgramGone,
+    // The client's socket or its folder changed.
     Change,
     Time
 };
-
-// Waits for a signal, a change in the socket's folder or `timeoutMs` (-1: no end).
-Woken wait(const ClientWatch& watch, const Signals& signals, int timeoutMs)
-{
-    pollfd descriptors[2] = {{signals.descriptor(), POLLIN, 0}, {watch.descriptor(), POLLIN, 0}};
-    if (descriptors[1].fd < 0 && (timeoutMs < 0 || timeoutMs > UnwatchedLookMs))
-        timeoutMs = UnwatchedLookMs;
-    if (::poll(descriptors, 2, timeoutMs) <= 0)
-        return Woken::Time;
-    return descriptors[0].revents ? Woken::Signal : Woken::Change;
-}
 
 int remainingMs(Clock::time_point end)
 {
     const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now()).count();
     return static_cast<int>(std::max<long long>(0, left) + 1);
+}
+
+// Waits until what the host saw may be otherwise: the client's socket changed, `end` came
+// (Clock::time_point::max(): none), or the host is to end. Changes of other names in the
+// socket's folder are taken and waited past: they are no client.
+Woken awaitChange(ClientWatch& watch, ProgramWatch& program, Signals& signals, Clock::time_point end)
+{
+    for (;;) {
+        int timeoutMs = end == Clock::time_point::max() ? -1 : remainingMs(end);
+        if (!watch.watchesAll() && (timeoutMs < 0 || timeoutMs > UnwatchedLookMs))
+            timeoutMs = UnwatchedLookMs;
+        pollfd descriptors[3] = {{signals.descriptor(), POLLIN, 0},
+                                 {watch.descriptor(), POLLIN, 0},
+                                 {program.descriptor(), POLLIN, 0}};
+        const int ready = ::poll(descriptors, 3, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return Woken::Time;
+        if (descriptors[0].revents && signals.stopAsked())
+            return Woken::Stop;
+        if (descriptors[2].revents && program.programGone())
+            return Woken::ProgramGone;
+        if (descriptors[1].revents && watch.takeChanges())
+            return Woken::Change;
+    }
 }
 
 pid_t startRun(const std::string& program, const std::string& library)
@@ -120,23 +144,35 @@ pid_t startRun(const std::string& program, const std::string& library)
     return pid;
 }
 
-// Waits for the run to end; false when a stop signal came first (the run is stopped then).
-bool awaitRun(pid_t run, Signals& signals)
+void stopRun(pid_t run)
+{
+    ::kill(run, SIGTERM);
+    ::waitpid(run, nullptr, 0);
+}
+
+// Waits for the run to end (Woken::Time); a stop signal or this program's removal stops it
+// first.
+Woken awaitRun(pid_t run, ProgramWatch& program, Signals& signals)
 {
     for (;;) {
-        pollfd descriptor{signals.descriptor(), POLLIN, 0};
-        if (::poll(&descriptor, 1, -1) <= 0)
+        pollfd descriptors[2] = {{signals.descriptor(), POLLIN, 0}, {program.descriptor(), POLLIN, 0}};
+        if (::poll(descriptors, 2, -1) <= 0)
+            continue;
+        if (descriptors[1].revents && program.programGone()) {
+            stopRun(run);
+            return Woken::ProgramGone;
+        }
+        if (!descriptors[0].revents)
             continue;
         if (signals.stopAsked()) {
-            ::kill(run, SIGTERM);
-            ::waitpid(run, nullptr, 0);
-            return false;
+            stopRun(run);
+            return Woken::Stop;
         }
         int status = 0;
         if (::waitpid(run, &status, WNOHANG) == run) {
             if (WIFSIGNALED(status))
                 say("The connector ended by signal " + std::to_string(WTERMSIG(status)));
-            return true;
+            return Woken::Time;
         }
     }
 }
@@ -151,53 +187,94 @@ int followClient(const std::string& program, const std::string& library)
         return 1;
     }
     ClientWatch watch;
+    ProgramWatch self(program);
+    const auto programGone = [&program] {
+        say(program + " was removed: the host ends");
+        return 0;
+    };
     // No run before this: a pause after a run that ended soon.
     Clock::time_point notBefore;
     milliseconds pause(0);
     bool toldAbsence = false;
     std::string toldNotice;
+    std::string toldPath;
+    bool listens = false;
+    std::size_t refusedLooks = 0;
+    // False while a pause after a run is waited out: the client was there when the run began,
+    // and any change of its socket since ends the pause.
+    bool look = true;
     for (;;) {
-        const bool listens = watch.clientListens();
-        if (watch.notice() != toldNotice && !watch.notice().empty())
-            say(watch.notice());
-        toldNotice = watch.notice();
-        Woken woken = Woken::Time;
-        if (!listens) {
-            if (!toldAbsence)
-                say("Waiting for the client on " + (watch.socketPath().empty() ? std::string("no socket")
-                                                                                 : watch.socketPath()));
-            toldAbsence = true;
-            woken = wait(watch, signals, -1);
-        } else if (Clock::now() < notBefore) {
-            woken = wait(watch, signals, remainingMs(notBefore));
-        } else {
+        if (look) {
+            listens = watch.clientListens();
+            if (watch.notice() != toldNotice && !watch.notice().empty())
+                say(watch.notice());
+            toldNotice = watch.notice();
+            // The socket has moved (the runtime folder went, or came back): where it is
+            // waited for is told again.
+            toldAbsence = toldAbsence && watch.socketPath() == toldPath;
+        }
+        look = true;
+        if (listens && Clock::now() >= notBefore) {
             toldAbsence = false;
+            refusedLooks = 0;
             say("The client listens on " + watch.socketPath() + ": starting the connector");
             const Clock::time_point started = Clock::now();
             const pid_t run = startRun(program, library);
             if (run <= 0)
                 return 1;
-            if (!awaitRun(run, signals)) {
+            switch (awaitRun(run, self, signals)) {
+            case Woken::Stop:
                 say("Stopping the connector");
                 return 0;
+            case Woken::ProgramGone:
+                return programGone();
+            default:
+                break;
             }
-            // What changed meanwhile is looked at now.
-            watch.takeChanges();
-            if (Clock::now() - started < QuickRun) {
+            // A client that changed meanwhile (it started again, or the user let the phone in)
+            // is tried at once.
+            const bool quick = Clock::now() - started < QuickRun;
+            const bool changed = watch.takeChanges();
+            if (quick && !changed) {
                 pause = pause.count() == 0 ? FirstPause : std::min(pause * 2, LongestPause);
                 notBefore = Clock::now() + pause;
-            } else {
-                pause = milliseconds(0);
-                notBefore = Clock::time_point();
+                say("The connector ended at once: it starts again in " + std::to_string(pause.count() / 1000)
+                    + " s, or when the client's socket changes");
+                look = !watch.watchSocketAlone();
+                if (!look)
+                    continue;
             }
-            continue;
-        }
-        if (woken == Woken::Signal && signals.stopAsked())
-            return 0;
-        // A client that went or came ends a pause.
-        if (woken == Woken::Change && watch.takeChanges()) {
+            if (quick)
+                say("The client's socket changed: the connector starts again at once");
             pause = milliseconds(0);
             notBefore = Clock::time_point();
+            continue;
+        }
+        if (!listens && !toldAbsence) {
+            say("Waiting for the client on " + (watch.socketPath().empty() ? std::string("no socket") : watch.socketPath()));
+            toldAbsence = true;
+            toldPath = watch.socketPath();
+        }
+        Clock::time_point lookAgain = Clock::time_point::max();
+        if (listens)
+            lookAgain = notBefore;
+        else if (watch.socketRefused() && refusedLooks < std::size(NotYetListening))
+            lookAgain = Clock::now() + NotYetListening[refusedLooks++];
+        switch (awaitChange(watch, self, signals, lookAgain)) {
+        case Woken::Stop:
+            return 0;
+        case Woken::ProgramGone:
+            return programGone();
+        case Woken::Change:
+            refusedLooks = 0;
+            // A client that went or came ends a pause, and the next one is the first again.
+            if (pause.count() > 0)
+                say("The client's socket changed: the pause ends");
+            pause = milliseconds(0);
+            notBefore = Clock::time_point();
+            break;
+        case Woken::Time:
+            break;
         }
     }
 }

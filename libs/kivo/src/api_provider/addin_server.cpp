@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QLocalSocket>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace Kivo {
 namespace ApiProvider {
 
@@ -93,6 +98,16 @@ void AddinServer::broadcast(AddinEvents::Stream stream, const QByteArray& line)
         if (connection->isAdmitted() && (stream == AddinEvents::Always || connection->wants(stream)))
             connection->send(line);
     }
+}
+
+void AddinServer::inviteRefusedBack()
+{
+    const QString path = m_Server->fullServerName();
+    if (path.isEmpty())
+        return;
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, AT_SYMLINK_NOFOLLOW) != 0)
+        KIVO_LOG(LevelWarning) << "Client API: the add-ins waiting to be let in cannot be told, " << path
+                               << " cannot be touched (" << std::strerror(errno) << ")";
 }
 
 void AddinServer::onNewConnection(QLocalSocket* socket)

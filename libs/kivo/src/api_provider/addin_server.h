@@ -48,6 +48,9 @@ public:
     void setState(AddinEvents::State state);
     // To every admitted add-in that asked for the stream.
     void broadcast(AddinEvents::Stream stream, const QByteArray& line);
+    // Add-ins the client refused wait away from it, watching its socket (the desk phone's
+    // host does, pausing between tries): a touch of the socket tells them to try again now.
+    void inviteRefusedBack();
 
 signals:
     void connectorIntroduced(Kivo::ApiProvider::AddinConnection* connection);

@@ -280,6 +280,8 @@ void Controller::onConnectorDecided(QStandardItem* item, ConnectorData* connecto
         return;
     }
     if (connector->state() == ConnectorData::Accepted) {
+        // The add-in may be away, refused before: it hears that it may come.
+        m_AddinServer->inviteRefusedBack();
         for (AddinConnection* link : m_WaitingLinks.keys(item)) {
             m_WaitingLinks.remove(link);
             admit(link, item);

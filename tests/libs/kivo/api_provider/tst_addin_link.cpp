@@ -28,6 +28,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <Tesk/Core/Logging/RecordCapture.h>
 
 #include <algorithm>
@@ -975,9 +978,18 @@ void AddinLinkTest::aRejectedAddinIsRefused()
     QCOMPARE(listedConnector(), connector);
     QCOMPARE(calls.count(), 0);
 
-    // Let in again, it is served again.
-    connector->setState(ConnectorData::Accepted);
+    // Let in again while it is away, it is told by a touch of the socket, which a refused
+    // add-in that waits away watches (the desk phone's host does); then it is served again.
     m_Api.reset();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(m_Folder.path()).constData(), IN_ATTRIB) >= 0);
+    connector->setState(ConnectorData::Accepted);
+    alignas(inotify_event) char events[4096];
+    const ssize_t length = ::read(watch, events, sizeof events);
+    QVERIFY(length > 0);
+    const auto* event = reinterpret_cast<const inotify_event*>(events);
+    QCOMPARE(QByteArray(event->len ? event->name : ""), QByteArray("api"));
     connectAddin();
     QTRY_VERIFY(connector->connected());
 }
