@@ -143,6 +143,15 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
         endAll(id == Actions::Action::EndAllCalls);
         return;
     }
+    // The application menu's calls to the service's feature codes name nobody.
+    if (id == Actions::Action::RetrieveParkedCall || id == Actions::Action::RetrieveParkedCallWithPhone) {
+        retrieveParkedCall(id == Actions::Action::RetrieveParkedCallWithPhone);
+        return;
+    }
+    if (id == Actions::Action::PullCall) {
+        pullCall();
+        return;
+    }
     if (!Actions::Action::isCommunicationAction(id))
         return;
     const QList<Contacts::IContact*> contacts = Actions::contactsOf(&source);

@@ -90,6 +90,8 @@ private slots:
     void callChoicesAreTheNumbersAContactHas();
     void communicationNeedsSomeoneToReach_data();
     void communicationNeedsSomeoneToReach();
+    void applicationMenuCallsTheServicesCodes_data();
+    void applicationMenuCallsTheServicesCodes();
 };
 
 void ActionsTest::acceptedActionsAndSourceActions_data()
@@ -510,6 +512,105 @@ void ActionsTest::communicationNeedsSomeoneToReach()
     QCOMPARE(created.count(), conversations);
     QCOMPARE(placed.count(), 0);
     QVERIFY(call && call->callActive());
+}
+
+namespace {
+
+// The application menu's source: it names nobody.
+class ApplicationMenu : public Source
+{
+public:
+    QList<ActionData> actionsData() const override { return {}; }
+    int sourceType() const override { return 9; }
+};
+
+} // namespace
+
+void ActionsTest::applicationMenuCallsTheServicesCodes_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("bobParked");
+    QTest::addColumn<QStringList>("elsewhere");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("fromPhone");
+    // Whom the service connects the call to; empty: it refuses the call.
+    QTest::addColumn<QString>("connected");
+    const QString bob = ConversationFixture::Bob;
+    const QString chiara = ConversationFixture::Chiara;
+    const QString dev = ConversationFixture::Dev;
+    const QString retrieval = Kivo::Simulation::Service::ParkRetrievalCode;
+    const QString pull = Kivo::Simulation::Service::CallPullCode;
+    QTest::newRow("retrieve, Bob parked") << int(Action::RetrieveParkedCall) << true << QStringList() << retrieval
+                                          << false << bob;
+    QTest::newRow("retrieve, only a call elsewhere") << int(Action::RetrieveParkedCall) << false << QStringList{dev}
+                                                     << retrieval << false << QString();
+    QTest::newRow("retrieve on the phone, Bob parked") << int(Action::RetrieveParkedCallWithPhone) << true
+                                                       << QStringList() << retrieval << true << bob;
+    QTest::newRow("retrieve on the phone, nothing parked") << int(Action::RetrieveParkedCallWithPhone) << false
+                                                           << QStringList() << retrieval << true << QString();
+    QTest::newRow("pull, the newest of two elsewhere") << int(Action::PullCall) << true << QStringList{chiara, dev}
+                                                       << pull << false << dev;
+    QTest::newRow("pull, only a parked call") << int(Action::PullCall) << true << QStringList() << pull << false
+                                              << QString();
+}
+
+// "Retrieve Parked Call" (here or on the phone) and "Pull Call" of the main window's menu call
+// the service's codes, which connect the call to the one they take or refuse it: the refusal
+// comes as the server's 403 for the code, and the call ends.
+void ActionsTest::applicationMenuCallsTheServicesCodes()
+{
+    QFETCH(int, id);
+    QFETCH(bool, bobParked);
+    QFETCH(QStringList, elsewhere);
+    QFETCH(QString, code);
+    QFETCH(bool, fromPhone);
+    QFETCH(QString, connected);
+    ConversationFixture::SignedIn signedIn({{85, true}, {80, true}, {388, true}, {79, true}});
+    QVERIFY(signedIn.isReady());
+    Kivo::Simulation::Control control = ConversationFixture::control();
+    if (bobParked)
+        QVERIFY(control.injectParkedCall(ConversationFixture::Bob));
+    for (const QString& party : elsewhere)
+        QVERIFY(control.injectCallElsewhere(party));
+    QTRY_COMPARE(ConversationFixture::service().callsElsewhere(), elsewhere);
+    QTRY_COMPARE(ConversationFixture::service().parkedParty(QString()).isEmpty(), !bobParked);
+
+    Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
+    std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, true));
+    provider->setAcceptedActions({Action::RetrieveParkedCall, Action::RetrieveParkedCallWithPhone, Action::PullCall}, true);
+    ApplicationMenu menu;
+    provider->setActionSource(&menu);
+    Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
+    connect(provider.get(), &Provider::actionTriggered, comms, &Kivo::Controllers::CommsSessionController::actionTriggered);
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QSignalSpy refused(signedIn.session()->callController(),
+                       &Kivo::MediaEngine::CallControllerBase::addingParticipantCallToConferenceFailed);
+
+    QVERIFY(provider->triggerAction(id));
+    QCOMPARE(created.count(), 1);
+    const QPointer<Kivo::Controllers::CommunicationSession> session = ConversationFixture::nextSession(created);
+    const Kivo::MediaEngine::Call call = session->getCallRef();
+    QCOMPARE(call->getRemoteAddress(), code);
+    QCOMPARE(call->getCallType() == Kivo::MediaEngine::CallBasePtr::VyxCall, fromPhone);
+    if (connected.isEmpty()) {
+        QTRY_VERIFY(!session);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first(), QVariantList({403, code}));
+        QCOMPARE(call->getEndReason(), Kivo::MediaEngine::CallBasePtr::CallFailed);
+        // What the code did not take stays where it was.
+        QCOMPARE(ConversationFixture::service().parkedParty(QString()).isEmpty(), !bobParked);
+        QCOMPARE(ConversationFixture::service().callsElsewhere(), elsewhere);
+        return;
+    }
+    QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
+    QCOMPARE(ConversationFixture::service().call(call->getCallId())->connectedTo, connected);
+    QCOMPARE(refused.count(), 0);
+    // The call taken is gone from where it was, the others stay.
+    const bool pulled = id == Action::PullCall;
+    QCOMPARE(ConversationFixture::service().parkedParty(QString()).isEmpty(), pulled ? !bobParked : true);
+    QCOMPARE(ConversationFixture::service().callsElsewhere(), pulled ? elsewhere.mid(0, elsewhere.size() - 1) : elsewhere);
+    call->close();
+    QTRY_VERIFY(!session);
 }
 
 QTEST_MAIN(ActionsTest)

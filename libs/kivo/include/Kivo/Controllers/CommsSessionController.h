@@ -95,7 +95,12 @@ public slots:
     void updateSession(Kivo::Controllers::CommunicationSession* session);
     // Merges or transfers between the two sessions named by a menu entry's properties.
     void handleCustomAction(int actionId, const QString& originatorUri, const QString& destinationUri);
-    void retrieveParkedCall(const QString& orbit);
+    // Calls the service's feature code that connects the user to the call parked on her own
+    // number, from here or from her desk phone; a refusal ends the call as failed.
+    void retrieveParkedCall(bool fromPhone);
+    // Calls the service's feature code that takes over the user's call going on at another
+    // device of hers.
+    void pullCall();
 
 signals:
     void sessionCreated(Kivo::Controllers::CommunicationSession* session, bool incoming);
