@@ -591,7 +591,9 @@ void ActionsTest::applicationMenuCallsTheServicesCodes()
     const QPointer<Kivo::Controllers::CommunicationSession> session = ConversationFixture::nextSession(created);
     const Kivo::MediaEngine::Call call = session->getCallRef();
     QCOMPARE(call->getRemoteAddress(), code);
-    QCOMPARE(call->getCallType() == Kivo::MediaEngine::CallBasePtr::VyxCall, fromPhone);
+    // An audio call, dialled as a number: its party is named by the code.
+    QCOMPARE(call->getCallType(), fromPhone ? Kivo::MediaEngine::CallBasePtr::VyxCall : Kivo::MediaEngine::CallBasePtr::AudioCall);
+    QCOMPARE(call->getRemoteUri()->Username().toQString(), code);
     if (connected.isEmpty()) {
         QTRY_VERIFY(!session);
         QCOMPARE(refused.count(), 1);
