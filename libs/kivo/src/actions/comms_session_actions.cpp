@@ -9,6 +9,11 @@
 #include "../kivo_log.h"
 #include "applicability.h"
 
+#include <Tesk/Printable.h>
+
+#include <QDesktopServices>
+#include <QUrl>
+
 namespace Kivo {
 namespace Controllers {
 
@@ -86,6 +91,33 @@ void CommsSessionController::handleMonitoredLineAction(const QList<Contacts::ICo
     }
 }
 
+void CommsSessionController::handleContactAction(const QList<Contacts::IContact*>& contacts, int id)
+{
+    const Contacts::IContact* contact = contacts.size() == 1 ? contacts.first() : nullptr;
+    if (!contact)
+        return;
+    if (id == Actions::Action::JoinRoom) {
+        const QString room = Actions::myRoomChat(*contact);
+        if (room.isEmpty())
+            KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "No room of " << Tesk::printable(contact->getIdentity()) << " to join";
+        else
+            createMyRoomSession(QString(), room, QString());
+        return;
+    }
+    const QString address = Actions::emailAddress(*contact);
+    if (address.isEmpty()) {
+        KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "No e-mail address of " << Tesk::printable(contact->getIdentity())
+                                                 << " to write to";
+        return;
+    }
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(address, QUrl::DecodedMode);
+    if (!QDesktopServices::openUrl(mail))
+        KIVO_LOG(Tesk::Core::Logging::LevelWarning) << "Nothing on the desktop writes e-mail to "
+                                                    << Tesk::printable(contact->getIdentity());
+}
+
 void CommsSessionController::endAll(bool calls)
 {
     // Ending one may end its session and change the list.
@@ -150,6 +182,10 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
     }
     if (id == Actions::Action::PullCall) {
         pullCall();
+        return;
+    }
+    if (id == Actions::Action::Email || id == Actions::Action::JoinRoom) {
+        handleContactAction(Actions::contactsOf(&source), id);
         return;
     }
     if (!Actions::Action::isCommunicationAction(id))

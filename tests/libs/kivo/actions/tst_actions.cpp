@@ -1,4 +1,5 @@
 #include "conversation_fixture.h"
+#include "support/url_catcher.h"
 
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/ActionsProviderFactory.h>
@@ -13,7 +14,9 @@
 #include <Kivo/Vyx/SupplementaryServicesController.h>
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -92,6 +95,8 @@ private slots:
     void communicationNeedsSomeoneToReach();
     void applicationMenuCallsTheServicesCodes_data();
     void applicationMenuCallsTheServicesCodes();
+    void contactsRoomAndMailAreOfferedWhereTheContactHasThem_data();
+    void contactsRoomAndMailAreOfferedWhereTheContactHasThem();
 };
 
 void ActionsTest::acceptedActionsAndSourceActions_data()
@@ -613,6 +618,91 @@ void ActionsTest::applicationMenuCallsTheServicesCodes()
     QCOMPARE(ConversationFixture::service().callsElsewhere(), pulled ? elsewhere.mid(0, elsewhere.size() - 1) : elsewhere);
     call->close();
     QTRY_VERIFY(!session);
+}
+
+namespace {
+
+// Bob has a My Room; Chiara has none.
+const QByteArray RoomOwners = R"({ "accounts": [
+  { "user": "alice@test.example", "password": "a", "displayName": "Alice Carter", "domain": "test.example",
+    "contacts": [
+      { "id": 1, "name": "Bob Lind", "address": "bob@test.example", "presence": 7 },
+      { "id": 2, "name": "Chiara Rossi", "address": "chiara@test.example", "presence": 7 } ] },
+  { "user": "bob@test.example", "password": "b", "displayName": "Bob Lind", "myRoom": { "conferenceId": "5811" } } ] })";
+
+} // namespace
+
+void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("email");
+    // What the action opens: the room's chat, or the mail link; empty: it is not offered.
+    QTest::addColumn<QString>("opened");
+    const QString bob = ConversationFixture::Bob;
+    const QString chiara = ConversationFixture::Chiara;
+    QTest::newRow("join room, Bob's") << int(Action::JoinRoom) << bob << "" << "bob@myroom.test.example";
+    QTest::newRow("join room, Chiara has none") << int(Action::JoinRoom) << chiara << "" << "";
+    QTest::newRow("email, an address") << int(Action::Email) << chiara << " chiara.rossi@mail.example "
+                                       << "mailto:chiara.rossi@mail.example";
+    QTest::newRow("email, a listed contact without one") << int(Action::Email) << bob << "" << "";
+    QTest::newRow("email, an address with more in it") << int(Action::Email) << bob << "bob@x.example?cc=eve"
+                                                       << "";
+    QTest::newRow("email, two addresses") << int(Action::Email) << bob << "bob@x.example, eve@y.example" << "";
+}
+
+// A contact's menu offers its My Room and an e-mail to it only where it has them, and choosing
+// one enters the room or writes the mail; the service holds no hangouts to offer.
+void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
+{
+    QFETCH(int, id);
+    QFETCH(QString, who);
+    QFETCH(QString, email);
+    QFETCH(QString, opened);
+    ConversationFixture::SignedIn signedIn({}, RoomOwners);
+    QVERIFY(signedIn.isReady());
+    Kivo::Contacts::IContact* contact = nullptr;
+    QTRY_VERIFY((contact = signedIn.contacts()->findByAddress(who)));
+    // A person found in the directory, with the address it lists there.
+    QObject owner;
+    if (!email.isEmpty()) {
+        contact = signedIn.contacts()->createTemporaryContact(&owner);
+        contact->setProperty(Kivo::Contacts::Properties::Address, who);
+        contact->setProperty(Kivo::Contacts::Properties::Email, email);
+    }
+    Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
+    std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, false));
+    Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
+    connect(provider.get(), &Provider::actionTriggered, comms, &Kivo::Controllers::CommsSessionController::actionTriggered);
+    provider->setAcceptedActions({id, Action::JoinHangout}, true);
+    Kivo::Actions::ContactSourceComposite source({contact});
+    provider->setActionSource(&source);
+    QVERIFY(!provider->getActionById(Action::JoinHangout));
+    const Action* action = provider->getActionById(id);
+    QVERIFY(action);
+    QCOMPARE(action->isEnabled(), !opened.isEmpty());
+
+    TestSupport::UrlCatcher mail;
+    QDesktopServices::setUrlHandler("mailto", &mail, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
+    QSignalSpy rooms(comms, &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
+    QVERIFY(provider->triggerAction(id));
+    // Handed to the engine all the same, an action not offered does nothing either.
+    ActionData data(id);
+    comms->actionTriggered(data, source);
+    if (opened.isEmpty()) {
+        QVERIFY(mail.urls.isEmpty());
+        QCOMPARE(rooms.count(), 0);
+        QVERIFY(comms->commsList().isEmpty());
+        return;
+    }
+    if (id == Action::Email) {
+        QCOMPARE(mail.urls, QList<QUrl>({QUrl(opened), QUrl(opened)}));
+        return;
+    }
+    QCOMPARE(rooms.count(), 2);
+    QCOMPARE(rooms.first().at(1).toString(), opened);
+    QTRY_VERIFY(comms->commsList().size() == 1 && comms->commsList().first()->isMyRoomSession());
 }
 
 QTEST_MAIN(ActionsTest)

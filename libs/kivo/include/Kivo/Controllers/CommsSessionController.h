@@ -147,6 +147,8 @@ private:
     void handleSessionAction(CommunicationSession* session, int id);
     // Pick-up and barge-in on the monitored lines of the contacts (busy lamp field).
     void handleMonitoredLineAction(const QList<Contacts::IContact*>& contacts, int id);
+    // "Email" and "Join Room" for one contact: a message to its e-mail address, or its My Room.
+    void handleContactAction(const QList<Contacts::IContact*>& contacts, int id);
     // "End All Calls" and "End All Chats".
     void endAll(bool calls);
     // A blind transfer of the one call going on.
