@@ -592,6 +592,7 @@ private slots:
     void aRequestLeftUnansweredAsksAgainAtTheNextSignIn();
     void readsAMessageHeldWhileTheChatWasDownInItsPlace();
     void retrievesAParkedCallAndPullsACallFromTheOptionsMenu();
+    void entersAContactsRoomFromTheContactsMenu();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 };
@@ -4675,6 +4676,35 @@ void JourneyTest::retrievesAParkedCallAndPullsACallFromTheOptionsMenu()
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(main));
     QVERIFY(!shownWindow<QML::CommunicationsWindow>());
+}
+
+// Bob's menu offers his My Room and enters it; Chiara, who has none, offers none.
+void JourneyTest::entersAContactsRoomFromTheContactsMenu()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
+    QVERIFY(User::rightClick(main, "contact_Chiara Rossi"));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << action->text().remove('&');
+    QVERIFY2(entries.contains("Call") && !entries.contains("Join Room") && !entries.contains("Join Hangout"),
+             qPrintable(entries.join(", ")));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QVERIFY(User::chooseFromMenuOf(main, "contact_Bob Lindqvist", {"Join Room"}));
+    QPointer<QML::CommunicationsWindow> room;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(room->session() && room->session()->isMyRoomSession());
+    QTRY_COMPARE(room->windowTitle(), QString("Bob Lindqvist's Room"));
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
 }
 
 void JourneyTest::exitsWithCtrlQ()
