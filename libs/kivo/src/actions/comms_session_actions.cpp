@@ -118,6 +118,24 @@ void CommsSessionController::handleContactAction(const QList<Contacts::IContact*
                                                     << Tesk::printable(contact->getIdentity());
 }
 
+void CommsSessionController::addToCallGoingOn(const QStringList& addresses)
+{
+    // The call the user talks on takes them in; with every call held, the newest one does.
+    CommunicationSession* target = nullptr;
+    for (CommunicationSession* session : qAsConst(m_Sessions)) {
+        if (!session->callActive())
+            continue;
+        target = session;
+        if (session->getCall()->getCallState() == MediaEngine::CallBasePtr::InCall)
+            break;
+    }
+    if (!target) {
+        createCall(addresses, false);
+        return;
+    }
+    target->addParticipants(addresses.join(QLatin1Char(',')), QString());
+}
+
 void CommsSessionController::endAll(bool calls)
 {
     // Ending one may end its session and change the list.
@@ -223,8 +241,10 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
     }
     switch (id) {
     case Actions::Action::Call:
-    case Actions::Action::Conference:
         createCall(addresses, false);
+        break;
+    case Actions::Action::Conference:
+        addToCallGoingOn(addresses);
         break;
     case Actions::Action::CallFromPhone:
         createCallFromPhone(addresses);

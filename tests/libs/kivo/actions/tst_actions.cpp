@@ -97,6 +97,7 @@ private slots:
     void applicationMenuCallsTheServicesCodes();
     void contactsRoomAndMailAreOfferedWhereTheContactHasThem_data();
     void contactsRoomAndMailAreOfferedWhereTheContactHasThem();
+    void conferenceBringsTheContactIntoTheCallGoingOn();
 };
 
 void ActionsTest::acceptedActionsAndSourceActions_data()
@@ -703,6 +704,35 @@ void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
     QCOMPARE(rooms.count(), 2);
     QCOMPARE(rooms.first().at(1).toString(), opened);
     QTRY_VERIFY(comms->commsList().size() == 1 && comms->commsList().first()->isMyRoomSession());
+}
+
+// "Conference" on a contact while the user talks to Bob brings the contact into that call, as
+// the group limit's "adding" says: no second call, and nothing asks to hold Bob's.
+void ActionsTest::conferenceBringsTheContactIntoTheCallGoingOn()
+{
+    ConversationFixture::SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    comms->createCall({QString::fromLatin1(ConversationFixture::Bob)}, false);
+    QTRY_COMPARE(created.count(), 1);
+    const QPointer<Kivo::Controllers::CommunicationSession> call = ConversationFixture::nextSession(created);
+    QTRY_VERIFY(call && call->getCall()->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall);
+    int asked = 0;
+    connect(signedIn.session()->callController(), &Kivo::MediaEngine::CallControllerBase::confirmCall,
+            [&asked](const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool& ok) {
+                ++asked;
+                ok = true;
+            });
+    Kivo::Contacts::IContact* dev = nullptr;
+    QTRY_VERIFY((dev = signedIn.contacts()->findByAddress(ConversationFixture::Dev)));
+    Kivo::Actions::ContactSourceComposite source({dev});
+    ActionData data(Action::Conference);
+    comms->actionTriggered(data, source);
+    QTRY_VERIFY(call && call->getCall() && call->getCall()->isConferenceCall());
+    QCOMPARE(call->getCall()->getParties(), QStringList({ConversationFixture::Bob, ConversationFixture::Dev}));
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(asked, 0);
 }
 
 QTEST_MAIN(ActionsTest)

@@ -149,6 +149,8 @@ private:
     void handleMonitoredLineAction(const QList<Contacts::IContact*>& contacts, int id);
     // "Email" and "Join Room" for one contact: a message to its e-mail address, or its My Room.
     void handleContactAction(const QList<Contacts::IContact*>& contacts, int id);
+    // "Conference": the people join the call going on (a new call when there is none).
+    void addToCallGoingOn(const QStringList& addresses);
     // "End All Calls" and "End All Chats".
     void endAll(bool calls);
     // A blind transfer of the one call going on.
