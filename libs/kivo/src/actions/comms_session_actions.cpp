@@ -99,7 +99,8 @@ void CommsSessionController::handleContactAction(const QList<Contacts::IContact*
     if (id == Actions::Action::JoinRoom) {
         const QString room = Actions::myRoomChat(*contact);
         if (room.isEmpty())
-            KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "No room of " << Tesk::printable(contact->getIdentity()) << " to join";
+            KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "No room of " << Tesk::printable(contact->getIdentity())
+                                                     << " to join";
         else
             createMyRoomSession(QString(), room, QString());
         return;

@@ -583,11 +583,13 @@ void ActionsTest::applicationMenuCallsTheServicesCodes()
 
     Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
     std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, true));
-    provider->setAcceptedActions({Action::RetrieveParkedCall, Action::RetrieveParkedCallWithPhone, Action::PullCall}, true);
+    provider->setAcceptedActions({Action::RetrieveParkedCall, Action::RetrieveParkedCallWithPhone, Action::PullCall},
+                                 true);
     ApplicationMenu menu;
     provider->setActionSource(&menu);
     Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
-    connect(provider.get(), &Provider::actionTriggered, comms, &Kivo::Controllers::CommsSessionController::actionTriggered);
+    connect(provider.get(), &Provider::actionTriggered, comms,
+            &Kivo::Controllers::CommsSessionController::actionTriggered);
     QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
     QSignalSpy refused(signedIn.session()->callController(),
                        &Kivo::MediaEngine::CallControllerBase::addingParticipantCallToConferenceFailed);
@@ -598,7 +600,8 @@ void ActionsTest::applicationMenuCallsTheServicesCodes()
     const Kivo::MediaEngine::Call call = session->getCallRef();
     QCOMPARE(call->getRemoteAddress(), code);
     // An audio call, dialled as a number: its party is named by the code.
-    QCOMPARE(call->getCallType(), fromPhone ? Kivo::MediaEngine::CallBasePtr::VyxCall : Kivo::MediaEngine::CallBasePtr::AudioCall);
+    QCOMPARE(call->getCallType(),
+             fromPhone ? Kivo::MediaEngine::CallBasePtr::VyxCall : Kivo::MediaEngine::CallBasePtr::AudioCall);
     QCOMPARE(call->getRemoteUri()->Username().toQString(), code);
     if (connected.isEmpty()) {
         QTRY_VERIFY(!session);
@@ -616,7 +619,8 @@ void ActionsTest::applicationMenuCallsTheServicesCodes()
     // The call taken is gone from where it was, the others stay.
     const bool pulled = id == Action::PullCall;
     QCOMPARE(ConversationFixture::service().parkedParty(QString()).isEmpty(), pulled ? !bobParked : true);
-    QCOMPARE(ConversationFixture::service().callsElsewhere(), pulled ? elsewhere.mid(0, elsewhere.size() - 1) : elsewhere);
+    QCOMPARE(ConversationFixture::service().callsElsewhere(),
+             pulled ? elsewhere.mid(0, elsewhere.size() - 1) : elsewhere);
     call->close();
     QTRY_VERIFY(!session);
 }
@@ -629,7 +633,8 @@ const QByteArray RoomOwners = R"({ "accounts": [
     "contacts": [
       { "id": 1, "name": "Bob Lind", "address": "bob@test.example", "presence": 7 },
       { "id": 2, "name": "Chiara Rossi", "address": "chiara@test.example", "presence": 7 } ] },
-  { "user": "bob@test.example", "password": "b", "displayName": "Bob Lind", "myRoom": { "conferenceId": "5811" } } ] })";
+  { "user": "bob@test.example", "password": "b", "displayName": "Bob Lind",
+    "myRoom": { "conferenceId": "5811" } } ] })";
 
 } // namespace
 
@@ -674,7 +679,8 @@ void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
     Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
     std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, false));
     Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
-    connect(provider.get(), &Provider::actionTriggered, comms, &Kivo::Controllers::CommsSessionController::actionTriggered);
+    connect(provider.get(), &Provider::actionTriggered, comms,
+            &Kivo::Controllers::CommsSessionController::actionTriggered);
     provider->setAcceptedActions({id, Action::JoinHangout}, true);
     Kivo::Actions::ContactSourceComposite source({contact});
     provider->setActionSource(&source);

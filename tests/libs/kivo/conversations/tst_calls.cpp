@@ -370,7 +370,8 @@ void CallsTest::parkedCallIsRetrieved()
     signedIn.comms()->retrieveParkedCall(false);
     QCOMPARE(created.size(), 1);
     const QPointer<CommunicationSession> retrieved = nextSession(created);
-    QCOMPARE(retrieved->getCall()->getRemoteAddress(), QString::fromLatin1(Kivo::Simulation::Service::ParkRetrievalCode));
+    QCOMPARE(retrieved->getCall()->getRemoteAddress(),
+             QString::fromLatin1(Kivo::Simulation::Service::ParkRetrievalCode));
     QTRY_COMPARE(retrieved->getCall()->getCallState(), CallBasePtr::InCall);
     QCOMPARE(service().call(retrieved->getCall()->getCallId())->connectedTo, QString(Bob));
     QVERIFY(service().parkedParty(QString()).isEmpty());
