@@ -620,6 +620,8 @@ private slots:
     void leavesAQuestionWhereTheUserPutsIt();
     void aPresenceRequestReopensWhereTheUserLeftIt();
     void turnsTheDeskPhoneDownAndEnablesItInPreferences();
+    void retrievesAParkedCallAndPullsACallFromTheOptionsMenu();
+    void entersAContactsRoomFromTheContactsMenu();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -4943,6 +4945,90 @@ void JourneyTest::turnsTheDeskPhoneDownAndEnablesItInPreferences()
     QVERIFY(clickButton(preferences, "OK"));
     QTRY_VERIFY(!preferences);
 #endif
+}
+
+// A call parked for the user, retrieved from the main window's Options with this application,
+// and a call she had at her desk phone, pulled over from there: each opens its call's window
+// and its row in the main window says what the call does; a pull with nothing to take says the
+// call failed.
+void JourneyTest::retrievesAParkedCallAndPullsACallFromTheOptionsMenu()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    const auto chooseFromOptions = [main](const QStringList& entries) {
+        return User::activate(main) && User::click(main, "optionsButton") && User::choose(entries);
+    };
+    const auto takenCall = [this, main](const QString& code, const QString& title, const QString& party) {
+        QPointer<QML::CommunicationsWindow> window;
+        QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
+        QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+        // The call's own window names the code it called, as it names a dialled number.
+        QVERIFY2(window->windowTitle().startsWith(code + ' '), qPrintable(window->windowTitle()));
+        QTRY_COMPARE(service().calls().size(), 1);
+        QCOMPARE(service().calls().first().connectedTo, party);
+        QVERIFY(User::activate(main));
+        QVERIFY(openActiveListOfOne(main));
+        QTRY_COMPARE(User::text(main, "activeComm0/activeCommTitle"), title);
+        screenshot(main, "main_" + title.toLower().replace(' ', '_'));
+        QVERIFY(User::clickInPane(window, "hangUpButton"));
+        QTRY_VERIFY(!window);
+        QTRY_VERIFY(service().calls().isEmpty());
+        QTRY_VERIFY(noConversationsLeft(main));
+    };
+
+    QVERIFY(simulate("park bob").startsWith("ok: a call with Bob Lindqvist waits parked"));
+    QVERIFY(chooseFromOptions({"Retrieve Parked Call", "With " + QCoreApplication::applicationName()}));
+    takenCall("*88", "Retrieve Parked Call", "bob@demo.telvarion.net");
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(simulate("elsewhere dev").startsWith("ok: the user talks to Dev Patel at another device"));
+    QVERIFY(chooseFromOptions({"Pull Call"}));
+    takenCall("*11", "Pull Call", "dev@demo.telvarion.net");
+    if (QTest::currentTestFailed())
+        return;
+
+    // Nothing left to pull: the service refuses, and the user is told.
+    QVERIFY(chooseFromOptions({"Pull Call"}));
+    Dialogs::MessageWindow* message = nullptr;
+    QTRY_VERIFY((message = shownMessage()));
+    QCOMPARE(message->windowTitle(), QString("Call Failed"));
+    QCOMPARE(message->findChild<QLabel*>("messageText")->text(), QString("Action failed: *11"));
+    QVERIFY(User::activate(message));
+    QTest::mouseClick(message->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!shownMessage());
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(noConversationsLeft(main));
+    QVERIFY(!shownWindow<QML::CommunicationsWindow>());
+}
+
+// Bob's menu offers his My Room and enters it; Chiara, who has none, offers none.
+void JourneyTest::entersAContactsRoomFromTheContactsMenu()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Chiara Rossi"));
+    QVERIFY(User::rightClick(main, "contact_Chiara Rossi"));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << action->text().remove('&');
+    QVERIFY2(entries.contains("Call") && !entries.contains("Join Room") && !entries.contains("Join Hangout"),
+             qPrintable(entries.join(", ")));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QVERIFY(User::chooseFromMenuOf(main, "contact_Bob Lindqvist", {"Join Room"}));
+    QPointer<QML::CommunicationsWindow> room;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(room->session() && room->session()->isMyRoomSession());
+    QTRY_COMPARE(room->windowTitle(), QString("Bob Lindqvist's Room"));
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -96,6 +96,9 @@ bool ActionsProviderFactory::isActionAvailable(int id) const
         return configItem(CallRetrievalEnabled) && configItem(TestCallEnabled);
     case Action::Queues:
         return configItem(QueuesEnabled);
+    case Action::JoinHangout:
+        // The service holds no hangouts to join.
+        return false;
     case Action::CopyGuestJoinLink:
     case Action::ResetGuestJoinLink:
         return m_Session->guestHandler() && m_Session->myroomController();

@@ -46,6 +46,24 @@ QString reachableAddress(const IContact& contact)
     return QString();
 }
 
+QString emailAddress(const IContact& contact)
+{
+    const QString address = contact.getProperty(Contacts::Properties::Email).toString().trimmed();
+    // One address to write to, nothing that a mail link would read as more.
+    const bool single = address.count(QLatin1Char('@')) == 1
+                        && std::none_of(address.cbegin(), address.cend(), [](QChar c) {
+                               return c.isSpace() || c.category() == QChar::Other_Control
+                                      || c.category() == QChar::Other_Format || c == QLatin1Char('?')
+                                      || c == QLatin1Char(',') || c == QLatin1Char(';');
+                           });
+    return single ? address : QString();
+}
+
+QString myRoomChat(const IContact& contact)
+{
+    return contact.getProperty(Contacts::Properties::MyRoomChat).toString().trimmed();
+}
+
 namespace {
 
 // The one conversation the source stands for (a communications window's, or one chosen in the
@@ -135,9 +153,13 @@ bool appliesTo(int id, Source* source, const Controllers::CommsSessionController
         return stored;
     case Action::ViewProfile:
     case Action::CopyPhoneNumber:
-    case Action::Email:
         // One person's details.
         return contacts.size() == 1;
+    case Action::Email:
+        return contacts.size() == 1 && !emailAddress(*contacts.first()).isEmpty();
+    case Action::JoinRoom:
+        // One person's own room (My Room), where the person has one.
+        return contacts.size() == 1 && !myRoomChat(*contacts.first()).isEmpty();
     case Action::AddContact:
         // The program's own "Add Contact" names nobody and opens an empty card.
         return contacts.isEmpty()

@@ -23,6 +23,11 @@ QList<Contacts::IContact*> contactsOf(Source* source);
 // (a typed text that is neither).
 QString reachableAddress(const Contacts::IContact& contact);
 
+// The one e-mail address the contact has, empty when it has none that can be written to.
+QString emailAddress(const Contacts::IContact& contact);
+// The chat address of the contact's own room (My Room); empty when the contact has none.
+QString myRoomChat(const Contacts::IContact& contact);
+
 // Whether the action `id` applies to `source` with the conversations of `comms` going on: a
 // favourite is not set again, a listed contact not added again, nothing is transferred
 // without a call, and nobody is called, written to or shared with who cannot be reached.

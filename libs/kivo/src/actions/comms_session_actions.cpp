@@ -9,6 +9,11 @@
 #include "../kivo_log.h"
 #include "applicability.h"
 
+#include <Tesk/Printable.h>
+
+#include <QDesktopServices>
+#include <QUrl>
+
 namespace Kivo {
 namespace Controllers {
 
@@ -86,6 +91,52 @@ void CommsSessionController::handleMonitoredLineAction(const QList<Contacts::ICo
     }
 }
 
+void CommsSessionController::handleContactAction(const QList<Contacts::IContact*>& contacts, int id)
+{
+    const Contacts::IContact* contact = contacts.size() == 1 ? contacts.first() : nullptr;
+    if (!contact)
+        return;
+    if (id == Actions::Action::JoinRoom) {
+        const QString room = Actions::myRoomChat(*contact);
+        if (room.isEmpty())
+            KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "No room of " << Tesk::printable(contact->getIdentity())
+                                                     << " to join";
+        else
+            createMyRoomSession(QString(), room, QString());
+        return;
+    }
+    const QString address = Actions::emailAddress(*contact);
+    if (address.isEmpty()) {
+        KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "No e-mail address of " << Tesk::printable(contact->getIdentity())
+                                                 << " to write to";
+        return;
+    }
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(address, QUrl::DecodedMode);
+    if (!QDesktopServices::openUrl(mail))
+        KIVO_LOG(Tesk::Core::Logging::LevelWarning) << "Nothing on the desktop writes e-mail to "
+                                                    << Tesk::printable(contact->getIdentity());
+}
+
+void CommsSessionController::addToCallGoingOn(const QStringList& addresses)
+{
+    // The call the user talks on takes them in; with every call held, the newest one does.
+    CommunicationSession* target = nullptr;
+    for (CommunicationSession* session : qAsConst(m_Sessions)) {
+        if (!session->callActive())
+            continue;
+        target = session;
+        if (session->getCall()->getCallState() == MediaEngine::CallBasePtr::InCall)
+            break;
+    }
+    if (!target) {
+        createCall(addresses, false);
+        return;
+    }
+    target->addParticipants(addresses.join(QLatin1Char(',')), QString());
+}
+
 void CommsSessionController::endAll(bool calls)
 {
     // Ending one may end its session and change the list.
@@ -143,6 +194,19 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
         endAll(id == Actions::Action::EndAllCalls);
         return;
     }
+    // The application menu's calls to the service's feature codes name nobody.
+    if (id == Actions::Action::RetrieveParkedCall || id == Actions::Action::RetrieveParkedCallWithPhone) {
+        retrieveParkedCall(id == Actions::Action::RetrieveParkedCallWithPhone);
+        return;
+    }
+    if (id == Actions::Action::PullCall) {
+        pullCall();
+        return;
+    }
+    if (id == Actions::Action::Email || id == Actions::Action::JoinRoom) {
+        handleContactAction(Actions::contactsOf(&source), id);
+        return;
+    }
     if (!Actions::Action::isCommunicationAction(id))
         return;
     const QList<Contacts::IContact*> contacts = Actions::contactsOf(&source);
@@ -178,8 +242,10 @@ void CommsSessionController::actionTriggered(Actions::ActionData& data, Actions:
     }
     switch (id) {
     case Actions::Action::Call:
-    case Actions::Action::Conference:
         createCall(addresses, false);
+        break;
+    case Actions::Action::Conference:
+        addToCallGoingOn(addresses);
         break;
     case Actions::Action::CallFromPhone:
         createCallFromPhone(addresses);

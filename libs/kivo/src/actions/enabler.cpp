@@ -1,6 +1,7 @@
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/Enabler.h>
 #include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Simulation/Service.h>
 
 namespace Kivo {
 namespace Actions {
@@ -63,6 +64,16 @@ bool ContactListEnabler::changesContactList(int actionId)
     default:
         return false;
     }
+}
+
+QString CallServicesEnabler::getRetrieveCallParkCode() const
+{
+    return QString::fromLatin1(Simulation::Service::ParkRetrievalCode);
+}
+
+QString CallServicesEnabler::getCallPullCode() const
+{
+    return QString::fromLatin1(Simulation::Service::CallPullCode);
 }
 
 } // namespace Actions

@@ -540,10 +540,18 @@ void CommsSessionController::handleCustomAction(int actionId, const QString& ori
     }
 }
 
-void CommsSessionController::retrieveParkedCall(const QString& orbit)
+void CommsSessionController::retrieveParkedCall(bool fromPhone)
 {
-    if (MediaEngine::CallControllerBase* calls = callController())
-        calls->retrieveParkedCall(orbit);
+    const QStringList code{QString::fromLatin1(Simulation::Service::ParkRetrievalCode)};
+    if (fromPhone)
+        createCallFromPhone(code);
+    else
+        createCall(code, false);
+}
+
+void CommsSessionController::pullCall()
+{
+    createCall({QString::fromLatin1(Simulation::Service::CallPullCode)}, false);
 }
 
 } // namespace Controllers

@@ -18,12 +18,13 @@ using Tesk::Core::Logging::LevelWarning;
 // The picture the simulated camera sends.
 const QSize CameraPicture(640, 480);
 
+// A number as dialled, the service's feature codes ("*88") among them.
 bool isPhoneNumber(const QString& address)
 {
     if (address.isEmpty() || address.contains('@'))
         return false;
     for (const QChar c : address) {
-        if (!c.isDigit() && c != '+' && c != ' ' && c != '-' && c != '(' && c != ')')
+        if (!c.isDigit() && c != '+' && c != ' ' && c != '-' && c != '(' && c != ')' && c != '*' && c != '#')
             return false;
     }
     return true;

@@ -36,6 +36,12 @@ void CallControllerBase::connectService()
         if (const Call call = getCall(callId))
             emit call->parked(orbit);
     });
+    connect(&Simulation::Service::shared(), &Simulation::Service::callRefused, this, [this](int callId, int code) {
+        if (const Call call = getCall(callId)) {
+            KIVO_LOG(LevelWarning) << "Call " << callId << " refused by the server: " << code;
+            emit addingParticipantCallToConferenceFailed(code, call->getRemoteAddress());
+        }
+    });
     connect(&Simulation::Service::shared(), &Simulation::Service::callDiverted, this, &CallControllerBase::callDiverted);
     qRegisterMetaType<Kivo::MediaEngine::IMediaHandlerAudio::AvailableAudioDevices>(
         "Kivo::MediaEngine::IMediaHandlerAudio::AvailableAudioDevices");
@@ -91,18 +97,6 @@ Call CallControllerBase::placeCall(const QStringList& typed, bool video, bool fr
         active->hold();
     // Placed for an executive, the call shows so before the service tells of it.
     return track(callId, addresses.join(", "), video, fromPhone, asExecutive.trimmed());
-}
-
-Call CallControllerBase::retrieveParkedCall(const QString& orbit)
-{
-    const Call active = activeCall();
-    const QString party = Simulation::Service::shared().parkedParty(orbit);
-    const int callId = Simulation::Service::shared().retrieveParkedCall(orbit);
-    if (callId == 0)
-        return nullptr;
-    if (active)
-        active->hold();
-    return track(callId, party, false, false);
 }
 
 Call CallControllerBase::track(int callId, const QString& remote, bool video, bool fromPhone, const QString& executive)

@@ -228,6 +228,28 @@ Commands::Answer Commands::callRequest(const Words& words)
     return done(QStringLiteral("the service asks the client to call %1").arg(nameOf(contact(to, &problem), to)));
 }
 
+Commands::Answer Commands::parkedCall(const Words& words)
+{
+    QString problem;
+    const QString from = caller(words.at(0), &problem);
+    if (from.isEmpty())
+        return failed(problem);
+    if (!m_Control.injectParkedCall(from))
+        return refused();
+    return done(QStringLiteral("a call with %1 waits parked for the user").arg(nameOf(contact(from, &problem), from)));
+}
+
+Commands::Answer Commands::callElsewhere(const Words& words)
+{
+    QString problem;
+    const QString with = caller(words.at(0), &problem);
+    if (with.isEmpty())
+        return failed(problem);
+    if (!m_Control.injectCallElsewhere(with))
+        return refused();
+    return done(QStringLiteral("the user talks to %1 at another device").arg(nameOf(contact(with, &problem), with)));
+}
+
 Commands::Answer Commands::signOut(const Words& words)
 {
     const int cause = choice(words.at(0), {QStringLiteral("elsewhere"), QStringLiteral("credentials")});
@@ -277,8 +299,10 @@ std::optional<QList<Call>> Commands::callsNamed(const QList<Call>& calls, const 
     // however the word names it.
     QString ignored;
     const std::optional<Contact> person = contact(party, &ignored);
+    // A call to a feature code reaches the party it was connected to.
     std::copy_if(calls.cbegin(), calls.cend(), std::back_inserter(named), [&party, &person](const Call& call) {
-        return person ? reaches(call.remote, *person) : sameParty(call.remote, party);
+        const QString farEnd = call.connectedTo.isEmpty() ? call.remote : call.connectedTo;
+        return person ? reaches(farEnd, *person) : sameParty(farEnd, party);
     });
     return named;
 }
@@ -291,13 +315,22 @@ Commands::Answer Commands::calls(const Words&) const
     std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.id < b.id; });
     Answer answer = done(QStringLiteral("%1 call(s)").arg(calls.size()));
     for (const Call& call : qAsConst(calls)) {
-        answer.details.append(QStringLiteral("call %1: %2, %3%4, %5")
+        const QString connected =
+            call.connectedTo.isEmpty() ? QString() : QStringLiteral(", with %1").arg(partyName(call.connectedTo));
+        answer.details.append(QStringLiteral("call %1: %2, %3%4, %5%6")
                                   .arg(call.id)
                                   .arg(call.remote, call.incoming ? QStringLiteral("incoming") : QStringLiteral("outgoing"),
                                        call.video ? QStringLiteral(" video") : QString(),
                                        call.state == CallState::Ringing ? QStringLiteral("ringing")
-                                                                         : QStringLiteral("answered") + heldText(call)));
+                                                                         : QStringLiteral("answered") + heldText(call),
+                                       connected));
     }
+    // What the feature codes would take: not the client's calls, and without ids.
+    const QString parked = m_Service.parkedParty(QString());
+    if (!parked.isEmpty())
+        answer.details.append(QStringLiteral("parked for the user: %1").arg(partyName(parked)));
+    for (const QString& party : m_Service.callsElsewhere())
+        answer.details.append(QStringLiteral("at another device of the user: %1").arg(partyName(party)));
     return answer;
 }
 

@@ -163,5 +163,49 @@ bool Control::injectVideoRequest(int callId)
     return true;
 }
 
+bool Control::injectParkedCall(const QString& from)
+{
+    if (!m_Service.isSignedIn())
+        return refuse("parked call", "nobody is signed in");
+    if (!Service::isCallableAddress(from))
+        return refuse("parked call", "the party cannot be called");
+    if (!m_Service.parkedParty(QString()).isEmpty())
+        return refuse("parked call", "a call is parked for the user already");
+    Service* service = &m_Service;
+    const QString party = from.trimmed();
+    m_Service.post(
+        [service, party] {
+            const QString orbit = service->ownKey();
+            if (service->m_Parked.contains(orbit))
+                return;
+            Call call;
+            call.remote = party;
+            call.started = QDateTime::currentDateTimeUtc();
+            service->m_Parked.insert(orbit, call);
+        },
+        true);
+    return true;
+}
+
+bool Control::injectCallElsewhere(const QString& with)
+{
+    if (!m_Service.isSignedIn())
+        return refuse("call at another device", "nobody is signed in");
+    if (!Service::isCallableAddress(with))
+        return refuse("call at another device", "the party cannot be called");
+    if (m_Service.callsElsewhere().size() >= MaxCallsElsewhere)
+        return refuse("call at another device", "the user's other devices hold as many calls as they can");
+    Service* service = &m_Service;
+    const QString party = with.trimmed();
+    m_Service.post(
+        [service, party] {
+            QStringList& calls = service->m_CallsElsewhere[service->ownKey()];
+            if (calls.size() < MaxCallsElsewhere)
+                calls.append(party);
+        },
+        true);
+    return true;
+}
+
 } // namespace Simulation
 } // namespace Kivo

@@ -16,6 +16,9 @@ using Tesk::Core::Logging::LevelInfo;
 using Tesk::Core::Logging::LevelWarning;
 
 constexpr int MaxAddressLength = 256;
+// The code with which the service refuses a call to a feature code that has nothing to take,
+// as a SIP server answers a request it will not carry out.
+constexpr int FeatureCodeRefused = 403;
 // The code a refused transfer reports, as a SIP server answers an unknown target.
 constexpr int TransferTargetNotFound = 404;
 
@@ -85,6 +88,10 @@ int Service::placeCall(const QStringList& remotes, bool video, const QString& as
             emit outgoingCall(callId, remote, video);
             emit callStateChanged(callId, CallState::Ringing);
             emit callUpdated(call);
+            if (remote == QLatin1String(ParkRetrievalCode) || remote == QLatin1String(CallPullCode)) {
+                answerFeatureCode(callId);
+                return;
+            }
             // The remote side picks up after one more latency, unless the call went meanwhile;
             // a colleague takes a few rings.
             if (m_AutoAnswer && !m_Colleagues->takeCall(call))
@@ -288,17 +295,51 @@ QString Service::parkedParty(const QString& orbit) const
     return m_Parked.value(key).remote;
 }
 
-int Service::retrieveParkedCall(const QString& orbit)
+QStringList Service::callsElsewhere() const
 {
-    const QString key = (orbit.trimmed().isEmpty() ? (m_SignedIn ? ownAddress() : QString()) : orbit.trimmed()).toLower();
-    const auto parked = m_Parked.constFind(key);
-    if (parked == m_Parked.constEnd()) {
-        KIVO_LOG(LevelWarning) << "Simulated service: no call parked on " << orbit;
-        return 0;
+    return m_SignedIn ? m_CallsElsewhere.value(ownKey()) : QStringList();
+}
+
+void Service::answerFeatureCode(int callId)
+{
+    auto call = m_Calls.find(callId);
+    if (call == m_Calls.end())
+        return;
+    const QString party = takeFeatureCodeParty(call->remote);
+    if (party.isEmpty()) {
+        KIVO_LOG(LevelWarning) << "Simulated service: nothing for call " << callId << " to " << call->remote
+                               << " to take: refused";
+        post(
+            [this, callId] {
+                if (!m_Calls.contains(callId))
+                    return;
+                emit callRefused(callId, FeatureCodeRefused);
+                endCall(callId, CallEnd::Failed);
+            },
+            true);
+        return;
     }
-    const Call call = *parked;
-    m_Parked.erase(parked);
-    return placeCall(call.parties.isEmpty() ? QStringList{call.remote} : call.parties, call.video);
+    KIVO_LOG(LevelInfo) << "Simulated service: call " << callId << " to " << call->remote << " connected to " << party;
+    call->connectedTo = party;
+    postAnswer(callId);
+}
+
+QString Service::takeFeatureCodeParty(const QString& code)
+{
+    if (code == QLatin1String(ParkRetrievalCode)) {
+        const auto parked = m_Parked.constFind(ownKey());
+        if (parked == m_Parked.constEnd())
+            return QString();
+        const QString party = parked->parties.isEmpty() ? parked->remote : parked->parties.join(QStringLiteral(", "));
+        m_Parked.erase(parked);
+        return party;
+    }
+    // The newest call at another device is the one the user turned away from.
+    QStringList& elsewhere = m_CallsElsewhere[ownKey()];
+    const QString party = elsewhere.isEmpty() ? QString() : elsewhere.takeLast();
+    if (elsewhere.isEmpty())
+        m_CallsElsewhere.remove(ownKey());
+    return party;
 }
 
 bool Service::mergeCalls(int callId, int otherCallId)

@@ -1,4 +1,5 @@
 #include "conversation_fixture.h"
+#include "support/url_catcher.h"
 
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/ActionsProviderFactory.h>
@@ -13,7 +14,9 @@
 #include <Kivo/Vyx/SupplementaryServicesController.h>
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,6 +93,11 @@ private slots:
     void callChoicesAreTheNumbersAContactHas();
     void communicationNeedsSomeoneToReach_data();
     void communicationNeedsSomeoneToReach();
+    void applicationMenuCallsTheServicesCodes_data();
+    void applicationMenuCallsTheServicesCodes();
+    void contactsRoomAndMailAreOfferedWhereTheContactHasThem_data();
+    void contactsRoomAndMailAreOfferedWhereTheContactHasThem();
+    void conferenceBringsTheContactIntoTheCallGoingOn();
 };
 
 void ActionsTest::acceptedActionsAndSourceActions_data()
@@ -510,6 +518,227 @@ void ActionsTest::communicationNeedsSomeoneToReach()
     QCOMPARE(created.count(), conversations);
     QCOMPARE(placed.count(), 0);
     QVERIFY(call && call->callActive());
+}
+
+namespace {
+
+// The application menu's source: it names nobody.
+class ApplicationMenu : public Source
+{
+public:
+    QList<ActionData> actionsData() const override { return {}; }
+    int sourceType() const override { return 9; }
+};
+
+} // namespace
+
+void ActionsTest::applicationMenuCallsTheServicesCodes_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("bobParked");
+    QTest::addColumn<QStringList>("elsewhere");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("fromPhone");
+    // Whom the service connects the call to; empty: it refuses the call.
+    QTest::addColumn<QString>("connected");
+    const QString bob = ConversationFixture::Bob;
+    const QString chiara = ConversationFixture::Chiara;
+    const QString dev = ConversationFixture::Dev;
+    const QString retrieval = Kivo::Simulation::Service::ParkRetrievalCode;
+    const QString pull = Kivo::Simulation::Service::CallPullCode;
+    QTest::newRow("retrieve, Bob parked") << int(Action::RetrieveParkedCall) << true << QStringList() << retrieval
+                                          << false << bob;
+    QTest::newRow("retrieve, only a call elsewhere") << int(Action::RetrieveParkedCall) << false << QStringList{dev}
+                                                     << retrieval << false << QString();
+    QTest::newRow("retrieve on the phone, Bob parked") << int(Action::RetrieveParkedCallWithPhone) << true
+                                                       << QStringList() << retrieval << true << bob;
+    QTest::newRow("retrieve on the phone, nothing parked") << int(Action::RetrieveParkedCallWithPhone) << false
+                                                           << QStringList() << retrieval << true << QString();
+    QTest::newRow("pull, the newest of two elsewhere") << int(Action::PullCall) << true << QStringList{chiara, dev}
+                                                       << pull << false << dev;
+    QTest::newRow("pull, only a parked call") << int(Action::PullCall) << true << QStringList() << pull << false
+                                              << QString();
+}
+
+// "Retrieve Parked Call" (here or on the phone) and "Pull Call" of the main window's menu call
+// the service's codes, which connect the call to the one they take or refuse it: the refusal
+// comes as the server's 403 for the code, and the call ends.
+void ActionsTest::applicationMenuCallsTheServicesCodes()
+{
+    QFETCH(int, id);
+    QFETCH(bool, bobParked);
+    QFETCH(QStringList, elsewhere);
+    QFETCH(QString, code);
+    QFETCH(bool, fromPhone);
+    QFETCH(QString, connected);
+    ConversationFixture::SignedIn signedIn({{85, true}, {80, true}, {388, true}, {79, true}});
+    QVERIFY(signedIn.isReady());
+    Kivo::Simulation::Control control = ConversationFixture::control();
+    if (bobParked)
+        QVERIFY(control.injectParkedCall(ConversationFixture::Bob));
+    for (const QString& party : elsewhere)
+        QVERIFY(control.injectCallElsewhere(party));
+    QTRY_COMPARE(ConversationFixture::service().callsElsewhere(), elsewhere);
+    QTRY_COMPARE(ConversationFixture::service().parkedParty(QString()).isEmpty(), !bobParked);
+
+    Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
+    std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, true));
+    provider->setAcceptedActions({Action::RetrieveParkedCall, Action::RetrieveParkedCallWithPhone, Action::PullCall},
+                                 true);
+    ApplicationMenu menu;
+    provider->setActionSource(&menu);
+    Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
+    connect(provider.get(), &Provider::actionTriggered, comms,
+            &Kivo::Controllers::CommsSessionController::actionTriggered);
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QSignalSpy refused(signedIn.session()->callController(),
+                       &Kivo::MediaEngine::CallControllerBase::addingParticipantCallToConferenceFailed);
+
+    QVERIFY(provider->triggerAction(id));
+    QCOMPARE(created.count(), 1);
+    const QPointer<Kivo::Controllers::CommunicationSession> session = ConversationFixture::nextSession(created);
+    const Kivo::MediaEngine::Call call = session->getCallRef();
+    QCOMPARE(call->getRemoteAddress(), code);
+    // An audio call, dialled as a number: its party is named by the code.
+    QCOMPARE(call->getCallType(),
+             fromPhone ? Kivo::MediaEngine::CallBasePtr::VyxCall : Kivo::MediaEngine::CallBasePtr::AudioCall);
+    QCOMPARE(call->getRemoteUri()->Username().toQString(), code);
+    if (connected.isEmpty()) {
+        QTRY_VERIFY(!session);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first(), QVariantList({403, code}));
+        QCOMPARE(call->getEndReason(), Kivo::MediaEngine::CallBasePtr::CallFailed);
+        // What the code did not take stays where it was.
+        QCOMPARE(ConversationFixture::service().parkedParty(QString()).isEmpty(), !bobParked);
+        QCOMPARE(ConversationFixture::service().callsElsewhere(), elsewhere);
+        return;
+    }
+    QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
+    QCOMPARE(ConversationFixture::service().call(call->getCallId())->connectedTo, connected);
+    QCOMPARE(refused.count(), 0);
+    // The call taken is gone from where it was, the others stay.
+    const bool pulled = id == Action::PullCall;
+    QCOMPARE(ConversationFixture::service().parkedParty(QString()).isEmpty(), pulled ? !bobParked : true);
+    QCOMPARE(ConversationFixture::service().callsElsewhere(),
+             pulled ? elsewhere.mid(0, elsewhere.size() - 1) : elsewhere);
+    call->close();
+    QTRY_VERIFY(!session);
+}
+
+namespace {
+
+// Bob has a My Room; Chiara has none.
+const QByteArray RoomOwners = R"({ "accounts": [
+  { "user": "alice@test.example", "password": "a", "displayName": "Alice Carter", "domain": "test.example",
+    "contacts": [
+      { "id": 1, "name": "Bob Lind", "address": "bob@test.example", "presence": 7 },
+      { "id": 2, "name": "Chiara Rossi", "address": "chiara@test.example", "presence": 7 } ] },
+  { "user": "bob@test.example", "password": "b", "displayName": "Bob Lind",
+    "myRoom": { "conferenceId": "5811" } } ] })";
+
+} // namespace
+
+void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("email");
+    // What the action opens: the room's chat, or the mail link; empty: it is not offered.
+    QTest::addColumn<QString>("opened");
+    const QString bob = ConversationFixture::Bob;
+    const QString chiara = ConversationFixture::Chiara;
+    QTest::newRow("join room, Bob's") << int(Action::JoinRoom) << bob << "" << "bob@myroom.test.example";
+    QTest::newRow("join room, Chiara has none") << int(Action::JoinRoom) << chiara << "" << "";
+    QTest::newRow("email, an address") << int(Action::Email) << chiara << " chiara.rossi@mail.example "
+                                       << "mailto:chiara.rossi@mail.example";
+    QTest::newRow("email, a listed contact without one") << int(Action::Email) << bob << "" << "";
+    QTest::newRow("email, an address with more in it") << int(Action::Email) << bob << "bob@x.example?cc=eve"
+                                                       << "";
+    QTest::newRow("email, two addresses") << int(Action::Email) << bob << "bob@x.example, eve@y.example" << "";
+}
+
+// A contact's menu offers its My Room and an e-mail to it only where it has them, and choosing
+// one enters the room or writes the mail; the service holds no hangouts to offer.
+void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
+{
+    QFETCH(int, id);
+    QFETCH(QString, who);
+    QFETCH(QString, email);
+    QFETCH(QString, opened);
+    ConversationFixture::SignedIn signedIn({}, RoomOwners);
+    QVERIFY(signedIn.isReady());
+    Kivo::Contacts::IContact* contact = nullptr;
+    QTRY_VERIFY((contact = signedIn.contacts()->findByAddress(who)));
+    // A person found in the directory, with the address it lists there.
+    QObject owner;
+    if (!email.isEmpty()) {
+        contact = signedIn.contacts()->createTemporaryContact(&owner);
+        contact->setProperty(Kivo::Contacts::Properties::Address, who);
+        contact->setProperty(Kivo::Contacts::Properties::Email, email);
+    }
+    Kivo::Actions::ActionsProviderFactory factory(signedIn.session(), signedIn.session()->contactsManager(), nullptr);
+    std::unique_ptr<Provider> provider(factory.createActionsProvider(nullptr, false));
+    Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
+    connect(provider.get(), &Provider::actionTriggered, comms,
+            &Kivo::Controllers::CommsSessionController::actionTriggered);
+    provider->setAcceptedActions({id, Action::JoinHangout}, true);
+    Kivo::Actions::ContactSourceComposite source({contact});
+    provider->setActionSource(&source);
+    QVERIFY(!provider->getActionById(Action::JoinHangout));
+    const Action* action = provider->getActionById(id);
+    QVERIFY(action);
+    QCOMPARE(action->isEnabled(), !opened.isEmpty());
+
+    TestSupport::UrlCatcher mail;
+    QDesktopServices::setUrlHandler("mailto", &mail, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
+    QSignalSpy rooms(comms, &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
+    QVERIFY(provider->triggerAction(id));
+    // Handed to the engine all the same, an action not offered does nothing either.
+    ActionData data(id);
+    comms->actionTriggered(data, source);
+    if (opened.isEmpty()) {
+        QVERIFY(mail.urls.isEmpty());
+        QCOMPARE(rooms.count(), 0);
+        QVERIFY(comms->commsList().isEmpty());
+        return;
+    }
+    if (id == Action::Email) {
+        QCOMPARE(mail.urls, QList<QUrl>({QUrl(opened), QUrl(opened)}));
+        return;
+    }
+    QCOMPARE(rooms.count(), 2);
+    QCOMPARE(rooms.first().at(1).toString(), opened);
+    QTRY_VERIFY(comms->commsList().size() == 1 && comms->commsList().first()->isMyRoomSession());
+}
+
+// "Conference" on a contact while the user talks to Bob brings the contact into that call, as
+// the group limit's "adding" says: no second call, and nothing asks to hold Bob's.
+void ActionsTest::conferenceBringsTheContactIntoTheCallGoingOn()
+{
+    ConversationFixture::SignedIn signedIn;
+    QVERIFY(signedIn.isReady());
+    Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
+    QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
+    comms->createCall({QString::fromLatin1(ConversationFixture::Bob)}, false);
+    QTRY_COMPARE(created.count(), 1);
+    const QPointer<Kivo::Controllers::CommunicationSession> call = ConversationFixture::nextSession(created);
+    QTRY_VERIFY(call && call->getCall()->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall);
+    int asked = 0;
+    connect(signedIn.session()->callController(), &Kivo::MediaEngine::CallControllerBase::confirmCall,
+            [&asked](const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool& ok) {
+                ++asked;
+                ok = true;
+            });
+    Kivo::Contacts::IContact* dev = nullptr;
+    QTRY_VERIFY((dev = signedIn.contacts()->findByAddress(ConversationFixture::Dev)));
+    Kivo::Actions::ContactSourceComposite source({dev});
+    ActionData data(Action::Conference);
+    comms->actionTriggered(data, source);
+    QTRY_VERIFY(call && call->getCall() && call->getCall()->isConferenceCall());
+    QCOMPARE(call->getCall()->getParties(), QStringList({ConversationFixture::Bob, ConversationFixture::Dev}));
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(asked, 0);
 }
 
 QTEST_MAIN(ActionsTest)

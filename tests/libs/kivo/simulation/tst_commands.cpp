@@ -39,6 +39,7 @@ private slots:
     void callsForExecutivesAndPresenceRequests();
     void callerHangsUpBeforeTheAnswer();
     void anotherDeviceTakesARingingCall();
+    void featureCodesTakeTheParkedCallAndTheCallElsewhere();
     void failuresComeWithTheNextRequest();
     void settingsRequestsFailAsTold_data();
     void settingsRequestsFailAsTold();
@@ -158,6 +159,8 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("no call to hang up") << "hangup bob" << "no call with bob";
     QTest::newRow("nothing rings to answer elsewhere") << "answered-elsewhere" << "no call rings for the user";
     QTest::newRow("answered elsewhere, nobody known") << "answered-elsewhere zed" << "not a number or an address";
+    QTest::newRow("parked call with nobody known") << "park zed" << "not a number or an address";
+    QTest::newRow("call elsewhere with nobody known") << "elsewhere zed" << "not a number or an address";
     QTest::newRow("hold of no one") << "hold" << "usage: hold <contact, number or call id> [off]";
     QTest::newRow("hold without an answered call") << "hold bob" << "no answered call with bob";
     QTest::newRow("hold by nobody known") << "hold zed" << "not a number or an address";
@@ -194,7 +197,7 @@ void TestCommands::badInputIsAnsweredWithAnError()
 void TestCommands::nothingHappensWithoutASession()
 {
     for (const char* line : {"call bob", "call +15550177", "chat bob hi", "password 3", "guest Ada", "calls",
-                             "room Lobby bob hi", "lose chat"}) {
+                             "room Lobby bob hi", "lose chat", "park bob", "elsewhere +15550177"}) {
         const Commands::Answer answer = run(line);
         QVERIFY2(!answer.ok, line);
         QVERIFY2(answer.text.contains("nobody is signed in"), qPrintable(answer.text));
@@ -410,6 +413,50 @@ void TestCommands::anotherDeviceTakesARingingCall()
     const Commands::Answer again = run("answered-elsewhere bob");
     QVERIFY(!again.ok);
     QCOMPARE(again.text, QString("no call with bob rings for the user"));
+}
+
+// What "park" and "elsewhere" leave for the user waits, listed with the calls, until her call
+// to a feature code takes it: the code's call then goes on with that party, who may hang up.
+void TestCommands::featureCodesTakeTheParkedCallAndTheCallElsewhere()
+{
+    signIn();
+    const Commands::Answer parked = run("park bob");
+    QVERIFY2(parked.ok, qPrintable(parked.text));
+    QCOMPARE(parked.text, QString("a call with Bob Lindqvist waits parked for the user"));
+    QVERIFY(settled());
+    const Commands::Answer second = run("park +15550177");
+    QVERIFY(!second.ok);
+    QVERIFY2(second.text.contains("a call is parked for the user already"), qPrintable(second.text));
+    QVERIFY(run("elsewhere chiara").ok);
+    const Commands::Answer elsewhere = run("elsewhere +15550177");
+    QCOMPARE(elsewhere.text, QString("the user talks to +15550177 at another device"));
+    QVERIFY(settled());
+    QCOMPARE(run("calls").details, QStringList({"parked for the user: Bob Lindqvist",
+                                                "at another device of the user: Chiara Rossi",
+                                                "at another device of the user: +15550177"}));
+
+    // The user pulls the newest call over, then retrieves the parked one.
+    const int pull = m_Service->placeCall({Service::CallPullCode}, false);
+    QVERIFY(pull);
+    QTRY_COMPARE(m_Service->call(pull)->state, CallState::Active);
+    const int retrieval = m_Service->placeCall({Service::ParkRetrievalCode}, false);
+    QTRY_COMPARE(m_Service->call(retrieval)->state, CallState::Active);
+    QCOMPARE(run("calls").details,
+             QStringList({QString("call %1: *11, outgoing, answered, with +15550177").arg(pull),
+                          QString("call %1: *88, outgoing, answered, with Bob Lindqvist").arg(retrieval),
+                          "at another device of the user: Chiara Rossi"}));
+    // The party at the far end hangs up, found by the name it has for the user.
+    QVERIFY(run("hangup bob").ok);
+    QTRY_VERIFY(!m_Service->call(retrieval));
+    QVERIFY(m_Service->call(pull));
+
+    // The other devices hold a few calls at most.
+    for (int i = 1; i < Control::MaxCallsElsewhere; ++i)
+        QVERIFY(run("elsewhere dev").ok);
+    QVERIFY(settled());
+    const Commands::Answer tooMany = run("elsewhere dev");
+    QVERIFY(!tooMany.ok);
+    QVERIFY2(tooMany.text.contains("as many calls as they can"), qPrintable(tooMany.text));
 }
 
 void TestCommands::failuresComeWithTheNextRequest()
@@ -1039,7 +1086,8 @@ void TestCommands::helpListsTheCommands()
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
-                                "audio-fail", "share", "invite", "video", "hold", "call-request", "signout", "new-version"}) {
+                                "audio-fail", "share", "invite", "video", "hold", "call-request", "signout", "new-version",
+                                "park", "elsewhere"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),
                  qPrintable(name));

@@ -66,19 +66,16 @@ private:
 };
 
 // The service's feature codes for taking back a parked call and for pulling a call over
-// from another device of the user.
+// from another device of the user: a call to one of them stands for that service.
 class CallServicesEnabler : public Enabler
 {
     Q_OBJECT
 
 public:
-    static constexpr const char* RetrieveCallParkCode = "*88";
-    static constexpr const char* CallPullCode = "*11";
-
     using Enabler::Enabler;
 
-    QString getRetrieveCallParkCode() const { return QString::fromLatin1(RetrieveCallParkCode); }
-    QString getCallPullCode() const { return QString::fromLatin1(CallPullCode); }
+    QString getRetrieveCallParkCode() const;
+    QString getCallPullCode() const;
 };
 
 } // namespace Actions

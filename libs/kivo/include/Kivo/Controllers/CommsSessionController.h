@@ -95,7 +95,12 @@ public slots:
     void updateSession(Kivo::Controllers::CommunicationSession* session);
     // Merges or transfers between the two sessions named by a menu entry's properties.
     void handleCustomAction(int actionId, const QString& originatorUri, const QString& destinationUri);
-    void retrieveParkedCall(const QString& orbit);
+    // Calls the service's feature code that connects the user to the call parked on her own
+    // number, from here or from her desk phone; a refusal ends the call as failed.
+    void retrieveParkedCall(bool fromPhone);
+    // Calls the service's feature code that takes over the user's call going on at another
+    // device of hers.
+    void pullCall();
 
 signals:
     void sessionCreated(Kivo::Controllers::CommunicationSession* session, bool incoming);
@@ -142,6 +147,10 @@ private:
     void handleSessionAction(CommunicationSession* session, int id);
     // Pick-up and barge-in on the monitored lines of the contacts (busy lamp field).
     void handleMonitoredLineAction(const QList<Contacts::IContact*>& contacts, int id);
+    // "Email" and "Join Room" for one contact: a message to its e-mail address, or its My Room.
+    void handleContactAction(const QList<Contacts::IContact*>& contacts, int id);
+    // "Conference": the people join the call going on (a new call when there is none).
+    void addToCallGoingOn(const QStringList& addresses);
     // "End All Calls" and "End All Chats".
     void endAll(bool calls);
     // A blind transfer of the one call going on.

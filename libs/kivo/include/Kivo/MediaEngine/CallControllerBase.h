@@ -52,8 +52,6 @@ public:
     // call is up, confirmCall asks first; a refusal places nothing. Null when nothing was
     // placed.
     Call placeCall(const QStringList& addresses, bool video, bool fromPhone, const QString& asExecutive = QString());
-    // Calls the party parked on `orbit` (the user's own number when empty) again.
-    Call retrieveParkedCall(const QString& orbit);
 
     // What the calls ask of their controller (call_controller.cpp).
     void answer(CallBasePtr* call, bool video);
@@ -75,6 +73,8 @@ signals:
     void failedToStartVideo();
     // Whether any call runs; sent when that changes.
     void activeCalls(bool active);
+    // The server refused to reach `user` with the SIP status `code`: a party added to a call,
+    // or a call to one of its feature codes that had nothing to take.
     void addingParticipantCallToConferenceFailed(int code, const QString& user);
     // Audio devices stopped working; `available` says which kind still works.
     void audioDeviceError(Kivo::MediaEngine::IMediaHandlerAudio::AvailableAudioDevices available);

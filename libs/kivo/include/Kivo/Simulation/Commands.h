@@ -59,6 +59,8 @@ private:
     Answer videoRequest(const Words& words);
     Answer remoteHold(const Words& words);
     Answer callRequest(const Words& words);
+    Answer parkedCall(const Words& words);
+    Answer callElsewhere(const Words& words);
     Answer signOut(const Words& words);
     Answer newVersion(const Words& words);
     Answer chat(const Words& words);

@@ -87,6 +87,12 @@ public:
     // The far end hands the call on to `to`: the user now talks to `to`.
     bool injectRemoteTransfer(int callId, const QString& to);
     bool injectVideoRequest(int callId);
+    // Calls of the user that the service's feature codes take (control_calls.cpp): a call
+    // with `from` waits parked on the user's own number (refused while one waits there), or
+    // the user talks to `with` at another device of hers (MaxCallsElsewhere at most).
+    static constexpr int MaxCallsElsewhere = 8;
+    bool injectParkedCall(const QString& from);
+    bool injectCallElsewhere(const QString& with);
     // Chat and rooms (control_chat.cpp).
     bool injectTyping(const QString& from, bool typing, const QString& room = QString());
     bool injectRoomMessage(const QString& room, const QString& from, const QString& text);

@@ -199,12 +199,20 @@ public:
     // Blind transfer to an address, or a consultative one onto a second call of the user.
     bool transferCall(int callId, const QString& target);
     bool transferCallTo(int callId, int otherCallId);
-    // Parks the call on `orbit` (the user's own number when empty); retrieving it calls the
-    // parked party again. Returns the orbit, or an empty text when the call cannot be parked.
+    // Parks the call on `orbit` (the user's own number when empty). Returns the orbit, or an
+    // empty text when the call cannot be parked.
     QString parkCall(int callId, const QString& orbit);
-    int retrieveParkedCall(const QString& orbit);
-    // Who waits on `orbit`; empty when nobody does.
+    // Who waits on `orbit` (the user's own number when empty); empty when nobody does.
     QString parkedParty(const QString& orbit) const;
+    // The service's feature codes. A call the user places to one is answered by the service
+    // itself, which connects it to the call parked on the user's own number, or to the user's
+    // call going on at another device of hers, which it takes over from there; with no such
+    // call it refuses the call (callRefused) and the call ends as failed.
+    static constexpr const char* ParkRetrievalCode = "*88";
+    static constexpr const char* CallPullCode = "*11";
+    // Who the signed-in user talks to at her other devices (the desk phone, a second client),
+    // oldest first; empty while nobody is signed in.
+    QStringList callsElsewhere() const;
     // The second call's parties join the first, which becomes a conference.
     bool mergeCalls(int callId, int otherCallId);
     // Calls `address` into a running call, which becomes a conference once it answers.
@@ -353,6 +361,9 @@ signals:
     void callUpdated(const Kivo::Simulation::Call& call);
     void callTransferFailed(int callId, int code);
     void callParked(int callId, const QString& orbit);
+    // The service refused a call the user placed, with the SIP status code it answered; the
+    // call ends as failed right after.
+    void callRefused(int callId, int code);
     void callLogAdded(const Kivo::Simulation::CallLogRecord& record);
     // Chat and rooms (service_chat.cpp, service_chat_rooms.cpp).
     void chatMessageStored(const Kivo::Simulation::ChatMessageRecord& message);
@@ -524,6 +535,15 @@ private:
     // The far end answers the user's calls and takes offered files by itself.
     bool m_AutoAnswer = true;
     QHash<QString, Call> m_Parked;
+    // A call placed to a feature code reached the service: it is connected to the call the
+    // code names, or refused.
+    void answerFeatureCode(int callId);
+    // The party of the call that `code` takes for the signed-in user, taken off the parked
+    // calls or the other devices; empty when there is none.
+    QString takeFeatureCodeParty(const QString& code);
+    // The parties of each user's calls at other devices, oldest first, by user name in
+    // lower case.
+    QHash<QString, QStringList> m_CallsElsewhere;
     int m_NextTransferId = 1;
     // Desktop shares (service_shares.cpp): the share of a peer with the user alone, or in a room.
     std::optional<ShareRecord> shareOf(const QString& peer, const QString& room = QString()) const;

@@ -141,6 +141,8 @@ struct Call
     QString transferredBy;
     // A conference: every party; empty for a call with one party.
     QStringList parties;
+    // A call to one of the service's feature codes: the party the service connected it to.
+    QString connectedTo;
     // Tones sent into the call, in order.
     QString tones;
     QDateTime started;
