@@ -4976,7 +4976,12 @@ void JourneyTest::retrievesAParkedCallAndPullsACallFromTheOptionsMenu()
         QTRY_VERIFY(noConversationsLeft(main));
     };
 
-    QVERIFY(simulate("park bob").startsWith("ok: a call with Bob Lindqvist waits parked"));
+    // The call with Bob the user parked earlier waits still; a journey begun here parks one.
+    const QString parked = service().parkedParty(QString());
+    if (parked.isEmpty())
+        QVERIFY(simulate("park bob").startsWith("ok: a call with Bob Lindqvist waits parked"));
+    else
+        QCOMPARE(parked, QString("bob@demo.telvarion.net"));
     QVERIFY(chooseFromOptions({"Retrieve Parked Call", "With " + QCoreApplication::applicationName()}));
     takenCall("*88", "Retrieve Parked Call", "bob@demo.telvarion.net");
     if (QTest::currentTestFailed())

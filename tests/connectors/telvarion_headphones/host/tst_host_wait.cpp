@@ -70,11 +70,15 @@ public:
     {
         QDir().mkpath(runtime());
         QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Where it waits while the runtime folder is away: a folder of this test, not the
+        // machine's shared one, which other tests running beside it use too.
+        QDir().mkpath(m_Folder.filePath("tmp"));
         QFile connector(m_Folder.filePath("connector.so"));
         connector.open(QIODevice::WriteOnly);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("TELVARION_API_SOCKET");
         environment.insert("XDG_RUNTIME_DIR", runtime());
+        environment.insert("TMPDIR", m_Folder.filePath("tmp"));
         environment.insert("HOME", m_Folder.filePath("home"));
         environment.insert("XDG_CACHE_HOME", m_Folder.filePath("home/.cache"));
         environment.insert("XDG_DATA_HOME", m_Folder.filePath("home/.local/share"));
