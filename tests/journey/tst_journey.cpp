@@ -226,6 +226,17 @@ protected:
         return window && window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
     }
 
+    // The team window shown and kept on top for a step of the journey; the guard puts the
+    // preferences back as the user had them.
+    auto teamWindowOnTopForAWhile()
+    {
+        const Kivo::Settings settings(Kivo::Settings::UserSettings);
+        const bool shown = settings.value(Constants::SettingsKey::ShowTeamTelephonyWindow, true).toBool();
+        const bool onTop = settings.value(Constants::SettingsKey::TeamTelephonyWindowAlwaysOnTop, true).toBool();
+        setTeamWindow(true, true);
+        return qScopeGuard([this, shown, onTop] { setTeamWindow(shown, onTop); });
+    }
+
     // The preferences from the menu: the team window shown or not, on top or not; Preferences
     // itself never on top.
     void setTeamWindow(bool shown, bool onTop)
@@ -4755,16 +4766,6 @@ static bool afterTheWindowSystemReported()
     return true;
 }
 
-// The team window shown and on top as the user had it before a path changed it in the
-// preferences: set back there, from the menu, when the guard goes.
-static auto teamWindowAsItWas(const std::function<void(bool, bool)>& setTeamWindow)
-{
-    const Kivo::Settings settings(Kivo::Settings::UserSettings);
-    const bool shown = settings.value(Constants::SettingsKey::ShowTeamTelephonyWindow, true).toBool();
-    const bool onTop = settings.value(Constants::SettingsKey::TeamTelephonyWindowAlwaysOnTop, true).toBool();
-    return qScopeGuard([=] { setTeamWindow(shown, onTop); });
-}
-
 // Team Telephony kept on top and dragged by the user to the middle of the screen: the "Help"
 // box that opens there (no browser shows the help) opens beside it, in view. Dragged over the
 // team window, the box stays where it is dropped, and the team window dragged over the box
@@ -4774,8 +4775,7 @@ void JourneyTest::leavesAQuestionWhereTheUserPutsIt()
 {
     QML::MainWindow* main = shownMainWindow();
     QVERIFY(main);
-    const auto restore = teamWindowAsItWas([this](bool shown, bool onTop) { setTeamWindow(shown, onTop); });
-    setTeamWindow(true, true);
+    const auto restore = teamWindowOnTopForAWhile();
     if (QTest::currentTestFailed())
         return;
     QPointer<QML::BlfWindow> team = main->blfWindow();
@@ -4849,8 +4849,7 @@ void JourneyTest::aPresenceRequestReopensWhereTheUserLeftIt()
 {
     QML::MainWindow* main = shownMainWindow();
     QVERIFY(main);
-    const auto restore = teamWindowAsItWas([this](bool shown, bool onTop) { setTeamWindow(shown, onTop); });
-    setTeamWindow(true, true);
+    const auto restore = teamWindowOnTopForAWhile();
     if (QTest::currentTestFailed())
         return;
     QPointer<QML::BlfWindow> team = main->blfWindow();

@@ -53,6 +53,17 @@ QString run(const QString& program, const QStringList& arguments, int* exitCode)
     return QString::fromUtf8(process.readAll());
 }
 
+// The package's files under root and its control files (its scripts) under control.
+bool unpack(const QString& package, const QString& root, const QString& control)
+{
+    int exitCode = 0;
+    run("dpkg-deb", {"--extract", package, root}, &exitCode);
+    if (exitCode != 0)
+        return false;
+    run("dpkg-deb", {"--control", package, control}, &exitCode);
+    return exitCode == 0;
+}
+
 QString fileText(const QString& path)
 {
     QFile file(path);
@@ -522,11 +533,7 @@ void InstalledProgramTest::removalEndsTheRunningHost()
     QTemporaryDir root;
     QTemporaryDir control;
     QVERIFY(root.isValid() && control.isValid());
-    int exitCode = 0;
-    run("dpkg-deb", {"--extract", package, root.path()}, &exitCode);
-    QCOMPARE(exitCode, 0);
-    run("dpkg-deb", {"--control", package, control.path()}, &exitCode);
-    QCOMPARE(exitCode, 0);
+    QVERIFY(unpack(package, root.path(), control.path()));
     const QString host = root.filePath("usr/" + QString(INSTALL_DIR) + '/' + HostProgram);
     PhoneSession phone(fileText(root.filePath(QString("usr/") + PhoneUnit)), root.path());
     QVERIFY(phone.isValid());
@@ -698,11 +705,7 @@ void InstalledProgramTest::maintainerScriptsEnableThePhoneServiceForEveryUser()
     QTemporaryDir root;
     QTemporaryDir control;
     QVERIFY(root.isValid() && control.isValid());
-    int exitCode = 0;
-    run("dpkg-deb", {"--extract", package, root.path()}, &exitCode);
-    QCOMPARE(exitCode, 0);
-    run("dpkg-deb", {"--control", package, control.path()}, &exitCode);
-    QCOMPARE(exitCode, 0);
+    QVERIFY(unpack(package, root.path(), control.path()));
     for (const char* script : {"postinst", "prerm", "postrm"})
         QVERIFY(QFileInfo(control.filePath(script)).isExecutable());
     const auto maintainerScript = [&](const QString& script, const QStringList& arguments, const QString& path) {
@@ -732,7 +735,7 @@ void InstalledProgramTest::maintainerScriptsEnableThePhoneServiceForEveryUser()
     };
     QVERIFY(remove());
     QCOMPARE(QFileInfo(masked).symLinkTarget(), QString("/dev/null"));
-    run("dpkg-deb", {"--extract", package, root.path()}, &exitCode);
+    QVERIFY(unpack(package, root.path(), control.path()));
     QCOMPARE(maintainerScript("postinst", {"configure", "1.0.0"}, path), 0);
     QVERIFY(!QFileInfo(masked).isSymLink());
     // A purge forgets it, and leaves nothing behind.

@@ -162,6 +162,18 @@ protected:
         ASSERT_EQ(m_Client.readLine(), "hello 1 :5D2E7A91 :1.0 1 :name :en-US :Polycom%20device");
     }
 
+    // The client restarted after a lost link: the connector says hello again and hears that
+    // the client is up.
+    void connectAgain()
+    {
+        m_Client.listenAgain();
+        m_Api->processEvents();
+        ASSERT_TRUE(m_Client.accept());
+        EXPECT_EQ(m_Client.readLine().rfind("hello 1 :5D2E7A91", 0), 0u);
+        m_Client.write("state 2\n");
+        receive(2);
+    }
+
     // Processes until `count` events have arrived (the socket is local: a few turns do).
     void receive(std::size_t count)
     {
@@ -299,12 +311,7 @@ TEST_F(SocketTransportTest, AClientThatGoesAwayIsReportedOnceAndFoundAgain)
     EXPECT_EQ(m_Api->answerCall(), ResultNotConnected);
 
     // The restarted client: the connector says hello again and hears the state.
-    m_Client.listenAgain();
-    m_Api->processEvents();
-    ASSERT_TRUE(m_Client.accept());
-    EXPECT_EQ(m_Client.readLine().rfind("hello 1 :5D2E7A91", 0), 0u);
-    m_Client.write("state 2\n");
-    receive(2);
+    connectAgain();
     EXPECT_EQ(m_Events.seen.back(), "state 2");
     m_Client.write("result 0\n");
     EXPECT_EQ(m_Api->answerCall(), ResultOk);
@@ -362,12 +369,7 @@ TEST_F(SocketTransportTest, ALinkMadeAgainOwesNoLateResult)
     receive(1);
     EXPECT_EQ(m_Events.seen, std::vector<std::string>{"state 1"});
 
-    m_Client.listenAgain();
-    m_Api->processEvents();
-    ASSERT_TRUE(m_Client.accept());
-    EXPECT_EQ(m_Client.readLine().rfind("hello 1 :5D2E7A91", 0), 0u);
-    m_Client.write("state 2\n");
-    receive(2);
+    connectAgain();
     m_Log.clear();
     std::thread client([this] {
         EXPECT_EQ(m_Client.readLine(), "hold 1");

@@ -83,6 +83,9 @@ private:
     // A connection that sends `help` again and again and reads no answer: the client's side
     // of it once the client holds back its next lines, else null.
     QLocalSocket* floodWithoutReading(QLocalSocket& socket);
+    // Every place of the server taken by a connection whose command waits for an answer; fewer
+    // when one could not connect.
+    std::vector<std::unique_ptr<QLocalSocket>> takeEveryPlace();
 
     QTemporaryDir m_Folder;
     std::unique_ptr<Service> m_Service;
@@ -113,6 +116,20 @@ void TestCommandServer::cleanup()
 {
     m_Server.reset();
     m_Service.reset();
+}
+
+std::vector<std::unique_ptr<QLocalSocket>> TestCommandServer::takeEveryPlace()
+{
+    std::vector<std::unique_ptr<QLocalSocket>> waiting;
+    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(m_Name);
+        if (!socket->waitForConnected(5000))
+            break;
+        socket->write("chat bob waiting\n");
+        waiting.push_back(std::move(socket));
+    }
+    return waiting;
 }
 
 QStringList TestCommandServer::exchange(QLocalSocket& socket, const QByteArray& bytes, int answers)
@@ -384,13 +401,8 @@ void TestCommandServer::aNewcomerHearsThatTheClientIsBusy()
     // Slow enough that every place still has a command waiting when the newcomer comes.
     m_Service->setLatency(1000);
     QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
-    std::vector<std::unique_ptr<QLocalSocket>> waiting;
-    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
-        waiting.push_back(std::make_unique<QLocalSocket>());
-        waiting.back()->connectToServer(m_Name);
-        QVERIFY(waiting.back()->waitForConnected(5000));
-        waiting.back()->write("chat bob waiting\n");
-    }
+    const std::vector<std::unique_ptr<QLocalSocket>> waiting = takeEveryPlace();
+    QCOMPARE(int(waiting.size()), CommandServer::MaxConnections);
     QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), CommandServer::MaxConnections);
     QLocalSocket newcomer;
     QCOMPARE(exchange(newcomer, "chat bob newcomer\n"), QStringList{"error: the client is busy with other commands, try again"});
@@ -408,13 +420,8 @@ void TestCommandServer::aFloodOfNewcomersIsToldInALineASecond()
     Tesk::Core::Logging::RecordCapture logs;
     // The first command runs long after the test; the others wait behind it.
     m_Service->setLatency(120000);
-    std::vector<std::unique_ptr<QLocalSocket>> waiting;
-    for (int i = 0; i < CommandServer::MaxConnections; ++i) {
-        waiting.push_back(std::make_unique<QLocalSocket>());
-        waiting.back()->connectToServer(m_Name);
-        QVERIFY(waiting.back()->waitForConnected(5000));
-        waiting.back()->write("chat bob waiting\n");
-    }
+    const std::vector<std::unique_ptr<QLocalSocket>> waiting = takeEveryPlace();
+    QCOMPARE(int(waiting.size()), CommandServer::MaxConnections);
     QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), CommandServer::MaxConnections);
     QElapsedTimer flooding;
     flooding.start();
