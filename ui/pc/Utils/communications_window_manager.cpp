@@ -284,6 +284,9 @@ void CommunicationsWindowManager::sessionStateChanged(CommunicationSession* sess
             chat->accept();
         if (!window->isVisible() && incoming)
             m_ChatHelper->showChatNotification(session, m_Notifications, window);
+    } else if (newlyCleared(CommunicationSession::Chat)) {
+        // A chat that ended no longer asks where the contact's files go.
+        window->DeactivateChat();
     }
     if (const Kivo::Webcollab::WebcollabBase* share = session->getWebCollab()) {
         if (newlySet(CommunicationSession::Share))

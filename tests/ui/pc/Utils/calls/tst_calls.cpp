@@ -31,6 +31,7 @@
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Controllers/ExecutiveHandler.h>
+#include <Kivo/Controllers/FtController.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/CallDebugInfoBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
@@ -38,6 +39,7 @@
 #include <Kivo/MediaEngine/WebRTC/MediaHandler.h>
 #include <Kivo/Models/ChatModel.h>
 #include <Kivo/Models/CommsSessionParticipants.h>
+#include <Kivo/Models/FTModel.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Models/Groups.h>
 #include <Kivo/Models/Timeline.h>
@@ -51,6 +53,7 @@
 
 #include <QDialogButtonBox>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1697,6 +1700,53 @@ private slots:
         QTRY_VERIFY(window && window->isVisible());
         QTRY_VERIFY(popups().isEmpty());
         QVERIFY(window->messageModel()->hasPendingFtOffer());
+        conversation->closeChat();
+    }
+
+    void windowStopsAskingWhereFilesGoOnceTheChatIsNoLongerOneToOne_data()
+    {
+        QTest::addColumn<uint>("becomes");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("the chat goes on") << uint(CommunicationSession::Chat) << true;
+        QTest::newRow("the chat ends") << uint(CommunicationSession::Empty) << false;
+        QTest::newRow("it becomes a conference")
+            << uint(CommunicationSession::Chat | CommunicationSession::Conference) << false;
+    }
+
+    // The window of a chat with Bob asks where his files go; once the chat ended or became a
+    // conference, it asks no more.
+    void windowStopsAskingWhereFilesGoOnceTheChatIsNoLongerOneToOne()
+    {
+        QFETCH(uint, becomes);
+        QFETCH(bool, asks);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createChat(QStringList{Bob});
+        QTRY_COMPARE(created.count(), 1);
+        const QPointer<CommunicationSession> conversation = created.first().first().value<CommunicationSession*>();
+        QTRY_VERIFY(conversation->chatActive());
+        QVERIFY(manager()->getWindow(conversation));
+        Kivo::Contacts::IContact* bob = session()->contactsManager()->findByAddress(Bob);
+        QVERIFY(bob);
+        Kivo::Models::FTModel* files = session()->fileTransferController()->getCreateFTModel(bob);
+        QSignalSpy offers(files, &Kivo::Models::FTModel::newFTAdded);
+        const int offered = Control(service()).injectFileOffer(Bob, "report.pdf", 2048);
+        QVERIFY(offered);
+        const auto closeOffer = qScopeGuard([offered] { service().declineFile(offered); });
+        QTRY_COMPARE(offers.count(), 1);
+
+        emit conversation->sessionStateChanged(conversation, CommunicationSession::Chat, becomes, false);
+        emit files->askSaveLocation(offers.first().first().value<Kivo::Data::FTAdapter*>());
+        const auto chooser = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QFileDialog*>(widget) && widget->isVisible())
+                    return qobject_cast<QFileDialog*>(widget);
+            }
+            return static_cast<QFileDialog*>(nullptr);
+        };
+        // The chooser shows a moment after it is asked for: a while without one is no answer.
+        QCOMPARE(QTest::qWaitFor([&chooser] { return chooser() != nullptr; }, 2000), asks);
+        if (asks)
+            chooser()->reject();
         conversation->closeChat();
     }
 
