@@ -38,6 +38,15 @@ function(telvarion_test_timeout name seconds)
     math(EXPR seconds "${seconds} * ${TELVARION_SANITIZE_SLOWDOWN}")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
+  telvarion_function_timeout(${name} ${seconds})
+endfunction()
+
+# QtTest ends a test function on its own after five minutes, which a loaded machine under the
+# sanitizers reaches with no hang at all. Its limit follows the test's, half a minute shorter,
+# so that a real hang still leaves its stacks in the output before the test is killed.
+function(telvarion_function_timeout name seconds)
+  math(EXPR milliseconds "(${seconds} - 30) * 1000")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=${milliseconds})
 endfunction()
 
 # A test that starts the client listens for add-ins: on a socket of its own, so that it
@@ -90,6 +99,7 @@ function(_telvarion_register_test name label)
     TIMEOUT ${TELVARION_TEST_TIMEOUT}
     ENVIRONMENT "${env}"
     FIXTURES_REQUIRED test_homes)
+  telvarion_function_timeout(${name} ${TELVARION_TEST_TIMEOUT})
 endfunction()
 
 # Test programs cost the build most of its time, nearly all of it in the compiler: their own
