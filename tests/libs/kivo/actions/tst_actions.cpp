@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QMap>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -97,6 +98,7 @@ private slots:
     void applicationMenuCallsTheServicesCodes();
     void contactsRoomAndMailAreOfferedWhereTheContactHasThem_data();
     void contactsRoomAndMailAreOfferedWhereTheContactHasThem();
+    void conferenceBringsTheContactIntoTheCallGoingOn_data();
     void conferenceBringsTheContactIntoTheCallGoingOn();
 };
 
@@ -712,32 +714,70 @@ void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
     QTRY_VERIFY(comms->commsList().size() == 1 && comms->commsList().first()->isMyRoomSession());
 }
 
-// "Conference" on a contact while the user talks to Bob brings the contact into that call, as
-// the group limit's "adding" says: no second call, and nothing asks to hold Bob's.
+void ActionsTest::conferenceBringsTheContactIntoTheCallGoingOn_data()
+{
+    using ConversationFixture::Bob;
+    using ConversationFixture::Chiara;
+    QTest::addColumn<QStringList>("called");
+    QTest::addColumn<QString>("takenBack");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("a call with Bob") << QStringList{Bob} << QString() << QString() << QString(Bob);
+    QTest::newRow("Bob taken back, Chiara held") << QStringList{Bob, Chiara} << QString(Bob) << QString(Chiara)
+                                                 << QString(Bob);
+    QTest::newRow("both held") << QStringList{Bob, Chiara} << QString() << QString(Chiara) << QString(Chiara);
+}
+
+// "Conference" on Dev while the user has calls brings Dev into the call she talks on, or with
+// every call held into the newest, as the group limit's "adding" says: no further call, and
+// nothing asks to hold another.
 void ActionsTest::conferenceBringsTheContactIntoTheCallGoingOn()
 {
+    QFETCH(QStringList, called);
+    QFETCH(QString, takenBack);
+    QFETCH(QString, held);
+    QFETCH(QString, joined);
     ConversationFixture::SignedIn signedIn;
     QVERIFY(signedIn.isReady());
     Kivo::Controllers::CommsSessionController* comms = signedIn.comms();
     QSignalSpy created(comms, &Kivo::Controllers::CommsSessionController::sessionCreated);
-    comms->createCall({QString::fromLatin1(ConversationFixture::Bob)}, false);
-    QTRY_COMPARE(created.count(), 1);
-    const QPointer<Kivo::Controllers::CommunicationSession> call = ConversationFixture::nextSession(created);
-    QTRY_VERIFY(call && call->getCall()->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall);
     int asked = 0;
     connect(signedIn.session()->callController(), &Kivo::MediaEngine::CallControllerBase::confirmCall,
             [&asked](const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool& ok) {
                 ++asked;
                 ok = true;
             });
+    QMap<QString, QPointer<Kivo::Controllers::CommunicationSession>> calls;
+    for (const QString& party : called) {
+        comms->createCall({party}, false);
+        QTRY_COMPARE(created.count(), calls.size() + 1);
+        const QPointer<Kivo::Controllers::CommunicationSession> call =
+            created.last().first().value<Kivo::Controllers::CommunicationSession*>();
+        QTRY_VERIFY(call && call->getCall()->getCallState() == Kivo::MediaEngine::CallBasePtr::InCall);
+        calls.insert(party, call);
+    }
+    const auto stateOf = [&calls](const QString& party) { return calls.value(party)->getCall()->getCallState(); };
+    if (!takenBack.isEmpty()) {
+        calls.value(takenBack)->getCall()->unhold();
+        QTRY_COMPARE(stateOf(takenBack), Kivo::MediaEngine::CallBasePtr::InCall);
+    }
+    if (!held.isEmpty()) {
+        calls.value(held)->getCall()->hold();
+        QTRY_COMPARE(stateOf(held), Kivo::MediaEngine::CallBasePtr::OnHold);
+    }
+    for (const QString& party : called)
+        QTRY_VERIFY(party == joined || stateOf(party) == Kivo::MediaEngine::CallBasePtr::OnHold);
+    asked = 0;
+
     Kivo::Contacts::IContact* dev = nullptr;
     QTRY_VERIFY((dev = signedIn.contacts()->findByAddress(ConversationFixture::Dev)));
     Kivo::Actions::ContactSourceComposite source({dev});
     ActionData data(Action::Conference);
     comms->actionTriggered(data, source);
+    const QPointer<Kivo::Controllers::CommunicationSession> call = calls.value(joined);
     QTRY_VERIFY(call && call->getCall() && call->getCall()->isConferenceCall());
-    QCOMPARE(call->getCall()->getParties(), QStringList({ConversationFixture::Bob, ConversationFixture::Dev}));
-    QCOMPARE(created.count(), 1);
+    QCOMPARE(call->getCall()->getParties(), QStringList({joined, ConversationFixture::Dev}));
+    QCOMPARE(created.count(), called.size());
     QCOMPARE(asked, 0);
 }
 
