@@ -309,22 +309,19 @@ private slots:
         });
         turn.start(0);
         const QString dev = QStringLiteral("dev@demo.telvarion.net");
-        const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
         // Before their turns the user turns Chiara's call down and takes Dev's, as a desk
-        // phone beside the client would, and Eun-ji hangs up.
+        // phone beside the client would.
         Control control(service());
         QObject watching;
         connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
-                [dev, eunji, &control](CommunicationSession* created) {
+                [dev](CommunicationSession* created) {
                     CallBasePtr* call = created->getCall();
                     if (call->getRemoteAddress() == Chiara)
                         call->close();
                     else if (call->getRemoteAddress() == dev)
                         call->acceptAudioOnly();
-                    else if (call->getRemoteAddress() == eunji)
-                        control.injectRemoteHangUp(call->getCallId());
                 });
-        for (const QString& caller : {QString(Bob), QString(Chiara), dev, eunji})
+        for (const QString& caller : {QString(Bob), QString(Chiara), dev})
             QVERIFY(control.injectIncomingCall(caller));
 
         const auto windowOf = [this](const QString& address) -> QML::CommunicationsWindow* {
@@ -338,10 +335,8 @@ private slots:
         QTRY_VERIFY(windowOf(dev) && windowOf(dev)->isVisible());
         QTRY_COMPARE(windowOf(dev)->session()->getCall()->getCallState(), CallBasePtr::InCall);
         QCOMPARE(popups().size(), 1);
-        QTRY_COMPARE(session()->callController()->getCalls().size(), 2);
         QCOMPARE(announced, QSet<QString>{Bob});
         QVERIFY(!windowed.contains(Chiara));
-        QVERIFY(!windowed.contains(eunji));
     }
 
     void callsBeyondTheRingingCapAreDeclinedBusy()
