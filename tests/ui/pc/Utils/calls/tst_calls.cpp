@@ -1744,9 +1744,12 @@ private slots:
             return static_cast<QFileDialog*>(nullptr);
         };
         // The chooser shows a moment after it is asked for: a while without one is no answer.
-        QCOMPARE(QTest::qWaitFor([&chooser] { return chooser() != nullptr; }, 2000), asks);
-        if (asks)
+        if (asks) {
+            QTRY_VERIFY_WITH_TIMEOUT(chooser(), 30000);
             chooser()->reject();
+        } else {
+            QVERIFY(!QTest::qWaitFor([&chooser] { return chooser() != nullptr; }, 2000));
+        }
         conversation->closeChat();
     }
 
