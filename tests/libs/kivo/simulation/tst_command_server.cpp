@@ -78,6 +78,8 @@ private:
     // Waits until the command has ended, however long a loaded machine makes it take (what
     // it does here is answered at once: the limit only ends a hang).
     static bool ended(QProcess* process);
+    // Makes `folder` the user's runtime folder, where TelvarionSimulate looks for the client.
+    void useRuntimeFolder(const QString& folder);
     // Serves the commands on the socket that TelvarionSimulate finds in `folder`.
     void listenWhereTheCommandLooks(const QString& folder);
     // A connection that sends `help` again and again and reads no answer: the client's side
@@ -607,9 +609,7 @@ void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, error);
     const QString folder = m_Folder.filePath("runtime");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
+    useRuntimeFolder(folder);
     QLocalServer client;
     QVERIFY(client.listen(CommandSocket::defaultName()));
     int commands = 0;
@@ -644,9 +644,7 @@ void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
 void TestCommandServer::aClientGoneBetweenCommandsIsNotSentTheNext()
 {
     const QString folder = m_Folder.filePath("runtime");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
+    useRuntimeFolder(folder);
     QLocalServer client;
     QVERIFY(client.listen(CommandSocket::defaultName()));
     QPointer<QLocalSocket> connection;
@@ -757,12 +755,17 @@ void TestCommandServer::commandRefusesWhatIsNotUtf8()
     QCOMPARE(messages.count(), 0);
 }
 
-void TestCommandServer::listenWhereTheCommandLooks(const QString& folder)
+void TestCommandServer::useRuntimeFolder(const QString& folder)
 {
     // The user's runtime folder, as a session has it: the user's alone.
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
+}
+
+void TestCommandServer::listenWhereTheCommandLooks(const QString& folder)
+{
+    useRuntimeFolder(folder);
     m_Server = std::make_unique<CommandServer>(*m_Service);
     QVERIFY(m_Server->listen(CommandSocket::defaultName()));
 }
