@@ -22,6 +22,8 @@ class TestXmlParser : public QObject
 private slots:
     void walksTree();
     void attributesAndDefaults();
+    void textInPiecesIsKeptWhole_data();
+    void textInPiecesIsKeptWhole();
     void encodings_data();
     void encodings();
     void malformedYieldsNull_data();
@@ -68,6 +70,31 @@ void TestXmlParser::attributesAndDefaults()
     QCOMPARE(root.Attributes().size(), 2);
     // A null element answers with defaults too.
     QCOMPARE(Element().getAttribute("name", "none").Value().toByteArray(), QByteArray("none"));
+}
+
+void TestXmlParser::textInPiecesIsKeptWhole_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("text, CDATA, text") << QByteArray("<a>x &lt; <![CDATA[<y> & ]]>z</a>") << QByteArray("x < <y> & z");
+    QTest::newRow("CDATA, text") << QByteArray("<a><![CDATA[<b>]]> tail</a>") << QByteArray("<b> tail");
+    QTest::newRow("text, CDATA") << QByteArray("<a>head <![CDATA[]]]]><![CDATA[>]]></a>") << QByteArray("head ]]>");
+    QTest::newRow("around a comment") << QByteArray("<a>one<!-- note -->two</a>") << QByteArray("onetwo");
+    QTest::newRow("character references") << QByteArray("<a>caf&#233;&#x20;&#38;co</a>")
+                                          << QByteArray("caf\xc3\xa9 &co");
+    // The parent's text outlives the child between its pieces.
+    QTest::newRow("around a child") << QByteArray("<a>be<b>inner</b>fore<![CDATA[!]]></a>") << QByteArray("before!");
+}
+
+// Character data reaches the reader in pieces (a CDATA section, a comment, a reference
+// between them): the element's text is all of them, in order.
+void TestXmlParser::textInPiecesIsKeptWhole()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, text);
+    const Element root = Parser::parse(Bytes(document), 0);
+    QVERIFY(!root.isNull());
+    QCOMPARE(root.Text().toByteArray(), text);
 }
 
 void TestXmlParser::encodings_data()
