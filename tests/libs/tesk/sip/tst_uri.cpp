@@ -54,6 +54,12 @@ void TestSipUri::parsesForms_data()
                                << "sip:dave@example.com" << "sip:dave@example.com";
     QTest::newRow("host only with port") << "example.com:5060" << false << "" << "" << "example.com" << 5060
                                          << "sip:example.com:5060" << "sip:example.com:5060";
+    QTest::newRow("highest port") << "sip:alice@example.com:65535" << false << "" << "alice" << "example.com" << 65535
+                                  << "sip:alice@example.com:65535" << "sip:alice@example.com:65535";
+    QTest::newRow("lowest port, IPv6") << "<sip:[2001:db8::1]:1>" << false << "" << "" << "[2001:db8::1]" << 1
+                                       << "sip:[2001:db8::1]:1" << "sip:[2001:db8::1]:1";
+    QTest::newRow("host only with the highest port") << "example.com:65535" << false << "" << "" << "example.com"
+                                                     << 65535 << "sip:example.com:65535" << "sip:example.com:65535";
     QTest::newRow("telephone number") << "<tel:+4930123456>" << false << "" << "+4930123456" << "" << 0
                                       << "tel:+4930123456" << "tel:+4930123456";
     QTest::newRow("escaped user and IPv6") << "sip:%2B49%20123@[2001:db8::1]:5061" << false << "" << "%2B49%20123"
@@ -111,6 +117,11 @@ void TestSipUri::rejectsNonAddresses_data()
     QTest::newRow("text between name and bracket") << QByteArray("\"A\" x <sip:a@h>");
     QTest::newRow("other scheme") << QByteArray("http://example.com/");
     QTest::newRow("bad port") << QByteArray("sip:a@h:99999");
+    QTest::newRow("port past the highest") << QByteArray("sip:a@h:65536");
+    QTest::newRow("port past the highest, IPv6") << QByteArray("sip:a@[2001:db8::1]:65536");
+    QTest::newRow("port 0") << QByteArray("sip:a@h:0");
+    QTest::newRow("port left empty") << QByteArray("sip:a@h:");
+    QTest::newRow("negative port") << QByteArray("sip:a@h:-1");
     QTest::newRow("empty tel") << QByteArray("tel:");
 }
 
