@@ -61,12 +61,12 @@ private:
     int m_Looks = 0;
 };
 
-// The host with a runtime folder, home and data home of its own. Its connector is no library
-// at all: each run ends at once, as one the client refuses does.
+// The host with a runtime folder, home and data home of its own. Its connector is `library`, by
+// default no library at all: each run ends at once, as one the client refuses does.
 class WaitingHost
 {
 public:
-    WaitingHost()
+    explicit WaitingHost(const QString& library = QString())
     {
         QDir().mkpath(runtime());
         QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -82,8 +82,9 @@ public:
         environment.insert("HOME", m_Folder.filePath("home"));
         environment.insert("XDG_CACHE_HOME", m_Folder.filePath("home/.cache"));
         environment.insert("XDG_DATA_HOME", m_Folder.filePath("home/.local/share"));
+        environment.insert("TELVARION_TEST_RESTART", restartOrder());
         process.setProcessEnvironment(environment);
-        process.start(TELVARION_HOST_PATH, {"--wait", connector.fileName()});
+        process.start(TELVARION_HOST_PATH, {"--wait", library.isEmpty() ? connector.fileName() : library});
     }
     ~WaitingHost()
     {
@@ -92,6 +93,8 @@ public:
     }
 
     QString runtime() const { return m_Folder.filePath("runtime"); }
+    // Where the restarting client's connector finds what to move.
+    QString restartOrder() const { return m_Folder.filePath("restart"); }
     int said(const QString& text)
     {
         m_Said += QString::fromUtf8(process.readAllStandardError());
@@ -143,6 +146,7 @@ private slots:
     void pauseEndsWhenTheSocketChanges_data();
     void pauseEndsWhenTheSocketChanges();
     void pauseOutlastsEveryOtherName();
+    void clientRestartedDuringAShortRunIsFollowedAtOnce();
     void findsAClientThatListensAMomentAfterMakingItsSocket();
     void followsTheRuntimeFolderBack_data();
     void followsTheRuntimeFolderBack();
@@ -247,6 +251,36 @@ void HostWaitTest::pauseOutlastsEveryOtherName()
         QVERIFY2(std::any_of(kinds.cbegin(), kinds.cend(), [&line](const QString& kind) { return line.startsWith(kind); }),
                  qPrintable(line));
     }
+}
+
+// The client restarts while a run goes on, and the run ends within the time of one the client
+// refuses (the client's old instance went): the host runs the connector again at once for the
+// new client, with no pause. The new client refusing it too brings the first pause.
+void HostWaitTest::clientRestartedDuringAShortRunIsFollowedAtOnce()
+{
+    WaitingHost host(RESTARTING_CLIENT_CONNECTOR);
+    QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on "), 1, 30000);
+    const QString path = host.socketPath();
+    const QString elsewhere = host.runtime() + "/restarted";
+    ClientSocket client;
+    ClientSocket newClient;
+    QVERIFY(newClient.listenAt(elsewhere));
+    QFile order(host.restartOrder());
+    QVERIFY(order.open(QIODevice::WriteOnly));
+    order.write(QFile::encodeName(elsewhere) + '\n' + QFile::encodeName(path) + '\n');
+    order.close();
+    QVERIFY(client.listenAt(path));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(host.said(Paused) >= 1, qPrintable(host.output()), 30000);
+    QVERIFY2(!QFile::exists(host.restartOrder()), qPrintable(host.output()));
+    // Up to the first pause: the new client's run came at once, and the pause after it was
+    // the first.
+    const QString output = host.output();
+    const QString beforePause = output.left(output.indexOf(Paused));
+    QVERIFY2(output.mid(beforePause.size()).startsWith(Paused + "1 s"), qPrintable(output));
+    QCOMPARE(beforePause.count(Starts), 2);
+    QCOMPARE(client.looks(), 1);
+    QVERIFY(newClient.looks() >= 1);
 }
 
 // A client makes its socket, then listens on it: the host, woken by the socket's appearance,
