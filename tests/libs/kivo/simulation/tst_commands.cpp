@@ -58,6 +58,8 @@ private slots:
     void theFarEndHoldsAnAnsweredCall();
     void callsAreFoundByTheirPartyAnyWayItIsNamed_data();
     void callsAreFoundByTheirPartyAnyWayItIsNamed();
+    void farEndsWithoutDigitsOrAddressAreTwoParties_data();
+    void farEndsWithoutDigitsOrAddressAreTwoParties();
     void aContactsNumberNamesHimHoweverItIsWritten_data();
     void aContactsNumberNamesHimHoweverItIsWritten();
     void aNetworkGoneWithoutASessionFailsTheSignIn();
@@ -986,6 +988,49 @@ void TestCommands::callsAreFoundByTheirPartyAnyWayItIsNamed()
     }
     const Commands::Answer done = run(line);
     QCOMPARE((done.ok ? "ok: " : "error: ") + done.text, answer);
+}
+
+void TestCommands::farEndsWithoutDigitsOrAddressAreTwoParties_data()
+{
+    QTest::addColumn<QString>("farEnd"); // whence the call came
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("answer");
+    const QString anonymous = "error: no contact \"anonymous\" in the contact list, and not a number or an address";
+    QTest::newRow("call from anonymous, hung up by the contact's word") << "anonymous" << "hangup private"
+                                                                        << "error: no call with private";
+    QTest::newRow("call from anonymous, hung up by the contact's name") << "anonymous" << "hangup eun-ji"
+                                                                        << "error: no call with eun-ji";
+    QTest::newRow("call from anonymous, hung up by anonymous") << "anonymous" << "hangup anonymous" << anonymous;
+    QTest::newRow("anonymous calls") << "private" << "call anonymous" << anonymous;
+    // The same word, whatever its letters' case, is the same party.
+    QTest::newRow("call from Private, hung up by the contact's word") << "Private" << "hangup private"
+                                                                      << "ok: Eun-ji Park hung up (call 1)";
+}
+
+// Far ends written with neither digits nor "@" ("anonymous", "private": a caller who withheld
+// the number, a word the user noted for a number) have no number to compare: they are two
+// parties unless they are one word.
+void TestCommands::farEndsWithoutDigitsOrAddressAreTwoParties()
+{
+    QFETCH(QString, farEnd);
+    QFETCH(QString, line);
+    QFETCH(QString, answer);
+    QFile demo(":/kivo/demo_account.json");
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    // Eun-ji's number, noted as a word.
+    const QByteArray account = demo.readAll();
+    QVERIFY(account.contains("\"number\": \"+15550104\""));
+    QVERIFY(m_Service->load(QByteArray(account).replace("\"number\": \"+15550104\"", "\"number\": \"private\"")));
+    signIn();
+    Control control(*m_Service);
+    control.setAutoAnswer(false);
+    QCOMPARE(control.injectIncomingCall(farEnd), 1);
+    QVERIFY(settled());
+    const Commands::Answer done = run(line);
+    QCOMPARE((done.ok ? "ok: " : "error: ") + done.text, answer);
+    // The call rings on unless it was named.
+    QVERIFY(settled());
+    QCOMPARE(m_Service->call(1).has_value(), !done.ok || !line.startsWith("hangup"));
 }
 
 void TestCommands::aContactsNumberNamesHimHoweverItIsWritten_data()
