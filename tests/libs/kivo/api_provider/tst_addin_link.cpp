@@ -138,6 +138,9 @@ enum CallStep
 } // namespace
 
 Q_DECLARE_METATYPE(QList<CallStep>)
+// Steps on the call the user placed (true) or on the one she answered.
+using TakeBack = QList<QPair<bool, CallStep>>;
+Q_DECLARE_METATYPE(TakeBack)
 
 class AddinLinkTest : public QObject
 {
@@ -157,6 +160,8 @@ private slots:
     void addinCommandsBecomeSignals();
     void callCommandsActOnTheCallTheUserTalksOn_data();
     void callCommandsActOnTheCallTheUserTalksOn();
+    void callCommandsActOnTheCallTakenBackLast_data();
+    void callCommandsActOnTheCallTakenBackLast();
     void addinHearsTheMuteWhoeverSwitchesIt();
     void addinFollowsACallAndDrivesIt();
     void placedCallsReachTheAddin();
@@ -553,6 +558,89 @@ void AddinLinkTest::callCommandsActOnTheCallTheUserTalksOn()
     }
     QCOMPARE(audio->getOutputVolume(), volume);
     QVERIFY(!audio->getOutputMute());
+    m_Controller->Uninitialize();
+}
+
+void AddinLinkTest::callCommandsActOnTheCallTakenBackLast_data()
+{
+    QTest::addColumn<TakeBack>("steps");
+    QTest::addColumn<bool>("placedTalks"); // whether the user talks on the call she placed
+    const QPair<bool, CallStep> placedHeld{true, UserHolds};
+    const QPair<bool, CallStep> placedBack{true, UserResumes};
+    const QPair<bool, CallStep> answeredHeld{false, UserHolds};
+    const QPair<bool, CallStep> answeredBack{false, UserResumes};
+    QTest::newRow("placed call taken back last") << TakeBack{placedHeld, answeredBack, placedBack} << true;
+    QTest::newRow("answered call taken back last") << TakeBack{answeredBack} << false;
+    QTest::newRow("answered call taken back after the placed one")
+        << TakeBack{placedHeld, answeredBack, placedBack, answeredHeld, answeredBack} << false;
+    QTest::newRow("placed call taken back after the answered one")
+        << TakeBack{answeredBack, placedHeld, placedBack} << true;
+    // Taken back while the far end holds it too: the user turned to it then, not when the far
+    // end lets it go.
+    QTest::newRow("placed call taken back while its far end holds it")
+        << TakeBack{placedHeld, {true, FarEndHolds}, answeredBack, placedBack, {true, FarEndResumes}} << true;
+    // The far end letting a call go is no turn of the user's.
+    QTest::newRow("answered call taken back, then the placed call's far end resumes")
+        << TakeBack{{true, FarEndHolds}, answeredBack, {true, FarEndResumes}} << false;
+}
+
+// The user answers Bob, places a call (Bob's is held), and takes calls back so that both are
+// open: the add-in's hold, mute and keypad act on the call she took back last, placed or
+// answered, and on no other.
+void AddinLinkTest::callCommandsActOnTheCallTakenBackLast()
+{
+    QFETCH(TakeBack, steps);
+    QFETCH(bool, placedTalks);
+    connectAddin();
+    signIn();
+    QVERIFY(addinSees("state 2"));
+    const Kivo::MediaEngine::Call answered = ringingCall();
+    QVERIFY(answered);
+    answered->accept();
+    QTRY_COMPARE(answered->getCallState(), CallBasePtr::InCall);
+    const Kivo::MediaEngine::Call placed = m_Session->callController()->placeCall({"+15550102"}, false, false);
+    QVERIFY(placed);
+    QTRY_COMPARE_WITH_TIMEOUT(placed->getCallState(), CallBasePtr::InCall, 10000);
+    QTRY_COMPARE(answered->getCallState(), CallBasePtr::OnHold);
+    Kivo::Simulation::Control control(service());
+    for (const auto& [isPlaced, step] : qAsConst(steps)) {
+        const Kivo::MediaEngine::Call& call = isPlaced ? placed : answered;
+        const int callId = call->getCallId();
+        switch (step) {
+        case UserHolds:
+        case UserResumes:
+            if (step == UserHolds)
+                call->hold();
+            else
+                call->unhold();
+            QTRY_COMPARE(service().call(callId)->heldByUser, step == UserHolds);
+            break;
+        case FarEndHolds:
+        case FarEndResumes:
+            QVERIFY(control.injectRemoteHold(callId, step == FarEndHolds));
+            QTRY_COMPARE(service().call(callId)->heldByRemote, step == FarEndHolds);
+            break;
+        default:
+            QFAIL("not a hold");
+        }
+    }
+    QTRY_COMPARE(placed->getCallState(), CallBasePtr::InCall);
+    QTRY_COMPARE(answered->getCallState(), CallBasePtr::InCall);
+    const Kivo::MediaEngine::Call& talking = placedTalks ? placed : answered;
+    const Kivo::MediaEngine::Call& other = placedTalks ? answered : placed;
+
+    QCOMPARE(sendCallCommand([](auto& api) { return api.muteCall(true); }), TelvarionApi::ResultOk);
+    QTRY_VERIFY(talking->isMicrophoneMuted());
+    QVERIFY(!other->isMicrophoneMuted());
+    QCOMPARE(sendCallCommand([](auto& api) { return api.sendDTMF('5'); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE(service().call(talking->getCallId())->tones, QString("5"));
+    QCOMPARE(service().call(other->getCallId())->tones, QString());
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(true); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE(talking->getCallState(), CallBasePtr::OnHold);
+    QCOMPARE(other->getCallState(), CallBasePtr::InCall);
+    QCOMPARE(sendCallCommand([](auto& api) { return api.holdCall(false); }), TelvarionApi::ResultOk);
+    QTRY_COMPARE(talking->getCallState(), CallBasePtr::InCall);
+    QCOMPARE(other->getCallState(), CallBasePtr::InCall);
     m_Controller->Uninitialize();
 }
 
