@@ -537,6 +537,17 @@ void PhoneOnClientTest::thePhoneActsOnTheCallItShows_data()
     // The phone would take the first open call by arrival, Bob's; it shows Chiara's.
     QTest::newRow("two open, Chiara back last: Dev rings and gives up")
         << chiaraBackLast + devRingsAndGivesUp << int(Chiara) << open << int(Chiara);
+    // A call the user placed, held and took back while another is open: taken back, it is the
+    // one she turned to last, though she placed it before taking the other back.
+    const QList<Step> devPlacedBackLast = chiaraAnswered
+        + QList<Step>{{Places, Dev}, {Holds, Dev}, {Resumes, Chiara}, {Resumes, Dev}};
+    QTest::newRow("two open, placed Dev back last") << devPlacedBackLast << int(Dev) << open << int(Dev);
+    // Bob's call gone, and a new one from him rang and gave up: the phone would take the first
+    // open call by arrival, Chiara's; it shows Dev's.
+    QTest::newRow("two open, placed Dev back last: Bob rings and gives up")
+        << QList<Step>{{Rings, Chiara}, {Answers, Chiara}, {GivesUp, Bob}, {Places, Dev}, {Holds, Dev}, {Resumes, Chiara},
+                       {Resumes, Dev}, {Rings, Bob}, {GivesUp, Bob}}
+        << int(Dev) << open << int(Dev);
 }
 
 void PhoneOnClientTest::thePhoneActsOnTheCallItShows()
