@@ -545,8 +545,9 @@ void PhoneOnClientTest::thePhoneActsOnTheCallItShows_data()
     // Bob's call gone, and a new one from him rang and gave up: the phone would take the first
     // open call by arrival, Chiara's; it shows Dev's.
     QTest::newRow("two open, placed Dev back last: Bob rings and gives up")
-        << QList<Step>{{Rings, Chiara}, {Answers, Chiara}, {GivesUp, Bob}, {Places, Dev}, {Holds, Dev}, {Resumes, Chiara},
-                       {Resumes, Dev}, {Rings, Bob}, {GivesUp, Bob}}
+        << chiaraAnswered
+               + QList<Step>{{GivesUp, Bob}, {Places, Dev}, {Holds, Dev}, {Resumes, Chiara}, {Resumes, Dev}, {Rings, Bob},
+                             {GivesUp, Bob}}
         << int(Dev) << open << int(Dev);
 }
 
