@@ -66,6 +66,9 @@ private:
     LocalServer::ExclusiveServer* m_Server;
     // A flood of links once the places are taken would call for it once each.
     LocalServer::RepeatedLine* m_TurnedAwayLine;
+    // What the add-ins send that is dropped, and what they ask that cannot be done: junk on a
+    // flood of links, each with a few lines, would call for it once each.
+    LocalServer::RepeatedLine* m_WarningLine;
     QList<AddinConnection*> m_Connections;
     AddinEvents::State m_State = AddinEvents::Connecting;
 };

@@ -39,6 +39,21 @@ QByteArray hello(const QString& uuid)
     return "hello 1 :" + uuid.toUtf8() + " :1 1 :name :en :Test%20add-in\n";
 }
 
+// Warnings about add-ins, those written that contain one of `texts` and those counted in the
+// lines that tell how many were left out.
+int warningsTold(const Tesk::Core::Logging::RecordCapture& logs, const QStringList& texts)
+{
+    static const QRegularExpression leftOut("^Client API: (\\d+) more warnings about add-ins left out within a second$");
+    int count = 0;
+    for (const QString& text : texts)
+        count += logs.count(text);
+    for (const Tesk::Core::Logging::Record& record : logs.records()) {
+        const QRegularExpressionMatch match = leftOut.match(record.text);
+        count += match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+    return count;
+}
+
 // Writes everything from a thread of its own with blocking writes, as an add-in in another
 // process would: the client sees the bytes as fast as the system hands them over.
 class BurstWriter
@@ -94,6 +109,7 @@ private slots:
     void aBurstIsHandledASliceAtATime();
     void aFloodOfJunkCutsTheAddinOffAfterAFewWarnings();
     void aFloodOfLinksThatNeverSayHelloIsToldInALineASecond();
+    void junkOnAFloodOfLinksIsToldInALineASecond();
     void identitiesOfAddinsThatLeftAreForgotten();
     void everyKindOfMessageIsReadAndItsBoundsHeld_data();
     void everyKindOfMessageIsReadAndItsBoundsHeld();
@@ -187,8 +203,42 @@ void AddinRobustnessTest::aFloodOfJunkCutsTheAddinOffAfterAFewWarnings()
 
     addin.write(QByteArray(AddinConnection::MaxMalformedMessages * 5, '\n'));
     QTRY_COMPARE(addin.state(), QLocalSocket::UnconnectedState);
-    QVERIFY(logs.contains("add-in {junk} sent more than 1000 malformed messages, link closed", 3));
-    QCOMPARE(logs.count("Client API: a malformed message of an add-in dropped"), AddinConnection::WarningsPerPeriod);
+    // Each dropped message and the end of the link are told, most of them in the count of a
+    // line a second.
+    QTRY_COMPARE(warningsTold(logs, {"Client API: a malformed message of an add-in dropped", ", link closed"}), AddinConnection::MaxMalformedMessages + 2);
+    QVERIFY(logs.contains("add-in {junk} sent more than 1000 malformed messages, link closed", 3)
+            || logs.contains(" more warnings about add-ins left out within a second", 3));
+    QVERIFY2(logs.count("Client API: a malformed message of an add-in dropped") <= 3,
+             qPrintable(QString::number(logs.count("Client API: a malformed message of an add-in dropped"))));
+}
+
+// Junk on each of a flood of links: a limit of each link's own would let every new link write
+// its lines, and push what the log holds out of it.
+void AddinRobustnessTest::junkOnAFloodOfLinksIsToldInALineASecond()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    AddinServer server;
+    QVERIFY(server.listen(socketPath()));
+    QElapsedTimer flooding;
+    flooding.start();
+    constexpr int Flood = 100;
+    constexpr int LinesEach = 3;
+    for (int i = 0; i < Flood; ++i) {
+        // The client is this process: it reads each link's lines while the test waits for the
+        // link's end.
+        QLocalSocket junk;
+        junk.connectToServer(socketPath());
+        QTRY_COMPARE(junk.state(), QLocalSocket::ConnectedState);
+        junk.write(QByteArray("junk\n").repeated(LinesEach));
+        junk.disconnectFromServer();
+        QTRY_COMPARE(junk.state(), QLocalSocket::UnconnectedState);
+    }
+    const QString dropped = QStringLiteral("Client API: a malformed message of an add-in dropped");
+    QTRY_COMPARE_WITH_TIMEOUT(warningsTold(logs, {dropped}), Flood * LinesEach, 10000);
+    // However long the flood took on a loaded machine: the first line, and a line a second.
+    const int lines = logs.count(dropped) + logs.count(" more warnings about add-ins left out");
+    QVERIFY2(lines <= 2 * (1 + flooding.elapsed() / 1000),
+             qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
 }
 
 // Links that come and go without a hello, tens of thousands in a few seconds, would push what
