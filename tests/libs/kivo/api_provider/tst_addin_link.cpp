@@ -14,6 +14,8 @@
 #include "api_provider/addin_connection.h"
 #include "api_provider/addin_server.h"
 
+#include <LocalServer/repeated_line.h>
+
 #include "TelvarionApi/api.h"
 #include "TelvarionApi/transport.h"
 #include "TelvarionApi/wire.h"
@@ -899,7 +901,8 @@ void AddinLinkTest::anAddinThatReadsNothingIsCutOff()
     QLocalSocket addin;
     addin.connectToServer(server.fullServerName());
     QVERIFY(server.waitForNewConnection(5000));
-    Kivo::ApiProvider::AddinConnection connection(server.nextPendingConnection());
+    LocalServer::RepeatedLine warnings([](int) {});
+    Kivo::ApiProvider::AddinConnection connection(server.nextPendingConnection(), warnings);
     QSignalSpy gone(&connection, &Kivo::ApiProvider::AddinConnection::disconnected);
 
     // Nothing is flushed while the event loop waits, as with an add-in that never reads.
