@@ -152,8 +152,9 @@ void AddinConnection::handle(const QByteArray& line)
         }
         m_Hello = command;
         m_Introduced = true;
-        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " version "
-                             << Tesk::printable(m_Hello.version) << " connected";
+        if (mayWarn())
+            KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " version "
+                                 << Tesk::printable(m_Hello.version) << " connected";
         emit introduced(this);
         return;
     }

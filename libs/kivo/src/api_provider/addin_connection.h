@@ -49,8 +49,9 @@ public:
     void send(const QByteArray& line);
     // Writes what is queued without waiting for the event loop.
     void flush();
-    // Whether a warning about this add-in is logged now: a burst of them, from this add-in or
-    // any other, is cut short and counted in a line a second.
+    // Whether a line about this add-in (a warning, its coming and going, the client's answer to
+    // it) is logged now: a burst of them, from this add-in or any other, is cut short and
+    // counted in a line a second.
     bool mayWarn();
 
 signals:

@@ -44,9 +44,9 @@ AddinServer::AddinServer(QObject* parent)
           this))
     , m_WarningLine(new LocalServer::RepeatedLine(
           [](int leftOut) {
-              KIVO_LOG(LevelWarning) << "Client API: " << leftOut << " more warnings about add-ins left out within a second";
+              KIVO_LOG(LevelWarning) << "Client API: " << leftOut << " more lines about add-ins left out within a second";
           },
-          this))
+          this, WarningsPerSecond))
 {
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &AddinServer::onNewConnection);
 }
@@ -150,7 +150,8 @@ void AddinServer::onDisconnected(AddinConnection* connection)
     // One that never said hello is counted with the others like it by the server: a flood of
     // them would push the log out.
     if (connection->isIntroduced()) {
-        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(connection->uuid()) << " disconnected";
+        if (connection->mayWarn())
+            KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(connection->uuid()) << " disconnected";
         emit connectorLeft(connection);
     }
     connection->deleteLater();
