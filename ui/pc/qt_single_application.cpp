@@ -123,6 +123,8 @@ void QtSingleApplication::onNewConnection(QLocalSocket* socket)
         QString message;
         if (!readMessage(socket, &message, *m_DroppedLine))
             return;
+        // Delivered: neither a link still waiting for its message nor one that ended without it.
+        m_Server->confirm(socket);
         socket->disconnectFromServer();
         emit messageReceived(message);
     });

@@ -10,10 +10,11 @@ constexpr int PeriodMs = 1000;
 
 } // namespace
 
-RepeatedLine::RepeatedLine(std::function<void(int leftOut)> writeLeftOut, QObject* parent)
+RepeatedLine::RepeatedLine(std::function<void(int leftOut)> writeLeftOut, QObject* parent, int linesPerPeriod)
     : QObject(parent)
     , m_WriteLeftOut(std::move(writeLeftOut))
     , m_Period(new QTimer(this))
+    , m_LinesPerPeriod(linesPerPeriod)
 {
     m_Period->setSingleShot(true);
     m_Period->setInterval(PeriodMs);
@@ -22,12 +23,16 @@ RepeatedLine::RepeatedLine(std::function<void(int leftOut)> writeLeftOut, QObjec
 
 bool RepeatedLine::mayWrite()
 {
-    if (m_Period->isActive()) {
-        ++m_LeftOut;
-        return false;
+    if (!m_Period->isActive()) {
+        m_Period->start();
+        m_Written = 0;
     }
-    m_Period->start();
-    return true;
+    if (m_Written < m_LinesPerPeriod) {
+        ++m_Written;
+        return true;
+    }
+    ++m_LeftOut;
+    return false;
 }
 
 void RepeatedLine::onPeriodEnd()
@@ -38,6 +43,7 @@ void RepeatedLine::onPeriodEnd()
     m_LeftOut = 0;
     // Those still coming are counted on.
     m_Period->start();
+    m_Written = m_LinesPerPeriod;
 }
 
 } // namespace LocalServer

@@ -20,6 +20,8 @@ namespace {
 
 // A client that takes no bytes for this long is treated as gone.
 constexpr int WriteTimeoutMs = 1000;
+// The pause between tries while the client's queue of new links is full.
+constexpr int ConnectPauseMs = 10;
 
 std::string systemText(int error)
 {
@@ -40,13 +42,13 @@ SocketTransport::~SocketTransport()
 ApiResult SocketTransport::open(const ConnectionInfo& info)
 {
     m_Hello = Wire::encodeHello(info);
-    if (!connectAndGreet())
+    if (!connectAndGreet(ConnectPatienceMs))
         return ResultTransportError;
     m_Wanted = true;
     return ResultOk;
 }
 
-bool SocketTransport::connectAndGreet()
+bool SocketTransport::connectAndGreet(int patienceMs)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -66,17 +68,26 @@ bool SocketTransport::connectAndGreet()
     m_RefusalReported = false;
 
     // Non-blocking from the start: a hung client with a full backlog must not hold the
-    // connector's thread in connect.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
-        logLine("cannot create a socket: " + systemText(errno));
-        return false;
-    }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    // connector's thread in connect longer than its patience.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(patienceMs);
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            logLine("cannot create a socket: " + systemText(errno));
+            return false;
+        }
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+            m_Socket = fd;
+            break;
+        }
+        const int error = errno;
         ::close(fd);
-        return false;
+        // A full queue of new links is a busy client, not a missing one.
+        if (error != EAGAIN || Clock::now() >= deadline)
+            return false;
+        ::poll(nullptr, 0, ConnectPauseMs);
     }
-    m_Socket = fd;
     m_Lines.clear();
     if (!writeAll(m_Hello)) {
         ::close(m_Socket);
@@ -126,7 +137,8 @@ void SocketTransport::takeResult(const std::string& line)
     ApiResult result = ResultOk;
     std::string error;
     if (!Wire::decodeResult(line, result, error)) {
-        logLine("dropped a message from the client (" + error + "): " + Printable::utf8(line.substr(0, 120)));
+        if (m_DroppedLine.mayWrite())
+            logLine("dropped a message from the client (" + error + "): " + Printable::utf8(line.substr(0, 120)));
         return;
     }
     // The client answers in order: the first results belong to commands that gave up.
@@ -135,7 +147,8 @@ void SocketTransport::takeResult(const std::string& line)
         return;
     }
     if (!m_AwaitingResult) {
-        logLine("dropped a result no command waited for: " + Printable::utf8(line.substr(0, 40)));
+        if (m_DroppedLine.mayWrite())
+            logLine("dropped a result no command waited for: " + Printable::utf8(line.substr(0, 40)));
         return;
     }
     m_Result = result;
@@ -169,7 +182,7 @@ ApiResult SocketTransport::receive(std::vector<Event>& events)
     // A loss noticed while sending comes before whatever a renewed link brings.
     events.insert(events.end(), m_Pending.begin(), m_Pending.end());
     m_Pending.clear();
-    if (m_Socket < 0 && m_Wanted && connectAndGreet()) {
+    if (m_Socket < 0 && m_Wanted && connectAndGreet(0)) {
         logLine("connected to the client again");
         m_LossReported = false;
     }
@@ -177,6 +190,7 @@ ApiResult SocketTransport::receive(std::vector<Event>& events)
         readAvailable(events);
     events.insert(events.end(), m_Pending.begin(), m_Pending.end());
     m_Pending.clear();
+    m_DroppedLine.flush();
     return ResultOk;
 }
 
@@ -208,7 +222,8 @@ void SocketTransport::readAvailable(std::vector<Event>& events)
         Event event;
         std::string error;
         if (!Wire::decodeEvent(line, event, error)) {
-            logLine("dropped a message from the client (" + error + "): " + Printable::utf8(line.substr(0, 120)));
+            if (m_DroppedLine.mayWrite())
+                logLine("dropped a message from the client (" + error + "): " + Printable::utf8(line.substr(0, 120)));
             continue;
         }
         // The client says goodbye before it ends: nothing to wait for once it has gone.
@@ -218,7 +233,7 @@ void SocketTransport::readAvailable(std::vector<Event>& events)
         }
         events.push_back(std::move(event));
     }
-    if (m_Lines.droppedLines() != droppedBefore)
+    if (m_Lines.droppedLines() != droppedBefore && m_DroppedLine.mayWrite())
         logLine("dropped an overlong message from the client");
     // What the client said before it went still counts.
     if (!lossReason.empty())

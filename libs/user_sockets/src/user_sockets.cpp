@@ -67,8 +67,9 @@ std::string folderTooLong(std::size_t length)
 // Why what `path` and the folders on its way lead to may be changed by another user, or
 // nothing. A folder this user does not own may not be writable by others, unless it is the
 // system's and its sticky bit keeps them from renaming and removing what is not theirs (as
-// /tmp); a link on the way may be replaced by its owner, so it must be this user's or the
-// system's. The folders a link leads to are on the way too.
+// /tmp); a folder or a link on the way may be changed by its owner whatever its mode (a
+// folder's owner may open it to herself and rename what is in it), so it must be this
+// user's or the system's. The folders a link leads to are on the way too.
 std::string wayRefusal(const std::string& path, bool resolved = false)
 {
     bool throughLink = false;
@@ -85,6 +86,8 @@ std::string wayRefusal(const std::string& path, bool resolved = false)
         } else if (status.st_uid != geteuid() && (status.st_mode & 022)
                    && !((status.st_mode & S_ISVTX) && status.st_uid == 0)) {
             return "the folder " + folder + " on its way is open to other users (mode " + modeText(status.st_mode) + ")";
+        } else if (status.st_uid != geteuid() && status.st_uid != 0) {
+            return "the folder " + folder + " on its way belongs to user " + std::to_string(status.st_uid);
         }
         if (end == std::string::npos)
             break;

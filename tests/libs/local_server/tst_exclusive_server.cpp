@@ -72,6 +72,7 @@ private slots:
     void connectionsThatEndUnheardAreToldInALineASecond();
     void aServerThatQtClosedListensAgain();
     void aDeletedSocketFileIsNoticedWithoutATimer();
+    void aServerThatCouldNotListenAtFirstStillNoticesItsFileGo();
     void aNameThatCannotBeServedIsLogged_data();
     void aNameThatCannotBeServedIsLogged();
     void filesOfAnotherUserAreNoClaim_data();
@@ -256,6 +257,29 @@ void ExclusiveServerTest::aDeletedSocketFileIsNoticedWithoutATimer()
     QVERIFY(QFile::remove(name("s")));
     QVERIFY(server.ensureListening());
     QVERIFY(QFileInfo::exists(name("s")));
+}
+
+// Once a try failed, folder changes wait for the next try; a try that then succeeds makes the
+// server follow its folder again, or a file removed later would leave it serving nothing.
+void ExclusiveServerTest::aServerThatCouldNotListenAtFirstStillNoticesItsFileGo()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    // In the socket's place, nothing the server may remove: its first try fails.
+    QVERIFY(QDir().mkdir(name("s")));
+    ExclusiveServer server("late test", {3, 300, 100});
+    QCOMPARE(server.listen(name("s")), ExclusiveServer::Failed);
+    QVERIFY(!server.isListening());
+    QVERIFY(QDir().rmdir(name("s")));
+    QTRY_VERIFY_WITH_TIMEOUT(server.isListening(), 10000);
+    QVERIFY(QFileInfo::exists(name("s")));
+
+    QVERIFY(QFile::remove(name("s")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(name("s")), 10000);
+    QSignalSpy accepted(&server, &ExclusiveServer::newConnection);
+    QLocalSocket client;
+    client.connectToServer(name("s"));
+    QVERIFY2(client.waitForConnected(5000), qPrintable(logged(logs)));
+    QVERIFY(accepted.wait());
 }
 
 void ExclusiveServerTest::aNameThatCannotBeServedIsLogged_data()

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -65,6 +67,17 @@ public:
             return false;
         m_Peer = ::accept(m_Listener, nullptr, nullptr);
         return m_Peer >= 0;
+    }
+
+    // Takes `count` links that wait in the queue and closes them.
+    void dropWaiting(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            pollfd wait{m_Listener, POLLIN, 0};
+            if (::poll(&wait, 1, 5000) != 1)
+                return;
+            ::close(::accept(m_Listener, nullptr, nullptr));
+        }
     }
 
     std::string readLine()
@@ -197,6 +210,41 @@ TEST_F(SocketTransportTest, NoClientNoConnection)
     EXPECT_EQ(m_Api->connect(ConnectionInfo()), ResultTransportError);
 }
 
+// A flood of other links keeps the client's queue of new links full for moments at a time: a
+// connect that meets it full waits for its turn instead of giving up.
+TEST_F(SocketTransportTest, AClientWhoseQueueIsFullIsWaitedFor)
+{
+    std::vector<int> flood;
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        m_Client.path().copy(address.sun_path, sizeof(address.sun_path) - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ASSERT_EQ(errno, EAGAIN);
+            ::close(fd);
+            break;
+        }
+        flood.push_back(fd);
+    }
+    // The client takes the flood's links a moment after the connector first meets the queue
+    // full, and then the connector's.
+    std::thread client([this, count = flood.size()] {
+        ::poll(nullptr, 0, 100);
+        m_Client.dropWaiting(count);
+    });
+    ConnectionInfo info;
+    info.setUuid("5D2E7A91");
+    const ApiResult connected = m_Api->connect(info);
+    client.join();
+    for (const int fd : flood)
+        ::close(fd);
+    ASSERT_EQ(connected, ResultOk);
+    ASSERT_TRUE(m_Client.accept());
+    EXPECT_EQ(m_Client.readLine().rfind("hello 1 :5D2E7A91", 0), 0u);
+}
+
 struct CommandCase
 {
     const char* name;
@@ -280,6 +328,41 @@ INSTANTIATE_TEST_SUITE_P(
                       JunkCase{"hugeList", "contact 1 0 100000\n"}, JunkCase{"doubleBlank", "mute  1\n"},
                       JunkCase{"resultNobodyWaitsFor", "result 0\n"}, JunkCase{"resultWithoutCode", "result\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A client that sends junk by the thousand would fill the connector's log with a line each:
+// they are told in a line a second, with how many were dropped.
+TEST_F(SocketTransportTest, AFloodOfJunkIsToldInALineASecond)
+{
+    constexpr int Flood = 1000;
+    connect();
+    const auto started = std::chrono::steady_clock::now();
+    std::string junk;
+    for (int i = 0; i < Flood; ++i)
+        junk += "explode now\n";
+    m_Client.write(junk + "state 2\n");
+    receive(1);
+    EXPECT_EQ(m_Events.seen, std::vector<std::string>{"state 2"});
+    const auto told = [this] {
+        int count = 0;
+        for (const std::string& line : m_Log) {
+            if (line.rfind("dropped a message from the client", 0) == 0)
+                ++count;
+            else if (const std::size_t end = line.find(" more messages from the client dropped within a second");
+                     end != std::string::npos)
+                count += std::stoi(line.substr(0, end));
+        }
+        return count;
+    };
+    // The count is written at a look once its second is over.
+    for (int turn = 0; turn < 1000 && told() < Flood; ++turn) {
+        m_Api->processEvents();
+        ::poll(nullptr, 0, 10);
+    }
+    EXPECT_EQ(told(), Flood);
+    // However long it took on a loaded machine: the first line, and a line a second.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_LE(m_Log.size(), std::size_t(2 * (1 + seconds.count()))) << m_Log.back();
+}
 
 TEST_F(SocketTransportTest, EventsArriveWithTheirFields)
 {

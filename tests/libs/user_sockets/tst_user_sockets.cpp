@@ -35,6 +35,7 @@ enum class Runtime
     TooDeep,
     BelowAnOpenFolder,
     BelowAStickyFolder,
+    BelowAnotherUsersFolder,
     ThroughOthersLink
 };
 
@@ -168,6 +169,9 @@ void UserSocketsTest::theRuntimeFolderOrTheUsersOwn_data()
     // a way for others.
     QTest::newRow("in another user's folder open to all with the sticky bit")
         << Runtime::BelowAStickyFolder << "the folder {open} on its way is open to other users (mode 1777)";
+    // Closed to others, but its owner may open it to herself and rename the user's folder away.
+    QTest::newRow("in another user's folder closed to others")
+        << Runtime::BelowAnotherUsersFolder << "the folder {open} on its way belongs to user 65534";
     QTest::newRow("through another user's link")
         << Runtime::ThroughOthersLink << "the link {link} on its way belongs to user 65534";
 }
@@ -209,9 +213,13 @@ void UserSocketsTest::theRuntimeFolderOrTheUsersOwn()
         refusal = refusal.arg(given.size());
         break;
     case Runtime::BelowAnOpenFolder:
-    case Runtime::BelowAStickyFolder: {
+    case Runtime::BelowAStickyFolder:
+    case Runtime::BelowAnotherUsersFolder: {
         const QString open = folder.filePath("open");
-        MADE(makeFolder(open, runtime == Runtime::BelowAStickyFolder ? 01777 : 0777, true));
+        const mode_t mode = runtime == Runtime::BelowAStickyFolder ? 01777
+                            : runtime == Runtime::BelowAnOpenFolder ? 0777
+                                                                    : 0755;
+        MADE(makeFolder(open, mode, true));
         given = open + "/run";
         MADE(makeFolder(given, 0700, false));
         refusal.replace("{open}", open);
@@ -450,6 +458,8 @@ void UserSocketsTest::aSocketNamedByItsPathNeedsAFolderNobodyElseWrites_data()
     QTest::newRow("a link to the user's folder") << "link" << "it is a symbolic link";
     QTest::newRow("in another user's folder open to all")
         << "below open" << "the folder {folder}/open on its way is open to other users (mode 0777)";
+    QTest::newRow("in another user's folder closed to others")
+        << "below other" << "the folder {folder}/open on its way belongs to user 65534";
     QTest::newRow("longer than a socket's path") << "long" << "its path is too long for a local socket (108 bytes, at most 107)";
 }
 
@@ -466,8 +476,8 @@ void UserSocketsTest::aSocketNamedByItsPathNeedsAFolderNobodyElseWrites()
     } else if (layout == "link") {
         QCOMPARE(makeFolder(folder.filePath("real"), 0700, false), Made::Yes);
         made = makeLink(folder.filePath("real"), given, false);
-    } else if (layout == "below open") {
-        made = makeFolder(folder.filePath("open"), 0777, true);
+    } else if (layout == "below open" || layout == "below other") {
+        made = makeFolder(folder.filePath("open"), layout == "below open" ? 0777 : 0755, true);
         given = folder.filePath("open/sockets");
         if (made == Made::Yes)
             made = makeFolder(given, 0700, false);

@@ -4,6 +4,7 @@
 
 #include "../kivo_log.h"
 
+#include <LocalServer/repeated_line.h>
 #include <Tesk/Printable.h>
 
 #include <QLocalSocket>
@@ -25,9 +26,10 @@ constexpr qint64 ReadBufferBytes = 64 * 1024;
 
 } // namespace
 
-AddinConnection::AddinConnection(QLocalSocket* socket, QObject* parent)
+AddinConnection::AddinConnection(QLocalSocket* socket, LocalServer::RepeatedLine& warnings, QObject* parent)
     : QObject(parent)
     , m_Socket(socket)
+    , m_Warnings(warnings)
 {
     m_Socket->setParent(this);
     m_Socket->setReadBufferSize(ReadBufferBytes);
@@ -57,20 +59,8 @@ void AddinConnection::flush()
 
 bool AddinConnection::mayWarn()
 {
-    if (!m_WarningPeriod.isValid() || m_WarningPeriod.hasExpired(WarningPeriodMs)) {
-        if (m_WarningsLeftOut > 0)
-            KIVO_LOG(LevelWarning) << "Client API: " << m_WarningsLeftOut << " more warnings about add-in "
-                                   << Tesk::printable(m_Hello.uuid) << " left out";
-        m_WarningPeriod.start();
-        m_WarningsInPeriod = 0;
-        m_WarningsLeftOut = 0;
-    }
-    if (m_WarningsInPeriod < WarningsPerPeriod) {
-        ++m_WarningsInPeriod;
-        return true;
-    }
-    ++m_WarningsLeftOut;
-    return false;
+    // Shared: a limit of each link's own would start afresh with every new link of a flood.
+    return m_Warnings.mayWrite();
 }
 
 void AddinConnection::handleSlice()
@@ -120,9 +110,6 @@ void AddinConnection::onSocketDisconnected()
         return;
     }
     m_ReportedGone = true;
-    if (m_WarningsLeftOut > 0)
-        KIVO_LOG(LevelWarning) << "Client API: " << m_WarningsLeftOut << " more warnings about add-in "
-                               << Tesk::printable(m_Hello.uuid) << " left out";
     emit disconnected(this);
 }
 
@@ -136,8 +123,9 @@ bool AddinConnection::malformed()
 
 void AddinConnection::cutOff(const QString& why)
 {
-    KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " " << why
-                           << ", link closed";
+    if (mayWarn())
+        KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " " << why
+                               << ", link closed";
     m_Lines = LineSplitter();
     m_Socket->abort();
 }
@@ -164,8 +152,9 @@ void AddinConnection::handle(const QByteArray& line)
         }
         m_Hello = command;
         m_Introduced = true;
-        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " version "
-                             << Tesk::printable(m_Hello.version) << " connected";
+        if (mayWarn())
+            KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(m_Hello.uuid) << " version "
+                                 << Tesk::printable(m_Hello.version) << " connected";
         emit introduced(this);
         return;
     }

@@ -3,17 +3,21 @@
 #include "addin_command.h"
 #include "wire_format.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 
 class QLocalSocket;
+
+namespace LocalServer {
+class RepeatedLine;
+}
 
 namespace Kivo {
 namespace ApiProvider {
 
 // One add-in on the client API's socket. It speaks only after its hello; what it sends is
-// checked, and junk is logged and dropped without ending the link, unless there is so much
-// of it that the add-in is plainly broken. However fast an add-in sends, its lines are
+// checked, and junk is dropped without ending the link, unless there is so much of it that the
+// add-in is plainly broken; it is logged as the server's other warnings about add-ins are, a
+// line a second at most however many links send it. However fast an add-in sends, its lines are
 // handled a slice per turn of the event loop, so that the window never waits for them.
 class AddinConnection : public QObject
 {
@@ -26,12 +30,9 @@ public:
     static constexpr int LinesPerTurn = 256;
     // Malformed messages after which the client gives up on an add-in.
     static constexpr int MaxMalformedMessages = 1000;
-    // Warnings about one add-in logged per period; the rest are counted.
-    static constexpr int WarningsPerPeriod = 10;
-    static constexpr int WarningPeriodMs = 10000;
 
-    // Takes the socket over.
-    explicit AddinConnection(QLocalSocket* socket, QObject* parent = nullptr);
+    // Takes the socket over; `warnings` is shared by every add-in of the server.
+    AddinConnection(QLocalSocket* socket, LocalServer::RepeatedLine& warnings, QObject* parent = nullptr);
 
     QLocalSocket* socket() const { return m_Socket; }
     bool isIntroduced() const { return m_Introduced; }
@@ -48,8 +49,9 @@ public:
     void send(const QByteArray& line);
     // Writes what is queued without waiting for the event loop.
     void flush();
-    // Whether a warning about this add-in is logged now; a burst of them is cut short and
-    // the number left out is logged once the period is over.
+    // Whether a line about this add-in (a warning, its coming and going, the client's answer to
+    // it) is logged now: a burst of them, from this add-in or any other, is cut short and
+    // counted in a line a second.
     bool mayWarn();
 
 signals:
@@ -71,6 +73,7 @@ private:
     void cutOff(const QString& why);
 
     QLocalSocket* m_Socket;
+    LocalServer::RepeatedLine& m_Warnings;
     LineSplitter m_Lines;
     AddinCommand m_Hello;
     bool m_Introduced = false;
@@ -80,9 +83,6 @@ private:
     bool m_SocketGone = false;
     bool m_ReportedGone = false;
     int m_Malformed = 0;
-    QElapsedTimer m_WarningPeriod;
-    int m_WarningsInPeriod = 0;
-    int m_WarningsLeftOut = 0;
 };
 
 } // namespace ApiProvider

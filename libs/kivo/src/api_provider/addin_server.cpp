@@ -42,6 +42,11 @@ AddinServer::AddinServer(QObject* parent)
               KIVO_LOG(LevelWarning) << "Client API: " << leftOut << " more add-ins turned away within a second";
           },
           this))
+    , m_WarningLine(new LocalServer::RepeatedLine(
+          [](int leftOut) {
+              KIVO_LOG(LevelWarning) << "Client API: " << leftOut << " more lines about add-ins left out within a second";
+          },
+          this, WarningsPerSecond))
 {
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &AddinServer::onNewConnection);
 }
@@ -121,7 +126,7 @@ void AddinServer::onNewConnection(QLocalSocket* socket)
         socket->deleteLater();
         return;
     }
-    auto* connection = new AddinConnection(socket, this);
+    auto* connection = new AddinConnection(socket, *m_WarningLine, this);
     m_Connections.append(connection);
     connect(connection, &AddinConnection::introduced, this, &AddinServer::onIntroduced);
     connect(connection, &AddinConnection::disconnected, this, &AddinServer::onDisconnected);
@@ -145,7 +150,8 @@ void AddinServer::onDisconnected(AddinConnection* connection)
     // One that never said hello is counted with the others like it by the server: a flood of
     // them would push the log out.
     if (connection->isIntroduced()) {
-        KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(connection->uuid()) << " disconnected";
+        if (connection->mayWarn())
+            KIVO_LOG(LevelDebug) << "Client API: add-in " << Tesk::printable(connection->uuid()) << " disconnected";
         emit connectorLeft(connection);
     }
     connection->deleteLater();

@@ -31,6 +31,9 @@ public:
     static constexpr int MaxConnections = 32;
     static constexpr int MaxUnintroduced = 8;
     static constexpr int MaxWaiting = 8;
+    // Lines about add-ins written in a second, whichever add-ins they are about, before the
+    // rest are counted: an add-in's hello and its first complaints are read as they are.
+    static constexpr int WarningsPerSecond = 10;
 
     explicit AddinServer(QObject* parent = nullptr);
     ~AddinServer() override;
@@ -66,6 +69,9 @@ private:
     LocalServer::ExclusiveServer* m_Server;
     // A flood of links once the places are taken would call for it once each.
     LocalServer::RepeatedLine* m_TurnedAwayLine;
+    // What the add-ins say of themselves, what they send that is dropped, and what they ask that
+    // cannot be done: a flood of links, each with a few lines, would call for it once each.
+    LocalServer::RepeatedLine* m_WarningLine;
     QList<AddinConnection*> m_Connections;
     AddinEvents::State m_State = AddinEvents::Connecting;
 };

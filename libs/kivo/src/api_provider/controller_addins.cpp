@@ -128,7 +128,8 @@ void refuse(AddinConnection* connection)
 
 void refuseRejected(AddinConnection* connection, const QString& name)
 {
-    KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " refused, the user rejected it";
+    if (connection->mayWarn())
+        KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " refused, the user rejected it";
     refuse(connection);
 }
 
@@ -217,9 +218,10 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
 {
     const QString name = connection->helloProperty("name");
     if (isThirdParty(connection) && !thirdPartyAllowed()) {
-        KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " of "
-                            << Tesk::printable(connection->helloProperty("vendor"))
-                            << " refused, only the maker's add-ins may connect";
+        if (connection->mayWarn())
+            KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " of "
+                                << Tesk::printable(connection->helloProperty("vendor"))
+                                << " refused, only the maker's add-ins may connect";
         refuse(connection);
         return;
     }
@@ -231,8 +233,9 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
     // Add-ins nobody answered for have places of their own: however many come and stay, the
     // add-ins the user let in still get in. One turned away is not told to stay away.
     if (state == ConnectorData::Pending && m_WaitingLinks.size() >= AddinServer::MaxWaiting) {
-        KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(name) << " turned away, "
-                               << AddinServer::MaxWaiting << " add-ins wait for the user's decision already";
+        if (connection->mayWarn())
+            KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(name) << " turned away, "
+                                   << AddinServer::MaxWaiting << " add-ins wait for the user's decision already";
         connection->socket()->disconnectFromServer();
         return;
     }
@@ -260,8 +263,9 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
         refuseRejected(connection, connector->name());
         break;
     case ConnectorData::Pending:
-        KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(connector->name())
-                            << " waits for the user's decision";
+        if (connection->mayWarn())
+            KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(connector->name())
+                                << " waits for the user's decision";
         m_WaitingLinks.insert(connection, item);
         break;
     case ConnectorData::Accepted:

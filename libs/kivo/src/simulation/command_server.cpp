@@ -49,6 +49,11 @@ CommandServer::CommandServer(Service& service, QObject* parent)
                                   << " more idle connections made way for new ones within a second";
           },
           this))
+    , m_RefusedLine(new LocalServer::RepeatedLine(
+          [](int leftOut) {
+              KIVO_LOG(LevelWarning) << "Simulated service: " << leftOut << " more command lines refused within a second";
+          },
+          this))
     , m_Service(service)
     , m_Commands(std::make_unique<Commands>(service))
 {
@@ -182,8 +187,9 @@ void CommandServer::takeLine(QLocalSocket* socket)
         return;
     }
     // A line that does not end within the limit is not a command of ours, nor what follows.
-    KIVO_LOG(LevelWarning) << "Simulated service: a command line longer than " << CommandSocket::MaxLineLength
-                           << " bytes; the connection is closed";
+    if (m_RefusedLine->mayWrite())
+        KIVO_LOG(LevelWarning) << "Simulated service: a command line longer than " << CommandSocket::MaxLineLength
+                               << " bytes; the connection is closed";
     // Nothing more of it is read, and its error goes out once: the error's own writing is no
     // sign of answers read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
@@ -242,8 +248,9 @@ QByteArray CommandServer::run(const QByteArray& line)
         answer = m_Commands->run(text);
     // Names in the answer come from the account: they reach a terminal, and the log, only as text.
     const QString result = Tesk::printable(answer.text);
-    KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printable(text.left(80)) << "\": "
-                        << (answer.ok ? "done: " : "refused: ") << result;
+    if (answer.ok || m_RefusedLine->mayWrite())
+        KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printable(text.left(80)) << "\": "
+                            << (answer.ok ? "done: " : "refused: ") << result;
     QByteArray reply;
     for (const QString& detail : qAsConst(answer.details))
         reply += CommandSocket::DetailPrefix + Tesk::printable(detail).toUtf8() + '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TelvarionApi/api_log.h"
 #include "TelvarionApi/transport.h"
 #include "TelvarionApi/wire.h"
 
@@ -24,6 +25,10 @@ public:
     // Events held for the next receive while a call command waits: past them the command
     // waits no longer, and the rest of what was sent stays in the socket.
     static constexpr std::size_t MaxPendingEvents = 4096;
+    // How long connect keeps trying while the client's queue of new links is full, as a flood
+    // of other links keeps it for moments at a time. A link lost later is tried once at each
+    // receive instead, so that a receive never waits for it.
+    static constexpr int ConnectPatienceMs = 2000;
 
     explicit SocketTransport(std::string path);
     ~SocketTransport() override;
@@ -36,7 +41,7 @@ public:
     void close() override;
 
 private:
-    bool connectAndGreet();
+    bool connectAndGreet(int patienceMs);
     bool writeAll(const std::string& bytes);
     void readAvailable(std::vector<Event>& events);
     // `line` is the command as sent.
@@ -59,6 +64,8 @@ private:
     ApiResult m_Result = ResultOk;
     // Results of commands that gave up waiting, still to come.
     int m_LateResults = 0;
+    // What the client sends that is dropped: a flood of it would call for a line each.
+    RepeatedLine m_DroppedLine{"more messages from the client dropped within a second"};
 };
 
 } // namespace TelvarionApi

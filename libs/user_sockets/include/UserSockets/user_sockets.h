@@ -31,8 +31,9 @@ constexpr std::size_t MaxFolderLength = MaxPathLength - 1 - MaxNameLength;
 // else (mode 0700) and short enough; else "telvarion-<user id>" in the temporary folder
 // ($TMPDIR when it is short enough and nobody else can change it, else /tmp), made mode 0700
 // when it is missing and closed again when it was opened to others. A folder that another user
-// owns, a link, or one below a folder that others may change (open to them without the sticky
-// bit, or a link of theirs) is never used.
+// owns, a link, or one below a folder that others may change (another user's than the
+// system's, whatever its mode, one open to them without the sticky bit, or a link of theirs)
+// is never used.
 Place folder();
 
 // The temporary folder that the user's own folder for sockets goes in when the runtime folder

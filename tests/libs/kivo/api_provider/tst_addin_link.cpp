@@ -14,6 +14,8 @@
 #include "api_provider/addin_connection.h"
 #include "api_provider/addin_server.h"
 
+#include <LocalServer/repeated_line.h>
+
 #include "TelvarionApi/api.h"
 #include "TelvarionApi/transport.h"
 #include "TelvarionApi/wire.h"
@@ -987,7 +989,8 @@ void AddinLinkTest::anAddinThatReadsNothingIsCutOff()
     QLocalSocket addin;
     addin.connectToServer(server.fullServerName());
     QVERIFY(server.waitForNewConnection(5000));
-    Kivo::ApiProvider::AddinConnection connection(server.nextPendingConnection());
+    LocalServer::RepeatedLine warnings([](int) {});
+    Kivo::ApiProvider::AddinConnection connection(server.nextPendingConnection(), warnings);
     QSignalSpy gone(&connection, &Kivo::ApiProvider::AddinConnection::disconnected);
 
     // Nothing is flushed while the event loop waits, as with an add-in that never reads.
@@ -1246,8 +1249,14 @@ void AddinLinkTest::unansweredAddinsKeepNoAllowedAddinOut()
     QTRY_COMPARE(shown.count(), 1);
     // Those that came after the first few were turned away and not told to stay away.
     QCOMPARE(waiting->rowCount(), Kivo::ApiProvider::AddinServer::MaxWaiting);
-    QCOMPARE(logs.count("add-ins wait for the user's decision already"),
-             Kivo::ApiProvider::AddinServer::MaxConnections - Kivo::ApiProvider::AddinServer::MaxWaiting);
+    // Their links were closed; the log tells of them as of every burst about add-ins, the first
+    // few and then a count a second.
+    const auto turnedAway = std::count_if(unanswered.cbegin(), unanswered.cend(), [](const auto& addin) {
+        return addin->state() == QLocalSocket::UnconnectedState;
+    });
+    QCOMPARE(int(turnedAway), Kivo::ApiProvider::AddinServer::MaxConnections - Kivo::ApiProvider::AddinServer::MaxWaiting);
+    QTRY_VERIFY(logs.contains("add-ins wait for the user's decision already")
+                || logs.contains(" more lines about add-ins left out within a second"));
 }
 
 void AddinLinkTest::whatAnAddinSaysReachesTheLogEscaped_data()

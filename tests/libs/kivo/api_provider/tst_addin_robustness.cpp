@@ -39,6 +39,21 @@ QByteArray hello(const QString& uuid)
     return "hello 1 :" + uuid.toUtf8() + " :1 1 :name :en :Test%20add-in\n";
 }
 
+// Warnings about add-ins, those written that contain one of `texts` and those counted in the
+// lines that tell how many were left out.
+int warningsTold(const Tesk::Core::Logging::RecordCapture& logs, const QStringList& texts)
+{
+    static const QRegularExpression leftOut("^Client API: (\\d+) more lines about add-ins left out within a second$");
+    int count = 0;
+    for (const QString& text : texts)
+        count += logs.count(text);
+    for (const Tesk::Core::Logging::Record& record : logs.records()) {
+        const QRegularExpressionMatch match = leftOut.match(record.text);
+        count += match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+    return count;
+}
+
 // Writes everything from a thread of its own with blocking writes, as an add-in in another
 // process would: the client sees the bytes as fast as the system hands them over.
 class BurstWriter
@@ -94,6 +109,8 @@ private slots:
     void aBurstIsHandledASliceAtATime();
     void aFloodOfJunkCutsTheAddinOffAfterAFewWarnings();
     void aFloodOfLinksThatNeverSayHelloIsToldInALineASecond();
+    void aFloodOfLinksIsToldInALineASecond_data();
+    void aFloodOfLinksIsToldInALineASecond();
     void identitiesOfAddinsThatLeftAreForgotten();
     void everyKindOfMessageIsReadAndItsBoundsHeld_data();
     void everyKindOfMessageIsReadAndItsBoundsHeld();
@@ -187,8 +204,59 @@ void AddinRobustnessTest::aFloodOfJunkCutsTheAddinOffAfterAFewWarnings()
 
     addin.write(QByteArray(AddinConnection::MaxMalformedMessages * 5, '\n'));
     QTRY_COMPARE(addin.state(), QLocalSocket::UnconnectedState);
-    QVERIFY(logs.contains("add-in {junk} sent more than 1000 malformed messages, link closed", 3));
-    QCOMPARE(logs.count("Client API: a malformed message of an add-in dropped"), AddinConnection::WarningsPerPeriod);
+    // Each dropped message, the cut and the add-in's coming and going are told, most of them
+    // in the count of a line a second.
+    QTRY_COMPARE(warningsTold(logs, {"Client API: a malformed message of an add-in dropped", ", link closed",
+                                     "Client API: add-in {junk} version", "Client API: add-in {junk} disconnected"}),
+                 AddinConnection::MaxMalformedMessages + 4);
+    QVERIFY(logs.contains("add-in {junk} sent more than 1000 malformed messages, link closed", 3)
+            || logs.contains(" more lines about add-ins left out within a second", 3));
+    QVERIFY2(logs.count("Client API: a malformed message of an add-in dropped") <= 2 * AddinServer::WarningsPerSecond,
+             qPrintable(QString::number(logs.count("Client API: a malformed message of an add-in dropped"))));
+}
+
+void AddinRobustnessTest::aFloodOfLinksIsToldInALineASecond_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<int>("toldEach");
+    QTest::newRow("junk") << QByteArray("junk\n").repeated(3)
+                          << QStringList{"Client API: a malformed message of an add-in dropped"} << 3;
+    QTest::newRow("hellos") << hello("{flood}")
+                            << QStringList{"Client API: add-in {flood} version", "Client API: add-in {flood} disconnected"}
+                            << 2;
+}
+
+// What a flood of links says, each a new link: a limit of each link's own would let every new
+// link write its lines, and push what the log holds out of it.
+void AddinRobustnessTest::aFloodOfLinksIsToldInALineASecond()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(QStringList, told);
+    QFETCH(int, toldEach);
+    Tesk::Core::Logging::RecordCapture logs;
+    AddinServer server;
+    QVERIFY(server.listen(socketPath()));
+    QElapsedTimer flooding;
+    flooding.start();
+    constexpr int Flood = 200;
+    for (int i = 0; i < Flood; ++i) {
+        // The client is this process: it reads each link's lines while the test waits for the
+        // link's end.
+        QLocalSocket link;
+        link.connectToServer(socketPath());
+        QTRY_COMPARE(link.state(), QLocalSocket::ConnectedState);
+        link.write(sent);
+        link.disconnectFromServer();
+        QTRY_COMPARE(link.state(), QLocalSocket::UnconnectedState);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(warningsTold(logs, told), Flood * toldEach, 10000);
+    // However long the flood took on a loaded machine: the first few lines, and a line a second.
+    int lines = logs.count(" more lines about add-ins left out");
+    for (const QString& text : qAsConst(told))
+        lines += logs.count(text);
+    QVERIFY2(lines <= (AddinServer::WarningsPerSecond + 1) * (1 + flooding.elapsed() / 1000),
+             qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
 }
 
 // Links that come and go without a hello, tens of thousands in a few seconds, would push what
@@ -230,8 +298,10 @@ void AddinRobustnessTest::aFloodOfLinksThatNeverSayHelloIsToldInALineASecond()
     const int lines = logs.count(" connections ended before");
     QVERIFY2(lines <= 1 + flooding.elapsed() / 1000, qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
 
+    // Its coming and its going are told, in a line of their own or counted with other lines
+    // about add-ins.
     addin.disconnectFromServer();
-    QTRY_VERIFY(logs.contains("Client API: add-in {known} disconnected", 1));
+    QTRY_COMPARE(warningsTold(logs, {"Client API: add-in {known} version", "Client API: add-in {known} disconnected"}), 2);
 }
 
 void AddinRobustnessTest::identitiesOfAddinsThatLeftAreForgotten()

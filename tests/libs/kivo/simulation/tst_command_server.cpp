@@ -43,6 +43,8 @@ private slots:
     void idleConnectionsMakeWay();
     void aNewcomerHearsThatTheClientIsBusy();
     void aFloodOfNewcomersIsToldInALineASecond();
+    void refusedLinesOnAFloodOfLinksAreToldInALineASecond_data();
+    void refusedLinesOnAFloodOfLinksAreToldInALineASecond();
     void aReaderThatDoesNotReadIsReadNoFurther();
     void answersShowControlCharactersEscaped_data();
     void answersShowControlCharactersEscaped();
@@ -444,6 +446,46 @@ void TestCommandServer::aFloodOfNewcomersIsToldInALineASecond()
     QTRY_COMPARE_WITH_TIMEOUT(told(), Flood, 10000);
     const int lines = logs.count("turned away");
     QVERIFY2(lines <= 2 + flooding.elapsed() / 1000, qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
+}
+
+void TestCommandServer::refusedLinesOnAFloodOfLinksAreToldInALineASecond_data()
+{
+    QTest::addColumn<QByteArray>("junk");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("no command") << QByteArray("fly bob\n") << "refused: unknown command";
+    QTest::newRow("overlong line") << QByteArray(2000, 'x') + '\n' << "Simulated service: a command line longer than";
+}
+
+// Each link a new one, as a flood of them is: a line each would push what the log holds out.
+void TestCommandServer::refusedLinesOnAFloodOfLinksAreToldInALineASecond()
+{
+    QFETCH(QByteArray, junk);
+    QFETCH(QString, logged);
+    Tesk::Core::Logging::RecordCapture logs;
+    QElapsedTimer flooding;
+    flooding.start();
+    constexpr int Flood = 100;
+    for (int i = 0; i < Flood; ++i) {
+        QLocalSocket link;
+        QVERIFY(exchange(link, junk).value(0).startsWith("error: "));
+    }
+    const auto told = [&logs, &logged] {
+        int count = logs.count(logged);
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match =
+                QRegularExpression("^Simulated service: (\\d+) more command lines refused within a second$").match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(told(), Flood, 10000);
+    const int lines = logs.count(logged) + logs.count(" more command lines refused");
+    QVERIFY2(lines <= 2 * (1 + flooding.elapsed() / 1000),
+             qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
+    // A command is still done, and told.
+    QLocalSocket socket;
+    QCOMPARE(exchange(socket, "calls\n"), QStringList{"ok: 0 call(s)"});
+    QVERIFY(logs.contains("Simulated service: command \"calls\": done: 0 call(s)"));
 }
 
 void TestCommandServer::aReaderThatDoesNotReadIsReadNoFurther()

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@ private slots:
     void secondProcessHandsOverText_data();
     void secondProcessHandsOverText();
     void instanceClosesTheConnectionOnceItHasTheMessage();
+    void aDeliveredMessageIsNotToldAsUndelivered();
     void takesOverFromDeadInstance();
     void anInstanceThatReadsNothingIsNoHandOver();
     void secondStartWithoutFirstFindsNobody();
@@ -131,6 +133,47 @@ void SingleInstanceTest::instanceClosesTheConnectionOnceItHasTheMessage()
     QTRY_COMPARE(received, QString("activate!"));
     disconnect(handled);
     QVERIFY(closedBeforeHandled);
+}
+
+// Every second start that hands its message over would otherwise be told in the log as a
+// connection that ended before it delivered one.
+void SingleInstanceTest::aDeliveredMessageIsNotToldAsUndelivered()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    expectHandOver("delivered");
+    // A connection that says nothing, then ends: the line the server writes next tells of it,
+    // and of every connection that ended undelivered before it.
+    auto* server = m_Application->findChild<LocalServer::ExclusiveServer*>();
+    QVERIFY(server);
+    QPointer<QLocalSocket> accepted;
+    const QMetaObject::Connection taken = connect(server, &LocalServer::ExclusiveServer::newConnection, this,
+                                                  [&accepted](QLocalSocket* socket) { accepted = socket; });
+    QLocalSocket silent;
+    silent.connectToServer(LocalServer::ExclusiveServer::socketPath(QtSingleApplication::serverName(m_Application->id())));
+    QTRY_VERIFY(accepted);
+    disconnect(taken);
+    silent.disconnectFromServer();
+    QTRY_VERIFY(!accepted || accepted->state() == QLocalSocket::UnconnectedState);
+    static const QRegularExpression told("^Single-instance hand-off: (\\d+) connections ended before they delivered");
+    const auto undelivered = [&logs] {
+        int count = 0;
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match = told.match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    const int linesBefore = logs.records().size();
+    const auto toldSince = [&logs, linesBefore] {
+        const QList<Tesk::Core::Logging::Record> records = logs.records();
+        for (int i = linesBefore; i < records.size(); ++i) {
+            if (told.match(records.at(i).text).hasMatch())
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(toldSince(), 10000);
+    QCOMPARE(undelivered(), 1);
 }
 
 void SingleInstanceTest::takesOverFromDeadInstance()

@@ -73,6 +73,9 @@ private:
     // A flood of connections would call for these once each.
     LocalServer::RepeatedLine* m_TurnedAwayLine;
     LocalServer::RepeatedLine* m_MadeWayLine;
+    // Lines that are no command, or one that cannot be done: a flood of them on links that
+    // come and go would call for it once each.
+    LocalServer::RepeatedLine* m_RefusedLine;
     Service& m_Service;
     std::unique_ptr<Commands> m_Commands;
     struct Connection
