@@ -8,3 +8,13 @@
 
 #undef QTRY_TIMEOUT_DEBUG_IMPL
 #define QTRY_TIMEOUT_DEBUG_IMPL(expr, timeoutValue, step)
+
+namespace TestSupport {
+
+// How long a test waits for what the program does at once (a reply over a socket, a lamp the
+// phone lights, a window that goes): on a machine that runs five times as many busy processes
+// as it has cores the program's turn comes seconds late, and each of those turns counts.
+// A pass never waits it out.
+constexpr int LoadedMachineWaitMs = 30000;
+
+} // namespace TestSupport

@@ -10,6 +10,8 @@
 
 #include "TelvarionApi/call.h"
 
+#include "support/quick_waits.h"
+
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
@@ -44,8 +46,9 @@ enum Party
 const char* const Addresses[] = {"bob@demo.telvarion.net", "chiara@demo.telvarion.net", "dev@demo.telvarion.net"};
 const char* const Names[] = {"Bob Lindqvist", "Chiara Rossi", "Dev Patel"};
 constexpr int Parties = Nobody;
-// Waits long enough for a loaded machine; a pass never waits it out.
-constexpr int Patience = 15000;
+// The client, the plug-in's loop and the phone each take turns: on a loaded machine a lamp
+// follows the call seconds late.
+constexpr int Patience = TestSupport::LoadedMachineWaitMs;
 
 Kivo::Simulation::Service& service()
 {
@@ -155,7 +158,7 @@ void PhoneOnClientTest::init()
     Kivo::Simulation::Control(service()).setColleaguesActive(false);
     QSignalSpy signedIn(&service(), &Kivo::Simulation::Service::signedIn);
     service().signIn("alice@demo.telvarion.net", "Demo-1234");
-    QVERIFY(signedIn.wait());
+    QVERIFY(signedIn.wait(Patience));
     m_Config = std::make_unique<Kivo::Configuration::Config>("config_test.xml", Kivo::Configuration::Config::Document());
     m_Session = std::make_unique<Kivo::Sessions::SessionManagerBase>("alice@demo.telvarion.net", "Alice Carter",
                                                                      m_Config.get(), nullptr);
@@ -181,7 +184,7 @@ void PhoneOnClientTest::cleanup()
     m_Session.reset();
     m_Config.reset();
     service().signOut();
-    QTRY_VERIFY(!service().isSignedIn());
+    QTRY_VERIFY_WITH_TIMEOUT(!service().isSignedIn(), Patience);
     m_CallId = 0;
     std::fill(std::begin(m_CallIds), std::end(m_CallIds), 0);
 }
@@ -367,6 +370,11 @@ void PhoneOnClientTest::thePhonesKeysDriveTheCall()
     QTRY_VERIFY_WITH_TIMEOUT(call->isMicrophoneMuted(), Patience);
     m_Phone->setButton(&Buttons::mute, false);
     QTRY_VERIFY_WITH_TIMEOUT(!call->isMicrophoneMuted(), Patience);
+    // The client tells the phone that the call is no longer muted in a turn after the one
+    // that unmuted it, and a mute that comes first leaves it nothing to tell: the user's
+    // click in the call window comes after that turn, never inside it. On a loaded machine the
+    // wait above may end inside it.
+    QCoreApplication::sendPostedEvents();
     // Muted in the call window, the phone shows it too.
     call->mute();
     QTRY_COMPARE_WITH_TIMEOUT(m_Phone->seen().display.muteIcon, 1, Patience);

@@ -148,12 +148,16 @@ void ContactMouseOverTest::cardHidesFiveSecondsAfterItWasLastGivenAContact()
     QTest::qWait(1000);
     QVERIFY(m_Card->isVisible());
 
-    m_Card->showItem(QVariant::fromValue<QObject*>(&bob), QPoint(50, 50), false);
+    // The card's wait starts inside the call that gives it the contact, before it is placed and
+    // shown: timed from before that call, however long the rest of it takes.
     QElapsedTimer sinceLast;
     sinceLast.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_Card->isVisible(), 20000);
-    // A coarse timer may fire up to 5 % early.
-    QVERIFY2(sinceLast.elapsed() >= 4750, qPrintable(QString("hidden after %1 ms").arg(sinceLast.elapsed())));
+    m_Card->showItem(QVariant::fromValue<QObject*>(&bob), QPoint(50, 50), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_Card->isVisible(), TestSupport::LoadedMachineWaitMs);
+    // Five seconds, less what a coarse timer may take off: 5 %, from a deadline cut to its
+    // whole millisecond.
+    const qint64 hidden = sinceLast.elapsed();
+    QVERIFY2(hidden >= 5000 - 5000 / 20 - 1, qPrintable(QString("hidden after %1 ms").arg(hidden)));
 }
 
 void ContactMouseOverTest::nameAndChatRoleAsShown_data()
