@@ -1360,6 +1360,47 @@ private slots:
         QTRY_VERIFY(!myRoom());
     }
 
+    // Two guests knock at My Room and the user turns the second away first: the first one's
+    // pop-up stays, still asking about her, and lets her in.
+    void secondGuestAnsweredFirstLeavesTheFirstOnesPopUp()
+    {
+        QTRY_VERIFY(session()->myroomController()->isReady());
+        emit m_App.mainWindow()->startMyRoom();
+        const auto myRoom = [this]() -> CommunicationSession* {
+            for (CommunicationSession* found : sessions()->commsList()) {
+                if (found->isOwnMyRoomSession() && found->getChat()
+                    && found->getChat()->getState() == Kivo::Controllers::ChatInterface::Active)
+                    return found;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(myRoom());
+        QTRY_VERIFY(manager()->getWindow(myRoom()));
+        const QString room = service().myRoom(DemoUser)->chat;
+        Control control(service());
+        const QString ada = control.injectGuestRequest("Ada Moss");
+        QVERIFY2(!ada.isEmpty(), qPrintable(control.lastRefusal()));
+        QTRY_COMPARE(popups().size(), 1);
+        const QPointer<QML::CommunicationNotification> adaPopup = popups().first();
+        const QString ben = control.injectGuestRequest("Ben Ito");
+        QVERIFY2(!ben.isEmpty(), qPrintable(control.lastRefusal()));
+        QTRY_COMPARE(popups().size(), 2);
+        QML::CommunicationNotification* benPopup = popups().at(0) == adaPopup ? popups().at(1) : popups().at(0);
+        QCOMPARE(SceneItems::named(benPopup->rootObject(), "guestText")->property("text").toString(),
+                 QString("Ben Ito (guest) requests to join your room."));
+
+        QVERIFY(clickInPopup(benPopup, "declineGuestButton"));
+        QTRY_VERIFY(!service().room(room)->occupants.contains(ben, Qt::CaseInsensitive));
+        QTRY_COMPARE(popups().size(), 1);
+        QVERIFY(adaPopup);
+        QCOMPARE(popups().first(), adaPopup.data());
+        QVERIFY(clickInPopup(adaPopup, "acceptGuestButton"));
+        QTRY_COMPARE(service().room(room)->roles.value(ada), Kivo::Simulation::RoomRole::Guest);
+        QTRY_VERIFY(popups().isEmpty());
+        myRoom()->close();
+        QTRY_VERIFY(!myRoom());
+    }
+
     // While Bob's call runs, Chiara and Dev call. Answering Chiara from her pop-up asks before
     // Bob is held; answering Dev meanwhile turns the question to him and gives Chiara her
     // pop-up back, as a box closed from its frame gives Dev his: no call is left ringing with
