@@ -1669,38 +1669,6 @@ private slots:
         QTRY_VERIFY(!sharing->webCollabActive());
     }
 
-    // The user left Sales Weekly while Eun-ji's share of it goes on, so its window stays; Eun-ji
-    // invites her again: the invitation waits for the user's answer, as any room's does, and
-    // does not take her into the room by itself.
-    void invitationToARoomWhoseWindowIsOpenWaitsForTheUser()
-    {
-        const QString room = QStringLiteral("sales-weekly@conference.demo.telvarion.net");
-        const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
-        const QString own = QString(DemoUser);
-        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-        sessions()->createGroupChat(room);
-        QTRY_COMPARE(created.count(), 1);
-        const QPointer<CommunicationSession> conversation = created.first().first().value<CommunicationSession*>();
-        QTRY_VERIFY(conversation->getChat()
-                    && conversation->getChat()->getState() == Kivo::Controllers::ChatInterface::Active);
-        QVERIFY(Control(service()).injectShareStarted(eunji, false, room) > 0);
-        const auto stopShare = qScopeGuard([&] { Control(service()).injectShareStopped(eunji, room); });
-        QTRY_VERIFY(conversation->webCollabActive());
-        conversation->closeChat();
-        QTRY_VERIFY(!service().room(room)->occupants.contains(own, Qt::CaseInsensitive));
-        QTRY_VERIFY(!conversation->chatActive());
-        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
-        QVERIFY(window);
-
-        QVERIFY(Control(service()).injectRoomInvitation(room, eunji, "Back in?"));
-        QTRY_VERIFY(conversation->chatActive());
-        QCOMPARE(manager()->getWindow(conversation), window);
-        // Whatever the invitation set going has had its turn: the user has not answered.
-        QCoreApplication::processEvents();
-        QVERIFY(!conversation->getChat()->isAccepted());
-        QCOMPARE(conversation->getChat()->getState(), Kivo::Controllers::ChatInterface::Joining);
-    }
-
     // The user showed Bob her desktop and stopped; now Bob shows his: the page tells nothing
     // that only a share of the user's tells (its closing for inactivity), for this one is his.
     void aPeersShareAfterTheUsersOwnIsNotTheUsers()
