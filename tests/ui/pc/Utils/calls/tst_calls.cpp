@@ -1669,6 +1669,44 @@ private slots:
         QTRY_VERIFY(!sharing->webCollabActive());
     }
 
+    // The user is in Sales Weekly with its audio on a call, and leaves the room's chat: the
+    // call keeps the window open. Eun-ji invites her back: the invitation waits for the user's
+    // answer, as any room's does, and does not take her into the room by itself.
+    void invitationToARoomWhoseWindowIsOpenWaitsForTheUser()
+    {
+        const QString room = QStringLiteral("sales-weekly@conference.demo.telvarion.net");
+        const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
+        const auto inRoom = [&room] {
+            return service().room(room)->occupants.contains(QString(DemoUser), Qt::CaseInsensitive);
+        };
+        sessions()->createMyRoomSession(Bob, room, QString());
+        const auto roomConversation = [this]() -> CommunicationSession* {
+            for (CommunicationSession* found : sessions()->commsList()) {
+                if (found->getChat() && found->getChat()->isGroup())
+                    return found;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(roomConversation() && roomConversation()->callActive() && inRoom());
+        const QPointer<CommunicationSession> conversation = roomConversation();
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QVERIFY(window);
+        conversation->closeChat();
+        QTRY_VERIFY(!inRoom());
+        QTRY_VERIFY(!conversation->chatActive());
+        QVERIFY(conversation && conversation->callActive());
+        QCOMPARE(manager()->getWindow(conversation), window);
+
+        QVERIFY(Control(service()).injectRoomInvitation(room, eunji, "Back in?"));
+        QTRY_VERIFY(conversation->chatActive());
+        QCOMPARE(manager()->getWindow(conversation), window);
+        // Whatever the invitation set going has had its turn: nobody answered it.
+        QCoreApplication::processEvents();
+        QVERIFY(!conversation->getChat()->isAccepted());
+        QVERIFY(!inRoom());
+        conversation->close();
+    }
+
     // The user showed Bob her desktop and stopped; now Bob shows his: the page tells nothing
     // that only a share of the user's tells (its closing for inactivity), for this one is his.
     void aPeersShareAfterTheUsersOwnIsNotTheUsers()
