@@ -58,6 +58,9 @@
 #include <Kivo/ConfigContainer.h>
 #include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommunicationSession.h>
+#include <Kivo/Controllers/FtController.h>
+#include <Kivo/Data/FTAdapter.h>
+#include <Kivo/Models/FTModel.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
@@ -3830,23 +3833,31 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
 }
 
 // Dev, with no conversation open, writes, and while the user looks at the message's pop-up
-// offers a file: the pop-up announces the file, and its click shows the message and the
-// offer, which the user declines on the page.
+// offers a file: the pop-up goes on telling the message it came with, and its click shows the
+// message and the offer, which the user declines on the page.
 void JourneyTest::opensAFileOfferedAfterAMessageFromItsPopUpAndDeclinesIt()
 {
     QVERIFY(shownMainWindow());
     Kivo::Simulation::Control control(service());
     QVERIFY(control.injectChatMessage("dev@demo.telvarion.net", "Here is the budget"));
     QTRY_VERIFY(popup());
-    QCOMPARE(SceneItems::named(popup()->rootObject(), "message")->property("text").toString(),
+    const QPointer<QML::CommunicationNotification> offer = popup();
+    QCOMPARE(offer->type(), QML::CommunicationNotification::ChatNotification);
+    QCOMPARE(SceneItems::named(offer->rootObject(), "message")->property("text").toString(),
              QString("Here is the budget"));
+    Kivo::Contacts::IContact* dev = offer->session()->getContact();
+    QVERIFY(dev);
+    const Kivo::Models::FTModel* files = m_App.session()->fileTransferController()->getCreateFTModel(dev);
     QVERIFY(control.injectFileOffer("dev@demo.telvarion.net", "budget.xlsx", 8192));
-    QTRY_VERIFY(popup() && popup()->type() == QML::CommunicationNotification::FiletransferNotification);
-    QML::CommunicationNotification* offer = popup();
+    // Once the offer is in the conversation, the pop-up still tells the message.
+    QTRY_VERIFY(files->getLastFt() && files->getLastFt()->getFileName() == QLatin1String("budget.xlsx"));
+    QCoreApplication::processEvents();
+    QVERIFY(offer && popup() == offer);
+    QCOMPARE(offer->type(), QML::CommunicationNotification::ChatNotification);
     QCOMPARE(SceneItems::named(offer->rootObject(), "header")->property("text").toString(), QString("Dev Patel"));
     QCOMPARE(SceneItems::named(offer->rootObject(), "message")->property("text").toString(),
-             QString("Incoming file transfer"));
-    screenshot(offer, "file_offer_popup");
+             QString("Here is the budget"));
+    screenshot(offer, "message_popup_before_a_file_offer");
     SceneItems::click(offer, offer->rootObject());
     QPointer<QML::CommunicationsWindow> chat;
     QTRY_VERIFY((chat = shownWindow<QML::CommunicationsWindow>()));

@@ -121,16 +121,7 @@ CommunicationsWindowManager::getMenuActions(Kivo::Controllers::CommunicationSess
 {
     if (const QML::CommunicationsWindow* window = getWindow(session))
         return window->getMenuActions();
-    return m_MenuActions.value(session);
-}
-
-void CommunicationsWindowManager::setMenuActions(Kivo::Controllers::CommunicationSession* session,
-                                                 Actions::CommunicationsWindowMenuActions* actions)
-{
-    if (!session)
-        return;
-    m_MenuActions.insert(session, actions);
-    connect(session, &QObject::destroyed, this, [this, session] { m_MenuActions.remove(session); });
+    return nullptr;
 }
 
 void CommunicationsWindowManager::connectWindow(QML::CommunicationsWindow* window)
@@ -236,17 +227,24 @@ void CommunicationsWindowManager::takeWaitingCall()
     m_CallTakenThisTurn = false;
     while (!m_WaitingCalls.isEmpty()) {
         const QPointer<CommunicationSession> next = m_WaitingCalls.takeFirst();
-        Kivo::MediaEngine::CallBasePtr* call = next ? next->getCall() : nullptr;
-        // A call that ended while it waited (its caller hung up) gets nothing.
-        if (!call || !next->callActive() || call->getCallState() == Kivo::MediaEngine::CallBasePtr::Disconnecting)
+        if (!next)
+            continue;
+        Kivo::MediaEngine::CallBasePtr* call = next->getCall();
+        const bool callEnded = !call || !next->callActive()
+                               || call->getCallState() == Kivo::MediaEngine::CallBasePtr::Disconnecting;
+        // A call that ended while it waited (its caller hung up) gets nothing; a chat that
+        // joined it is a conversation somebody else started all the same.
+        if (callEnded && !next->chatActive())
             continue;
         if (!m_WaitingCalls.isEmpty()) {
             m_CallTakenThisTurn = true;
             QTimer::singleShot(0, this, &CommunicationsWindowManager::takeWaitingCall);
         }
         createCommsWindow(next);
+        if (callEnded)
+            m_ChatHelper->showChatNotification(next, m_Notifications, getWindow(next));
         // Answered meanwhile (on another device): no pop-up, its window as an answer shows it.
-        if (call->isWaitingForAnswer())
+        else if (call->isWaitingForAnswer())
             showNotification(next);
         else if (!next->isOnlyAudioCall() || configItem(ShowAudioOnlyWindowItem))
             showCommsWindow(next);
@@ -290,7 +288,7 @@ void CommunicationsWindowManager::sessionStateChanged(CommunicationSession* sess
     }
     if (const Kivo::Webcollab::WebcollabBase* share = session->getWebCollab()) {
         if (newlySet(CommunicationSession::Share))
-            window->AddShareNotifications(session->isSessionOwner());
+            window->AddShareNotifications(share->isOwner());
         else if (newlyCleared(CommunicationSession::Share) || share->getState() == 0)
             window->RemoveShareNotifications();
     }

@@ -8,7 +8,6 @@
 #include <Tesk/Core/Refcounting/SmartPtr.h>
 #include <Tesk/Sip/Uri.h>
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -82,10 +81,6 @@ public:
     bool isAnyWindowAlwaysOnTop() const;
     // The menu actions of the window that shows `session`; null when no window shows it.
     Actions::CommunicationsWindowMenuActions* getMenuActions(Kivo::Controllers::CommunicationSession* session) const;
-    // A window made apart from the manager announces its menu actions for its conversation;
-    // they are forgotten when either goes.
-    void setMenuActions(Kivo::Controllers::CommunicationSession* session,
-                        Actions::CommunicationsWindowMenuActions* actions);
 
 signals:
     void primarySortFieldChanged();
@@ -143,7 +138,6 @@ private:
     WindowManagerChatHelper* m_ChatHelper;
     WindowManagerCallHelper* m_CallHelper;
     Kivo::Actions::Provider* m_VoiceMailProvider = nullptr;
-    QHash<const QObject*, QPointer<Actions::CommunicationsWindowMenuActions>> m_MenuActions;
 };
 
 } // namespace Utils

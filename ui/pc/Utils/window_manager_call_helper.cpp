@@ -222,6 +222,9 @@ void WindowManagerCallHelper::startIncomingRinger(CallBasePtr* call)
         return;
     CHECKED_CONNECT(call, SIGNAL(closed()), SLOT(stopIncomingRinger()), Qt::UniqueConnection);
     CHECKED_CONNECT(call, SIGNAL(opened()), SLOT(stopIncomingRinger()), Qt::UniqueConnection);
+    // The tone is chosen before it sounds: the engine tells of running calls only when their
+    // number changes, and a turn late, so a call joining an open chat during another call
+    // would ring with the ringer, or be silenced when the waiting tone replaced it.
     onPreferencesChanged();
     m_PlayIncomingAction->activate(QAction::Trigger);
     emit playingIncomingCallAlert();

@@ -22,10 +22,8 @@
 #include <Kivo/Controllers/FtController.h>
 #include <Kivo/Controllers/XmppChat.h>
 #include <Kivo/Controllers/XmppChatController.h>
-#include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Models/ChatModel.h>
 #include <Kivo/Models/CommsSessionParticipants.h>
-#include <Kivo/Models/FTModel.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
@@ -148,14 +146,9 @@ void WindowManagerChatHelper::showChatNotification(Kivo::Controllers::Communicat
     if (!chat->isGroup() && pending.isEmpty() && !offer && !session->getWebCollab())
         return;
 
-    announce(session, notifications, window, offer ? FileOfferNotification : ChatNotification);
-}
-
-void WindowManagerChatHelper::announce(Kivo::Controllers::CommunicationSession* session,
-                                       NotificationManager* notifications, QML::CommunicationsWindow* window, int kind)
-{
-    Kivo::Controllers::ChatInterface* chat = session->getChat();
-    QML::CommunicationNotification* popup = notifications->showCommunicationNotification(session, kind);
+    // The kind is chosen now, once: what arrives later shows on the page, not in this pop-up.
+    QML::CommunicationNotification* popup =
+        notifications->showCommunicationNotification(session, offer ? FileOfferNotification : ChatNotification);
     if (!popup)
         return;
     m_MessagePlayer->play();
@@ -164,32 +157,6 @@ void WindowManagerChatHelper::announce(Kivo::Controllers::CommunicationSession* 
     CHECKED_CONNECT(window, SIGNAL(windowVisible(bool, const QML::CommunicationsWindow*)), popup, SLOT(close()));
     CHECKED_CONNECT(chat, SIGNAL(closed(Kivo::Controllers::ChatInterface*, int)), popup, SLOT(close()));
     handleAuthorizationOf(chat);
-    if (kind == ChatNotification)
-        followOffers(popup, notifications, window);
-}
-
-void WindowManagerChatHelper::followOffers(QML::CommunicationNotification* popup, NotificationManager* notifications,
-                                           QML::CommunicationsWindow* window)
-{
-    Kivo::Controllers::CommunicationSession* session = popup->session();
-    Kivo::Contacts::IContact* contact = session ? session->getContact() : nullptr;
-    Kivo::Controllers::FtController* transfers = m_SessionManager ? m_SessionManager->fileTransferController() : nullptr;
-    if (!contact || !transfers || session->getChat()->isGroup())
-        return;
-    // A file offered after the message the pop-up tells of waits for an answer: the pop-up
-    // announces the file from then on, as it would have had the offer come first.
-    const QPointer<WindowManagerChatHelper> helper(this);
-    const QPointer<NotificationManager> stack(notifications);
-    const QPointer<QML::CommunicationsWindow> shown(window);
-    connect(transfers->getCreateFTModel(contact), &Kivo::Models::FTModel::newFTAdded, popup,
-            [helper, stack, shown, popup](const Kivo::Data::FTAdapter* transfer) {
-                Kivo::Controllers::CommunicationSession* announced = popup->session();
-                if (!helper || !stack || !shown || !announced || !transfer || !transfer->isValid()
-                    || transfer->getState() != Kivo::Data::FTAdapter::IncomingOffer)
-                    return;
-                popup->close();
-                helper->announce(announced, stack, shown, FileOfferNotification);
-            });
 }
 
 void WindowManagerChatHelper::showGuestNotification(Kivo::Controllers::CommunicationSession* session,

@@ -34,9 +34,8 @@ namespace Providers {
 class Factory;
 }
 namespace QML {
-class CommunicationNotification;
 class CommunicationsWindow;
-} // namespace QML
+}
 namespace Utils {
 namespace Sounds {
 class IncomingMessagePlayer;
@@ -102,12 +101,6 @@ protected slots:
 
 private:
     bool isAlwaysOnTop() const;
-    // The pop-up of `kind` for the conversation, with its sound and its answers.
-    void announce(Kivo::Controllers::CommunicationSession* session, NotificationManager* notifications,
-                  QML::CommunicationsWindow* window, int kind);
-    // A message's pop-up gives way to the file pop-up when a file is offered after it.
-    void followOffers(QML::CommunicationNotification* popup, NotificationManager* notifications,
-                      QML::CommunicationsWindow* window);
     // Each of these stays one connection however often a window's chat is set up again (a
     // chat dropped and taken up once more) or its pop-ups shown: a second one opened a second
     // password dialog for one refusal and played each message's sound twice.

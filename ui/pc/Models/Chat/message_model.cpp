@@ -25,7 +25,6 @@
 #include <QRegExp>
 #include <QUrl>
 
-#include <algorithm>
 #include <utility>
 
 namespace Models {
@@ -232,12 +231,12 @@ bool MessageModel::hasPendingFtOffer() const
 {
     if (!m_ChatModel || !m_FtModel)
         return false;
-    // An offer waits for the user's answer whatever was written after it: a pop-up that told
-    // only of the later message hid the file, and its x closed the conversation unanswered.
-    const QList<FTAdapter*> transfers = m_FtModel->transfers();
-    return std::any_of(transfers.cbegin(), transfers.cend(), [](const FTAdapter* transfer) {
-        return transfer && transfer->isValid() && transfer->getState() == FTAdapter::IncomingOffer;
-    });
+    const FTAdapter* last = m_FtModel->getLastFt();
+    if (!last || !last->isValid() || last->getState() != FTAdapter::IncomingOffer)
+        return false;
+    // Only an offer newer than anything written tells the conversation's news; one that was
+    // written after, or at the same instant, waits on the page with Accept and Decline.
+    return m_ChatModel->count() == 0 || m_ChatModel->lastMessageTime() < last->getDateTime();
 }
 
 void MessageModel::updateMessagesFrom(int age)

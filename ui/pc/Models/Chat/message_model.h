@@ -67,7 +67,7 @@ public:
     void setConfig(const Kivo::Configuration::Config* config) { m_Config = config; }
 
     void setMessagesRead(bool group);
-    // Whether an incoming file offer still awaits the user's answer.
+    // Whether the newest item is an incoming file offer still awaiting the user's answer.
     bool hasPendingFtOffer() const;
 
     // A language change redraws the page: its dates and times follow the new language.

@@ -106,8 +106,8 @@ private slots:
     void everyReceivedMessageOfAFloodIsTold();
     void shareTagsNeverReachThePage();
     void rebuildPutsAMessageBeforeATransferOfTheSameTime();
-    void pendingOfferIsAnOfferAwaitingAnswer_data();
-    void pendingOfferIsAnOfferAwaitingAnswer();
+    void pendingOfferIsTheNewestItem_data();
+    void pendingOfferIsTheNewestItem();
     void bodyBecomesFragment_data();
     void bodyBecomesFragment();
     void tooLongMessageIsCutBetweenCharacters_data();
@@ -246,9 +246,9 @@ void MessageModelTest::rebuildPutsAMessageBeforeATransferOfTheSameTime()
     QVERIFY(page.endsWith(QStringLiteral("</div></body>")));
 }
 
-// The chat pop-up announces a file while an offer to the user waits for an answer, whatever
-// was written after it and whichever transfer came last.
-void MessageModelTest::pendingOfferIsAnOfferAwaitingAnswer_data()
+// The chat pop-up announces a file only while an offer to the user is the newest item of
+// the conversation: a message written after it, or at its very instant, is the news.
+void MessageModelTest::pendingOfferIsTheNewestItem_data()
 {
     QTest::addColumn<int>("messageSecs");
     QTest::addColumn<int>("state");
@@ -259,14 +259,14 @@ void MessageModelTest::pendingOfferIsAnOfferAwaitingAnswer_data()
     const int offered = int(FileTransferState::Offered);
     QTest::newRow("an offer alone") << none << offered << true << false << true;
     QTest::newRow("a message, then an offer") << -60 << offered << true << false << true;
-    QTest::newRow("a message at the offer's time") << 0 << offered << true << false << true;
-    QTest::newRow("an offer, then a message") << 60 << offered << true << false << true;
-    QTest::newRow("an offer, then the user's own") << -60 << offered << true << true << true;
+    QTest::newRow("a message at the offer's time") << 0 << offered << true << false << false;
+    QTest::newRow("an offer, then a message") << 60 << offered << true << false << false;
+    QTest::newRow("an offer, then the user's own") << -60 << offered << true << true << false;
     QTest::newRow("the user's own offer") << -60 << offered << false << false << false;
     QTest::newRow("an offer already taken") << -60 << int(FileTransferState::Transferring) << true << false << false;
 }
 
-void MessageModelTest::pendingOfferIsAnOfferAwaitingAnswer()
+void MessageModelTest::pendingOfferIsTheNewestItem()
 {
     QFETCH(int, messageSecs);
     QFETCH(int, state);

@@ -32,6 +32,7 @@
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Controllers/ExecutiveHandler.h>
 #include <Kivo/Controllers/FtController.h>
+#include <Kivo/Controllers/ZynHandler.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/MediaEngine/CallDebugInfoBase.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
@@ -39,6 +40,7 @@
 #include <Kivo/MediaEngine/WebRTC/MediaHandler.h>
 #include <Kivo/Models/ChatModel.h>
 #include <Kivo/Models/CommsSessionParticipants.h>
+#include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Models/FTModel.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Models/Groups.h>
@@ -46,6 +48,7 @@
 #include <Kivo/Models/TimelineEntry.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Simulation/Control.h>
+#include <Kivo/Webcollab/WebcollabBase.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Vyx/VyxCallback.h>
@@ -337,6 +340,41 @@ private slots:
         QCOMPARE(popups().size(), 1);
         QCOMPARE(announced, QSet<QString>{Bob});
         QVERIFY(!windowed.contains(Chiara));
+    }
+
+    // Eun-ji calls and writes at once, and before her call's turn the user turns the call down
+    // at a desk phone beside the client: the conversation that her message keeps gets its
+    // window and the chat pop-up, as any conversation she starts by writing.
+    void chatOfACallEndedBeforeItsTurnIsAnnounced()
+    {
+        const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
+        QPointer<CommunicationSession> conversation;
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [&conversation, eunji](CommunicationSession* created) {
+                    conversation = created;
+                    // Her message comes in with the call, as the network can bring both at once.
+                    Kivo::Simulation::ChatMessageRecord message;
+                    message.conversation = eunji;
+                    message.from = eunji;
+                    message.text = QStringLiteral("Call me back");
+                    message.time = QDateTime::currentDateTimeUtc();
+                    emit service().chatMessageStored(message);
+                    created->getCall()->close();
+                });
+        QVERIFY(Control(service()).injectIncomingCall(eunji));
+        QTRY_VERIFY(conversation);
+        QVERIFY(conversation->chatActive());
+        QTRY_COMPARE(popups().size(), 1);
+        QML::CommunicationNotification* popup = popups().first();
+        QCOMPARE(popup->session(), conversation.data());
+        QCOMPARE(popup->type(), QML::CommunicationNotification::ChatNotification);
+        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(), QString("Call me back"));
+        QTRY_VERIFY(!conversation->callActive());
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QVERIFY(window && !window->isVisible());
+        SceneItems::click(popup, popup->rootObject());
+        QTRY_VERIFY(window->isVisible());
     }
 
     void callsBeyondTheRingingCapAreDeclinedBusy()
@@ -639,6 +677,26 @@ private slots:
         QVERIFY(clickInPopup(popup, "answerAudioButton"));
         QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
         QVERIFY(Control(service()).injectIncomingCall(Chiara));
+        QTRY_VERIFY(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound));
+        QVERIFY(!ringsWith(Ring));
+    }
+
+    // While the user talks to Chiara, Bob, whose chat has a window, calls: his call rings in
+    // that window with the waiting tone, not the ringer.
+    void callJoiningAChatDuringACallRingsTheWaitingTone()
+    {
+        QML::CommunicationNotification* popup = incomingCall(Chiara);
+        QVERIFY(popup);
+        QVERIFY(clickInPopup(popup, "answerAudioButton"));
+        QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createChat(QStringList{Bob});
+        QTRY_COMPARE(created.count(), 1);
+        const QPointer<CommunicationSession> conversation = created.first().first().value<CommunicationSession*>();
+        QTRY_VERIFY(manager()->getWindow(conversation) && manager()->getWindow(conversation)->isVisible());
+
+        QVERIFY(Control(service()).injectIncomingCall(Bob));
+        QTRY_VERIFY(conversation->getCall());
         QTRY_VERIFY(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound));
         QVERIFY(!ringsWith(Ring));
     }
@@ -1302,6 +1360,47 @@ private slots:
         QTRY_VERIFY(!myRoom());
     }
 
+    // Two guests knock at My Room and the user turns the second away first: the first one's
+    // pop-up stays, still asking about her, and lets her in.
+    void secondGuestAnsweredFirstLeavesTheFirstOnesPopUp()
+    {
+        QTRY_VERIFY(session()->myroomController()->isReady());
+        emit m_App.mainWindow()->startMyRoom();
+        const auto myRoom = [this]() -> CommunicationSession* {
+            for (CommunicationSession* found : sessions()->commsList()) {
+                if (found->isOwnMyRoomSession() && found->getChat()
+                    && found->getChat()->getState() == Kivo::Controllers::ChatInterface::Active)
+                    return found;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(myRoom());
+        QTRY_VERIFY(manager()->getWindow(myRoom()));
+        const QString room = service().myRoom(DemoUser)->chat;
+        Control control(service());
+        const QString ada = control.injectGuestRequest("Ada Moss");
+        QVERIFY2(!ada.isEmpty(), qPrintable(control.lastRefusal()));
+        QTRY_COMPARE(popups().size(), 1);
+        const QPointer<QML::CommunicationNotification> adaPopup = popups().first();
+        const QString ben = control.injectGuestRequest("Ben Ito");
+        QVERIFY2(!ben.isEmpty(), qPrintable(control.lastRefusal()));
+        QTRY_COMPARE(popups().size(), 2);
+        QML::CommunicationNotification* benPopup = popups().at(0) == adaPopup ? popups().at(1) : popups().at(0);
+        QCOMPARE(SceneItems::named(benPopup->rootObject(), "guestText")->property("text").toString(),
+                 QString("Ben Ito (guest) requests to join your room."));
+
+        QVERIFY(clickInPopup(benPopup, "declineGuestButton"));
+        QTRY_VERIFY(!service().room(room)->occupants.contains(ben, Qt::CaseInsensitive));
+        QTRY_COMPARE(popups().size(), 1);
+        QVERIFY(adaPopup);
+        QCOMPARE(popups().first(), adaPopup.data());
+        QVERIFY(clickInPopup(adaPopup, "acceptGuestButton"));
+        QTRY_COMPARE(service().room(room)->roles.value(ada), Kivo::Simulation::RoomRole::Guest);
+        QTRY_VERIFY(popups().isEmpty());
+        myRoom()->close();
+        QTRY_VERIFY(!myRoom());
+    }
+
     // While Bob's call runs, Chiara and Dev call. Answering Chiara from her pop-up asks before
     // Bob is held; answering Dev meanwhile turns the question to him and gives Chiara her
     // pop-up back, as a box closed from its frame gives Dev his: no call is left ringing with
@@ -1547,6 +1646,105 @@ private slots:
         control.setAutoAnswer(true);
     }
 
+    // Dev shows the user his desktop, and the user writes with Chiara: at the limit the
+    // chat goes, not the older conversation that shares a desktop.
+    void sessionLimitSparesAConversationThatShares()
+    {
+        const QString dev = QStringLiteral("dev@demo.telvarion.net");
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        QVERIFY(Control(service()).injectShareStarted(dev) > 0);
+        QTRY_COMPARE(created.count(), 1);
+        const QPointer<CommunicationSession> sharing = created.at(0).first().value<CommunicationSession*>();
+        QTRY_VERIFY(sharing->webCollabActive() && manager()->getWindow(sharing));
+        QVERIFY(!sharing->callActive());
+        sessions()->createChat(QStringList{Chiara});
+        QTRY_COMPARE(created.count(), 2);
+        const QPointer<CommunicationSession> chat = created.at(1).first().value<CommunicationSession*>();
+        QTRY_VERIFY(chat->chatActive() && manager()->getWindow(chat));
+
+        manager()->closeLastSessionWithChatOnly();
+        QTRY_VERIFY(!chat || !chat->chatActive());
+        QVERIFY(sharing && sharing->webCollabActive());
+        QVERIFY(Control(service()).injectShareStopped(dev));
+        QTRY_VERIFY(!sharing->webCollabActive());
+    }
+
+    // The user is in Sales Weekly with its audio on a call, and leaves the room's chat: the
+    // call keeps the window open. Eun-ji invites her back: the invitation waits for the user's
+    // answer, as any room's does, and does not take her into the room by itself.
+    void invitationToARoomWhoseWindowIsOpenWaitsForTheUser()
+    {
+        const QString room = QStringLiteral("sales-weekly@conference.demo.telvarion.net");
+        const QString eunji = QStringLiteral("eunji@demo.telvarion.net");
+        const auto inRoom = [&room] {
+            return service().room(room)->occupants.contains(QString(DemoUser), Qt::CaseInsensitive);
+        };
+        sessions()->createMyRoomSession(Bob, room, QString());
+        const auto roomConversation = [this]() -> CommunicationSession* {
+            for (CommunicationSession* found : sessions()->commsList()) {
+                if (found->getChat() && found->getChat()->isGroup())
+                    return found;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(roomConversation() && roomConversation()->callActive() && inRoom());
+        const QPointer<CommunicationSession> conversation = roomConversation();
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QVERIFY(window);
+        conversation->closeChat();
+        QTRY_VERIFY(!inRoom());
+        QTRY_VERIFY(!conversation->chatActive());
+        QVERIFY(conversation && conversation->callActive());
+        QCOMPARE(manager()->getWindow(conversation), window);
+
+        QVERIFY(Control(service()).injectRoomInvitation(room, eunji, "Back in?"));
+        QTRY_VERIFY(conversation->chatActive());
+        QCOMPARE(manager()->getWindow(conversation), window);
+        // Whatever the invitation set going has had its turn: nobody answered it.
+        QCoreApplication::processEvents();
+        QVERIFY(!conversation->getChat()->isAccepted());
+        QVERIFY(!inRoom());
+        conversation->close();
+    }
+
+    // The user showed Bob her desktop and stopped; now Bob shows his: the page tells nothing
+    // that only a share of the user's tells (its closing for inactivity), for this one is his.
+    void aPeersShareAfterTheUsersOwnIsNotTheUsers()
+    {
+        ConfigPatch patch(config(), {{Kivo::Controllers::ZynHandler::ScreenSharingItem, true}});
+        QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        sessions()->createChat(QStringList{Bob});
+        QTRY_COMPARE(created.count(), 1);
+        const QPointer<CommunicationSession> conversation = created.first().first().value<CommunicationSession*>();
+        QTRY_VERIFY(conversation->getChat()
+                    && conversation->getChat()->getState() == Kivo::Controllers::ChatInterface::Active);
+        QTRY_VERIFY(manager()->getWindow(conversation) && manager()->getWindow(conversation)->messageModel());
+        auto* own = qobject_cast<Kivo::Controllers::ZynHandler*>(conversation->getZynHandler());
+        QVERIFY(own);
+        QTRY_VERIFY(own->canStart());
+        own->startShare();
+        QTRY_VERIFY(conversation->webCollabActive());
+        own->stopShare();
+        QTRY_VERIFY(!conversation->webCollabActive());
+
+        QVERIFY(Control(service()).injectShareStarted(Bob) > 0);
+        const auto stopShare = qScopeGuard([] { Control(service()).injectShareStopped(Bob); });
+        QTRY_VERIFY(conversation->getWebCollab());
+        Kivo::Webcollab::WebcollabBase* bobs = conversation->getWebCollab();
+        QVERIFY(!bobs->isOwner());
+        QSignalSpy lines(manager()->getWindow(conversation)->messageModel(), SIGNAL(messageAdded(QVariant, QVariant)));
+        const auto page = [&lines] {
+            QString text;
+            for (const QList<QVariant>& line : qAsConst(lines))
+                text += line.first().toString();
+            return text;
+        };
+        emit bobs->roomIsClosing(600);
+        QVERIFY(Control(service()).injectChatMessage(Bob, "Can you see my screen?"));
+        QTRY_VERIFY(page().contains("Can you see my screen?"));
+        QVERIFY2(!page().contains("Your share will close"), qPrintable(page()));
+    }
+
     // The session's web collaboration draws around its shares in the style's dark background,
     // and follows the style when it changes.
     void sharesTakeTheStylesDarkBackground()
@@ -1622,30 +1820,36 @@ private slots:
         TestSupport::writeUserSettings({{Key::SoundsContactOnlineEnabled, true}});
     }
 
-    // Somebody offers a file outside any conversation, also right after a message: it opens
-    // one, announced by the file-transfer pop-up, whose click shows the offer in the
-    // conversation's window.
+    // Somebody offers a file outside any conversation: it opens one, announced by the
+    // file-transfer pop-up, whose click shows the offer in the conversation's window. Right
+    // after a message, the message opened it, and its pop-up tells the message.
     void fileOfferedOutsideAConversationAsksInAPopup_data()
     {
         QTest::addColumn<QStringList>("arrivals");
-        QTest::newRow("a file") << QStringList{"file"};
-        QTest::newRow("a message, then a file") << QStringList{"Here it comes", "file"};
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a file") << QStringList{"file"} << int(QML::CommunicationNotification::FiletransferNotification)
+                                << "Incoming file transfer";
+        QTest::newRow("a message, then a file") << QStringList{"Here it comes", "file"}
+                                                << int(QML::CommunicationNotification::ChatNotification)
+                                                << "Here it comes";
     }
 
     void fileOfferedOutsideAConversationAsksInAPopup()
     {
         QFETCH(QStringList, arrivals);
+        QFETCH(int, kind);
+        QFETCH(QString, told);
         for (const QString& arrival : qAsConst(arrivals)) {
             QVERIFY(arrival == "file" ? Control(service()).injectFileOffer(Chiara, "Q3 plan.pdf", 2048) != 0
                                       : Control(service()).injectChatMessage(Chiara, arrival));
         }
         QTRY_COMPARE(popups().size(), 1);
         QML::CommunicationNotification* popup = popups().first();
-        QCOMPARE(popup->type(), QML::CommunicationNotification::FiletransferNotification);
+        QCOMPARE(int(popup->type()), kind);
         QCOMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(),
                  QString("Chiara Rossi"));
-        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(),
-                 QString("Incoming file transfer"));
+        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(), told);
         CommunicationSession* conversation = popup->session();
         QVERIFY(conversation && conversation->getChat());
         QCOMPARE(conversation->getChat()->conversation(), QString(Chiara));
@@ -1657,16 +1861,16 @@ private slots:
     }
 
     // A colleague writes and offers a file, in either order, and the conversation is set up
-    // with its pop-up between the two: the pop-up ends announcing the file, alone, and its
-    // click shows the message and the offer waiting in the conversation.
-    void popUpAnnouncesTheFileWhicheverCameFirst_data()
+    // with its pop-up between the two: the pop-up keeps telling what came first, is neither
+    // closed nor shown again, and its sound is heard once; its click shows both.
+    void popUpKeepsTheKindItWasShownWith_data()
     {
         QTest::addColumn<bool>("fileFirst");
         QTest::newRow("a message, the set-up, a file") << false;
         QTest::newRow("a file, the set-up, a message") << true;
     }
 
-    void popUpAnnouncesTheFileWhicheverCameFirst()
+    void popUpKeepsTheKindItWasShownWith()
     {
         QFETCH(bool, fileFirst);
         const QString dev = QStringLiteral("dev@demo.telvarion.net");
@@ -1677,30 +1881,64 @@ private slots:
         });
         const auto offer = [&] { return (offered = Control(service()).injectFileOffer(dev, "budget.xlsx", 8192)) != 0; };
         const auto write = [&] { return Control(service()).injectChatMessage(dev, "Here is the budget"); };
+        QSignalSpy sounds(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const auto messageSounds = [&sounds] {
+            return int(std::count_if(sounds.cbegin(), sounds.cend(), [](const QList<QVariant>& started) {
+                return started.first().toString() == QLatin1String(":/sounds/incoming_message.wav");
+            }));
+        };
         QVERIFY(fileFirst ? offer() : write());
         QTRY_COMPARE(popups().size(), 1);
-        const QPointer<CommunicationSession> conversation = popups().first()->session();
+        const QPointer<QML::CommunicationNotification> popup = popups().first();
+        const QPointer<CommunicationSession> conversation = popup->session();
         QVERIFY(conversation && conversation->getChat());
-        QCOMPARE(popups().first()->type(), fileFirst ? QML::CommunicationNotification::FiletransferNotification
-                                                     : QML::CommunicationNotification::ChatNotification);
+        const auto kind = fileFirst ? QML::CommunicationNotification::FiletransferNotification
+                                    : QML::CommunicationNotification::ChatNotification;
+        const QString told = fileFirst ? QString("Incoming file transfer") : QString("Here is the budget");
+        QCOMPARE(popup->type(), kind);
+        QCOMPARE(messageSounds(), 1);
+
+        Kivo::Models::FTModel* files =
+            session()->fileTransferController()->getCreateFTModel(conversation->getContact());
+        // What the conversation's window plays for a new item is its own; the pop-up's is not heard again.
+        QSignalSpy windowSounds(manager()->getWindow(conversation), SIGNAL(playIncomingMessageSound()));
         QVERIFY(fileFirst ? write() : offer());
         QTRY_COMPARE(conversation->getChat()->getChatModel()->getLastMessage(), QString("Here is the budget"));
-
-        QTRY_VERIFY(popups().size() == 1
-                    && popups().first()->type() == QML::CommunicationNotification::FiletransferNotification);
-        QML::CommunicationNotification* popup = popups().first();
-        QCOMPARE(popup->session(), conversation.data());
-        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(),
-                 QString("Incoming file transfer"));
-        // It stays so: nothing that arrived makes a second pop-up.
+        QTRY_VERIFY(files->getLastFt() && files->getLastFt()->getFileName() == QLatin1String("budget.xlsx"));
+        // Whatever the later arrival set going has had its turn.
         QCoreApplication::processEvents();
-        QCOMPARE(popups().size(), 1);
+        QVERIFY(popup);
+        QCOMPARE(popups(), QList<QML::CommunicationNotification*>{popup.data()});
+        QCOMPARE(popup->type(), kind);
+        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(), told);
+        QCOMPARE(messageSounds(), 1 + windowSounds.count());
+
         SceneItems::click(popup, popup->rootObject());
         QML::CommunicationsWindow* window = manager()->getWindow(conversation);
         QTRY_VERIFY(window && window->isVisible());
         QTRY_VERIFY(popups().isEmpty());
-        QVERIFY(window->messageModel()->hasPendingFtOffer());
         conversation->closeChat();
+    }
+
+    // Bob offers a file, the user waves its pop-up away, and Bob writes: the new pop-up tells
+    // of his message, the newest thing he sent.
+    void messageAfterADismissedOfferIsAnnouncedAsTheMessage()
+    {
+        int offered = Control(service()).injectFileOffer(Bob, "report.pdf", 2048);
+        QVERIFY(offered);
+        const auto closeOffer = qScopeGuard([offered] { service().declineFile(offered); });
+        QTRY_COMPARE(popups().size(), 1);
+        QPointer<QML::CommunicationNotification> popup = popups().first();
+        QCOMPARE(popup->type(), QML::CommunicationNotification::FiletransferNotification);
+        QVERIFY(clickInPopup(popup, "ignoreButton"));
+        QTRY_VERIFY(!popup);
+
+        QVERIFY(Control(service()).injectChatMessage(Bob, "hello there"));
+        QTRY_COMPARE(popups().size(), 1);
+        popup = popups().first();
+        QCOMPARE(popup->type(), QML::CommunicationNotification::ChatNotification);
+        QCOMPARE(SceneItems::named(popup->rootObject(), "message")->property("text").toString(),
+                 QString("hello there"));
     }
 
     void windowStopsAskingWhereFilesGoOnceTheChatIsNoLongerOneToOne_data()

@@ -103,6 +103,14 @@ public:
     }
 
     bool isReady() const { return handler != nullptr; }
+    // From now on the window manager builds a window for each conversation, as the signed-in
+    // program's does; once is enough.
+    bool buildWindows()
+    {
+        if (!windowsBuilt)
+            windowsBuilt = windows.Initialize(signedIn.session(), factory.get(), {});
+        return windowsBuilt;
+    }
     QMenu* last() const { return menus.isEmpty() ? nullptr : menus.last().data(); }
     // Closes every menu handed over, as its receiver would, and lets them go.
     void closeAll()
@@ -140,6 +148,7 @@ public:
                                                 nullptr, nullptr};
     std::unique_ptr<Utils::MenuHandler> handler;
     QList<QPointer<QMenu>> menus;
+    bool windowsBuilt = false;
 };
 
 } // namespace MenuFixture

@@ -1,4 +1,5 @@
 #include "menu_fixture.h"
+#include "../../libqml/qml_test_setup.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -78,30 +79,30 @@ bool servicesReported(SignedIn& signedIn)
     });
 }
 
-// A real communications window of the conversation, and menu actions that read it.
+// The conversation's window, as the program's window manager builds it, and its menu actions
+// as the manager hands them out.
 struct CommsWindow
 {
     CommsWindow(Handler& fixture, Kivo::Controllers::CommunicationSession* session)
-        : window(new QML::CommunicationsWindow(fixture.signedIn.session(), session, fixture.factory.get(), false))
+        : window(fixture.windows.getWindow(session))
+        , actions(fixture.windows.getMenuActions(session))
     {
-        actions = std::make_unique<MenuActions>(fixture.signedIn.session()->contactsManager(), window);
-        fixture.windows.setMenuActions(session, actions.get());
-        actions->connectCallSignals();
-        actions->refreshCallSpecificActions();
     }
 
-    QString text(int id) const { return actions->action(id) ? actions->action(id)->text() : QString("absent"); }
-    bool enabled(int id) const { return actions->action(id) && actions->action(id)->isEnabled(); }
+    QString text(int id) const { return actions && actions->action(id) ? actions->action(id)->text() : QString("absent"); }
+    bool enabled(int id) const { return actions && actions->action(id) && actions->action(id)->isEnabled(); }
 
     // The window goes by itself when its conversation ends.
     ~CommsWindow() { delete window.data(); }
 
     QPointer<QML::CommunicationsWindow> window;
-    std::unique_ptr<MenuActions> actions;
+    QPointer<MenuActions> actions;
 };
 
 Kivo::Controllers::CommunicationSession* start(Handler& fixture, bool call)
 {
+    if (!fixture.buildWindows())
+        return nullptr;
     QSignalSpy created(fixture.signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
     if (call)
         fixture.signedIn.comms()->createCall({QString::fromLatin1(Bob)}, false);
@@ -122,6 +123,8 @@ class WindowMenusTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The manager's windows load their scenes.
+    void initTestCase() { QmlTestSetup::prepare(); }
     void toolbarFollowsItsItems_data();
     void toolbarFollowsItsItems();
     void forwardingEntryWaitsForItsNumber();
@@ -222,7 +225,7 @@ void WindowMenusTest::chatOnlyWindow()
 
     // Without the question, deleting the history is asked for at once.
     Kivo::Settings(Kivo::Settings::UserSettings).setValue("settings/confirmations/historyRecord", false);
-    QSignalSpy deleting(window.actions.get(), &MenuActions::deleteChatHistory);
+    QSignalSpy deleting(window.actions.data(), &MenuActions::deleteChatHistory);
     window.actions->action(MenuActions::ActionDeleteChatHistory)->trigger();
     QCOMPARE(deleting.size(), 1);
 }
@@ -247,7 +250,7 @@ void WindowMenusTest::deletingTheHistoryAsksFirst()
     QVERIFY(session);
     QTRY_VERIFY(session->chatActive());
     CommsWindow window(fixture, session);
-    QSignalSpy deleting(window.actions.get(), &MenuActions::deleteChatHistory);
+    QSignalSpy deleting(window.actions.data(), &MenuActions::deleteChatHistory);
     QString asked;
     TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked, answer](Dialogs::MessageWindow* question) {
         asked = question->windowTitle() + ": " + question->findChild<QLabel*>("messageText")->text();
@@ -520,7 +523,7 @@ void WindowMenusTest::windowMenusLeaveNoActionsBehind()
         fixture.closeAll();
     };
     openAll();
-    const QList<QObject*> roots{window.window.data(), window.actions.get(), &toolbar, &room.owner, room.actions.get(), fixture.handler.get()};
+    const QList<QObject*> roots{window.window.data(), window.actions.data(), &toolbar, &room.owner, room.actions.get(), fixture.handler.get()};
     const int before = liveActions(roots);
     for (int round = 0; round < 1000; ++round)
         openAll();
