@@ -2864,6 +2864,10 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
 <context>
     <name>Providers::Factory</name>
     <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
         <source>Confirm Deletion</source>
         <translation>Löschen bestätigen</translation>
     </message>

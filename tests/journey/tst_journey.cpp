@@ -636,6 +636,7 @@ private slots:
     void turnsTheDeskPhoneDownAndEnablesItInPreferences();
     void retrievesAParkedCallAndPullsACallFromTheOptionsMenu();
     void entersAContactsRoomFromTheContactsMenu();
+    void isToldWhereToWriteWithoutAMailProgram();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -5044,6 +5045,40 @@ void JourneyTest::entersAContactsRoomFromTheContactsMenu()
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
     QTRY_VERIFY(noConversationsLeft(main));
+}
+
+void JourneyTest::isToldWhereToWriteWithoutAMailProgram()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    // A contact with an e-mail address, added on a new card.
+    QAction* addContact = m_App.menuActionProvider()->action(Constants::MenuAction::AddContact);
+    QVERIFY(addContact);
+    addContact->trigger();
+    QPointer<QML::ContactCard> card;
+    QTRY_VERIFY((card = shownWindow<QML::ContactCard>()));
+    QVERIFY(User::activate(card));
+    QVERIFY(User::click(card, "field0"));
+    QVERIFY(User::type("Ada Byron"));
+    QVERIFY(User::click(card, "field11"));
+    QVERIFY(User::type("ada.byron@mail.example"));
+    QTRY_VERIFY(User::item(card, "addButton")->isEnabled());
+    QVERIFY(User::click(card, "addButton"));
+    QTRY_VERIFY(!card);
+
+    // The test desktop has no mail program: "Email" names the address to write to instead.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Ada Byron"));
+    QVERIFY(User::chooseFromMenuOf(main, "contact_Ada Byron", {"Email"}));
+    QPointer<Dialogs::MessageWindow> told;
+    QTRY_VERIFY((told = shownMessage()));
+    QCOMPARE(told->windowTitle(), QString("Email"));
+    const QString text = told->findChild<QLabel*>("messageText")->text();
+    QVERIFY2(text.endsWith("\nada.byron@mail.example"), qPrintable(text));
+    screenshot(told, "no_mail_program");
+    QVERIFY(clickButton(told, "OK"));
+    QTRY_VERIFY(!told);
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -104,10 +104,7 @@ public:
         case Reach::Absent:
             break;
         }
-        print(stderr, QStringLiteral("No Telvarion client runs for this user (nothing answers on %1): start one, "
-                                     "for example with scripts/run.sh.")
-                          .arg(m_Name));
-        return NoClient;
+        return noClient();
     }
 
     // Sends one command and prints its answer; the exit code of the command. A command the
@@ -132,8 +129,9 @@ public:
                                                  "it, so the command is not sent again"));
                     return NoAnswer;
                 }
-                print(stderr, QStringLiteral("The client has gone: %1").arg(m_Error));
-                return NoClient;
+                // Gone between two commands, it is as absent as one that never ran: the
+                // socket's own words would blame the name.
+                return noClient();
             }
             m_Socket.write(command.toUtf8() + '\n');
             const std::optional<Exit> answered = answer(&closedUnanswered);
@@ -148,6 +146,14 @@ public:
     }
 
 private:
+    Exit noClient() const
+    {
+        print(stderr, QStringLiteral("No Telvarion client runs for this user (nothing answers on %1): start one, "
+                                     "for example with scripts/run.sh.")
+                          .arg(m_Name));
+        return NoClient;
+    }
+
     enum class Reach
     {
         Connected,
@@ -171,7 +177,6 @@ private:
             if (m_Socket.waitForConnected(ConnectMs))
                 return Reach::Connected;
             const QLocalSocket::LocalSocketError error = m_Socket.error();
-            m_Error = m_Socket.errorString();
             m_Socket.abort();
             if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
                 || error == QLocalSocket::SocketAccessError)
@@ -257,7 +262,6 @@ private:
 
     QString m_Name;
     QLocalSocket m_Socket;
-    QString m_Error;
     int m_BetweenOffersMs = FirstBetweenOffersMs;
 };
 

@@ -124,9 +124,9 @@ MessageWindow::MessageWindow(QWidget* parent, const QString& title, const QStrin
     CHECKED_CONNECT(m_NeverAskAgainBox, SIGNAL(stateChanged(int)), this, SLOT(newerAskAgainStateChanged(int)));
 
     setStyleSheet(styledMessageCss());
-    translateTexts();
     adjustSize();
     resizeUpdate();
+    translateTexts();
 }
 
 MessageWindow::~MessageWindow()

@@ -7,6 +7,7 @@
 #include "Utils/aggregation_enabler.h"
 #include "Utils/bidi_text.h"
 #include "Utils/communications_window_manager.h"
+#include "Utils/desktop_opener.h"
 #include "Utils/presence_helper.h"
 #include "Utils/session_state_watcher_enabler.h"
 #include "Widgets/group_name_input.h"
@@ -136,8 +137,10 @@ Factory::Factory(Kivo::Sessions::SessionManagerBase* session,
         }
     }
 
-    if (Kivo::Controllers::CommsSessionController* comms = session ? session->commsSessionController() : nullptr)
+    if (Kivo::Controllers::CommsSessionController* comms = session ? session->commsSessionController() : nullptr) {
         CHECKED_CONNECT(comms, SIGNAL(groupCommunicationError(int, bool)), this, SLOT(cbGroupCommunicationError(int, bool)));
+        CHECKED_CONNECT(comms, SIGNAL(emailNotOpened(const QUrl&)), this, SLOT(cbEmailNotOpened(const QUrl&)));
+    }
 }
 
 Factory::~Factory()
@@ -299,6 +302,12 @@ void Factory::removeContact(IContact* contact)
             return;
     }
     m_Contacts->removeContact(guarded);
+}
+
+void Factory::cbEmailNotOpened(const QUrl& mail)
+{
+    // The menu entry would otherwise come to nothing: the user is told where to write instead.
+    Utils::DesktopOpener::tellUnopened(mail, tr("Email"));
 }
 
 void Factory::cbGroupCommunicationError(int limit, bool adding)

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QUrl>
 
 class QWidget;
 
@@ -89,6 +90,7 @@ public slots:
     void showContactCard();
     void contactCardClosed(QObject* window);
     void cbGroupCommunicationError(int limit, bool adding);
+    void cbEmailNotOpened(const QUrl& mail);
     void showOutlookAcceptanceDialog(bool detected);
     void addToGroupTriggered();
     void removeFromGroupTriggered();

@@ -81,10 +81,9 @@ CommunicationSession* ActiveCommsDragDropHandler::sessionOf(const QString& id) c
     return isNumber && m_Controller ? m_Controller->getSession(contactId) : nullptr;
 }
 
-bool ActiveCommsDragDropHandler::checkDropAllowed(QObject* sessionObject, const QString& ids,
+bool ActiveCommsDragDropHandler::checkDropAllowed(CommunicationSession* session, const QString& ids,
                                                   bool containsContacts) const
 {
-    auto* session = qobject_cast<CommunicationSession*>(sessionObject);
     if (!session || ids.isEmpty())
         return false;
     if (dropKind(ids, containsContacts) == OneCommunication)
@@ -137,10 +136,9 @@ bool ActiveCommsDragDropHandler::contactsReachable(const CommunicationSession* t
     return false;
 }
 
-void ActiveCommsDragDropHandler::handleDropOnActiveComm(QObject* sessionObject, const QString& ids,
+void ActiveCommsDragDropHandler::handleDropOnActiveComm(CommunicationSession* session, const QString& ids,
                                                         bool containsContacts)
 {
-    auto* session = qobject_cast<CommunicationSession*>(sessionObject);
     if (!session)
         return;
     const DropKind kind = dropKind(ids, containsContacts);

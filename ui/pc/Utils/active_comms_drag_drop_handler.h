@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Utils/SharedPointer.h>
 
 #include <QObject>
@@ -16,7 +17,6 @@ class Contacts;
 }
 namespace Controllers {
 class CommsSessionController;
-class CommunicationSession;
 } // namespace Controllers
 } // namespace Kivo
 
@@ -47,8 +47,10 @@ public:
 
     static DropKind dropKind(const QString& ids, bool containsContacts);
 
-    Q_INVOKABLE bool checkDropAllowed(QObject* session, const QString& ids, bool containsContacts) const;
-    Q_INVOKABLE void handleDropOnActiveComm(QObject* session, const QString& ids, bool containsContacts);
+    Q_INVOKABLE bool checkDropAllowed(Kivo::Controllers::CommunicationSession* session, const QString& ids,
+                                      bool containsContacts) const;
+    Q_INVOKABLE void handleDropOnActiveComm(Kivo::Controllers::CommunicationSession* session, const QString& ids,
+                                            bool containsContacts);
     Q_INVOKABLE QString mergeSelections(const QString& actives, const QString& contacts) const;
 
     // The question of the last single-party drop while it is open; null otherwise.

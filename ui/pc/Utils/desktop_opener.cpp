@@ -56,11 +56,16 @@ bool DesktopOpener::open(const QUrl& url, const QString& title, const QString& u
     if (opener ? opener(url) : QDesktopServices::openUrl(url))
         return true;
     // The address itself may carry credentials: only where it leads is logged and shown.
-    const QString where = place(url);
-    LOG_WARNING << "Nothing on the desktop opened " << where;
-    const QString text = unopened.isEmpty() ? unopenedText(url) : unopened;
-    Dialogs::MessageWindow::showInformation(title, text.contains(QLatin1String("%1")) ? text.arg(where) : text, false);
+    LOG_WARNING << "Nothing on the desktop opened " << place(url);
+    tellUnopened(url, title, unopened);
     return false;
+}
+
+void DesktopOpener::tellUnopened(const QUrl& url, const QString& title, const QString& unopened)
+{
+    const QString text = unopened.isEmpty() ? unopenedText(url) : unopened;
+    Dialogs::MessageWindow::showInformation(title, text.contains(QLatin1String("%1")) ? text.arg(place(url)) : text,
+                                            false);
 }
 
 } // namespace Utils

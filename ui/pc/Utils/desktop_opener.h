@@ -25,6 +25,8 @@ public:
     // in `unopened` where given (its %1, if any, is where the address leads), else in the
     // words that suit the address. False then.
     static bool open(const QUrl& url, const QString& title, const QString& unopened = QString());
+    // The box of open() for an address that something else failed to hand to the desktop.
+    static void tellUnopened(const QUrl& url, const QString& title, const QString& unopened = QString());
 
     // Where the address leads, as the user would type it: a file's or folder's path, a mail
     // address, a web address without the credentials it may carry.

@@ -114,9 +114,11 @@ void CommsSessionController::handleContactAction(const QList<Contacts::IContact*
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(address, QUrl::DecodedMode);
-    if (!QDesktopServices::openUrl(mail))
+    if (!QDesktopServices::openUrl(mail)) {
         KIVO_LOG(Tesk::Core::Logging::LevelWarning) << "Nothing on the desktop writes e-mail to "
                                                     << Tesk::printable(contact->getIdentity());
+        emit emailNotOpened(mail);
+    }
 }
 
 void CommsSessionController::addToCallGoingOn(const QStringList& addresses)

@@ -657,6 +657,8 @@ void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem_data()
     QTest::newRow("email, an address with more in it") << int(Action::Email) << bob << "bob@x.example?cc=eve"
                                                        << "";
     QTest::newRow("email, two addresses") << int(Action::Email) << bob << "bob@x.example, eve@y.example" << "";
+    // No mail program could tell where such an address leads.
+    QTest::newRow("email, two at signs") << int(Action::Email) << bob << "bob@x@y.example" << "";
 }
 
 // A contact's menu offers its My Room and an e-mail to it only where it has them, and choosing

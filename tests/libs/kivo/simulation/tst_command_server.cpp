@@ -711,7 +711,9 @@ void TestCommandServer::aClientGoneBetweenCommandsIsNotSentTheNext()
     process->write("chat bob second\n");
     process->closeWriteChannel();
     QVERIFY(ended(process));
-    QVERIFY2(process->readAllStandardError().startsWith("The client has gone: "), "the command says the client has gone");
+    // Told as the user's own guide tells a client that is not there, not as a fault of the name.
+    const QByteArray told = process->readAllStandardError();
+    QVERIFY2(told.startsWith("No Telvarion client runs for this user (nothing answers on "), told.constData());
     QCOMPARE(process->exitCode(), 2);
     QCOMPARE(commands, 1);
 }

@@ -757,6 +757,9 @@ void ApplicationSessionTest::passwordExpiryNotice_data()
     QTest::newRow("4 days") << 4 << QString() << false << "/profile";
     QTest::newRow("3 days") << 3 << "Vyx account password expires in 3 days. Please consider changing it." << false
                             << "/profile";
+    // The last day before it expires is still a day to change it in.
+    QTest::newRow("1 day") << 1 << "Vyx account password expires in 1 days. Please consider changing it." << false
+                           << "/profile";
     QTest::newRow("today") << 0 << "Vyx account password expires today. Please consider changing it." << false
                            << "/profile";
     QTest::newRow("expired") << -1

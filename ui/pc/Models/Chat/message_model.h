@@ -116,10 +116,6 @@ public slots:
     void deleteHistory();
     void onShowAddUsersInfo();
     void onFtRejectedByExtension();
-    void acceptFtClicked(QVariant id);
-    void cancelFtClicked(QVariant id);
-    void openFileClicked(QVariant id);
-    void showFileInFolderClicked(QVariant id);
 
 protected slots:
     void messageAdded(int index, Kivo::Data::Message::Data& message);
@@ -139,6 +135,11 @@ protected slots:
     void addFiletransfer(Kivo::Data::FTAdapter* ft);
     void ftStateChanged(Kivo::Data::FTAdapter::State state);
     void ftProgressChanged(const QString& id, int percent, qint64 bytes);
+    // The buttons of a transfer on the page, reached through the page's bridge object.
+    void acceptFtClicked(QVariant id);
+    void cancelFtClicked(QVariant id);
+    void openFileClicked(QVariant id);
+    void showFileInFolderClicked(QVariant id);
     void onFileTransferRejected(Kivo::Data::FTAdapter::RejectReason reason);
     void typersChanged(const QStringList& ids);
     void participantNameChanged(const QString& id, const QString& name);

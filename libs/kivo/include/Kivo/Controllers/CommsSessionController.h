@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 namespace Kivo {
 namespace Actions {
@@ -124,6 +125,8 @@ signals:
     // A selection over the group limit: `limit` contacts at most, `adding` to an ongoing one.
     void groupCommunicationError(int limit, bool adding);
     void commsSessionsLimitExceeded();
+    // Nothing on the desktop took the mail link of a contact's Email action.
+    void emailNotOpened(const QUrl& mail);
 
 private:
     void connectEngine();

@@ -126,6 +126,7 @@ private slots:
     void receivedFileGoesToTheDesktop();
     void answersOnThePageReachTheTransfer_data();
     void answersOnThePageReachTheTransfer();
+    void pageButtonsAreNotOpenSlots();
     void rebuiltPageHoldsEveryTransferItShows_data();
     void rebuiltPageHoldsEveryTransferItShows();
 
@@ -763,6 +764,18 @@ void MessageModelTest::answersOnThePageReachTheTransfer()
     if (accepted)
         QCOMPARE(saveAs.first().first().value<FTAdapter*>(), offer);
     QCOMPARE(m_Environment.logs().count("Transfer 3 cancelled"), accepted ? 0 : 1);
+}
+
+// The transfer buttons answer the page (through its bridge) and the model's own connections,
+// no object that would connect to them from outside.
+void MessageModelTest::pageButtonsAreNotOpenSlots()
+{
+    for (const char* signature : {"acceptFtClicked(QVariant)", "cancelFtClicked(QVariant)", "openFileClicked(QVariant)",
+                                  "showFileInFolderClicked(QVariant)"}) {
+        const int index = MessageModel::staticMetaObject.indexOfSlot(signature);
+        QVERIFY2(index >= 0, signature);
+        QVERIFY2(MessageModel::staticMetaObject.method(index).access() == QMetaMethod::Protected, signature);
+    }
 }
 
 // A page made anew holds the block of every transfer in a state it shows, and nothing of one

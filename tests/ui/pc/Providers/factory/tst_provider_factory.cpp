@@ -11,6 +11,7 @@
 #include "support/signed_in_session.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
+#include "support/url_catcher.h"
 #include "support/user_settings.h"
 
 #include <Kivo/Actions/Provider.h>
@@ -25,11 +26,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -114,6 +117,8 @@ private slots:
     void contactGoneWhileAsking();
     void groupCommunicationErrorTexts_data();
     void groupCommunicationErrorTexts();
+    void emailWithoutAMailProgramIsTold_data();
+    void emailWithoutAMailProgramIsTold();
     void shareConfirmation_data();
     void shareConfirmation();
     void removeGroupConfirmation_data();
@@ -357,6 +362,42 @@ void ProviderFactoryTest::groupCommunicationErrorTexts()
     const QList<MessageWindow*> windows = shownWindows<MessageWindow>();
     QCOMPARE(windows.first()->windowTitle(), QString("Error"));
     QCOMPARE(textOf(windows.first()), text);
+}
+
+void ProviderFactoryTest::emailWithoutAMailProgramIsTold_data()
+{
+    QTest::addColumn<bool>("mailProgram");
+    QTest::newRow("a mail program writes it") << true;
+    QTest::newRow("no mail program") << false;
+}
+
+// A contact's Email with nothing on the desktop to write mail names the address to write to
+// instead, as a link with no browser names the page.
+void ProviderFactoryTest::emailWithoutAMailProgramIsTold()
+{
+    QFETCH(bool, mailProgram);
+    SignedInSession signedIn({});
+    Providers::Factory factory(signedIn.session(), signedIn.contacts(), nullptr, nullptr);
+    IContact* found = signedIn.contacts()->createTemporaryContact(&m_Owner);
+    found->setProperty(Kivo::Contacts::Properties::Address, "dana@test.example");
+    found->setProperty(Kivo::Contacts::Properties::Email, "dana.grey@mail.example");
+    TestSupport::UrlCatcher mail;
+    if (mailProgram)
+        QDesktopServices::setUrlHandler("mailto", &mail, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
+
+    QVERIFY(providerFor(factory, Action::Email, found)->triggerAction(Action::Email));
+    if (mailProgram) {
+        QCOMPARE(mail.urls, QList<QUrl>{QUrl("mailto:dana.grey@mail.example")});
+        QCoreApplication::processEvents();
+        QVERIFY(shownWindows<MessageWindow>().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
+    const MessageWindow* told = shownWindows<MessageWindow>().first();
+    QCOMPARE(told->windowTitle(), QString("Email"));
+    QCOMPARE(textOf(told), QString("No e-mail program is set up to write the message. You can write to this address "
+                                   "yourself:\ndana.grey@mail.example"));
 }
 
 void ProviderFactoryTest::shareConfirmation_data()

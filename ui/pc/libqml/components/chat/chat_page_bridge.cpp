@@ -146,26 +146,30 @@ QString ChatPageBridge::takeOlder()
 
 void ChatPageBridge::acceptClicked(const QString& id)
 {
-    if (m_Model)
-        m_Model->acceptFtClicked(id);
+    callModel("acceptFtClicked", id);
 }
 
 void ChatPageBridge::cancelClicked(const QString& id)
 {
-    if (m_Model)
-        m_Model->cancelFtClicked(id);
+    callModel("cancelFtClicked", id);
 }
 
 void ChatPageBridge::openFileClicked(const QString& id)
 {
-    if (m_Model)
-        m_Model->openFileClicked(id);
+    callModel("openFileClicked", id);
 }
 
 void ChatPageBridge::showInFolderClicked(const QString& id)
 {
-    if (m_Model)
-        m_Model->showFileInFolderClicked(id);
+    callModel("showFileInFolderClicked", id);
+}
+
+void ChatPageBridge::callModel(const char* slot, const QString& id)
+{
+    // The model keeps its page's buttons to itself: only the page, through this object, and
+    // the model's own connections press them.
+    if (m_Model && !QMetaObject::invokeMethod(m_Model, slot, Q_ARG(QVariant, id)))
+        LOG_WARNING << "The chat page model did not take " << slot;
 }
 
 void ChatPageBridge::showProhibitedExtensionsClicked()

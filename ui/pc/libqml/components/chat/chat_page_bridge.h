@@ -59,6 +59,8 @@ private:
     void loadPage();
     void run(const QString& function, const QVariantList& arguments);
     void flushAppended();
+    // Presses a button of a transfer on the page: one of the model's slots for them.
+    void callModel(const char* slot, const QString& id);
 
     QPointer<QQuickItem> m_View;
     QPointer<Models::Chat::MessageModel> m_Model;

@@ -115,6 +115,8 @@ public:
     using QWidget::setWindowTitle;
 
     Q_INVOKABLE void showMessageBox(const QString& title, const QString& text);
+    // Asks whether the directory's match overwrites the contact's information.
+    Q_INVOKABLE void importFromDirectory();
     Q_INVOKABLE bool checkIfContactExists();
 
 public slots:
@@ -124,10 +126,6 @@ public slots:
     // Add mode: closes the card; edit mode: leaves it and shows the contact again.
     void cancel();
     void toggleFavorite();
-    void deleteContact();
-    void importFromDirectory();
-    // A sync field lost the focus in add mode.
-    void trySyncing(int fieldType);
 
 signals:
     void addModeChanged();
@@ -142,9 +140,12 @@ signals:
     void detailsChanged();
 
 protected slots:
+    void deleteContact();
     // The title the card's mode and its contact's name give it.
     void setWindowTitle();
     void contactActionTriggered(Kivo::Actions::ActionData& data, Kivo::Actions::Source& source);
+    // A sync field lost the focus in add mode.
+    void trySyncing(int fieldType);
     void onSyncDone();
     void matchFoundDialogAnswered(bool overwrite);
     void clearContactJid();

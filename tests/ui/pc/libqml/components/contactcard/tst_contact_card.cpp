@@ -156,6 +156,8 @@ private slots:
     void closingDeletesOnlyTheCardsOwnContact_data();
     void closingDeletesOnlyTheCardsOwnContact();
     void scrolledFieldsPassUnderTheTitle();
+    void sceneCallsAreNotOpenSlots_data();
+    void sceneCallsAreNotOpenSlots();
 
 private:
     ContactCard* openCard(IContact* contact, bool withSearch = true);
@@ -442,7 +444,7 @@ void ContactCardTest::deletionWithoutConfirmationClosesTheCard()
     Kivo::Settings(Kivo::Settings::UserSettings).setValue(Constants::SettingsKey::ConfirmRemoveContact, false);
     QPointer<ContactCard> card = openCard(m_Contacts->getContact(1));
     QSignalSpy removed(m_Contacts.get(), &Kivo::Contacts::Contacts::contactRemoved);
-    card->deleteContact();
+    SceneItems::click(card->view(), sceneItem(*card, "deleteButton"));
     QVERIFY(shownWindows<MessageWindow>().isEmpty());
     QVERIFY(card);
     QVERIFY(removed.wait());
@@ -589,7 +591,8 @@ void ContactCardTest::leavingASyncFieldLooksTheContactUp()
     m_Config = cardConfig({{ContactCard::XmppItem, xmpp}});
     QPointer<ContactCard> card = openCard(nullptr);
     card->findChild<Values*>()->setValue(fieldType, value);
-    card->trySyncing(fieldType);
+    // The scene calls it as the field loses the focus.
+    QVERIFY(QMetaObject::invokeMethod(card, "trySyncing", Q_ARG(int, fieldType)));
     auto* synchronizer = card->findChild<Kivo::Contacts::ContactSynchronizer*>();
     QCOMPARE(synchronizer->isRunning(), lookUp);
     if (!box.isEmpty()) {
@@ -628,7 +631,7 @@ void ContactCardTest::directoryDetailsAreImportedOnRequest()
     QVERIFY(shows(*card, "importButton"));
     QVERIFY(shownWindows<MessageWindow>().isEmpty());
 
-    card->importFromDirectory();
+    SceneItems::click(card->view(), sceneItem(*card, "importButton"));
     QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
     MessageWindow* question = shownWindows<MessageWindow>().first();
     QCOMPARE(question->windowTitle(), QString("Import Information"));
@@ -677,7 +680,7 @@ void ContactCardTest::fieldsAndTheirGroupsFollowTheModeAndAnOverwrite()
     auto* fields = card->findChild<Values*>();
     fields->setValue(Fields::DisplayNameField, "Devvy");
     fields->setValue(Fields::EmailField, "dev@test.example");
-    card->trySyncing(Fields::EmailField);
+    QVERIFY(QMetaObject::invokeMethod(card, "trySyncing", Q_ARG(int, int(Fields::EmailField))));
     QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
     MessageWindow* question = shownWindows<MessageWindow>().first();
     QCOMPARE(question->windowTitle(), QString("Match Found"));
@@ -1021,6 +1024,33 @@ void ContactCardTest::scrolledFieldsPassUnderTheTitle()
     const QImage before = card->view()->grabFramebuffer().copy(title);
     scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
     QCOMPARE(card->view()->grabFramebuffer().copy(title), before);
+}
+
+void ContactCardTest::sceneCallsAreNotOpenSlots_data()
+{
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("access");
+    // The scene's import button asks; deleting and looking up are the card's own answers to
+    // its buttons and fields, not slots for any object to connect.
+    QTest::newRow("import") << QByteArray("importFromDirectory()") << int(QMetaMethod::Method)
+                            << int(QMetaMethod::Public);
+    QTest::newRow("delete") << QByteArray("deleteContact()") << int(QMetaMethod::Slot)
+                            << int(QMetaMethod::Protected);
+    QTest::newRow("look up") << QByteArray("trySyncing(int)") << int(QMetaMethod::Slot)
+                             << int(QMetaMethod::Protected);
+}
+
+void ContactCardTest::sceneCallsAreNotOpenSlots()
+{
+    QFETCH(QByteArray, signature);
+    QFETCH(int, type);
+    QFETCH(int, access);
+    const QMetaObject& meta = ContactCard::staticMetaObject;
+    const int index = meta.indexOfMethod(signature);
+    QVERIFY(index >= 0);
+    QCOMPARE(int(meta.method(index).methodType()), type);
+    QCOMPARE(int(meta.method(index).access()), access);
 }
 
 QTEST_MAIN(ContactCardTest)

@@ -50,6 +50,10 @@ void MainWindowActiveTest::dropRules()
     const QString devId = QString::number(contactNamed("Dev Patel")->getId());
 
     Utils::ActiveCommsDragDropHandler* handler = window->dragDropHandler();
+    // The scene hands over the row's conversation itself, as the engine's session.
+    for (const char* signature : {"checkDropAllowed(Kivo::Controllers::CommunicationSession*,QString,bool)",
+                                  "handleDropOnActiveComm(Kivo::Controllers::CommunicationSession*,QString,bool)"})
+        QVERIFY2(handler->metaObject()->indexOfMethod(signature) >= 0, signature);
     // A conversation dropped on itself goes nowhere.
     QVERIFY(!handler->checkDropAllowed(bob, bobId, false));
     QVERIFY(handler->checkDropAllowed(chiara, devId, true));
