@@ -659,17 +659,29 @@ void Application::onMessageReceived(const QString& message)
     static const QString separator = QStringLiteral("--");
     const QString calltoPrefix = Constants::UrlScheme::CalltoArgumentPrefix;
     const QString qomxPrefix = Constants::UrlScheme::ArgumentPrefix;
+    // Each link takes the place of the one before, so only the last of each kind is acted on:
+    // a message packed with links costs one hand-over, not one handler and log line a piece.
+    QString callto;
+    QString qomx;
+    bool hasCallto = false;
+    bool hasQomx = false;
     int start = message.indexOf(separator);
     while (start >= 0) {
         const int next = message.indexOf(separator, start + separator.size());
-        const QString piece = next < 0 ? message.mid(start) : message.mid(start, next - start);
-        const QString lower = piece.toLower();
-        if (lower.startsWith(calltoPrefix))
-            setCalltoLink(piece.mid(calltoPrefix.size()).trimmed());
-        else if (lower.startsWith(qomxPrefix))
-            setQomxLink(piece.mid(qomxPrefix.size()).trimmed());
+        const QStringRef piece = next < 0 ? message.midRef(start) : message.midRef(start, next - start);
+        if (piece.startsWith(calltoPrefix, Qt::CaseInsensitive)) {
+            callto = piece.mid(calltoPrefix.size()).trimmed().toString();
+            hasCallto = true;
+        } else if (piece.startsWith(qomxPrefix, Qt::CaseInsensitive)) {
+            qomx = piece.mid(qomxPrefix.size()).trimmed().toString();
+            hasQomx = true;
+        }
         start = next;
     }
+    if (hasCallto)
+        setCalltoLink(callto);
+    if (hasQomx)
+        setQomxLink(qomx);
 }
 
 bool Application::event(QEvent* event)

@@ -113,6 +113,7 @@ private slots:
     void commandLineLinkIsCaseSensitiveAndLastWins();
     void singleInstanceMessage_data();
     void singleInstanceMessage();
+    void messagePackedWithLinksIsHandedOverOnce();
     void activateWithoutWindowsDoesNothing();
     void languagePrecedence_data();
     void languagePrecedence();
@@ -197,6 +198,19 @@ void ApplicationTest::singleInstanceMessage()
     m_Application->onMessageReceived(message);
     QCOMPARE(m_Application->qomxLink(), link);
     QCOMPARE(m_Application->calltoNumber(), number);
+}
+
+void ApplicationTest::messagePackedWithLinksIsHandedOverOnce()
+{
+    TestSupport::Environment env;
+    QString message;
+    for (int i = 0; i < 20000; ++i)
+        message += QString(" --qomx:link%1 --callto:%2").arg(i).arg(5550000 + i);
+    m_Application->onMessageReceived(message);
+    QCOMPARE(m_Application->qomxLink(), QString("link19999"));
+    QCOMPARE(m_Application->calltoNumber(), QString("5569999"));
+    // Another process's links reach the log once a message, however many it packs.
+    QCOMPARE(env.logs().count("Keeping the link until signed in"), 1);
 }
 
 void ApplicationTest::activateWithoutWindowsDoesNothing()
