@@ -819,7 +819,7 @@ void JourneyTest::signsInWithTabBetweenTheFields()
     QVERIFY(User::click(main, "ownPresenceFlag"));
     QTRY_COMPARE(User::item(main, "ownPresence") ? User::item(main, "ownPresence")->height() : 0.0, 63.0);
     QCOMPARE(User::text(main, "signedInName"), QString("Alice Carter"));
-    QVERIFY(!main->contactNames().isEmpty());
+    QVERIFY(!m_App.session()->contactsManager()->names().isEmpty());
     QVERIFY(service().isSignedIn());
 
     // The service offers the Outlook integration: the first sign-in asks, and the user
@@ -1164,7 +1164,7 @@ void JourneyTest::addsCallsAndEditsContactsAndAnswersPresenceRequests()
     QTRY_VERIFY(User::item(card, "addButton")->isEnabled());
     QVERIFY(User::click(card, "addButton"));
     QTRY_VERIFY(!card);
-    QTRY_VERIFY(main->contactNames().contains("Grace Hopper"));
+    QTRY_VERIFY(contacts->names().contains("Grace Hopper"));
     QCOMPARE(contacts->names().count("Grace Hopper"), 1);
 
     // Two people ask to see the user's presence at once: one is accepted, one declined.

@@ -277,8 +277,8 @@ void ApplicationSessionTest::signInCreatesSignedInStateInOrder()
     QVERIFY(sessionOpenBeforeLoginWindowWent);
     QVERIFY(!login);
     QVERIFY(!m_App.loginWindow());
-    QCOMPARE(m_App.mainWindow()->userName(), QString(DemoUser));
-    QVERIFY(!m_App.mainWindow()->contactNames().isEmpty());
+    QCOMPARE(m_App.session()->userName(), QString(DemoUser));
+    QVERIFY(!m_App.session()->contactsManager()->names().isEmpty());
     QVERIFY(m_App.contactOnlinePlayer());
     // The demo configuration offers the default call type.
     QVERIFY(m_App.defaultCallActionProvider());

@@ -122,17 +122,12 @@ MainWindow::MainWindow(Kivo::Client* client, Providers::Factory* factory, Provid
 {
     if (Kivo::Sessions::SessionManagerBase* session = client ? client->getSession() : nullptr) {
         m_Session = session;
-        m_UserName = session->userName();
-        m_DisplayName = session->objectName().isEmpty() ? m_UserName : session->objectName();
+        m_DisplayName = session->objectName().isEmpty() ? session->userName() : session->objectName();
         m_Contacts = session->contactsManager();
     }
     m_SessionTexts = new Utils::CommunicationSessionUiHelper(m_Contacts, this);
     if (m_Contacts) {
-        // The list arrives from the service after sign-in and changes while signed in.
         const Kivo::Contacts::Contacts* contacts = m_Contacts.data();
-        connect(contacts, &Kivo::Contacts::Contacts::contactsLoaded, this, &MainWindow::updateContactNames);
-        connect(contacts, &Kivo::Contacts::Contacts::contactAdded, this, &MainWindow::updateContactNames);
-        connect(contacts, &Kivo::Contacts::Contacts::contactRemoved, this, &MainWindow::updateContactNames);
         // A search result the user added stays in the results, marked as added.
         connect(contacts, &Kivo::Contacts::Contacts::contactStored, this, [this](int temporaryId) {
             if (m_AddedContacts.contains(temporaryId))
@@ -140,7 +135,6 @@ MainWindow::MainWindow(Kivo::Client* client, Providers::Factory* factory, Provid
             m_AddedContacts.append(temporaryId);
             emit addedContactsChanged();
         });
-        m_ContactNames = m_Contacts->names();
         // The list's heading of the contacts in no group is the engine's text in our language.
         Utils::QObjectLanguageChange::registerObject(m_Contacts->groupsModel());
     }
@@ -649,11 +643,6 @@ void MainWindow::signOut()
     triggerMenuAction(MenuAction::SignOut);
 }
 
-void MainWindow::exitApplication()
-{
-    triggerMenuAction(MenuAction::Exit);
-}
-
 void MainWindow::triggerMenuAction(int id)
 {
     QAction* action = m_MenuActions ? m_MenuActions->action(id) : nullptr;
@@ -738,15 +727,6 @@ void MainWindow::showRoomsList()
         if (QObject* area = root->findChild<QObject*>(QStringLiteral("activeView")))
             area->setProperty("state", QStringLiteral("roomsView"));
     }
-}
-
-void MainWindow::updateContactNames()
-{
-    const QStringList names = m_Contacts ? m_Contacts->names() : QStringList();
-    if (names == m_ContactNames)
-        return;
-    m_ContactNames = names;
-    emit contactNamesChanged();
 }
 
 void MainWindow::myRoomReady()

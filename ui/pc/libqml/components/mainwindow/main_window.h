@@ -135,9 +135,7 @@ class MainWindow : public Window
     Q_PROPERTY(QObject* configXml READ configXml CONSTANT)
     Q_PROPERTY(bool ownPresenceExpanded READ isOwnPresenceExpanded WRITE setOwnPresenceExpanded NOTIFY
                    ownPresenceExpandedChanged)
-    Q_PROPERTY(QString userName READ userName CONSTANT)
     Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(QStringList contactNames READ contactNames NOTIFY contactNamesChanged)
     Q_PROPERTY(bool teamTelephonyShown READ isTeamTelephonyShown NOTIFY teamTelephonyShownChanged)
     // The engine actions the communication buttons offer, one row each (role "action").
     Q_PROPERTY(QAbstractItemModel* communicationActions READ communicationActions CONSTANT)
@@ -174,9 +172,7 @@ public:
     // Publishes the window's objects, loads the scene and restores the saved geometry.
     bool activate();
 
-    QString userName() const { return m_UserName; }
     QString displayName() const { return m_DisplayName; }
-    QStringList contactNames() const { return m_ContactNames; }
     Kivo::Actions::Action::Id defaultAction() const { return m_DefaultAction; }
     bool isTeamTelephonyShown() const { return m_TeamTelephonyShown; }
     QObject* ownContact() const;
@@ -236,7 +232,6 @@ public:
     Q_INVOKABLE void setActiveCommExpanded(bool expanded) { m_ActiveCommExpanded = expanded; }
 
     Q_INVOKABLE void signOut();
-    Q_INVOKABLE void exitApplication();
     // The user's availability choices at the cursor.
     Q_INVOKABLE void openPresenceMenu();
     // "Call As:": the executives the user may call for; choosing one makes the calls theirs.
@@ -353,7 +348,6 @@ signals:
     void executiveCallContactChanged();
     void ownPresenceExpandedChanged();
     void teamTelephonyShownChanged();
-    void contactNamesChanged();
     void actionTargetChanged();
     void addedContactsChanged();
 
@@ -383,7 +377,6 @@ private:
     void setContactListSource(QAbstractItemModel* source);
     void updatePrimarySortField(bool firstName);
     void triggerMenuAction(int id);
-    void updateContactNames();
     QObject* sceneRoot() const;
     QList<QObject*> sourcesOf(const QItemSelection& selection, int role) const;
     static void moveSources(Kivo::Actions::SourceComposite* composite, const QList<QObject*>& removed,
@@ -451,9 +444,7 @@ private:
     FocusHelper* m_FocusHelper = nullptr;
     QTimer m_SearchTimer;
 
-    QString m_UserName;
     QString m_DisplayName;
-    QStringList m_ContactNames;
     QVariantList m_AddedContacts;
     QString m_ActiveView;
     QDateTime m_ActiveViewEntered;
