@@ -106,6 +106,23 @@ public:
     using ApplicationTest::ApplicationTest;
 
 private:
+    void enterMyRoom()
+    {
+        QTRY_VERIFY(session()->myroomController()->isReady());
+        emit m_App.mainWindow()->startMyRoom();
+    }
+
+    // The user's own My Room while its chat is on, or null.
+    CommunicationSession* ownMyRoom()
+    {
+        for (CommunicationSession* found : sessions()->commsList()) {
+            if (found->isOwnMyRoomSession() && found->getChat()
+                && found->getChat()->getState() == Kivo::Controllers::ChatInterface::Active)
+                return found;
+        }
+        return nullptr;
+    }
+
     Kivo::Sessions::SessionManagerBase* session() const { return m_App.session(); }
     Kivo::Controllers::CommsSessionController* sessions() const { return session()->commsSessionController(); }
     Kivo::MediaEngine::IMediaHandlerAudio* audio() const
@@ -1319,16 +1336,8 @@ private slots:
     // room; a second guest gets a pop-up of its own.
     void guestAtTheDoorOfMyRoomIsAskedAbout()
     {
-        QTRY_VERIFY(session()->myroomController()->isReady());
-        emit m_App.mainWindow()->startMyRoom();
-        const auto myRoom = [this]() -> CommunicationSession* {
-            for (CommunicationSession* found : sessions()->commsList()) {
-                if (found->isOwnMyRoomSession() && found->getChat()
-                    && found->getChat()->getState() == Kivo::Controllers::ChatInterface::Active)
-                    return found;
-            }
-            return nullptr;
-        };
+        const auto myRoom = [this] { return ownMyRoom(); };
+        enterMyRoom();
         QTRY_VERIFY(myRoom());
         QTRY_VERIFY(manager()->getWindow(myRoom()));
         const QString room = service().myRoom(DemoUser)->chat;
@@ -1364,16 +1373,8 @@ private slots:
     // pop-up stays, still asking about her, and lets her in.
     void secondGuestAnsweredFirstLeavesTheFirstOnesPopUp()
     {
-        QTRY_VERIFY(session()->myroomController()->isReady());
-        emit m_App.mainWindow()->startMyRoom();
-        const auto myRoom = [this]() -> CommunicationSession* {
-            for (CommunicationSession* found : sessions()->commsList()) {
-                if (found->isOwnMyRoomSession() && found->getChat()
-                    && found->getChat()->getState() == Kivo::Controllers::ChatInterface::Active)
-                    return found;
-            }
-            return nullptr;
-        };
+        const auto myRoom = [this] { return ownMyRoom(); };
+        enterMyRoom();
         QTRY_VERIFY(myRoom());
         QTRY_VERIFY(manager()->getWindow(myRoom()));
         const QString room = service().myRoom(DemoUser)->chat;
