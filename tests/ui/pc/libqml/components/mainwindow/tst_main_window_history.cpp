@@ -646,8 +646,10 @@ void MainWindowHistoryTest::historyRowsStayInsideTheirList()
     QQuickWidget* view = window->view();
     QVERIFY(click("historyViewButton"));
     QVERIFY(click("historyTab2"));
-    QTRY_VERIFY(window->historySelectionModel()->rowCount() > 0 && item("historyEntry0"));
-    QVERIFY(SceneItems::waitUntilClickable(view, item("historyEntry0")));
+    // The first voice mail's row, found anew on every frame: call logs or voice mails that
+    // arrive meanwhile (as they do just after sign-in) make the list's rows anew.
+    QVERIFY(SceneItems::waitForClickable(
+        view, [view] { return SceneItems::shownNamed(view->rootObject(), QStringLiteral("historyEntry0")); }));
     // The pointer away, so that no row is shaded under it.
     QTest::mouseMove(view, QPoint(1, 1));
     QQuickItem* list = item("historyList");

@@ -462,12 +462,18 @@ void MainWindowSearchTest::scrollingTheContactsHidesTheHoverCard()
     window->findChild<Utils::ContactSelectionHandler*>()->clearSelection();
     list->setProperty("contentY", 0);
     QVERIFY(SceneItems::takeKeyboard(window, view));
-    // A row the list shows whole, not one it keeps ready beyond its edges.
-    const QQuickItem* row = SceneItems::waitForClickable(view, [view, list] {
-        return SceneItems::find(view->rootObject(), [list](const QQuickItem* candidate) {
+    // A row the list shows whole, not one it keeps ready beyond its edges, and one the pointer
+    // can still enter: a row that earlier tests left taking itself for hovered is sent no leave
+    // by the scene, so the pointer's coming back to it is no entering either.
+    const auto hovered = [](QQuickItem* candidate) {
+        return SceneItems::find(candidate,
+                                [](const QQuickItem* item) { return item->property("containsMouse").toBool(); });
+    };
+    const QQuickItem* row = SceneItems::waitForClickable(view, [view, list, &hovered] {
+        return SceneItems::find(view->rootObject(), [list, &hovered](QQuickItem* candidate) {
             const QRectF area = candidate->mapRectToItem(list, QRectF(0, 0, candidate->width(), candidate->height()));
             return candidate->objectName().startsWith("contact_") && SceneItems::shown(candidate) && area.top() >= 0
-                   && area.bottom() <= list->height();
+                   && area.bottom() <= list->height() && !hovered(candidate);
         });
     });
     QVERIFY(row);
