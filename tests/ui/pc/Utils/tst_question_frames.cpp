@@ -1,0 +1,202 @@
+// Questions placed under a real window manager, whose frames come late, after the program has
+// placed its windows: the test starts its own virtual display and window manager.
+#include "Utils/windowmanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+using Utils::WindowManager;
+
+// A window the program keeps on top, as Team Telephony opens beside the main window.
+class TeamWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TeamWindow(const QRect& geometry)
+        : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
+    {
+        setWindowTitle("Team Telephony");
+        setGeometry(geometry);
+    }
+    void open()
+    {
+        show();
+        WindowManager::openedOnTop(this);
+    }
+};
+
+// A question, placed as a message window is as it shows.
+class Question : public QWidget
+{
+    Q_OBJECT
+public:
+    Question(const QRect& geometry, bool madeEarly)
+        : QWidget(nullptr, Qt::Window)
+    {
+        setWindowTitle("Question");
+        // A window whose native window exists before it is placed has its client area put
+        // where its frame was asked for.
+        if (madeEarly)
+            winId();
+        setGeometry(geometry);
+    }
+    void open()
+    {
+        WindowManager::placeUncovered(this);
+        show();
+    }
+};
+
+bool framed(const QWidget& window)
+{
+    return window.frameSize() != window.size();
+}
+
+} // namespace
+
+class TestQuestionFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void questionOpensClearOfTheTeamWindow_data();
+    void questionOpensClearOfTheTeamWindow();
+};
+
+void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
+{
+    QTest::addColumn<bool>("teamFirst");
+    QTest::addColumn<bool>("madeEarly");
+    for (int round = 1; round <= 3; ++round) {
+        QTest::addRow("question, then the team window (%d)", round) << false << false;
+        QTest::addRow("team window, then the question (%d)", round) << true << false;
+        QTest::addRow("team window, then a question made before (%d)", round) << true << true;
+        QTest::addRow("question made before, then the team window (%d)", round) << false << true;
+    }
+}
+
+// Where the team window will stand, a question opens; whichever shows first, once the window
+// manager has framed both, the question's frame, title bar included, is clear of the team
+// window's.
+void TestQuestionFrames::questionOpensClearOfTheTeamWindow()
+{
+    QFETCH(bool, teamFirst);
+    QFETCH(bool, madeEarly);
+    TeamWindow team(QRect(850, 200, 250, 156));
+    Question question(QRect(480, 260, 510, 182), madeEarly);
+    if (teamFirst) {
+        team.open();
+        question.open();
+    } else {
+        question.open();
+        team.open();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(framed(team) && framed(question), 30000);
+    // Where the window manager keeps them once every move the program asked for has reached it.
+    const auto clear = [&] { return !question.frameGeometry().intersects(team.frameGeometry()); };
+    QTRY_VERIFY2_WITH_TIMEOUT(clear(), qPrintable(QStringLiteral("question %1,%2 %3x%4 under %5,%6 %7x%8")
+                                                     .arg(question.frameGeometry().x()).arg(question.frameGeometry().y())
+                                                     .arg(question.frameGeometry().width()).arg(question.frameGeometry().height())
+                                                     .arg(team.frameGeometry().x()).arg(team.frameGeometry().y())
+                                                     .arg(team.frameGeometry().width()).arg(team.frameGeometry().height())),
+                              10000);
+    // Settled there, not passing by.
+    QTest::qWait(300);
+    QVERIFY(clear());
+}
+
+// The test's own display and window manager: Xvfb on a display nobody uses, openbox on it.
+class VirtualDesktop
+{
+public:
+    bool start(QString* why)
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        if (xvfb.isEmpty() || openbox.isEmpty()) {
+            *why = "Xvfb and openbox are needed (scripts/packages.txt installs them)";
+            return false;
+        }
+        for (int number = 140 + ::getpid() % 200; number < 1000; ++number) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+                || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                continue;
+            m_Display = QStringLiteral(":%1").arg(number);
+            m_Server.start(xvfb, {m_Display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+            // The server is there once its socket is, or gone when another took the number.
+            bool gone = !m_Server.waitForStarted(30000);
+            for (int tries = 0; !gone && tries < 300; ++tries) {
+                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                    break;
+                gone = m_Server.waitForFinished(100);
+            }
+            if (!gone && m_Server.state() == QProcess::Running)
+                break;
+            m_Server.kill();
+            m_Server.waitForFinished(30000);
+        }
+        if (m_Server.state() != QProcess::Running) {
+            *why = "no virtual display started";
+            return false;
+        }
+        qputenv("DISPLAY", m_Display.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_Display);
+        m_WindowManager.setProcessEnvironment(environment);
+        m_WindowManager.start(openbox, {"--sm-disable"});
+        if (!m_WindowManager.waitForStarted(30000)) {
+            *why = "openbox did not start";
+            return false;
+        }
+        return true;
+    }
+    ~VirtualDesktop()
+    {
+        for (QProcess* process : {&m_WindowManager, &m_Server}) {
+            process->terminate();
+            if (!process->waitForFinished(30000))
+                process->kill();
+        }
+    }
+
+private:
+    QString m_Display;
+    QProcess m_Server;
+    QProcess m_WindowManager;
+};
+
+int main(int argc, char** argv)
+{
+    VirtualDesktop desktop;
+    QString why;
+    if (!desktop.start(&why)) {
+        qCritical("%s", qPrintable(why));
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // The window manager frames a first window once it runs.
+    {
+        QWidget probe;
+        probe.show();
+        if (!QTest::qWaitFor([&probe] { return framed(probe); }, 30000)) {
+            qCritical("openbox frames no window");
+            return 1;
+        }
+    }
+    TestQuestionFrames test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_question_frames.moc"
