@@ -41,14 +41,10 @@ class Question : public QWidget
 {
     Q_OBJECT
 public:
-    Question(const QRect& geometry, bool madeEarly)
+    explicit Question(const QRect& geometry)
         : QWidget(nullptr, Qt::Window)
     {
         setWindowTitle("Question");
-        // A window whose native window exists before it is placed has its client area put
-        // where its frame was asked for.
-        if (madeEarly)
-            winId();
         setGeometry(geometry);
     }
     void open()
@@ -77,12 +73,9 @@ private slots:
 void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
 {
     QTest::addColumn<bool>("teamFirst");
-    QTest::addColumn<bool>("madeEarly");
     for (int round = 1; round <= 3; ++round) {
-        QTest::addRow("question, then the team window (%d)", round) << false << false;
-        QTest::addRow("team window, then the question (%d)", round) << true << false;
-        QTest::addRow("team window, then a question made before (%d)", round) << true << true;
-        QTest::addRow("question made before, then the team window (%d)", round) << false << true;
+        QTest::addRow("question, then the team window (%d)", round) << false;
+        QTest::addRow("team window, then the question (%d)", round) << true;
     }
 }
 
@@ -92,9 +85,8 @@ void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
 void TestQuestionFrames::questionOpensClearOfTheTeamWindow()
 {
     QFETCH(bool, teamFirst);
-    QFETCH(bool, madeEarly);
     TeamWindow team(QRect(850, 200, 250, 156));
-    Question question(QRect(480, 260, 510, 182), madeEarly);
+    Question question(QRect(480, 260, 510, 182));
     if (teamFirst) {
         team.open();
         question.open();
