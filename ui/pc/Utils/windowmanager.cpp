@@ -185,6 +185,16 @@ QList<PlacedQuestion>& placedQuestions()
     return questions;
 }
 
+// Where a window not framed yet whose native window exists is moved to, the window system puts
+// its client area, its title bar above the place asked for: its frame is asked for instead.
+void moveFrameTo(QWidget* window, const QPoint& point)
+{
+    window->move(point);
+    QWindow* handle = window->windowHandle();
+    if (handle && !framed(window))
+        handle->setFramePosition(point);
+}
+
 // Moves the question to the nearest place where it meets none of the obstacles; true when it
 // moved.
 bool moveAside(QWidget* question, const QList<QRect>& obstacles)
@@ -194,7 +204,7 @@ bool moveAside(QWidget* question, const QList<QRect>& obstacles)
     if (aside == frame.topLeft())
         return false;
     LOG_DEBUG << "Question \"" << question->windowTitle() << "\" steps aside to " << aside.x() << ", " << aside.y();
-    question->move(aside);
+    moveFrameTo(question, aside);
     return true;
 }
 
@@ -443,6 +453,7 @@ void WindowManager::placeUncovered(QWidget* question)
     if (std::any_of(questions.cbegin(), questions.cend(),
                     [question](const PlacedQuestion& placed) { return placed.window == question; }))
         return;
+    moveFrameTo(question, question->pos());
     questions.append({question, {question->pos()}});
     stepAsideAsItOpens(question);
     placeAgainOnceFramed(question, [question = QPointer<QWidget>(question)] {

@@ -36,30 +36,51 @@ public:
     }
 };
 
-// A question, placed as a message window is as it shows.
-class Question : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit Question(const QRect& geometry)
-        : QWidget(nullptr, Qt::Window)
-    {
-        setWindowTitle("Question");
-        setGeometry(geometry);
-    }
-    void open()
-    {
-        WindowManager::placeUncovered(this);
-        show();
-    }
-};
-
 bool framed(const QWidget& window)
 {
     return window.frameSize() != window.size();
 }
 
+// How the question's native window came before it is placed.
+enum class Made {
+    // Not at all: it comes with the show.
+    AsItShows,
+    // Already there: the window system puts the client area where the frame was asked for.
+    Before,
+    // Made, then re-made kept on top, as a window the user wants above the others is.
+    BeforeKeptOnTop,
+};
+
+// A question, placed as a message window or the presence request is as it shows.
+class Question : public QWidget
+{
+    Q_OBJECT
+public:
+    Question(const QRect& geometry, Made made)
+        : QWidget(nullptr, Qt::Window)
+    {
+        setWindowTitle("Question");
+        resize(geometry.size());
+        if (made == Made::Before || made == Made::BeforeKeptOnTop)
+            winId();
+        if (made == Made::BeforeKeptOnTop)
+            setWindowFlag(Qt::WindowStaysOnTopHint);
+        m_Wanted = geometry.topLeft();
+    }
+    void open()
+    {
+        move(m_Wanted);
+        WindowManager::placeUncovered(this);
+        show();
+    }
+
+private:
+    QPoint m_Wanted;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Made)
 
 class TestQuestionFrames : public QObject
 {
@@ -73,9 +94,25 @@ private slots:
 void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
 {
     QTest::addColumn<bool>("teamFirst");
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<QRect>("asked");
+    // Its title bar where the team window will stand; or its top edge just under the team
+    // window, which a title bar put above the place asked for reaches into.
+    const QRect titleBarUnder(480, 260, 510, 182);
+    const QRect topEdgeUnder(480, 345, 450, 280);
+    const struct
+    {
+        const char* name;
+        Made made;
+        QRect asked;
+    } kinds[]{{"question", Made::AsItShows, titleBarUnder},
+              {"question made before", Made::Before, topEdgeUnder},
+              {"question made before, kept on top", Made::BeforeKeptOnTop, topEdgeUnder}};
     for (int round = 1; round <= 3; ++round) {
-        QTest::addRow("question, then the team window (%d)", round) << false;
-        QTest::addRow("team window, then the question (%d)", round) << true;
+        for (const auto& kind : kinds) {
+            QTest::addRow("%s, then the team window (%d)", kind.name, round) << false << kind.made << kind.asked;
+            QTest::addRow("team window, then the %s (%d)", kind.name, round) << true << kind.made << kind.asked;
+        }
     }
 }
 
@@ -85,8 +122,10 @@ void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
 void TestQuestionFrames::questionOpensClearOfTheTeamWindow()
 {
     QFETCH(bool, teamFirst);
+    QFETCH(Made, made);
+    QFETCH(QRect, asked);
     TeamWindow team(QRect(850, 200, 250, 156));
-    Question question(QRect(480, 260, 510, 182));
+    Question question(asked, made);
     if (teamFirst) {
         team.open();
         question.open();
