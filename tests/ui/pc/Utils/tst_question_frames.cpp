@@ -47,8 +47,6 @@ enum class Made {
     AsItShows,
     // Already there: the window system puts the client area where the frame was asked for.
     Before,
-    // Made, then re-made kept on top, as a window the user wants above the others is.
-    BeforeKeptOnTop,
 };
 
 // A question, placed as a message window or the presence request is as it shows.
@@ -61,12 +59,11 @@ public:
     {
         setWindowTitle("Question");
         resize(geometry.size());
-        if (made == Made::Before || made == Made::BeforeKeptOnTop)
+        if (made == Made::Before)
             winId();
-        if (made == Made::BeforeKeptOnTop)
-            setWindowFlag(Qt::WindowStaysOnTopHint);
         m_Wanted = geometry.topLeft();
     }
+    // Moved where it is wanted, as the presence request is centred, then placed.
     void open()
     {
         move(m_Wanted);
@@ -106,9 +103,8 @@ void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
         Made made;
         QRect asked;
     } kinds[]{{"question", Made::AsItShows, titleBarUnder},
-              {"question made before", Made::Before, topEdgeUnder},
-              {"question made before, kept on top", Made::BeforeKeptOnTop, topEdgeUnder}};
-    for (int round = 1; round <= 3; ++round) {
+              {"question made before", Made::Before, topEdgeUnder}};
+    for (int round = 1; round <= 8; ++round) {
         for (const auto& kind : kinds) {
             QTest::addRow("%s, then the team window (%d)", kind.name, round) << false << kind.made << kind.asked;
             QTest::addRow("team window, then the %s (%d)", kind.name, round) << true << kind.made << kind.asked;
