@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace Utils {
 
@@ -111,12 +113,67 @@ QList<QRect> framesKeptOnTop(const QWidget* window)
     return frames;
 }
 
-// A question the program placed, and where: one no longer there has been moved by the user.
+// A question the program placed, and where: one no longer at any of these places has been
+// moved by the user.
 struct PlacedQuestion
 {
     QPointer<QWidget> window;
-    QPoint placedAt;
+    QList<QPoint> placedAt;
 };
+
+// Still where the program put it. While the window system frames a window, it reports the
+// places the program asked for one after the other, late, and keeps either the frame or the
+// client area at the last: none of that is the user's move.
+bool untouched(const PlacedQuestion& placed)
+{
+    return isShown(placed.window)
+           && (placed.placedAt.contains(placed.window->pos())
+               || placed.placedAt.contains(placed.window->geometry().topLeft()));
+}
+
+bool framed(const QWidget* window)
+{
+    return window->frameSize() != window->size() || window->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// Until the window system has framed a window that is opening, its frame is a guess, and so
+// is a place chosen by it. Once the frame is there, the placement is made again by it, once.
+class FrameArrival : public QObject
+{
+public:
+    FrameArrival(QWidget* window, std::function<void()> placeAgain)
+        : QObject(window)
+        , m_PlaceAgain(std::move(placeAgain))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (m_Done || !window || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint)
+            || !framed(window))
+            return false;
+        m_Done = true;
+        // Not from within the window's own move or paint.
+        QTimer::singleShot(0, this, [this] {
+            m_PlaceAgain();
+            deleteLater();
+        });
+        return false;
+    }
+
+private:
+    std::function<void()> m_PlaceAgain;
+    bool m_Done = false;
+};
+
+void placeAgainOnceFramed(QWidget* window, std::function<void()> placeAgain)
+{
+    if (!framed(window))
+        new FrameArrival(window, std::move(placeAgain));
+}
 
 // The questions placed so far, once those deleted have dropped out.
 QList<PlacedQuestion>& placedQuestions()
@@ -128,6 +185,16 @@ QList<PlacedQuestion>& placedQuestions()
     return questions;
 }
 
+// Where a window not framed yet whose native window exists is moved to, the window system puts
+// its client area, its title bar above the place asked for: its frame is asked for instead.
+void moveFrameTo(QWidget* window, const QPoint& point)
+{
+    window->move(point);
+    QWindow* handle = window->windowHandle();
+    if (handle && !framed(window))
+        handle->setFramePosition(point);
+}
+
 // Moves the question to the nearest place where it meets none of the obstacles; true when it
 // moved.
 bool moveAside(QWidget* question, const QList<QRect>& obstacles)
@@ -137,7 +204,7 @@ bool moveAside(QWidget* question, const QList<QRect>& obstacles)
     if (aside == frame.topLeft())
         return false;
     LOG_DEBUG << "Question \"" << question->windowTitle() << "\" steps aside to " << aside.x() << ", " << aside.y();
-    question->move(aside);
+    moveFrameTo(question, aside);
     return true;
 }
 
@@ -386,23 +453,53 @@ void WindowManager::placeUncovered(QWidget* question)
     if (std::any_of(questions.cbegin(), questions.cend(),
                     [question](const PlacedQuestion& placed) { return placed.window == question; }))
         return;
+    moveFrameTo(question, question->pos());
+    questions.append({question, {question->pos()}});
+    stepAsideAsItOpens(question);
+    placeAgainOnceFramed(question, [question = QPointer<QWidget>(question)] {
+        const QList<PlacedQuestion>& placed = placedQuestions();
+        const auto it = std::find_if(placed.cbegin(), placed.cend(),
+                                     [&question](const PlacedQuestion& one) { return one.window == question; });
+        if (it != placed.cend() && untouched(*it))
+            stepAsideAsItOpens(question);
+    });
+}
+
+void WindowManager::stepAsideAsItOpens(QWidget* question)
+{
+    QList<PlacedQuestion>& questions = placedQuestions();
     QList<QRect> obstacles = framesKeptOnTop(question);
+    // Clear of those that came before it, and of those that came later and were moved by hand.
+    bool later = false;
     for (const PlacedQuestion& other : qAsConst(questions)) {
-        if (isShown(other.window) && !related(other.window, question))
+        if (other.window == question)
+            later = true;
+        else if (isShown(other.window) && (!later || !untouched(other)) && !related(other.window, question))
             obstacles.append(frameOnScreen(other.window));
     }
-    moveAside(question, obstacles);
-    questions.append({question, question->pos()});
+    if (!moveAside(question, obstacles))
+        return;
+    for (PlacedQuestion& placed : questions) {
+        if (placed.window == question)
+            placed.placedAt.append(question->pos());
+    }
 }
 
 void WindowManager::openedOnTop(QWidget* window)
 {
     if (!window || !window->isWindow() || !isKeptOnTop(window))
         return;
+    makeWayFor(window);
+    // Its frame, and where the window system puts it, are known only once it is framed.
+    placeAgainOnceFramed(window, [window = QPointer<QWidget>(window)] {
+        if (isShown(window))
+            makeWayFor(window);
+    });
+}
+
+void WindowManager::makeWayFor(QWidget* window)
+{
     QList<PlacedQuestion>& questions = placedQuestions();
-    const auto untouched = [](const PlacedQuestion& placed) {
-        return isShown(placed.window) && placed.window->pos() == placed.placedAt;
-    };
     // In the order they came, as each would have opened with the window there: one that made
     // way may come over a later one, which makes way in turn.
     QList<QRect> madeWay{frameOnScreen(window)};
@@ -420,9 +517,10 @@ void WindowManager::openedOnTop(QWidget* window)
             if (j != i && isShown(other.window) && (j < i || !untouched(other)) && !related(other.window, question))
                 obstacles.append(frameOnScreen(other.window));
         }
-        if (moveAside(question, obstacles))
+        if (moveAside(question, obstacles)) {
             madeWay.append(frameOnScreen(question));
-        placed.placedAt = question->pos();
+            placed.placedAt.append(question->pos());
+        }
     }
 }
 

@@ -76,6 +76,11 @@ public slots:
     void cbSigningOut();
 
 private:
+    // The question steps aside from the windows kept on top and the other questions showing.
+    static void stepAsideAsItOpens(QWidget* question);
+    // The questions still where they opened step aside from the window kept on top.
+    static void makeWayFor(QWidget* window);
+
     static QPointer<WindowManager> s_Instance;
     static QPointer<QWidget> s_MainWindow;
 };

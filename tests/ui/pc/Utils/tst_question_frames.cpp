@@ -1,0 +1,229 @@
+// Questions placed under a real window manager, whose frames come late, after the program has
+// placed its windows: the test starts its own virtual display and window manager.
+#include "Utils/windowmanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+using Utils::WindowManager;
+
+// A window the program keeps on top, as Team Telephony opens beside the main window.
+class TeamWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TeamWindow(const QRect& geometry)
+        : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
+    {
+        setWindowTitle("Team Telephony");
+        setGeometry(geometry);
+    }
+    void open()
+    {
+        show();
+        WindowManager::openedOnTop(this);
+    }
+};
+
+bool framed(const QWidget& window)
+{
+    return window.frameSize() != window.size();
+}
+
+// How the question's native window came before it is placed.
+enum class Made {
+    // Not at all: it comes with the show.
+    AsItShows,
+    // Already there: the window system puts the client area where the frame was asked for.
+    Before,
+};
+
+// A question, placed as a message window or the presence request is as it shows.
+class Question : public QWidget
+{
+    Q_OBJECT
+public:
+    Question(const QRect& geometry, Made made)
+        : QWidget(nullptr, Qt::Window)
+    {
+        setWindowTitle("Question");
+        resize(geometry.size());
+        if (made == Made::Before)
+            winId();
+        m_Wanted = geometry.topLeft();
+    }
+    // Moved where it is wanted, as the presence request is centred, then placed.
+    void open()
+    {
+        move(m_Wanted);
+        WindowManager::placeUncovered(this);
+        show();
+    }
+
+private:
+    QPoint m_Wanted;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Made)
+
+class TestQuestionFrames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void questionOpensClearOfTheTeamWindow_data();
+    void questionOpensClearOfTheTeamWindow();
+};
+
+void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
+{
+    QTest::addColumn<bool>("teamFirst");
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<QRect>("asked");
+    // Its title bar where the team window will stand; or its top edge just under the team
+    // window, which a title bar put above the place asked for reaches into.
+    const QRect titleBarUnder(480, 260, 510, 182);
+    const QRect topEdgeUnder(480, 345, 450, 280);
+    const struct
+    {
+        const char* name;
+        Made made;
+        QRect asked;
+    } kinds[]{{"question", Made::AsItShows, titleBarUnder},
+              {"question made before", Made::Before, topEdgeUnder}};
+    for (int round = 1; round <= 8; ++round) {
+        for (const auto& kind : kinds) {
+            QTest::addRow("%s, then the team window (%d)", kind.name, round) << false << kind.made << kind.asked;
+            QTest::addRow("team window, then the %s (%d)", kind.name, round) << true << kind.made << kind.asked;
+        }
+    }
+}
+
+// Where the team window will stand, a question opens; whichever shows first, once the window
+// manager has framed both, the question's frame, title bar included, is clear of the team
+// window's.
+void TestQuestionFrames::questionOpensClearOfTheTeamWindow()
+{
+    QFETCH(bool, teamFirst);
+    QFETCH(Made, made);
+    QFETCH(QRect, asked);
+    TeamWindow team(QRect(850, 200, 250, 156));
+    Question question(asked, made);
+    if (teamFirst) {
+        team.open();
+        question.open();
+    } else {
+        question.open();
+        team.open();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(framed(team) && framed(question), 30000);
+    // Where the window manager keeps them once every move the program asked for has reached it.
+    const auto clear = [&] { return !question.frameGeometry().intersects(team.frameGeometry()); };
+    QTRY_VERIFY2_WITH_TIMEOUT(clear(), qPrintable(QStringLiteral("question %1,%2 %3x%4 under %5,%6 %7x%8")
+                                                     .arg(question.frameGeometry().x()).arg(question.frameGeometry().y())
+                                                     .arg(question.frameGeometry().width()).arg(question.frameGeometry().height())
+                                                     .arg(team.frameGeometry().x()).arg(team.frameGeometry().y())
+                                                     .arg(team.frameGeometry().width()).arg(team.frameGeometry().height())),
+                              10000);
+    // Settled there, not passing by.
+    QTest::qWait(300);
+    QVERIFY(clear());
+}
+
+// The test's own display and window manager: Xvfb on a display nobody uses, openbox on it.
+class VirtualDesktop
+{
+public:
+    bool start(QString* why)
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        if (xvfb.isEmpty() || openbox.isEmpty()) {
+            *why = "Xvfb and openbox are needed (scripts/packages.txt installs them)";
+            return false;
+        }
+        for (int number = 140 + ::getpid() % 200; number < 1000; ++number) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+                || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                continue;
+            m_Display = QStringLiteral(":%1").arg(number);
+            m_Server.start(xvfb, {m_Display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+            // The server is there once its socket is, or gone when another took the number.
+            bool gone = !m_Server.waitForStarted(30000);
+            for (int tries = 0; !gone && tries < 300; ++tries) {
+                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                    break;
+                gone = m_Server.waitForFinished(100);
+            }
+            if (!gone && m_Server.state() == QProcess::Running)
+                break;
+            m_Server.kill();
+            m_Server.waitForFinished(30000);
+        }
+        if (m_Server.state() != QProcess::Running) {
+            *why = "no virtual display started";
+            return false;
+        }
+        qputenv("DISPLAY", m_Display.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_Display);
+        m_WindowManager.setProcessEnvironment(environment);
+        m_WindowManager.start(openbox, {"--sm-disable"});
+        if (!m_WindowManager.waitForStarted(30000)) {
+            *why = "openbox did not start";
+            return false;
+        }
+        return true;
+    }
+    ~VirtualDesktop()
+    {
+        for (QProcess* process : {&m_WindowManager, &m_Server}) {
+            process->terminate();
+            if (!process->waitForFinished(30000))
+                process->kill();
+        }
+    }
+
+private:
+    QString m_Display;
+    QProcess m_Server;
+    QProcess m_WindowManager;
+};
+
+int main(int argc, char** argv)
+{
+    VirtualDesktop desktop;
+    QString why;
+    if (!desktop.start(&why)) {
+        qCritical("%s", qPrintable(why));
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // The window manager frames a first window once it runs.
+    {
+        QWidget probe;
+        probe.show();
+        if (!QTest::qWaitFor([&probe] { return framed(probe); }, 30000)) {
+            qCritical("openbox frames no window");
+            return 1;
+        }
+    }
+    TestQuestionFrames test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_question_frames.moc"
