@@ -12,13 +12,30 @@
 #include <Kivo/Services/Xmpp/XmppContactDataService.h>
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <LocalServer/repeated_line.h>
 #include <Tesk/Printable.h>
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace Utils {
 
 namespace {
 
 using Kivo::Sessions::SubSession;
+
+// Links come from other processes, any number a second: the log tells the first and counts
+// the rest, as it does for other processes' junk.
+bool mayTellKeptLink()
+{
+    static QPointer<LocalServer::RepeatedLine> line;
+    if (!line) {
+        line = new LocalServer::RepeatedLine(
+            [](int leftOut) { LOG_INFO << "Keeping " << leftOut << " more links until signed in within a second"; },
+            QCoreApplication::instance());
+    }
+    return line->mayWrite();
+}
 
 } // namespace
 
@@ -66,6 +83,8 @@ void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
 void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
 {
     if (!session) {
+        if (!mayTellKeptLink())
+            return;
         if (m_Uri.size() <= MaxLinkLength && !QomxLink::hasControlCharacters(m_Uri))
             LOG_INFO << "Keeping the link until signed in: " << Common::Logging::excerpt(m_Uri);
         else

@@ -22,6 +22,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -244,7 +245,17 @@ void ApplicationRobustnessTest::programStartsAtOnceLeaveOneThatAddinsReach()
     }
     QProcess* const survivor = survivorOf(starts);
     QVERIFY(survivor);
-    QTRY_VERIFY_WITH_TIMEOUT(copy.logText().count("Keeping the link until signed in: bGluay") >= 3, 30000);
+    // Each start's link reached the survivor: told, or counted among those a second leaves out.
+    const auto linksKept = [&copy] {
+        const QString log = copy.logText();
+        int kept = log.count("Keeping the link until signed in: bGluay");
+        QRegularExpressionMatchIterator counted =
+            QRegularExpression("Keeping (\\d+) more links until signed in").globalMatch(log);
+        while (counted.hasNext())
+            kept += counted.next().captured(1).toInt();
+        return kept;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(linksKept() >= 3, 30000);
     QCOMPARE(copy.logText().count("Application initialization is complete"), 1);
 
     QLocalSocket addin;

@@ -114,6 +114,7 @@ private slots:
     void singleInstanceMessage_data();
     void singleInstanceMessage();
     void messagePackedWithLinksIsHandedOverOnce();
+    void linksHandedOverOneByOneAreToldOnceASecond();
     void activateWithoutWindowsDoesNothing();
     void languagePrecedence_data();
     void languagePrecedence();
@@ -209,8 +210,21 @@ void ApplicationTest::messagePackedWithLinksIsHandedOverOnce()
     m_Application->onMessageReceived(message);
     QCOMPARE(m_Application->qomxLink(), QString("link19999"));
     QCOMPARE(m_Application->calltoNumber(), QString("5569999"));
-    // Another process's links reach the log once a message, however many it packs.
-    QCOMPARE(env.logs().count("Keeping the link until signed in"), 1);
+    // Another process's links reach the log once a message at most, however many it packs.
+    QVERIFY(env.logs().count("Keeping the link until signed in") <= 1);
+}
+
+void ApplicationTest::linksHandedOverOneByOneAreToldOnceASecond()
+{
+    TestSupport::Environment env;
+    QElapsedTimer took;
+    took.start();
+    for (int i = 0; i < 200; ++i)
+        m_Application->onMessageReceived(QString("--qomx:link%1").arg(i));
+    const qint64 seconds = took.elapsed() / 1000 + 1;
+    QCOMPARE(m_Application->qomxLink(), QString("link199"));
+    const int told = env.logs().count("Keeping the link until signed in");
+    QVERIFY2(told <= seconds, qPrintable(QString("%1 lines in %2 s").arg(told).arg(seconds)));
 }
 
 void ApplicationTest::activateWithoutWindowsDoesNothing()
