@@ -613,6 +613,8 @@ void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(home.logText().contains("Keeping the link until signed in: bGluaw=="), 30000);
+    QElapsedTimer sinceTold;
+    sinceTold.start();
 
     // Several arguments reach it as one text, a blank between each and nothing more, up to the
     // largest hand-off (1 MiB of UTF-16); each argument keeps within what the system passes.
@@ -621,6 +623,8 @@ void InstalledProgramTest::commandStartsTheProgramAndHandsLinksOver()
                           QString(131000, 'd')};
     arguments << QString(largest - 4 * 131000 - arguments.size(), 'e');
     QCOMPARE(arguments.join(' ').size(), largest);
+    // Links kept until sign-in are told the first a second: the next one told needs a new second.
+    QTest::qWait(int(qMax<qint64>(0, 1100 - sinceTold.elapsed())));
     QProcess third;
     third.setProcessEnvironment(home.environment());
     third.start(installed("bin/telvarion"), arguments);
