@@ -33,11 +33,10 @@ AddinConnection::AddinConnection(QLocalSocket* socket, LocalServer::RepeatedLine
 {
     m_Socket->setParent(this);
     m_Socket->setReadBufferSize(ReadBufferBytes);
-    connect(m_Socket, &QLocalSocket::readyRead, this, [this] {
-        // A slice already waiting for its turn takes the new bytes too.
-        if (!m_SliceScheduled)
-            handleSlice();
-    });
+    // Lines are handled a turn later, never inside readyRead: a command may wait for the user
+    // (a question that runs an event loop of its own), and the socket tells of no new bytes
+    // while its readyRead is being handled, so the add-in's next commands would wait too.
+    connect(m_Socket, &QLocalSocket::readyRead, this, &AddinConnection::scheduleSlice);
     connect(m_Socket, &QLocalSocket::disconnected, this, &AddinConnection::onSocketDisconnected);
 }
 
@@ -66,6 +65,7 @@ bool AddinConnection::mayWarn()
 void AddinConnection::handleSlice()
 {
     m_SliceScheduled = false;
+    ++m_Handling;
     QByteArray line;
     int handled = 0;
     while (handled < LinesPerTurn) {
@@ -82,6 +82,7 @@ void AddinConnection::handleSlice()
             break;
         }
     }
+    --m_Handling;
     if (handled == LinesPerTurn)
         scheduleSlice();
     else if (m_SocketGone)
@@ -103,7 +104,9 @@ void AddinConnection::onSocketDisconnected()
     if (!m_SocketGone && m_Socket->bytesAvailable() > 0)
         m_Lines.append(m_Socket->readAll());
     m_SocketGone = true;
-    if (m_SliceScheduled || m_ReportedGone)
+    // The slice still handling a command (one waiting for the user) reports the end once that
+    // command is done: the end lets the connection go.
+    if (m_SliceScheduled || m_ReportedGone || m_Handling > 0)
         return;
     if (m_Lines.hasLine()) {
         scheduleSlice();

@@ -18,7 +18,8 @@ namespace ApiProvider {
 // checked, and junk is dropped without ending the link, unless there is so much of it that the
 // add-in is plainly broken; it is logged as the server's other warnings about add-ins are, a
 // line a second at most however many links send it. However fast an add-in sends, its lines are
-// handled a slice per turn of the event loop, so that the window never waits for them.
+// handled a slice per turn of the event loop, so that the window never waits for them; and a
+// command that waits for the user (a question before a call) does not hold up the next ones.
 class AddinConnection : public QObject
 {
     Q_OBJECT
@@ -80,6 +81,8 @@ private:
     quint32 m_EventMask = 0;
     bool m_Admitted = false;
     bool m_SliceScheduled = false;
+    // Slices under way: a command that waits for the user lets later lines in meanwhile.
+    int m_Handling = 0;
     bool m_SocketGone = false;
     bool m_ReportedGone = false;
     int m_Malformed = 0;

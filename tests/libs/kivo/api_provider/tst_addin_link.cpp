@@ -194,6 +194,9 @@ private:
     // The call states the add-in heard of Bob's call, in order.
     QList<int> statesOfBobsCall(const Observer& observer) const;
     void connectAddin();
+    // Asks for the event streams; true once the client has taken the ask (it answers with its
+    // language), so that what the test makes happen next reaches the add-in.
+    bool receiveEvents(std::uint32_t streams);
     // Sends a call command from a thread of its own, as the add-in runs, while this thread
     // serves the client that answers it.
     TelvarionApi::ApiResult sendCallCommand(const Command& command);
@@ -270,6 +273,15 @@ void AddinLinkTest::connectAddin()
 {
     m_Api = std::make_unique<TelvarionApi::Api>(&m_Observer);
     QCOMPARE(m_Api->connect(phoneInfo()), TelvarionApi::ResultOk);
+}
+
+bool AddinLinkTest::receiveEvents(std::uint32_t streams)
+{
+    const auto languages = [this] { return m_Observer.seen.filter(QRegularExpression("^language ")).size(); };
+    const int before = languages();
+    if (m_Api->receiveEvents(streams) != TelvarionApi::ResultOk)
+        return false;
+    return addinSeesOne([&](const QString&) { return languages() > before; }, "the language");
 }
 
 TelvarionApi::ApiResult AddinLinkTest::sendCallCommand(const Command& command)
@@ -379,7 +391,7 @@ void AddinLinkTest::contactPresenceReachesTheAddinAsItsState()
     connectAddin();
     signIn();
     QVERIFY(addinSees("state 2"));
-    QCOMPARE(m_Api->receiveEvents(TelvarionApi::EventContacts), TelvarionApi::ResultOk);
+    QVERIFY(receiveEvents(TelvarionApi::EventContacts));
     QVERIFY(Kivo::Simulation::Control(service()).injectPresenceChange(2, internal, "note"));
     QVERIFY(addinSees(QString("presence 2 %1 note").arg(state)));
     m_Controller->Uninitialize();
@@ -653,7 +665,7 @@ void AddinLinkTest::addinHearsTheMuteWhoeverSwitchesIt()
     connectAddin();
     signIn();
     QVERIFY(addinSees("state 2"));
-    m_Api->receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventCallMute);
+    QVERIFY(receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventCallMute));
     Kivo::MediaEngine::Call call = ringingCall();
     QVERIFY(call);
     call->accept();
@@ -693,7 +705,7 @@ void AddinLinkTest::addinFollowsACallAndDrivesIt()
     connectAddin();
     signIn();
     QVERIFY(addinSees("state 2"));
-    m_Api->receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventCallMute);
+    QVERIFY(receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventCallMute));
 
     const int fromBob = Kivo::Simulation::Control(service()).injectIncomingCall("bob@demo.telvarion.net");
     QVERIFY(fromBob != 0);
@@ -743,7 +755,7 @@ void AddinLinkTest::callsReachTheAddinAfterTheNextSignIn()
     QTRY_VERIFY(!service().isSignedIn());
     signIn();
     QTRY_COMPARE((m_Api->processEvents(), m_Observer.seen.count("state 2")), 2);
-    m_Api->receiveEvents(TelvarionApi::EventCalls);
+    QVERIFY(receiveEvents(TelvarionApi::EventCalls));
     QVERIFY(Kivo::Simulation::Control(service()).injectIncomingCall("bob@demo.telvarion.net") != 0);
     QVERIFY(addinSees("newCall bob@demo.telvarion.net 1 0 0"));
 }
@@ -753,7 +765,7 @@ void AddinLinkTest::placedCallsReachTheAddin()
     connectAddin();
     signIn();
     QVERIFY(addinSees("state 2"));
-    m_Api->receiveEvents(TelvarionApi::EventCalls);
+    QVERIFY(receiveEvents(TelvarionApi::EventCalls));
 
     QVERIFY(service().placeCall({"+15550102"}, false) != 0);
     QVERIFY(addinSees("newCall +15550102 2 1 0"));
@@ -804,7 +816,7 @@ void AddinLinkTest::holdsReachTheAddin()
     connectAddin();
     signIn();
     QVERIFY(addinSees("state 2"));
-    m_Api->receiveEvents(TelvarionApi::EventCalls);
+    QVERIFY(receiveEvents(TelvarionApi::EventCalls));
     Kivo::Simulation::Control control(service());
     const int callId = control.injectIncomingCall("bob@demo.telvarion.net");
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 1"));
@@ -885,7 +897,7 @@ void AddinLinkTest::anAddinThatComesLateHearsWhatIsGoingOn()
     connectAddin();
     QVERIFY(addinSees("state 2"));
     QVERIFY(m_Observer.seen.filter("Call").isEmpty());
-    m_Api->receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventVoiceMail);
+    QVERIFY(receiveEvents(TelvarionApi::EventCalls | TelvarionApi::EventVoiceMail));
     QVERIFY(addinSees("callState bob@demo.telvarion.net 1 0 0 1"));
     QVERIFY(addinSees("voicemail 3"));
 }

@@ -25,6 +25,7 @@
 #include "ui/pc/libqml/scene_items.h"
 
 #include <Kivo/Actions/Action.h>
+#include <Kivo/ApiProvider/ConnectorData.h>
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Controllers/ChatInterface.h>
@@ -58,6 +59,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTranslator>
@@ -95,6 +97,89 @@ protected:
         return false;
     }
 };
+
+#ifdef ADDIN_CONSOLE
+// The maker's add-in console, as a person types into it: each command is answered in a line
+// of its own, with what the client did or why it did not.
+class AddinConsole
+{
+public:
+    ~AddinConsole()
+    {
+        if (m_Process.state() == QProcess::NotRunning)
+            return;
+        m_Process.kill();
+        m_Process.waitForFinished(5000);
+    }
+
+    // True once the client serves the console.
+    bool start()
+    {
+        m_Process.start(ADDIN_CONSOLE, QStringList());
+        return m_Process.waitForStarted(20000) && printed("client: connected");
+    }
+
+    void type(const QByteArray& line) { m_Process.write(line + '\n'); }
+
+    // The console's answer to `command`: `done` when the client carried it out, else the
+    // refusal it printed; empty when it printed neither.
+    QString ask(const QByteArray& command, const QString& done)
+    {
+        const QString refused = "the client did not take '" + command + "'";
+        const int from = m_Lines.size();
+        type(command);
+        QString answer;
+        const bool answered = QTest::qWaitFor([&] {
+            readLines();
+            for (int i = from; i < m_Lines.size() && answer.isEmpty(); ++i) {
+                if (m_Lines.at(i) == done || m_Lines.at(i).startsWith(refused))
+                    answer = m_Lines.at(i);
+            }
+            return !answer.isEmpty();
+        }, 20000);
+        if (!answered)
+            qWarning() << "The console answered nothing to" << command << "but printed" << m_Lines.mid(from);
+        return answer;
+    }
+
+    // Whether the console prints a line with `text`, or has printed one.
+    bool printed(const QString& text)
+    {
+        return QTest::qWaitFor([&] {
+            readLines();
+            return !m_Lines.filter(text).isEmpty();
+        }, 20000);
+    }
+
+    // Quits, and true once the console has ended.
+    bool quit()
+    {
+        type("quit");
+        return m_Process.waitForFinished(20000) && m_Process.exitStatus() == QProcess::NormalExit;
+    }
+
+    // Every line printed so far.
+    QStringList lines()
+    {
+        readLines();
+        return m_Lines;
+    }
+
+private:
+    void readLines()
+    {
+        m_Pending += m_Process.readAllStandardOutput();
+        for (int end = m_Pending.indexOf('\n'); end >= 0; end = m_Pending.indexOf('\n')) {
+            m_Lines.append(QString::fromUtf8(m_Pending.left(end)));
+            m_Pending.remove(0, end + 1);
+        }
+    }
+
+    QProcess m_Process;
+    QByteArray m_Pending;
+    QStringList m_Lines;
+};
+#endif
 
 } // namespace
 
@@ -219,6 +304,41 @@ private:
     }
 
     bool ringsWith(const QString& file) const { return audio()->playingSounds().contains(file); }
+
+    // Bob's call, answered in its pop-up and talked on; null when it did not come to that.
+    Kivo::MediaEngine::Call talkingToBob()
+    {
+        QML::CommunicationNotification* popup = incomingCall(Bob);
+        if (!popup || !clickInPopup(popup, "answerAudioButton"))
+            return nullptr;
+        const Kivo::MediaEngine::Call bob = session()->callController()->getCalls().first();
+        const bool talking = QTest::qWaitFor([&bob] { return bob->getCallState() == CallBasePtr::InCall; });
+        return talking ? bob : nullptr;
+    }
+
+    static bool isConfirmCall(const Dialogs::MessageWindow* window) { return window->windowTitle() == "Confirm Call"; }
+
+    static Kivo::ApiProvider::ConnectorData* connectorNamed(const QString& name)
+    {
+        for (Kivo::ApiProvider::ConnectorData* connector : qApp->findChildren<Kivo::ApiProvider::ConnectorData*>()) {
+            if (connector->name() == name)
+                return connector;
+        }
+        return nullptr;
+    }
+
+    // The user lets add-ins in without being asked, until the guard goes.
+    static auto letAddinsIn()
+    {
+        static const char* const policy[] = {"settings/api_connection_no_confirmation",
+                                             "settings/api_connection_accept_by_default"};
+        for (const char* key : policy)
+            Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(key, true);
+        return qScopeGuard([] {
+            for (const char* key : policy)
+                Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
+        });
+    }
 
 private slots:
     void initTestCase()
@@ -1049,14 +1169,7 @@ private slots:
         logs().clear();
         if (request == "dial") {
             // Over the client API's socket, as any add-in the user let in may send it.
-            const char* const policy[] = {"settings/api_connection_no_confirmation",
-                                          "settings/api_connection_accept_by_default"};
-            for (const char* key : policy)
-                Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(key, true);
-            const auto restore = qScopeGuard([&policy] {
-                for (const char* key : policy)
-                    Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
-            });
+            const auto restore = letAddinsIn();
             TestSupport::DeskPhoneAddin phone;
             QVERIFY(phone.connect());
             phone.send("start 2 :addresses 1 :" + address.toUtf8().toPercentEncoding());
@@ -1578,6 +1691,84 @@ private slots:
         QCOMPARE(outgoing.count(), placed ? 1 : 0);
         QCOMPARE(bob->getCallState(), placed ? CallBasePtr::OnHold : CallBasePtr::InCall);
         QCOMPARE(session()->callController()->getCalls().size(), placed ? 2 : 1);
+    }
+
+    // A call an add-in places while another runs asks the user first; meanwhile the add-in's
+    // mute and hold are carried out and answered at once, as the call window's buttons are.
+    // What the add-in was told is what happened: nothing it asked for happens later.
+    void addinIsAnsweredWhileItsCallWaitsForTheUser()
+    {
+#ifndef ADDIN_CONSOLE
+        QSKIP("The add-in console is not built.");
+#else
+        const Kivo::MediaEngine::Call bob = talkingToBob();
+        QVERIFY(bob);
+        const auto restore = letAddinsIn();
+        AddinConsole console;
+        QVERIFY(console.start());
+
+        QString asked;
+        QString muteAnswer;
+        QString holdAnswer;
+        bool mutedMeanwhile = false;
+        bool heldMeanwhile = false;
+        TestSupport::answerWhenShownIf<Dialogs::MessageWindow>(isConfirmCall, [&](Dialogs::MessageWindow* question) {
+            asked = messageText(question);
+            muteAnswer = console.ask("mute", "muting the call");
+            mutedMeanwhile = bob->isMicrophoneMuted();
+            holdAnswer = console.ask("hold", "holding the call");
+            heldMeanwhile = QTest::qWaitFor([&bob] { return bob->getCallState() == CallBasePtr::OnHold; }, 5000);
+            answerOrClose(question, QDialogButtonBox::No);
+        });
+        console.type(QByteArray("dial ") + Chiara);
+        QTRY_COMPARE(asked, QString("Starting a call will put ongoing call on hold. Continue?"));
+        const QList<Dialogs::MessageWindow*> shown = TestSupport::shownWindows<Dialogs::MessageWindow>();
+        QVERIFY(std::none_of(shown.cbegin(), shown.cend(), isConfirmCall));
+        QCOMPARE(muteAnswer, QString("muting the call"));
+        QVERIFY(mutedMeanwhile);
+        QCOMPARE(holdAnswer, QString("holding the call"));
+        QVERIFY(heldMeanwhile);
+
+        // The answer No places nothing, and brings back nothing the add-in asked for.
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(session()->callController()->getCalls().size(), 1);
+        QCOMPARE(bob->getCallState(), CallBasePtr::OnHold);
+        QVERIFY(bob->isMicrophoneMuted());
+        QCOMPARE(console.ask("unmute", "unmuting the call"), QString("unmuting the call"));
+        QVERIFY(!bob->isMicrophoneMuted());
+        QVERIFY2(console.lines().filter("did not take").isEmpty(), qPrintable(console.lines().join('\n')));
+#endif
+    }
+
+    // An add-in that leaves while the question its call asks is open is let go once the user
+    // has answered, and the answer still counts.
+    void addinThatLeavesWhileItsCallWaitsIsLetGo()
+    {
+#ifndef ADDIN_CONSOLE
+        QSKIP("The add-in console is not built.");
+#else
+        const Kivo::MediaEngine::Call bob = talkingToBob();
+        QVERIFY(bob);
+        const auto restore = letAddinsIn();
+        AddinConsole console;
+        QVERIFY(console.start());
+        // Let in by the policy, not by the user, it is listed only while it is there.
+        QPointer<Kivo::ApiProvider::ConnectorData> connector;
+        QTRY_VERIFY((connector = connectorNamed("Add-in console")) && connector->connected());
+
+        bool ended = false;
+        TestSupport::answerWhenShownIf<Dialogs::MessageWindow>(isConfirmCall, [&](Dialogs::MessageWindow* question) {
+            ended = console.quit();
+            // Time for the client to see the link end while the question is still open.
+            QTest::qWait(500);
+            answerOrClose(question, QDialogButtonBox::Yes);
+        });
+        console.type(QByteArray("dial ") + Chiara);
+        QTRY_VERIFY(ended);
+        QTRY_COMPARE(session()->callController()->getCalls().size(), 2);
+        QTRY_COMPARE(bob->getCallState(), CallBasePtr::OnHold);
+        QTRY_VERIFY(!connector);
+#endif
     }
 
     void visibilityOfPlacedSessions_data()
