@@ -18,6 +18,7 @@
 #include <Kivo/Settings.h>
 
 #include <Kivo/Client.h>
+#include <Tesk/Core/Logging/ApacheLogger.h>
 #include <Kivo/Utils/Credentials/Type.h>
 #include <Kivo/Utils/Credentials/UserCredentials.h>
 
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -82,6 +84,7 @@ private slots:
     void opensFromTheMainWindowsMenu();
     void okAppliesAtOnce();
     void changedCredentialServesTheNextSignIn();
+    void basicLoggingTurnedOffStaysOff();
     void languageChangesAtOnce();
 };
 
@@ -188,6 +191,46 @@ void PreferencesApplicationTest::changedCredentialServesTheNextSignIn()
         m_App.client()->getUserCredentials().getData(Kivo::Utils::Credentials::Directory);
     QCOMPARE(used.getDisplayname(), QString("directory-username"));
     QCOMPARE(used.getPassword(), QString("directory-password"));
+}
+
+// Basic logging is one box for the user, though two stored switches (the client's and the
+// chat's) may hold it on: unticked it stays off, in the next preferences window and when the
+// logs are cleared.
+void PreferencesApplicationTest::basicLoggingTurnedOffStaysOff()
+{
+    namespace Key = Constants::SettingsKey;
+    using Tesk::Core::Logging::ApacheLogger;
+    Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
+    settings.setValue(Key::LoggingEnabled, false);
+    settings.setValue(Key::XmppLoggingEnabled, true);
+    const auto restore = qScopeGuard([&settings] {
+        settings.remove(Key::LoggingEnabled);
+        settings.remove(Key::XmppLoggingEnabled);
+        ApacheLogger::Stop();
+    });
+    QVERIFY(!ApacheLogger::isRunning());
+
+    QVERIFY(m_App.session());
+    m_App.openPreferences(Widgets::PreferencesWidget::GeneralTab);
+    QTRY_VERIFY(shownPreferences());
+    QPointer<PreferencesWindow> window = shownPreferences();
+    auto* basic = window->findChild<QCheckBox*>("enableBasicLogging");
+    QVERIFY(basic->isVisible() && basic->isChecked());
+    QTest::mouseClick(basic, Qt::LeftButton, Qt::NoModifier, QPoint(8, basic->height() / 2));
+    clickButton(window, "OK");
+    QTRY_VERIFY(!window);
+    QCOMPARE(settings.value(Key::LoggingEnabled), QVariant(false));
+    QCOMPARE(settings.value(Key::XmppLoggingEnabled), QVariant(false));
+
+    m_App.openPreferences(Widgets::PreferencesWidget::GeneralTab);
+    QTRY_VERIFY(shownPreferences());
+    window = shownPreferences();
+    QVERIFY(!window->findChild<QCheckBox*>("enableBasicLogging")->isChecked());
+    clickButton(window, "Clear All Logs");
+    QVERIFY(!ApacheLogger::isRunning());
+    clickButton(window, "Cancel");
+    QTRY_VERIFY(!window);
+    QVERIFY(!ApacheLogger::isRunning());
 }
 
 void PreferencesApplicationTest::languageChangesAtOnce()
