@@ -83,7 +83,8 @@ QString CommunicationSession::getSessionOwnerName() const
 bool CommunicationSession::isAllowedToInvite() const
 {
     if (m_Chat && m_Chat->isGroup() && chatActive()) {
-        // Members-only rooms take new people from their moderators only.
+        // Whoever the room lists, plain members up, may bring people in, to a members-only room
+        // too (they become members); in an ad-hoc room anybody may.
         return m_Chat->isAdHoc() || m_Chat->getOwnAffiliation() >= Participant::Member;
     }
     return (callActive() && m_Call->isInProgress()) || chatActive();

@@ -50,7 +50,8 @@ namespace {
 constexpr int ProhibitedFileTypes = 172;
 constexpr int RoomsUseQvd = 61;
 
-// Alice with a My Room, Bob with a photo, and Hanna who has a Berlin number; rooms of her own and of Dev.
+// Alice with a My Room, Bob with a photo, and Hanna who has a Berlin number; a room of her own,
+// and two of Bob's where she is a plain member, one of them for members only.
 const QByteArray Accounts = R"({ "accounts": [
   { "user": "alice@test.example", "password": "a", "displayName": "Alice Carter", "domain": "test.example",
     "myRoom": { "dialIn": "+15550190", "conferenceId": "4711", "securityPin": "12", "moderatorPin": "34" },
@@ -63,6 +64,8 @@ const QByteArray Accounts = R"({ "accounts": [
       { "jid": "design@conference.test.example", "name": "Design", "owner": "alice@test.example",
         "members": ["chiara@test.example"], "occupants": ["bob@test.example"] },
       { "jid": "ops@conference.test.example", "name": "Ops", "owner": "bob@test.example",
+        "members": ["alice@test.example"], "occupants": ["bob@test.example"] },
+      { "jid": "board@conference.test.example", "name": "Board", "owner": "bob@test.example", "membersOnly": true,
         "members": ["alice@test.example"], "occupants": ["bob@test.example"] } ] } ] })";
 
 enum class Kind
@@ -72,6 +75,7 @@ enum class Kind
     RingingCall,
     OwnRoom,
     OthersRoom,
+    MembersOnlyRoom,
     MyRoom
 };
 
@@ -101,6 +105,9 @@ public:
             break;
         case Kind::OthersRoom:
             signedIn.comms()->createGroupChat("ops@conference.test.example");
+            break;
+        case Kind::MembersOnlyRoom:
+            signedIn.comms()->createGroupChat("board@conference.test.example");
             break;
         case Kind::MyRoom:
             signedIn.comms()->createMyRoomSession(QString(), "alice@myroom.test.example", QString());
@@ -569,6 +576,10 @@ private slots:
         QTest::newRow("files on a call without chat") << int(Kind::AnsweredCall) << false << false;
         QTest::newRow("contact on a chat") << int(Kind::Chat) << true << true;
         QTest::newRow("contact on a call still ringing") << int(Kind::RingingCall) << true << false;
+        // A plain member adds people to a room, one for members only too.
+        QTest::newRow("contact on a room she is a member of") << int(Kind::OthersRoom) << true << true;
+        QTest::newRow("contact on a members-only room she is a member of")
+            << int(Kind::MembersOnlyRoom) << true << true;
     }
 
     void dragsAreRefusedWhereTheyCannotLand()
@@ -589,23 +600,33 @@ private slots:
         QVERIFY(!dragEnter(conversation.window, text.get()));
     }
 
+    void droppedContactJoinsTheConversation_data()
+    {
+        QTest::addColumn<int>("kind");
+        // The chat with Bob grows into a group chat with Chiara; a room takes her in.
+        QTest::newRow("a chat") << int(Kind::Chat);
+        QTest::newRow("a members-only room she is a member of") << int(Kind::MembersOnlyRoom);
+    }
+
     void droppedContactJoinsTheConversation()
     {
+        QFETCH(int, kind);
         TestSupport::Environment env;
-        Conversation chat(Kind::Chat);
-        QVERIFY(chat.isReady());
-        if (!isBuilt(chat.window))
+        Conversation conversation{Kind(kind)};
+        QVERIFY(conversation.isReady());
+        if (!isBuilt(conversation.window))
             QSKIP("The window builds its participant models and takes drops once its structure is in.");
-        QSignalSpy created(chat.signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-        QSignalSpy dropped(chat.window.data(), &CommunicationsWindow::dropped);
+        QSignalSpy created(conversation.signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+        QSignalSpy dropped(conversation.window.data(), &CommunicationsWindow::dropped);
         std::unique_ptr<QMimeData> data = contactData("2");
-        QVERIFY(dragEnter(chat.window, data.get()));
-        QVERIFY(drop(chat.window, data.get()));
+        QVERIFY(dragEnter(conversation.window, data.get()));
+        QVERIFY(drop(conversation.window, data.get()));
         QCOMPARE(dropped.count(), 1);
-        // The chat with Bob grows into a group chat with Chiara.
-        QTRY_COMPARE(created.count(), 1);
-        CommunicationSession* group = Fixture::nextSession(created);
-        QTRY_VERIFY(group->getParticipants()->participant(Fixture::Chiara));
+        if (Kind(kind) == Kind::Chat)
+            QTRY_COMPARE(created.count(), 1);
+        CommunicationSession* joined = created.isEmpty() ? conversation.session.data() : Fixture::nextSession(created);
+        QVERIFY(joined);
+        QTRY_VERIFY(joined->getParticipants()->participant(Fixture::Chiara));
     }
 
     void sendFileChoosesTheFileToOffer()
