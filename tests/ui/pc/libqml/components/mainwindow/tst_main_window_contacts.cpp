@@ -205,8 +205,18 @@ void MainWindowContactsTest::addGroupTakesNoNameWhileOffline()
     QVERIFY(ok->isEnabled());
 
     // Without the chat service the group cannot be stored: OK waits for it to come back.
-    Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
+    Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+    Kivo::Simulation::Control control(service);
     QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ChatLink));
+    // However this ends, the next test finds the chat service up and no dialog left open.
+    const auto restore = qScopeGuard([&] {
+        if (dialog)
+            dialog->close();
+        if (!service.isLinkUp(Kivo::Simulation::Service::ChatLink))
+            control.injectLinkRestored(Kivo::Simulation::Service::ChatLink);
+        if (!QTest::qWaitFor([window] { return window->isXmppConnected(); }))
+            qWarning("The chat service did not come back");
+    });
     QTRY_VERIFY(!window->isXmppConnected());
     QVERIFY(!ok->isEnabled());
     QTest::keyClick(name, Qt::Key_Return);
