@@ -631,6 +631,7 @@ private slots:
     void aRequestArrivingAsTheSessionOpensIsListedOnceBesideTheWaitingOnes();
     void readsAMessageHeldWhileTheChatWasDownInItsPlace();
     void takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings();
+    void mutesAndHoldsOnTheDeskPhoneWhileTheCallItDialsAsksFirst();
     void leavesAQuestionWhereTheUserPutsIt();
     void aPresenceRequestReopensWhereTheUserLeftIt();
     void turnsTheDeskPhoneDownAndEnablesItInPreferences();
@@ -4727,6 +4728,56 @@ void JourneyTest::takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings()
 
     QVERIFY(User::clickInPane(chiaras, "hangUpButton"));
     QTRY_VERIFY(!chiaras);
+    QVERIFY(User::clickInPane(bobs, "hangUpButton"));
+    QTRY_VERIFY(!bobs);
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
+}
+
+// The desk phone dials Chiara while the user talks to Bob, and the client asks first; the
+// phone's mute and hold keys, pressed meanwhile, act on Bob's call at once and the phone hears
+// so. Yes then places the call to Chiara.
+void JourneyTest::mutesAndHoldsOnTheDeskPhoneWhileTheCallItDialsAsksFirst()
+{
+    QVERIFY(shownMainWindow());
+    TestSupport::DeskPhoneAddin phone;
+    QVERIFY(phone.connect());
+    QSignalSpy created(m_App.session()->commsSessionController(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QVERIFY(simulate("call bob").startsWith("ok: "));
+    QTRY_VERIFY(popup());
+    QVERIFY(clickInPopup(popup(), "answerAudioButton"));
+    QPointer<QML::CommunicationsWindow> bobs;
+    QTRY_VERIFY(!created.isEmpty());
+    bobs = m_App.communicationsWindowManager()->getWindow(
+        created.first().first().value<Kivo::Controllers::CommunicationSession*>());
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
+
+    QByteArray muted;
+    QByteArray held;
+    bool mutedShown = false;
+    bool heldShown = false;
+    const auto confirmCall = [](const Dialogs::MessageWindow* box) { return box->windowTitle() == "Confirm Call"; };
+    TestSupport::answerWhenShownIf<Dialogs::MessageWindow>(confirmCall, [&](Dialogs::MessageWindow* question) {
+        muted = phone.press("mute 1");
+        mutedShown = QTest::qWaitFor([&bobs] { return User::paneItem(bobs, "muteButton")->property("checked").toBool(); });
+        held = phone.press("hold 1");
+        heldShown = QTest::qWaitFor([&bobs] { return User::paneText(bobs, "callStatus") == "On hold"; });
+        clickButton(question, "Yes");
+    });
+    phone.send("start 2 :addresses 1 :chiara%40demo.telvarion.net");
+    const auto chiaraCalled = [] {
+        const QList<Kivo::Simulation::Call> calls = service().calls();
+        return std::any_of(calls.cbegin(), calls.cend(),
+                           [](const Kivo::Simulation::Call& call) { return call.remote == "chiara@demo.telvarion.net"; });
+    };
+    QTRY_VERIFY(chiaraCalled());
+    QCOMPARE(muted, QByteArray("result 0"));
+    QVERIFY(mutedShown);
+    QCOMPARE(held, QByteArray("result 0"));
+    QVERIFY(heldShown);
+    QCOMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
+
+    QVERIFY(simulate("hangup chiara").startsWith("ok: "));
     QVERIFY(User::clickInPane(bobs, "hangUpButton"));
     QTRY_VERIFY(!bobs);
     QTRY_VERIFY(service().calls().isEmpty());
