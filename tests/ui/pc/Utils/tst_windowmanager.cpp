@@ -70,6 +70,8 @@ private slots:
     void asideOf();
     void questionOpensAsideFromWindowsKeptOnTop();
     void questionStepsAsideByTheFrameItWillHave();
+    void questionLeftBeforeItsFrameCameStaysWhereLeft_data();
+    void questionLeftBeforeItsFrameCameStaysWhereLeft();
     void laterQuestionOpensAside();
     void untouchedQuestionMakesWayForAWindowOpeningOnTop();
     void questionStaysBehindAWindowBroughtOverIt();
@@ -390,6 +392,40 @@ void TestWindowManager::questionStepsAsideByTheFrameItWillHave()
     Question question(QRect(400, 200, 300, 120), nullptr, Qt::Window);
     QTRY_COMPARE(question.frameSize(), question.size() + decoration);
     QCOMPARE(question.frameGeometry().right(), 560 - 10 - 1);
+}
+
+// A question the user moves, or answers, before the window system has framed it is the user's
+// from then on: the frame arriving later moves it no more, not even for a window kept on top
+// that opened meanwhile.
+void TestWindowManager::questionLeftBeforeItsFrameCameStaysWhereLeft_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("moved onto a window kept on top") << false;
+    QTest::newRow("answered, then a window kept on top opens over it") << true;
+}
+
+void TestWindowManager::questionLeftBeforeItsFrameCameStaysWhereLeft()
+{
+    QFETCH(bool, answered);
+    CascadeWindow team(QRect(560, 100, 200, 400));
+    team.setWindowFlag(Qt::WindowStaysOnTopHint);
+    team.show();
+    Question question(QRect(400, 200, 300, 120), nullptr, Qt::Window);
+    QVERIFY(!question.frameGeometry().intersects(team.frameGeometry()));
+    std::unique_ptr<CascadeWindow> later;
+    if (answered) {
+        question.hide();
+        later = std::make_unique<CascadeWindow>(QRect(200, 150, 300, 200));
+        later->setWindowFlag(Qt::WindowStaysOnTopHint);
+        later->show();
+        WindowManager::openedOnTop(later.get());
+    } else {
+        question.move(450, 200);
+    }
+    const QPoint left = question.pos();
+    QTRY_VERIFY(question.frameSize() != question.size());
+    settled();
+    QCOMPARE(question.pos(), left);
 }
 
 // Two questions at one point: the one shown later opens aside, the earlier keeps its place.
