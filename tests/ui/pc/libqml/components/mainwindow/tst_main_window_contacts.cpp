@@ -20,6 +20,8 @@ private slots:
     void addGroupTakesNoNameWhileOffline();
     void aContactStaysUnlessTheUserSaysYes_data();
     void aContactStaysUnlessTheUserSaysYes();
+    void removalQuestionCutsANameLongerThanThirty_data();
+    void removalQuestionCutsANameLongerThanThirty();
     void removingTakesOnlyTheNamedContacts();
     void addContactForAnExistingContact();
     void groupHeadingNamesTheGroupAndItsCount();
@@ -242,6 +244,49 @@ void MainWindowContactsTest::aContactStaysUnlessTheUserSaysYes()
     QTest::qWait(3 * service().latency());
     QVERIFY(contactNamed("Eun-ji Park"));
     QVERIFY(!shownMessage());
+}
+
+// The question names one contact by the first 30 characters of the name, "..." after a longer
+// one, and never by half a character.
+void MainWindowContactsTest::removalQuestionCutsANameLongerThanThirty_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    const QString thirty("Eun-ji Park of the Seoul Office");
+    QCOMPARE(thirty.size() - 1, 30);
+    const QString whole = thirty.left(30);
+    QTest::newRow("29 characters") << whole.left(29) << whole.left(29);
+    QTest::newRow("30 characters") << whole << whole;
+    QTest::newRow("31 characters") << thirty << whole + "...";
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("a character of two units across the cut")
+        << whole.left(29) + smile + "!" << whole.left(29) + "...";
+}
+
+void MainWindowContactsTest::removalQuestionCutsANameLongerThanThirty()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QML::MainWindow* window = main();
+    const QString original("Eun-ji Park");
+    const QPointer<Kivo::Contacts::IContact> contact = contactNamed(original);
+    QVERIFY(contact);
+    const auto rename = [&contact](const QString& to) {
+        contact->setProperty(Kivo::Contacts::Properties::DisplayName, to);
+        return QTest::qWaitFor([&contact, to] { return contact && contact->getDisplayName() == to; }, 30000);
+    };
+    auto restore = qScopeGuard([&rename, &original] { rename(original); });
+    QVERIFY(rename(name));
+    selectContacts({name});
+    QString asked;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked](Dialogs::MessageWindow* question) {
+        asked = question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069));
+        answer(question, "No");
+    });
+    window->triggerDeleteAction(Qt::Key_Delete);
+    QCOMPARE(asked, QString("Are you sure you want to remove %1 from your contact list?").arg(shown));
+    restore.dismiss();
+    QVERIFY(rename(original));
 }
 
 void MainWindowContactsTest::removingTakesOnlyTheNamedContacts()
