@@ -873,6 +873,7 @@ void ChatTest::filesPastTheSizeLimitAreRefused_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("an empty file") << qint64(0) << false;
     QTest::newRow("past 10 x 1000 bytes") << qint64(10001) << false;
     QTest::newRow("10 x 1024 bytes") << qint64(10240) << false;
     QTest::newRow("one byte more") << qint64(10241) << true;
@@ -893,6 +894,7 @@ void ChatTest::filesPastTheSizeLimitAreRefused()
     QTRY_COMPARE(offered.size(), 1);
     const FTAdapter* transfer = offered.first().first().value<FTAdapter*>();
     QCOMPARE(transfer->getState(), int(tooLarge ? FTAdapter::Cancelled : FTAdapter::IncomingOffer));
+    QCOMPARE(transfer->getPercent(), 0);
 
     Kivo::Configuration::Config::Document document;
     document.items = {{SendLimitItem, 10}};

@@ -295,6 +295,10 @@ void TestWindowManager::asideOf_data()
     // Against the area's edge: the other side, though farther.
     QTest::newRow("no room on the near side") << QRect(50, 200, 200, 100) << QList<QRect>{QRect(0, 0, 100, 600)}
                                               << QPoint(110, 200);
+    // Right of the window it would not fit: against the area's right edge, its last pixel the
+    // area's.
+    QTest::newRow("against the right edge") << QRect(560, 200, 200, 100) << QList<QRect>{QRect(500, 0, 100, 600)}
+                                            << QPoint(600, 200);
     QTest::newRow("a corner free") << question
                                    << QList<QRect>{QRect(0, 150, 800, 250), QRect(0, 0, 400, 150)}
                                    << QPoint(410, 40);
@@ -450,11 +454,13 @@ void TestWindowManager::laterQuestionOpensAside()
 
 // Team Telephony opens on top as the user signs in, over the questions the sign-in asks: one
 // still where it opened steps aside, one the user has moved stays; a window not kept on top
-// moves nothing.
+// moves nothing. One that made way and came over a later one has that one make way in turn.
 void TestWindowManager::untouchedQuestionMakesWayForAWindowOpeningOnTop()
 {
     Question untouched(QRect(250, 200, 300, 120));
     Question moved(QRect(250, 400, 300, 120));
+    Question under(QRect(60, 250, 60, 60));
+    QCOMPARE(under.pos(), QPoint(60, 250));
     moved.move(260, 390);
     settled();
     CascadeWindow plain(QRect(400, 150, 200, 400));
@@ -468,6 +474,8 @@ void TestWindowManager::untouchedQuestionMakesWayForAWindowOpeningOnTop()
     QCOMPARE(untouched.pos(), QPoint(400 - 10 - 300, 200));
     QCOMPARE(moved.pos(), QPoint(260, 390));
     QCOMPARE(team.pos(), QPoint(400, 150));
+    for (const QRect& other : {untouched.frameGeometry(), moved.frameGeometry(), team.frameGeometry()})
+        QVERIFY(!under.frameGeometry().intersects(other));
 }
 
 // A window that opens or is activated over a question stays over it: nothing raises the
