@@ -169,7 +169,8 @@ class VirtualDesktop
 public:
     static bool installed()
     {
-        return !QStandardPaths::findExecutable("Xvfb").isEmpty() && !QStandardPaths::findExecutable("openbox").isEmpty();
+        return !QStandardPaths::findExecutable("Xvfb").isEmpty()
+               && !QStandardPaths::findExecutable("openbox").isEmpty();
     }
     bool start(QString* why)
     {
