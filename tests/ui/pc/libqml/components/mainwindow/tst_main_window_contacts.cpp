@@ -252,15 +252,14 @@ void MainWindowContactsTest::removalQuestionCutsANameLongerThanThirty_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
-    const QString thirty("Eun-ji Park of the Seoul Office");
-    QCOMPARE(thirty.size() - 1, 30);
-    const QString whole = thirty.left(30);
-    QTest::newRow("29 characters") << whole.left(29) << whole.left(29);
-    QTest::newRow("30 characters") << whole << whole;
-    QTest::newRow("31 characters") << thirty << whole + "...";
+    const QString longer("Eun-ji Park of the Seoul Office"); // 31 characters
+    const QString thirty = longer.left(30);
+    QTest::newRow("29 characters") << thirty.left(29) << thirty.left(29);
+    QTest::newRow("30 characters") << thirty << thirty;
+    QTest::newRow("31 characters") << longer << thirty + "...";
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
     QTest::newRow("a character of two units across the cut")
-        << whole.left(29) + smile + "!" << whole.left(29) + "...";
+        << thirty.left(29) + smile + "!" << thirty.left(29) + "...";
 }
 
 void MainWindowContactsTest::removalQuestionCutsANameLongerThanThirty()
@@ -272,6 +271,8 @@ void MainWindowContactsTest::removalQuestionCutsANameLongerThanThirty()
     const QPointer<Kivo::Contacts::IContact> contact = contactNamed(original);
     QVERIFY(contact);
     const auto rename = [&contact](const QString& to) {
+        if (!contact)
+            return false;
         contact->setProperty(Kivo::Contacts::Properties::DisplayName, to);
         return QTest::qWaitFor([&contact, to] { return contact && contact->getDisplayName() == to; }, 30000);
     };
