@@ -636,6 +636,7 @@ private slots:
     void aPresenceRequestReopensWhereTheUserLeftIt();
     void turnsTheDeskPhoneDownAndEnablesItInPreferences();
     void retrievesAParkedCallAndPullsACallFromTheOptionsMenu();
+    void keepsAContactWhenEnterAnswersTheQuestionToRemoveIt();
     void entersAContactsRoomFromTheContactsMenu();
     void isToldWhereToWriteWithoutAMailProgram();
     void exitsWithCtrlQ();
@@ -5067,6 +5068,51 @@ void JourneyTest::retrievesAParkedCallAndPullsACallFromTheOptionsMenu()
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(main));
     QVERIFY(!shownWindow<QML::CommunicationsWindow>());
+}
+
+// Delete on a contact asks before the contact goes; Enter, pressed at once in the question,
+// answers with the button that has the keyboard, No: the contact stays.
+void JourneyTest::keepsAContactWhenEnterAnswersTheQuestionToRemoveIt()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Bob Lindqvist"));
+    const Kivo::Contacts::IContact* bob =
+        m_App.session()->contactsManager()->findByAddress("bob@demo.telvarion.net");
+    QVERIFY(bob);
+    const int bobsId = bob->getId();
+    QVERIFY(User::click(main, "contact_Bob Lindqvist"));
+
+    QString asked;
+    QString focused;
+    bool active = false;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([&](Dialogs::MessageWindow* shown) {
+        const QPointer<Dialogs::MessageWindow> question(shown);
+        asked = question->windowTitle() + ": "
+                + question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069));
+        active = User::activate(question);
+        const auto* button = qobject_cast<const QPushButton*>(QApplication::focusWidget());
+        focused = button ? button->text().remove('&') : QString();
+        if (active)
+            User::press(Qt::Key_Return);
+        // Left unanswered by the key, it is closed: the test goes on to fail, not to hang.
+        if (question && question->isVisible())
+            question->close();
+    });
+    // The question waits for its answer while the key is still being handled.
+    QVERIFY(User::press(Qt::Key_Delete));
+    QCOMPARE(asked, QString("Confirm Deletion: Are you sure you want to remove Bob Lindqvist from your contact list?"));
+    QVERIFY(active);
+    QTRY_VERIFY(!shownMessage());
+    // A removal asked for would have reached the service by the time all asked so far has.
+    bool delivered = false;
+    service().whenDelivered([&delivered] { delivered = true; });
+    QTRY_VERIFY(delivered);
+    QVERIFY(service().contactRecord(bobsId));
+    QVERIFY(User::item(main, "contact_Bob Lindqvist"));
+    QCOMPARE(focused, QString("No"));
 }
 
 // Bob's menu offers his My Room and enters it; Chiara, who has none, offers none.

@@ -100,6 +100,8 @@ private slots:
     void ownFileOfferIsTakenOrDeclined_data();
     void ownFileOfferIsTakenOrDeclined();
     void forbiddenFileTypesAreRefusedBothWays();
+    void filesPastTheSizeLimitAreRefused_data();
+    void filesPastTheSizeLimitAreRefused();
     void lostChatConnectionFailsMessagesUntilItReturns();
     void aMessageHeldWhileTheChatIsDownKeepsItsPlaceInTime();
 
@@ -863,6 +865,43 @@ void ChatTest::forbiddenFileTypesAreRefusedBothWays()
     FTAdapter* transfer = offered.first().first().value<FTAdapter*>();
     QCOMPARE(transfer->getState(), int(FTAdapter::Cancelled));
     QVERIFY(transfer->isForbiddenType());
+}
+
+// The configured limits count kilobytes of 1024 bytes: a file up to the limit times 1024 is
+// offered to the user, one byte more is refused as too large, both ways.
+void ChatTest::filesPastTheSizeLimitAreRefused_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("an empty file") << qint64(0) << false;
+    QTest::newRow("past 10 x 1000 bytes") << qint64(10001) << false;
+    QTest::newRow("10 x 1024 bytes") << qint64(10240) << false;
+    QTest::newRow("one byte more") << qint64(10241) << true;
+}
+
+void ChatTest::filesPastTheSizeLimitAreRefused()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, tooLarge);
+    constexpr int SendLimitItem = 173;
+    constexpr int ReceiveLimitItem = 174;
+    SignedIn signedIn({{SendLimitItem, 10}, {ReceiveLimitItem, 10}});
+    QVERIFY(signedIn.isReady());
+    Kivo::Models::FTModel* model =
+        signedIn.session()->fileTransferController()->getCreateFTModel(signedIn.contacts()->findByAddress(Bob));
+    QSignalSpy offered(model, &Kivo::Models::FTModel::newFTAdded);
+    QVERIFY(control().injectFileOffer(Bob, "notes.txt", size) != 0);
+    QTRY_COMPARE(offered.size(), 1);
+    const FTAdapter* transfer = offered.first().first().value<FTAdapter*>();
+    QCOMPARE(transfer->getState(), int(tooLarge ? FTAdapter::Cancelled : FTAdapter::IncomingOffer));
+    QCOMPARE(transfer->getPercent(), 0);
+
+    Kivo::Configuration::Config::Document document;
+    document.items = {{SendLimitItem, 10}};
+    const Kivo::Configuration::Config limits("limits.xml", document);
+    QCOMPARE(FTAdapter::isFileSizeTooLarge(&limits, size, true), tooLarge);
+    // No limit configured: nothing is too large.
+    QVERIFY(!FTAdapter::isFileSizeTooLarge(&limits, size, false));
 }
 
 void ChatTest::lostChatConnectionFailsMessagesUntilItReturns()

@@ -15,6 +15,8 @@ class TestSipUri : public QObject
 private slots:
     void parsesForms_data();
     void parsesForms();
+    void userInfoEndsAtTheLastAt_data();
+    void userInfoEndsAtTheLastAt();
     void parametersAndHeaders();
     void rejectsNonAddresses_data();
     void rejectsNonAddresses();
@@ -89,6 +91,43 @@ void TestSipUri::parsesForms()
     QCOMPARE(uri->toString(true), full);
     // The written form reads back the same.
     QCOMPARE(Uri::parse(uri->toString(true))->toString(true), full);
+}
+
+// An '@' inside the user or the password, as some gateways' addresses carry it unescaped: the
+// host follows the last '@', the password the first ':' before it.
+void TestSipUri::userInfoEndsAtTheLastAt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("'@' in the password") << "sip:user:p@ss@host" << "user" << "p@ss" << "host" << 0;
+    QTest::newRow("'@' in the user") << "sip:a@b@gw" << "a@b" << QString() << "gw" << 0;
+    QTest::newRow("':' and '@' in the password, a port")
+        << "<sip:user:p:w@ss@host:5070;transport=tcp>" << "user" << "p:w@ss" << "host" << 5070;
+}
+
+void TestSipUri::userInfoEndsAtTheLastAt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    const UriPtr uri = Uri::parse(text);
+    QVERIFY(uri);
+    QCOMPARE(uri->Username().toQString(), username);
+    QCOMPARE(uri->Password().isNull(), password.isNull());
+    QCOMPARE(uri->Password().toQString(), password);
+    QCOMPARE(uri->Host().toQString(), host);
+    QCOMPARE(uri->Port(), port);
+    // Written out and read again, the parts stay where they were.
+    const UriPtr again = Uri::parse(uri->toString(false));
+    QVERIFY(again);
+    QCOMPARE(again->Username().toQString(), username);
+    QCOMPARE(again->Password().toQString(), password);
+    QCOMPARE(again->Host().toQString(), host);
 }
 
 void TestSipUri::parametersAndHeaders()

@@ -3,6 +3,7 @@
 #include "Utils/windowmanager.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -79,13 +80,28 @@ private:
 
 Q_DECLARE_METATYPE(Made)
 
+class VirtualDesktop;
+
 class TestQuestionFrames : public QObject
 {
     Q_OBJECT
 
+public:
+    // `unavailable` tells why the desktop did not start; empty when it runs.
+    TestQuestionFrames(VirtualDesktop& desktop, const QString& unavailable)
+        : m_Desktop(desktop)
+        , m_Unavailable(unavailable)
+    {
+    }
+
 private slots:
+    void initTestCase();
     void questionOpensClearOfTheTeamWindow_data();
     void questionOpensClearOfTheTeamWindow();
+
+private:
+    VirtualDesktop& m_Desktop;
+    const QString m_Unavailable;
 };
 
 void TestQuestionFrames::questionOpensClearOfTheTeamWindow_data()
@@ -151,14 +167,15 @@ void TestQuestionFrames::questionOpensClearOfTheTeamWindow()
 class VirtualDesktop
 {
 public:
+    static bool installed()
+    {
+        return !QStandardPaths::findExecutable("Xvfb").isEmpty()
+               && !QStandardPaths::findExecutable("openbox").isEmpty();
+    }
     bool start(QString* why)
     {
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         const QString openbox = QStandardPaths::findExecutable("openbox");
-        if (xvfb.isEmpty() || openbox.isEmpty()) {
-            *why = "Xvfb and openbox are needed (scripts/packages.txt installs them)";
-            return false;
-        }
         for (int number = 140 + ::getpid() % 200; number < 1000; ++number) {
             if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
                 || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
@@ -193,6 +210,25 @@ public:
         }
         return true;
     }
+    // The window manager takes the display a while after it starts, longer on a loaded machine,
+    // and frames a window it finds already shown without the toolkit hearing of it: windows are
+    // shown one after another until one is seen framed, as every window shown later then is.
+    bool framesWindows(QString* why)
+    {
+        const QDeadlineTimer deadline(120000);
+        for (int wait = 1000; !deadline.hasExpired(); wait = qMin(2 * wait, 16000)) {
+            if (m_WindowManager.state() != QProcess::Running) {
+                *why = QStringLiteral("openbox ended with exit code %1").arg(m_WindowManager.exitCode());
+                return false;
+            }
+            QWidget probe;
+            probe.show();
+            if (QTest::qWaitFor([&probe] { return framed(probe); }, wait))
+                return true;
+        }
+        *why = "openbox framed no window within two minutes";
+        return false;
+    }
     ~VirtualDesktop()
     {
         for (QProcess* process : {&m_WindowManager, &m_Server}) {
@@ -208,25 +244,29 @@ private:
     QProcess m_WindowManager;
 };
 
+void TestQuestionFrames::initTestCase()
+{
+    if (!m_Unavailable.isEmpty())
+        QSKIP(qPrintable(m_Unavailable));
+    QString why;
+    if (!m_Desktop.framesWindows(&why))
+        QSKIP(qPrintable(why));
+}
+
 int main(int argc, char** argv)
 {
-    VirtualDesktop desktop;
-    QString why;
-    if (!desktop.start(&why)) {
-        qCritical("%s", qPrintable(why));
+    // Without them the check would never run: a failure, not a skip.
+    if (!VirtualDesktop::installed()) {
+        qCritical("Xvfb and openbox are needed (scripts/packages.txt installs them)");
         return 1;
     }
+    VirtualDesktop desktop;
+    QString why;
+    // A desktop that does not start leaves nothing to check: the test is skipped, telling why.
+    if (!desktop.start(&why))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The window manager frames a first window once it runs.
-    {
-        QWidget probe;
-        probe.show();
-        if (!QTest::qWaitFor([&probe] { return framed(probe); }, 30000)) {
-            qCritical("openbox frames no window");
-            return 1;
-        }
-    }
-    TestQuestionFrames test;
+    TestQuestionFrames test(desktop, why);
     return QTest::qExec(&test, argc, argv);
 }
 

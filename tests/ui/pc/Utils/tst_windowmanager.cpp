@@ -70,6 +70,8 @@ private slots:
     void asideOf();
     void questionOpensAsideFromWindowsKeptOnTop();
     void questionStepsAsideByTheFrameItWillHave();
+    void questionLeftBeforeItsFrameCameStaysWhereLeft_data();
+    void questionLeftBeforeItsFrameCameStaysWhereLeft();
     void laterQuestionOpensAside();
     void untouchedQuestionMakesWayForAWindowOpeningOnTop();
     void questionStaysBehindAWindowBroughtOverIt();
@@ -293,6 +295,10 @@ void TestWindowManager::asideOf_data()
     // Against the area's edge: the other side, though farther.
     QTest::newRow("no room on the near side") << QRect(50, 200, 200, 100) << QList<QRect>{QRect(0, 0, 100, 600)}
                                               << QPoint(110, 200);
+    // Right of the window it would not fit: against the area's right edge, its last pixel the
+    // area's.
+    QTest::newRow("against the right edge") << QRect(560, 200, 200, 100) << QList<QRect>{QRect(500, 0, 100, 600)}
+                                            << QPoint(600, 200);
     QTest::newRow("a corner free") << question
                                    << QList<QRect>{QRect(0, 150, 800, 250), QRect(0, 0, 400, 150)}
                                    << QPoint(410, 40);
@@ -392,6 +398,40 @@ void TestWindowManager::questionStepsAsideByTheFrameItWillHave()
     QCOMPARE(question.frameGeometry().right(), 560 - 10 - 1);
 }
 
+// A question the user moves, or answers, before the window system has framed it is the user's
+// from then on: the frame arriving later moves it no more, not even for a window kept on top
+// that opened meanwhile.
+void TestWindowManager::questionLeftBeforeItsFrameCameStaysWhereLeft_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("moved onto a window kept on top") << false;
+    QTest::newRow("answered, then a window kept on top opens over it") << true;
+}
+
+void TestWindowManager::questionLeftBeforeItsFrameCameStaysWhereLeft()
+{
+    QFETCH(bool, answered);
+    CascadeWindow team(QRect(560, 100, 200, 400));
+    team.setWindowFlag(Qt::WindowStaysOnTopHint);
+    team.show();
+    Question question(QRect(400, 200, 300, 120), nullptr, Qt::Window);
+    QVERIFY(!question.frameGeometry().intersects(team.frameGeometry()));
+    std::unique_ptr<CascadeWindow> later;
+    if (answered) {
+        question.hide();
+        later = std::make_unique<CascadeWindow>(QRect(200, 150, 300, 200));
+        later->setWindowFlag(Qt::WindowStaysOnTopHint);
+        later->show();
+        WindowManager::openedOnTop(later.get());
+    } else {
+        question.move(450, 200);
+    }
+    const QPoint left = question.pos();
+    QTRY_VERIFY(question.frameSize() != question.size());
+    settled();
+    QCOMPARE(question.pos(), left);
+}
+
 // Two questions at one point: the one shown later opens aside, the earlier keeps its place.
 // The earlier dragged onto the later stays where it was dropped, and the later where it is.
 void TestWindowManager::laterQuestionOpensAside()
@@ -414,11 +454,13 @@ void TestWindowManager::laterQuestionOpensAside()
 
 // Team Telephony opens on top as the user signs in, over the questions the sign-in asks: one
 // still where it opened steps aside, one the user has moved stays; a window not kept on top
-// moves nothing.
+// moves nothing. One that made way and came over a later one has that one make way in turn.
 void TestWindowManager::untouchedQuestionMakesWayForAWindowOpeningOnTop()
 {
     Question untouched(QRect(250, 200, 300, 120));
     Question moved(QRect(250, 400, 300, 120));
+    Question under(QRect(60, 250, 60, 60));
+    QCOMPARE(under.pos(), QPoint(60, 250));
     moved.move(260, 390);
     settled();
     CascadeWindow plain(QRect(400, 150, 200, 400));
@@ -432,6 +474,8 @@ void TestWindowManager::untouchedQuestionMakesWayForAWindowOpeningOnTop()
     QCOMPARE(untouched.pos(), QPoint(400 - 10 - 300, 200));
     QCOMPARE(moved.pos(), QPoint(260, 390));
     QCOMPARE(team.pos(), QPoint(400, 150));
+    for (const QRect& other : {untouched.frameGeometry(), moved.frameGeometry(), team.frameGeometry()})
+        QVERIFY(!under.frameGeometry().intersects(other));
 }
 
 // A window that opens or is activated over a question stays over it: nothing raises the

@@ -42,8 +42,6 @@ namespace QML {
 namespace {
 
 namespace SettingsKey = Constants::SettingsKey;
-// A contact's name in the removal question is cut after this many characters.
-constexpr int RemovedNameLength = 30;
 constexpr int ShowAllContacts = 0;
 constexpr int OnlineContactsOnly = 16;
 
@@ -110,10 +108,8 @@ void MainWindow::removeContactsTriggered()
     LOG_INFO << "Selected count: " << contacts.size();
     QString text;
     if (contacts.size() == 1) {
-        QString name = contacts.first()->getDisplayName();
-        if (name.size() > RemovedNameLength)
-            name = name.left(RemovedNameLength) + QStringLiteral("...");
-        text = tr("Are you sure you want to remove %1 from your contact list?").arg(Utils::BidiText::isolated(name));
+        text = tr("Are you sure you want to remove %1 from your contact list?")
+                   .arg(Providers::Factory::shownName(contacts.first()->getDisplayName()));
     } else {
         text = tr("Are you sure you want to remove the selected contacts from your contact list?");
     }

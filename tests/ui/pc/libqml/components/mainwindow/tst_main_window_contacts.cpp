@@ -20,6 +20,8 @@ private slots:
     void addGroupTakesNoNameWhileOffline();
     void aContactStaysUnlessTheUserSaysYes_data();
     void aContactStaysUnlessTheUserSaysYes();
+    void removalQuestionCutsANameLongerThanThirty_data();
+    void removalQuestionCutsANameLongerThanThirty();
     void removingTakesOnlyTheNamedContacts();
     void addContactForAnExistingContact();
     void groupHeadingNamesTheGroupAndItsCount();
@@ -252,6 +254,50 @@ void MainWindowContactsTest::aContactStaysUnlessTheUserSaysYes()
     QTest::qWait(3 * service().latency());
     QVERIFY(contactNamed("Eun-ji Park"));
     QVERIFY(!shownMessage());
+}
+
+// The question names one contact by the first 30 characters of the name, "..." after a longer
+// one, and never by half a character.
+void MainWindowContactsTest::removalQuestionCutsANameLongerThanThirty_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    const QString longer("Eun-ji Park of the Seoul Office"); // 31 characters
+    const QString thirty = longer.left(30);
+    QTest::newRow("29 characters") << thirty.left(29) << thirty.left(29);
+    QTest::newRow("30 characters") << thirty << thirty;
+    QTest::newRow("31 characters") << longer << thirty + "...";
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("a character of two units across the cut")
+        << thirty.left(29) + smile + "!" << thirty.left(29) + "...";
+}
+
+void MainWindowContactsTest::removalQuestionCutsANameLongerThanThirty()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QML::MainWindow* window = main();
+    const QString original("Eun-ji Park");
+    const QPointer<Kivo::Contacts::IContact> contact = contactNamed(original);
+    QVERIFY(contact);
+    const auto rename = [&contact](const QString& to) {
+        if (!contact)
+            return false;
+        contact->setProperty(Kivo::Contacts::Properties::DisplayName, to);
+        return QTest::qWaitFor([&contact, to] { return contact && contact->getDisplayName() == to; }, 30000);
+    };
+    auto restore = qScopeGuard([&rename, &original] { rename(original); });
+    QVERIFY(rename(name));
+    selectContacts({name});
+    QString asked;
+    TestSupport::answerWhenShown<Dialogs::MessageWindow>([&asked](Dialogs::MessageWindow* question) {
+        asked = question->findChild<QLabel*>("messageText")->text().remove(QChar(0x2068)).remove(QChar(0x2069));
+        answer(question, "No");
+    });
+    window->triggerDeleteAction(Qt::Key_Delete);
+    QCOMPARE(asked, QString("Are you sure you want to remove %1 from your contact list?").arg(shown));
+    restore.dismiss();
+    QVERIFY(rename(original));
 }
 
 void MainWindowContactsTest::removingTakesOnlyTheNamedContacts()
