@@ -9,8 +9,8 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
@@ -91,8 +91,7 @@ bool QtSingleApplication::lockFolder(const QString& folder)
         return true;
     }
     if (lock->error() != QLockFile::LockFailedError) {
-        // A folder this user cannot write to keeps no instance of anything: not what the lock
-        // guards against.
+        // A data folder the user cannot write to holds nothing two instances could spoil.
         LOG_WARNING << "Cannot take the lock " << path << (lock->error() == QLockFile::PermissionError
                                                                 ? " (no permission)" : "")
                     << ": later starts on the folder are not kept off it";
@@ -100,8 +99,7 @@ bool QtSingleApplication::lockFolder(const QString& folder)
     }
     qint64 owner = 0;
     QString host;
-    QString program;
-    lock->getLockInfo(&owner, &host, &program);
+    lock->getLockInfo(&owner, &host, nullptr);
     m_FolderRefusal = QStringLiteral("Another instance of the program (process %1 on %2) runs on the folder %3 and "
                                      "this start cannot hand over to it: it ends")
                           .arg(owner)

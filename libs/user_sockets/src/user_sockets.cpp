@@ -155,9 +155,9 @@ Place temporaryFolder()
 
 namespace {
 
-// Makes the user's own folder at `path` when it is missing and closes it when it was opened;
-// `told` names it in the notice. What is not a folder of this user's is never used: in a
-// folder that everyone writes another user may have made it first.
+// Makes the user's own folder at `path` when it is missing and closes it when it was opened,
+// which is added to `notice`; `told` names it when it is refused. What is not a folder of this
+// user's is never used: in a folder that everyone writes another user may have made it first.
 Place ownFolder(const std::string& path, const std::string& told, std::string notice)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
