@@ -79,12 +79,11 @@ QtSingleApplication::~QtSingleApplication()
 bool QtSingleApplication::lockFolder(const QString& folder)
 {
     const QString path = QDir(folder).filePath(QLatin1String(FolderLockName));
-    // Let go first: a lock of this process's own would look held by another instance.
-    m_FolderLock.reset();
     m_FolderRefusal.clear();
     QDir().mkpath(folder);
     auto lock = std::make_unique<QLockFile>(path);
-    // Held for as long as the instance lives; a dead one's lock is known by its process id.
+    // Held for as long as the instance lives, however long that is; a dead one's lock is known
+    // by its process id.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_FolderLock = std::move(lock);

@@ -61,6 +61,7 @@ enum class Home
     Relative,
     OtherUsers,
     OpenToOthers,
+    Deepest,
     TooDeep,
     FolderIsALink,
     FolderOpen
@@ -376,6 +377,8 @@ void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook_data()
     QTest::newRow("another user's link to a folder of theirs")
         << Squat::Link << Home::Own << "is refused: it is a symbolic link" << QString();
     QTest::newRow("another user's file") << Squat::File << Home::Own << "is refused: it is not a folder" << QString();
+    QTest::newRow("a home as deep as its folder's path fits")
+        << Squat::ClosedFolder << Home::Deepest << "is refused: it belongs to user 65534" << QString();
     QTest::newRow("the home's folder open to others: closed")
         << Squat::ClosedFolder << Home::FolderOpen << "is refused: it belongs to user 65534" << QString();
 
@@ -388,7 +391,7 @@ void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook_data()
     QTest::newRow("and a home open to others")
         << Squat::ClosedFolder << Home::OpenToOthers << taken
         << "$HOME ({home}) is refused: other users may change it (mode 0777)";
-    QTest::newRow("and a home too deep")
+    QTest::newRow("and a home one byte deeper")
         << Squat::ClosedFolder << Home::TooDeep << taken
         << "{homeFolder} is refused: its path is too long for the sockets in it ({length} bytes, at most 66)";
     QTest::newRow("and a link where the home's folder goes")
@@ -450,10 +453,15 @@ void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook()
     case Home::OpenToOthers:
         MADE(makeFolder(given, 0777, false));
         break;
-    case Home::TooDeep:
-        given = folder.filePath(QString(int(UserSockets::MaxFolderLength), 'h'));
+    case Home::Deepest:
+    case Home::TooDeep: {
+        // The longest home whose folder for sockets still fits, or one byte longer.
+        const int room = int(UserSockets::MaxFolderLength) - folder.path().size() - 1
+                         - QString("/.telvarion-%1").arg(::geteuid()).size();
+        given = folder.filePath(QString(room + (home == Home::TooDeep ? 1 : 0), 'h'));
         MADE(makeFolder(given, 0700, false));
         break;
+    }
     }
     environment.set("HOME", given.isEmpty() ? QByteArray() : given.toUtf8());
     const QString homeFolder = given + "/.telvarion-" + QString::number(::geteuid());
