@@ -79,7 +79,6 @@ QtSingleApplication::~QtSingleApplication()
 bool QtSingleApplication::lockFolder(const QString& folder)
 {
     const QString path = QDir(folder).filePath(QLatin1String(FolderLockName));
-    m_FolderRefusal.clear();
     QDir().mkpath(folder);
     auto lock = std::make_unique<QLockFile>(path);
     // Held for as long as the instance lives, however long that is; a dead one's lock is known
