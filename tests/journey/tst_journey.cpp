@@ -34,6 +34,7 @@
 #include "Providers/factory.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/desktop_opener.h"
+#include "Utils/file_utils.h"
 #include "Utils/string_helper.h"
 #include "Utils/contact_selection_handler.h"
 #include "Utils/timeline_selection_handler.h"
@@ -5189,14 +5190,17 @@ void JourneyTest::exitsWithCtrlQ()
     QVERIFY(!kept.contains(DemoPassword));
 }
 
-// This test program started again on the data folder of this run, as `run`; it passes when
-// its test functions do.
+// This test program started again on what this run left in its data folder, as `run`; it
+// passes when its test functions do. The application of this run has quit, but it holds its
+// data folder until its process ends, as the program does: the next start goes on a copy.
 static void startAgain(const QString& dataPath, const QString& run)
 {
     QTemporaryDir sockets;
+    QTemporaryDir data;
+    QVERIFY(Utils::File::cpDir(dataPath, data.path(), {QtSingleApplication::FolderLockName}));
     QProcess restarted;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(RestartDataVariable, dataPath);
+    environment.insert(RestartDataVariable, data.path());
     environment.insert(RestartRunVariable, run);
     // This run's add-in socket is still taken.
     environment.insert("TELVARION_API_SOCKET", sockets.filePath("api"));

@@ -334,6 +334,16 @@ bool Application::initialize()
 
     const QString dataPath = Kivo::Utils::Path::writableDataPath();
     migrateDataFolder(dataPath);
+    // Others may keep a second start from finding the running instance over the hand-off;
+    // two instances on one data folder would spoil each other's files all the same.
+    if (!lockFolder(dataPath)) {
+        const QStringList why = handOverReport() << folderRefusal();
+        for (const QString& line : why) {
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+            LOG_ERROR << line;
+        }
+        return false;
+    }
     prepareLogFolders(dataPath);
     applyLoggingSetting();
     // The hand-off's socket was set up before the log ran.

@@ -9,8 +9,10 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QThread>
 
 namespace {
@@ -64,7 +66,7 @@ QtSingleApplication::QtSingleApplication(const QString& id, int& argc, char** ar
     m_Report = m_Server->listenReport();
     if (listened == LocalServer::ExclusiveServer::Failed)
         m_Report.append(QStringLiteral("Single-instance hand-off: until it listens, later starts of the program "
-                                       "do not find this instance and run beside it"));
+                                       "cannot hand anything to this instance"));
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &QtSingleApplication::onNewConnection);
 }
 
@@ -72,6 +74,35 @@ QtSingleApplication::~QtSingleApplication()
 {
     // While the application is whole: the socket closes before the name is given up.
     delete m_Server;
+}
+
+bool QtSingleApplication::lockFolder(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QLatin1String(FolderLockName));
+    QDir().mkpath(folder);
+    auto lock = std::make_unique<QLockFile>(path);
+    // Held for as long as the instance lives, however long that is; a dead one's lock is known
+    // by its process id.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_FolderLock = std::move(lock);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError) {
+        // A data folder the user cannot write to holds nothing two instances could spoil.
+        LOG_WARNING << "Cannot take the lock " << path << (lock->error() == QLockFile::PermissionError
+                                                                ? " (no permission)" : "")
+                    << ": later starts on the folder are not kept off it";
+        return true;
+    }
+    qint64 owner = 0;
+    QString host;
+    lock->getLockInfo(&owner, &host, nullptr);
+    m_FolderRefusal = QStringLiteral("Another instance of the program (process %1 on %2) runs on the folder %3 and "
+                                     "this start cannot hand over to it: it ends")
+                          .arg(owner)
+                          .arg(host, folder);
+    return false;
 }
 
 QString QtSingleApplication::serverName(const QString& id)

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QLocalSocket;
+class QLockFile;
 
 namespace LocalServer {
 class ExclusiveServer;
@@ -39,6 +42,14 @@ public:
     // Why the last sendMessage() handed nothing to a socket it found; empty when it tried.
     QString handOverRefusal() const { return m_Refusal; }
 
+    // Keeps every later start off `folder` for as long as this instance lives, whether or not
+    // it reaches this one over the hand-off, which others may keep from working: false, with
+    // why in folderRefusal(), when another instance holds the folder.
+    bool lockFolder(const QString& folder);
+    // The lock's file in the folder.
+    static constexpr const char* FolderLockName = "instance.lock";
+    QString folderRefusal() const { return m_FolderRefusal; }
+
 signals:
     // On the GUI thread of the running instance, once per message.
     void messageReceived(const QString& message);
@@ -53,4 +64,6 @@ private:
     bool m_Running = false;
     QStringList m_Report;
     QString m_Refusal;
+    std::unique_ptr<QLockFile> m_FolderLock;
+    QString m_FolderRefusal;
 };

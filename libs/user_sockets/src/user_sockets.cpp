@@ -155,17 +155,11 @@ Place temporaryFolder()
 
 namespace {
 
-// The user's own folder in the temporary folder, made when it is missing and closed when it
-// was opened. In a folder that everyone writes another user may have made it first: what is
-// not a folder of this user's is never used.
-Place temporaryRuntimeFolder()
+// Makes the user's own folder at `path` when it is missing and closes it when it was opened,
+// which is added to `notice`; `told` names it when it is refused. What is not a folder of this
+// user's is never used: in a folder that everyone writes another user may have made it first.
+Place ownFolder(const std::string& path, const std::string& told, std::string notice)
 {
-    const Place temporary = temporaryFolder();
-    const std::string& passedOver = temporary.notice;
-    const std::string path = temporary.path + userFolderName();
-    const std::string told = passedOver.empty() ? path : passedOver + ", and " + path;
-    if (const std::string why = wayRefusal(parentOf(path)); !why.empty())
-        return {{}, told + " is refused: " + why};
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return {{}, told + " cannot be made (" + systemError() + ")"};
     // Looked at and closed through one descriptor: what is looked at is what is closed.
@@ -185,7 +179,6 @@ Place temporaryRuntimeFolder()
     }
     struct stat status;
     std::string refusal;
-    std::string notice = passedOver;
     if (::fstat(descriptor, &status) != 0) {
         refusal = " cannot be looked at (" + systemError() + ")";
     } else if (status.st_uid != geteuid()) {
@@ -202,6 +195,45 @@ Place temporaryRuntimeFolder()
     if (!refusal.empty())
         return {{}, told + refusal};
     return {path, notice};
+}
+
+// The user's own folder in the temporary folder.
+Place temporaryRuntimeFolder()
+{
+    const Place temporary = temporaryFolder();
+    const std::string& passedOver = temporary.notice;
+    const std::string path = temporary.path + userFolderName();
+    const std::string told = passedOver.empty() ? path : passedOver + ", and " + path;
+    if (const std::string why = wayRefusal(parentOf(path)); !why.empty())
+        return {{}, told + " is refused: " + why};
+    return ownFolder(path, told, passedOver);
+}
+
+// The user's own folder in the home, for when others have taken the one in the temporary
+// folder, or every folder of the system shows as another user's (a user namespace that
+// leaves the system's user out). The folders above the home are not looked at: whoever may
+// change them may change every file of the user's already.
+Place homeRuntimeFolder()
+{
+    const std::string home = withoutTrailingSlashes(variable("HOME"));
+    if (home.empty())
+        return {{}, "$HOME is not set"};
+    const std::string path = (home == "/" ? "" : home) + "/." + userFolderName().substr(1);
+    const std::string told = "$HOME (" + home + ")";
+    if (home.front() != '/')
+        return {{}, told + " is refused: it is not an absolute path"};
+    if (path.size() > MaxFolderLength)
+        return {{}, path + " is refused: its path is " + folderTooLong(path.size())};
+    struct stat status;
+    if (::stat(home.c_str(), &status) != 0)
+        return {{}, told + " is refused: it cannot be reached (" + systemError() + ")"};
+    if (!S_ISDIR(status.st_mode))
+        return {{}, told + " is refused: it is not a folder"};
+    if (status.st_uid != geteuid())
+        return {{}, told + " is refused: " + ownerText(status.st_uid)};
+    if (status.st_mode & 022)
+        return {{}, told + " is refused: other users may change it (mode " + modeText(status.st_mode) + ")"};
+    return ownFolder(path, path, {});
 }
 
 } // namespace
@@ -221,6 +253,10 @@ Place folder()
     else
         return {runtime, {}};
     Place fallback = temporaryRuntimeFolder();
+    if (fallback.path.empty()) {
+        refused += ", and " + fallback.notice;
+        fallback = homeRuntimeFolder();
+    }
     if (fallback.path.empty())
         return {{}, refused + ", and " + fallback.notice + ": no socket or lock can be kept"};
     std::string notice = refused + ": sockets and locks go to " + fallback.path + " instead";

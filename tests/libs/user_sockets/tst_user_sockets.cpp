@@ -1,7 +1,9 @@
 // Where the user's sockets and locks go, and what of another user's is never trusted: the
 // runtime folder as sessions hand it over (right, missing, open to others, another user's, a
 // link, too deep), the folder of the user's own in the temporary folder that stands in for
-// it, and the files found there. Every test has a temporary folder of its own, short enough
+// it, the one in the home for when another user took that, and the files found there; and
+// the same checks in a process of an ordinary user, where links and folders of the system
+// are not the user's own. Every test has a temporary folder of its own, short enough
 // for sockets whatever $TMPDIR the run has, and points $TMPDIR there: no run ever meets
 // another's folder in /tmp.
 
@@ -9,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +42,29 @@ enum class Runtime
     BelowAStickyFolder,
     BelowAnotherUsersFolder,
     ThroughOthersLink
+};
+
+// What another user left where the user's own folder in the temporary folder goes.
+enum class Squat
+{
+    ClosedFolder,
+    OpenFolder,
+    Link,
+    File
+};
+
+// The home the folder of the user's own that stands in last goes in.
+enum class Home
+{
+    Own,
+    Unset,
+    Relative,
+    OtherUsers,
+    OpenToOthers,
+    Deepest,
+    TooDeep,
+    FolderIsALink,
+    FolderOpen
 };
 
 enum class Fallback
@@ -129,6 +157,8 @@ private:
 
 Q_DECLARE_METATYPE(Runtime)
 Q_DECLARE_METATYPE(Fallback)
+Q_DECLARE_METATYPE(Squat)
+Q_DECLARE_METATYPE(Home)
 
 class UserSocketsTest : public QObject
 {
@@ -139,6 +169,10 @@ private slots:
     void theRuntimeFolderOrTheUsersOwn();
     void theFolderThatStandsInIsCheckedAtEachUse_data();
     void theFolderThatStandsInIsCheckedAtEachUse();
+    void theHomeStandsInForAFolderAnotherUserTook_data();
+    void theHomeStandsInForAFolderAnotherUserTook();
+    void anOrdinaryUserTakesARuntimeFolderThroughTheSystemsLink();
+    void theHomeStandsInWhereTheSystemsFoldersShowAsTheOverflowUsers();
     void theTemporaryFolderIsOneWhoseNamesFit_data();
     void theTemporaryFolderIsOneWhoseNamesFit();
     void everySocketFitsWhateverTheHome();
@@ -282,6 +316,8 @@ void UserSocketsTest::theFolderThatStandsInIsCheckedAtEachUse()
     Environment environment;
     environment.set("XDG_RUNTIME_DIR", QByteArray());
     environment.set("TMPDIR", folder.path().toUtf8());
+    // No home to stand in when this folder cannot.
+    environment.set("HOME", QByteArray());
     const QString ownFolder = userFolderIn(folder.path());
     switch (fallback) {
     case Fallback::Missing:
@@ -324,6 +360,260 @@ void UserSocketsTest::theFolderThatStandsInIsCheckedAtEachUse()
     QCOMPARE(::chmod(QFile::encodeName(ownFolder).constData(), 0705), 0);
     QCOMPARE(QString::fromStdString(UserSockets::socketPath("s").path), ownFolder + "/s");
     QCOMPARE(modeOf(ownFolder), mode_t(0700));
+}
+
+void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook_data()
+{
+    QTest::addColumn<Squat>("squat");
+    QTest::addColumn<Home>("home");
+    QTest::addColumn<QString>("refusal");
+    // Why the home's folder is refused too; empty when it serves.
+    QTest::addColumn<QString>("homeRefusal");
+
+    QTest::newRow("another user's folder closed to others")
+        << Squat::ClosedFolder << Home::Own << "is refused: it belongs to user 65534" << QString();
+    QTest::newRow("another user's folder open to all")
+        << Squat::OpenFolder << Home::Own << "is refused: it belongs to user 65534" << QString();
+    QTest::newRow("another user's link to a folder of theirs")
+        << Squat::Link << Home::Own << "is refused: it is a symbolic link" << QString();
+    QTest::newRow("another user's file") << Squat::File << Home::Own << "is refused: it is not a folder" << QString();
+    QTest::newRow("a home as deep as its folder's path fits")
+        << Squat::ClosedFolder << Home::Deepest << "is refused: it belongs to user 65534" << QString();
+    QTest::newRow("the home's folder open to others: closed")
+        << Squat::ClosedFolder << Home::FolderOpen << "is refused: it belongs to user 65534" << QString();
+
+    const QString taken = "is refused: it belongs to user 65534";
+    QTest::newRow("and no home") << Squat::ClosedFolder << Home::Unset << taken << "$HOME is not set";
+    QTest::newRow("and a relative home")
+        << Squat::ClosedFolder << Home::Relative << taken << "$HOME (home) is refused: it is not an absolute path";
+    QTest::newRow("and a home of another user's")
+        << Squat::ClosedFolder << Home::OtherUsers << taken << "$HOME ({home}) is refused: it belongs to user 65534";
+    QTest::newRow("and a home open to others")
+        << Squat::ClosedFolder << Home::OpenToOthers << taken
+        << "$HOME ({home}) is refused: other users may change it (mode 0777)";
+    QTest::newRow("and a home one byte deeper")
+        << Squat::ClosedFolder << Home::TooDeep << taken
+        << "{homeFolder} is refused: its path is too long for the sockets in it ({length} bytes, at most 66)";
+    QTest::newRow("and a link where the home's folder goes")
+        << Squat::ClosedFolder << Home::FolderIsALink << taken << "{homeFolder} is refused: it is a symbolic link";
+}
+
+// Another user made the folder in the temporary folder first: the user's own in the home
+// takes its place, checked as that one is, and nothing goes to the other user's.
+void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook()
+{
+    QFETCH(Squat, squat);
+    QFETCH(Home, home);
+    QFETCH(QString, refusal);
+    QFETCH(QString, homeRefusal);
+    ShortFolder folder;
+    QVERIFY(folder.isValid());
+    Environment environment;
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", folder.path().toUtf8());
+
+    const QString taken = userFolderIn(folder.path());
+    // What the other user keeps there, and looks at later.
+    const QString theirs = squat == Squat::Link ? folder.filePath("theirs") : taken;
+    switch (squat) {
+    case Squat::ClosedFolder:
+    case Squat::OpenFolder:
+        MADE(makeFolder(taken, squat == Squat::OpenFolder ? 0777 : 0700, true));
+        break;
+    case Squat::Link:
+        MADE(makeFolder(theirs, 0777, true));
+        MADE(makeLink(theirs, taken, true));
+        break;
+    case Squat::File: {
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(giveAway(taken));
+        break;
+    }
+    }
+    const mode_t theirMode = modeOf(theirs);
+
+    QString given = folder.filePath("home");
+    switch (home) {
+    case Home::Own:
+    case Home::FolderOpen:
+    case Home::FolderIsALink:
+        MADE(makeFolder(given, 0700, false));
+        break;
+    case Home::Unset:
+        given.clear();
+        break;
+    case Home::Relative:
+        given = "home";
+        break;
+    case Home::OtherUsers:
+        MADE(makeFolder(given, 0700, true));
+        break;
+    case Home::OpenToOthers:
+        MADE(makeFolder(given, 0777, false));
+        break;
+    case Home::Deepest:
+    case Home::TooDeep: {
+        // The longest home whose folder for sockets still fits, or one byte longer.
+        const int room = int(UserSockets::MaxFolderLength) - folder.path().size() - 1
+                         - QString("/.telvarion-%1").arg(::geteuid()).size();
+        given = folder.filePath(QString(room + (home == Home::TooDeep ? 1 : 0), 'h'));
+        MADE(makeFolder(given, 0700, false));
+        break;
+    }
+    }
+    environment.set("HOME", given.isEmpty() ? QByteArray() : given.toUtf8());
+    const QString homeFolder = given + "/.telvarion-" + QString::number(::geteuid());
+    if (home == Home::FolderOpen)
+        MADE(makeFolder(homeFolder, 0755, false));
+    if (home == Home::FolderIsALink) {
+        MADE(makeFolder(folder.filePath("elsewhere"), 0700, false));
+        MADE(makeLink(folder.filePath("elsewhere"), homeFolder, false));
+    }
+    homeRefusal.replace("{homeFolder}", homeFolder).replace("{home}", given).replace("{length}", QString::number(homeFolder.size()));
+
+    const UserSockets::Place place = UserSockets::folder();
+    const QString notice = QString::fromStdString(place.notice);
+    // The log names the folder that was refused and why.
+    QVERIFY2(notice.contains(taken + ' ' + refusal), qPrintable(notice));
+    if (homeRefusal.isEmpty()) {
+        QCOMPARE(QString::fromStdString(place.path), homeFolder);
+        QCOMPARE(modeOf(homeFolder), mode_t(0700));
+        QVERIFY2(notice.contains(": sockets and locks go to " + homeFolder + " instead"), qPrintable(notice));
+        if (home == Home::FolderOpen)
+            QVERIFY2(notice.contains(homeFolder + " was open to other users (mode 0755): closed to them"), qPrintable(notice));
+        QCOMPARE(QString::fromStdString(UserSockets::socketPath("s").path), homeFolder + "/s");
+    } else {
+        QCOMPARE(QString::fromStdString(place.path), QString());
+        QVERIFY2(notice.contains(", and " + homeRefusal), qPrintable(notice));
+        QVERIFY2(notice.endsWith(": no socket or lock can be kept"), qPrintable(notice));
+        QCOMPARE(QString::fromStdString(UserSockets::socketPath("s").path), QString());
+    }
+    // Nothing of the user's went to the other user's, nor was it changed.
+    QCOMPARE(modeOf(theirs), theirMode);
+    if (squat == Squat::File)
+        QCOMPARE(QFileInfo(theirs).size(), qint64(0));
+    else
+        QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), QStringList());
+}
+
+namespace {
+
+// An ordinary user of the machine, apart from the overflow user that what is not mapped into
+// a user namespace shows as.
+constexpr uid_t OrdinaryUser = 65533;
+
+// The checks as the ordinary user sees them, in `folder` (open to that user), with
+// `environment` and nothing else; inside a user namespace where only that user is mapped
+// (the system's files show as the overflow user's) when `namespaced`. Empty with why in
+// `skipped` where no process can be started so.
+QMap<QString, QString> probeAsOrdinaryUser(const QString& folder, const QProcessEnvironment& environment,
+                                           bool namespaced, QString* skipped)
+{
+    if (::geteuid() != 0) {
+        *skipped = "only root starts a process as another user (the tests do not run as root)";
+        return {};
+    }
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (setpriv.isEmpty() || (namespaced && unshare.isEmpty())) {
+        *skipped = "setpriv and unshare (util-linux) are not installed";
+        return {};
+    }
+    // The build folder may be closed to the ordinary user.
+    const QString probe = folder + "/probe";
+    if (!QFile::copy(PROBE_PROGRAM, probe)
+        || ::chmod(QFile::encodeName(probe).constData(), 0755) != 0) {
+        *skipped = "the probe cannot be copied";
+        return {};
+    }
+    const QString user = QString::number(OrdinaryUser);
+    QStringList arguments{"--reuid=" + user, "--regid=" + user, "--clear-groups"};
+    if (namespaced)
+        arguments << unshare << "--user" << "--map-current-user";
+    arguments << probe;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(setpriv, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *skipped = "no process could be started as another user: " + QString::fromLocal8Bit(process.readAllStandardError());
+        return {};
+    }
+    QMap<QString, QString> said;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            said.insert(QString::fromUtf8(line.left(colon)), QString::fromUtf8(line.mid(colon + 1)));
+    }
+    return said;
+}
+
+bool giveToOrdinaryUser(const QString& path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), OrdinaryUser, OrdinaryUser) == 0;
+}
+
+} // namespace
+
+// A runtime folder reached through a link of the system's, as /var/run leads to /run: only
+// another user than root tells the system's link from one of the user's own.
+void UserSocketsTest::anOrdinaryUserTakesARuntimeFolderThroughTheSystemsLink()
+{
+    ShortFolder folder;
+    QVERIFY(folder.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    MADE(makeFolder(folder.filePath("real"), 0755, false));
+    QVERIFY(QFile::link(folder.filePath("real"), folder.filePath("system")));
+    MADE(makeFolder(folder.filePath("real/run"), 0700, false));
+    MADE(makeFolder(folder.filePath("tmp"), 0700, false));
+    if (::geteuid() == 0) {
+        QVERIFY(giveToOrdinaryUser(folder.filePath("real/run")));
+        QVERIFY(giveToOrdinaryUser(folder.filePath("tmp")));
+    }
+    const QString given = folder.filePath("system/run");
+    QProcessEnvironment environment;
+    environment.insert("XDG_RUNTIME_DIR", given);
+    environment.insert("TMPDIR", folder.filePath("tmp"));
+
+    QString skipped;
+    const QMap<QString, QString> said = probeAsOrdinaryUser(folder.path(), environment, false, &skipped);
+    if (!skipped.isEmpty())
+        QSKIP(qPrintable(skipped));
+    QCOMPARE(said.value("path"), given);
+    QCOMPARE(said.value("notice"), QString());
+}
+
+// In a user namespace that leaves the system's user out (a sandbox's), every folder of the
+// system shows as the overflow user's: the runtime and the temporary folder are refused for
+// it, and the user's own in the home serves.
+void UserSocketsTest::theHomeStandsInWhereTheSystemsFoldersShowAsTheOverflowUsers()
+{
+    ShortFolder folder;
+    QVERIFY(folder.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    for (const char* name : {"run", "tmp", "home"}) {
+        MADE(makeFolder(folder.filePath(name), 0700, false));
+        if (::geteuid() == 0)
+            QVERIFY(giveToOrdinaryUser(folder.filePath(name)));
+    }
+    QProcessEnvironment environment;
+    environment.insert("XDG_RUNTIME_DIR", folder.filePath("run"));
+    environment.insert("TMPDIR", folder.filePath("tmp"));
+    environment.insert("HOME", folder.filePath("home"));
+
+    QString skipped;
+    const QMap<QString, QString> said = probeAsOrdinaryUser(folder.path(), environment, true, &skipped);
+    if (!skipped.isEmpty())
+        QSKIP(qPrintable(skipped));
+    const QString own = folder.filePath("home/.telvarion-" + QString::number(OrdinaryUser));
+    const QString notice = said.value("notice");
+    QCOMPARE(said.value("path"), own);
+    const QString overflow = "the folder / on its way belongs to user 65534";
+    QVERIFY2(notice.startsWith("$XDG_RUNTIME_DIR (" + folder.filePath("run") + ") is refused: " + overflow), qPrintable(notice));
+    QVERIFY2(notice.contains("/tmp/telvarion-" + QString::number(OrdinaryUser) + " is refused: " + overflow), qPrintable(notice));
+    QVERIFY2(notice.endsWith(": sockets and locks go to " + own + " instead"), qPrintable(notice));
+    QCOMPARE(modeOf(own), mode_t(0700));
 }
 
 void UserSocketsTest::theTemporaryFolderIsOneWhoseNamesFit_data()

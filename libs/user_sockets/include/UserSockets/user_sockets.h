@@ -29,11 +29,13 @@ constexpr std::size_t MaxFolderLength = MaxPathLength - 1 - MaxNameLength;
 // The folder of the user's sockets and locks, looked at afresh on every call: the user's
 // runtime folder ($XDG_RUNTIME_DIR) when it is this user's own, not a link, closed to everyone
 // else (mode 0700) and short enough; else "telvarion-<user id>" in the temporary folder
-// ($TMPDIR when it is short enough and nobody else can change it, else /tmp), made mode 0700
-// when it is missing and closed again when it was opened to others. A folder that another user
-// owns, a link, or one below a folder that others may change (another user's than the
-// system's, whatever its mode, one open to them without the sticky bit, or a link of theirs)
-// is never used.
+// ($TMPDIR when it is short enough and nobody else can change it, else /tmp); else, when
+// that one is refused, ".telvarion-<user id>" in the home ($HOME, when it is this user's
+// and nobody else can change it, and the folder's path is short enough). Either is made mode
+// 0700 when it is missing and closed again when it was opened to others. A folder that
+// another user owns, a link, or one below a folder that others may change (another user's
+// than the system's, whatever its mode, one open to them without the sticky bit, or a link
+// of theirs) is never used; the folders above the home are the user's to trust.
 Place folder();
 
 // The temporary folder that the user's own folder for sockets goes in when the runtime folder

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The built program in a copy of its program folder, with its own data folder, registry
@@ -26,6 +28,9 @@ private slots:
     void secondStartHandsOverAndEnds();
     void failedStartEndsWithCodeOne();
     void aStartWithNowhereToListenRunsWithItsWarning();
+    void aTakenTemporaryFolderLeavesTheHandOffInTheHome_data();
+    void aTakenTemporaryFolderLeavesTheHandOffInTheHome();
+    void aKilledInstanceLeavesItsDataFolderToTheNextStart();
     void terminationSignalQuitsAsExitDoes_data();
     void terminationSignalQuitsAsExitDoes();
 
@@ -129,9 +134,10 @@ void ProgramStartTest::failedStartEndsWithCodeOne()
     QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()), QString("message: Telvarion: UI setting error\n"));
 }
 
-// The runtime folder is refused and the folder that would stand in for it cannot be used: the
+// The runtime folder is refused and the folders that would stand in for it cannot be used: the
 // hand-off has nowhere to listen. That is no sign of another instance: the program starts, and
-// its log says why later starts will not find it.
+// its log says why later starts will not find it. A later start, which cannot hand over to it,
+// ends with why instead of running beside it on the same data folder.
 void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
 {
     QVERIFY(m_Copy->enableLogging());
@@ -142,10 +148,15 @@ void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
     QVERIFY(temporary.isValid());
     const QString unusable = temporary.filePath("telvarion-" + QString::number(::geteuid()));
     QVERIFY(QFile(unusable).open(QIODevice::WriteOnly));
+    // A home too deep for a socket's path.
+    const QString home = temporary.filePath(QString(80, 'h'));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     m_First.reset(new QProcess);
     QProcessEnvironment environment = m_Copy->environment();
     environment.insert("TMPDIR", temporary.path());
+    environment.insert("HOME", home);
     m_First->setProcessEnvironment(environment);
     m_First->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_First->start(m_Copy->program(), QStringList());
@@ -156,10 +167,123 @@ void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
     QCOMPARE(m_First->state(), QProcess::Running);
     const QString log = m_Copy->logText();
     QVERIFY2(log.contains("Single-instance hand-off: no socket for QOMX-"), qPrintable(log.left(4000)));
-    QVERIFY(log.contains("is refused: other users may use it (mode 0705), and " + unusable
-                         + " is refused: it is not a folder: no socket or lock can be kept"));
-    QVERIFY(log.contains("Single-instance hand-off: until it listens, later starts of the program do not find this "
-                         "instance and run beside it"));
+    const QString refused = "is refused: other users may use it (mode 0705), and " + unusable
+                            + " is refused: it is not a folder, and " + home + "/.telvarion-"
+                            + QString::number(::geteuid()) + " is refused: its path is too long for the sockets in it";
+    QVERIFY2(log.contains(refused), qPrintable(log.left(4000)));
+    QVERIFY(log.contains("no socket or lock can be kept"));
+    QVERIFY(log.contains("Single-instance hand-off: until it listens, later starts of the program cannot hand "
+                         "anything to this instance"));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(m_Copy->program(), {"--qomx:bGluaw=="});
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    // Why it found no instance to hand to, and that one runs on its data folder.
+    QVERIFY2(said.contains(refused), qPrintable(said));
+    QVERIFY2(said.contains(QString("Another instance of the program (process %1 on ").arg(m_First->processId())),
+             qPrintable(said));
+    QVERIFY2(said.contains(" runs on the folder " + m_Copy->path("data") + " and this start cannot hand over to it"),
+             qPrintable(said));
+    QCOMPARE(m_First->state(), QProcess::Running);
+    QCOMPARE(m_Copy->logText().count("Application initialization is complete"), 1);
+    QVERIFY(!m_Copy->logText().contains("bGluaw=="));
+}
+
+void ProgramStartTest::aTakenTemporaryFolderLeavesTheHandOffInTheHome_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("another user's folder closed to others") << "0700" << "it belongs to user 65534";
+    QTest::newRow("another user's folder open to all") << "0777" << "it belongs to user 65534";
+    QTest::newRow("another user's link to a folder of theirs") << "link" << "it is a symbolic link";
+    QTest::newRow("another user's file") << "file" << "it is not a folder";
+}
+
+// With no runtime folder, another user made the user's folder in the temporary folder first:
+// the hand-off goes to the user's own folder in the home, a second start hands its link over
+// there, and nothing reaches the other user's.
+void ProgramStartTest::aTakenTemporaryFolderLeavesTheHandOffInTheHome()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, refusal);
+    QVERIFY(m_Copy->enableLogging());
+    // Short, whatever $TMPDIR the run has.
+    QTemporaryDir folder(QStringLiteral("/tmp/tv-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString temporary = folder.filePath("tmp");
+    const QString home = folder.filePath("home");
+    QVERIFY(QDir().mkdir(temporary));
+    QVERIFY(QDir().mkdir(home));
+    QVERIFY(QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString taken = temporary + "/telvarion-" + QString::number(::geteuid());
+    // What the other user keeps there.
+    const QString theirs = shape == "link" ? folder.filePath("theirs") : taken;
+    if (shape == "file") {
+        QVERIFY(QFile(taken).open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkdir(theirs));
+        QCOMPARE(::chmod(QFile::encodeName(theirs).constData(), shape == "0700" ? 0700 : 0777), 0);
+        if (shape == "link")
+            QVERIFY(QFile::link(theirs, taken));
+    }
+    if (::lchown(QFile::encodeName(taken).constData(), 65534, 65534) != 0
+        || ::lchown(QFile::encodeName(theirs).constData(), 65534, 65534) != 0)
+        QSKIP("files cannot be given to another user here (the tests do not run as root)");
+
+    QProcessEnvironment environment = m_Copy->environment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", temporary);
+    environment.insert("HOME", home);
+    m_First.reset(new QProcess);
+    m_First->setProcessEnvironment(environment);
+    m_First->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_First->start(m_Copy->program(), QStringList());
+    QVERIFY(m_First->waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete")
+                                 || m_First->state() == QProcess::NotRunning,
+                             60000);
+    QCOMPARE(m_First->state(), QProcess::Running);
+    const QString own = home + "/.telvarion-" + QString::number(::geteuid());
+    const QString log = m_Copy->logText();
+    QVERIFY2(log.contains(taken + " is refused: " + refusal), qPrintable(log.left(4000)));
+    QVERIFY2(log.contains(": sockets and locks go to " + own + " instead"), qPrintable(log.left(4000)));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(m_Copy->program(), {"--qomx:bGluaw=="});
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Keeping the link until signed in: bGluaw=="), 30000);
+    QCOMPARE(m_Copy->logText().count("Application initialization is complete"), 1);
+    if (shape == "file")
+        QCOMPARE(QFileInfo(theirs).size(), qint64(0));
+    else
+        QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList());
+}
+
+// The data folder's lock of an instance that was killed keeps nobody out.
+void ProgramStartTest::aKilledInstanceLeavesItsDataFolderToTheNextStart()
+{
+    QVERIFY(m_Copy->enableLogging());
+    QVERIFY(startFirst());
+    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete"), 60000);
+    m_First->kill();
+    QVERIFY(m_First->waitForFinished(30000));
+    QVERIFY(QFile::exists(m_Copy->path("data/instance.lock")));
+
+    QVERIFY(startFirst());
+    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().count("Application initialization is complete") == 2
+                                 || m_First->state() == QProcess::NotRunning,
+                             60000);
+    QCOMPARE(m_First->state(), QProcess::Running);
 }
 
 void ProgramStartTest::terminationSignalQuitsAsExitDoes_data()

@@ -5,6 +5,7 @@
 #include <Tesk/Core/Logging/RecordCapture.h>
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -39,6 +40,8 @@ private slots:
     void takesOverFromDeadInstance();
     void anInstanceThatReadsNothingIsNoHandOver();
     void secondStartWithoutFirstFindsNobody();
+    void aFolderWhereNoLockCanBeMadeKeepsNoStartOut();
+    void anInstanceOnAnotherMachineKeepsTheFolderHoweverLongItRuns();
     void garbageIsDroppedAndLaterMessagesArrive();
     void framesAreReadToTheirBounds_data();
     void framesAreReadToTheirBounds();
@@ -218,6 +221,39 @@ void SingleInstanceTest::anInstanceThatReadsNothingIsNoHandOver()
 void SingleInstanceTest::secondStartWithoutFirstFindsNobody()
 {
     QCOMPARE(runPeer({m_Application->id() + "-nobody", "text"}), 2);
+}
+
+// The data folder's lock keeps a second instance off the folder; where none can be made
+// there is nothing of the program's to keep, and starting is no harm.
+void SingleInstanceTest::aFolderWhereNoLockCanBeMadeKeepsNoStartOut()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile(folder.filePath("file")).open(QIODevice::WriteOnly));
+    Tesk::Core::Logging::RecordCapture logs;
+    QVERIFY(m_Application->lockFolder(folder.filePath("file/data")));
+    QCOMPARE(m_Application->folderRefusal(), QString());
+    QVERIFY(logs.contains("Cannot take the lock " + folder.filePath("file/data/instance.lock"), 3));
+}
+
+// A home shared between machines: the instance on the other one cannot be asked whether it
+// still runs, and may have run for hours.
+void SingleInstanceTest::anInstanceOnAnotherMachineKeepsTheFolderHoweverLongItRuns()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile lock(folder.filePath(QtSingleApplication::FolderLockName));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.write("4242\nTelvarion\nanother-machine.example\n") > 0);
+    QVERIFY(lock.flush());
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+
+    QVERIFY(!m_Application->lockFolder(folder.path()));
+    QCOMPARE(m_Application->folderRefusal(),
+             "Another instance of the program (process 4242 on another-machine.example) runs on the folder "
+                 + folder.path() + " and this start cannot hand over to it: it ends");
+    QVERIFY(lock.exists());
 }
 
 void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
