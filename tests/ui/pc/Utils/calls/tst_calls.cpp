@@ -220,6 +220,31 @@ private:
 
     bool ringsWith(const QString& file) const { return audio()->playingSounds().contains(file); }
 
+    // A message from `from` that reaches the client at once, in the middle of whatever the
+    // client is doing: a call and a message can come from the network together.
+    static void messageArrives(const QString& from, const QString& text)
+    {
+        Kivo::Simulation::ChatMessageRecord message;
+        message.conversation = from;
+        message.from = from;
+        message.text = text;
+        message.time = QDateTime::currentDateTimeUtc();
+        emit service().chatMessageStored(message);
+    }
+
+    // The shown pop-up of that kind for the conversation with `address`, or null.
+    static QML::CommunicationNotification* popupOf(const QString& address,
+                                                   QML::CommunicationNotification::NotificationType type)
+    {
+        for (QML::CommunicationNotification* popup : popups()) {
+            const CommunicationSession* conversation = popup->session();
+            if (popup->type() == type && conversation && conversation->getContact()
+                && conversation->getContact()->getAddress().compare(address, Qt::CaseInsensitive) == 0)
+                return popup;
+        }
+        return nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -371,12 +396,7 @@ private slots:
                 [&conversation, eunji](CommunicationSession* created) {
                     conversation = created;
                     // Her message comes in with the call, as the network can bring both at once.
-                    Kivo::Simulation::ChatMessageRecord message;
-                    message.conversation = eunji;
-                    message.from = eunji;
-                    message.text = QStringLiteral("Call me back");
-                    message.time = QDateTime::currentDateTimeUtc();
-                    emit service().chatMessageStored(message);
+                    messageArrives(eunji, QStringLiteral("Call me back"));
                     created->getCall()->close();
                 });
         QVERIFY(Control(service()).injectIncomingCall(eunji));
@@ -392,6 +412,46 @@ private slots:
         QVERIFY(window && !window->isVisible());
         SceneItems::click(popup, popup->rootObject());
         QTRY_VERIFY(window->isVisible());
+    }
+
+    // Chiara, Dev and Bob call together, and Bob writes as his call comes in, before its turn:
+    // at its turn his call rings with its pop-up and his message has its own beside it. Bob's
+    // call declined, his message is still there to be read.
+    void chatJoiningACallBeforeItsTurnIsAnnouncedBesideIt()
+    {
+        QPointer<CommunicationSession> conversation;
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [&conversation](CommunicationSession* created) {
+                    if (created->getCall()->getRemoteAddress() != Bob)
+                        return;
+                    conversation = created;
+                    messageArrives(Bob, QStringLiteral("Are you free?"));
+                });
+        Control control(service());
+        for (const QString& caller : {QString(Chiara), QString("dev@demo.telvarion.net"), QString(Bob)})
+            QVERIFY(control.injectIncomingCall(caller));
+        QTRY_VERIFY(conversation);
+        QVERIFY(conversation->chatActive());
+
+        using Kind = QML::CommunicationNotification;
+        QTRY_VERIFY(popupOf(Bob, Kind::CallNotification));
+        QTRY_VERIFY2(popupOf(Bob, Kind::ChatNotification), "Bob's message is announced beside his call");
+        const QPointer<QML::CommunicationNotification> message = popupOf(Bob, Kind::ChatNotification);
+        QCOMPARE(SceneItems::named(message->rootObject(), "message")->property("text").toString(),
+                 QString("Are you free?"));
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QVERIFY(window && !window->isVisible());
+        QTRY_VERIFY(ringsWith(Ring));
+
+        QVERIFY(clickInPopup(popupOf(Bob, Kind::CallNotification), "declineButton"));
+        QTRY_VERIFY(!conversation->callActive());
+        QTRY_VERIFY(!popupOf(Bob, Kind::CallNotification));
+        QVERIFY(message);
+        QVERIFY(conversation->chatActive());
+        SceneItems::click(message, message->rootObject());
+        QTRY_VERIFY(window->isVisible());
+        QTRY_VERIFY(!message);
     }
 
     void callsBeyondTheRingingCapAreDeclinedBusy()
