@@ -233,8 +233,8 @@ private:
     }
 
     // The shown pop-up of that kind for the conversation with `address`, or null.
-    static QML::CommunicationNotification* popupOf(const QString& address,
-                                                   QML::CommunicationNotification::NotificationType type)
+    static QML::CommunicationNotification* popupFor(const QString& address,
+                                                    QML::CommunicationNotification::NotificationType type)
     {
         for (QML::CommunicationNotification* popup : popups()) {
             const CommunicationSession* conversation = popup->session();
@@ -277,6 +277,10 @@ private slots:
         QVERIFY(started.first().at(1).toBool());
         // It goes on ringing: the call itself is no call to wait behind.
         QTest::qWait(100);
+        QVERIFY(ringsWith(Ring));
+        // Nor when the engine tells, a turn late, that calls run: the ringing one is all it counts.
+        emit session()->callController()->activeCalls(true);
+        QCoreApplication::processEvents();
         QVERIFY(ringsWith(Ring));
         // The window of the call follows the pop-up, hidden, and waits for an answer.
         CommunicationSession* ringing = ringingSession();
@@ -435,18 +439,18 @@ private slots:
         QVERIFY(conversation->chatActive());
 
         using Kind = QML::CommunicationNotification;
-        QTRY_VERIFY(popupOf(Bob, Kind::CallNotification));
-        QTRY_VERIFY2(popupOf(Bob, Kind::ChatNotification), "Bob's message is announced beside his call");
-        const QPointer<QML::CommunicationNotification> message = popupOf(Bob, Kind::ChatNotification);
+        QTRY_VERIFY(popupFor(Bob, Kind::CallNotification));
+        QTRY_VERIFY2(popupFor(Bob, Kind::ChatNotification), "Bob's message is announced beside his call");
+        const QPointer<QML::CommunicationNotification> message = popupFor(Bob, Kind::ChatNotification);
         QCOMPARE(SceneItems::named(message->rootObject(), "message")->property("text").toString(),
                  QString("Are you free?"));
         QML::CommunicationsWindow* window = manager()->getWindow(conversation);
         QVERIFY(window && !window->isVisible());
         QTRY_VERIFY(ringsWith(Ring));
 
-        QVERIFY(clickInPopup(popupOf(Bob, Kind::CallNotification), "declineButton"));
+        QVERIFY(clickInPopup(popupFor(Bob, Kind::CallNotification), "declineButton"));
         QTRY_VERIFY(!conversation->callActive());
-        QTRY_VERIFY(!popupOf(Bob, Kind::CallNotification));
+        QTRY_VERIFY(!popupFor(Bob, Kind::CallNotification));
         QVERIFY(message);
         QVERIFY(conversation->chatActive());
         SceneItems::click(message, message->rootObject());
