@@ -908,6 +908,45 @@ private slots:
         QCOMPARE(window->isVisible(), windowShown);
     }
 
+    void chatEndedBehindAHiddenWindowTakesItsPopUp_data()
+    {
+        QTest::addColumn<bool>("call");
+        QTest::newRow("chat alone") << false;
+        QTest::newRow("during a call") << true;
+    }
+
+    // Bob writes, alone or during a call whose window the user keeps out of sight, and the chat
+    // ends before the user looks: its pop-up goes with it, leaving no Accept that would act on
+    // an ended chat. (The chat's end closes it, as do the window shown again by the end of a
+    // chat during a call and the window gone with a conversation that ended.)
+    void chatEndedBehindAHiddenWindowTakesItsPopUp()
+    {
+        QFETCH(bool, call);
+        QPointer<CommunicationSession> conversation;
+        if (call) {
+            QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+            sessions()->createCall({Bob}, false);
+            QTRY_COMPARE(created.count(), 1);
+            conversation = created.first().first().value<CommunicationSession*>();
+            QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+            QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+            QTRY_VERIFY(window->isVisible());
+            window->hide();
+            QTRY_VERIFY(!window->isVisible());
+        }
+        QVERIFY(Control(service()).injectChatMessage(Bob, "Still there?"));
+        QTRY_VERIFY(popupFor(Bob, QML::CommunicationNotification::ChatNotification));
+        const QPointer<QML::CommunicationNotification> popup =
+            popupFor(Bob, QML::CommunicationNotification::ChatNotification);
+        conversation = popup->session();
+        QVERIFY(!manager()->getWindow(conversation)->isVisible());
+
+        conversation->closeChat();
+        QTRY_VERIFY(!conversation || !conversation->chatActive());
+        QTRY_VERIFY(!popup);
+        QCOMPARE(conversation && conversation->callActive(), call);
+    }
+
     void placedCallRingsBackUntilAnswered()
     {
         Control control(service());
