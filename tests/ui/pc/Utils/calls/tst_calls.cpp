@@ -2006,9 +2006,15 @@ private slots:
             session()->fileTransferController()->getCreateFTModel(conversation->getContact());
         // What the conversation's window plays for a new item is its own; the pop-up's is not heard again.
         QSignalSpy windowSounds(manager()->getWindow(conversation), SIGNAL(playIncomingMessageSound()));
+        // Each waits for its own arrival: the history of the conversation already tells of the
+        // message written in the row before, and Dev's files keep its offer; one that came after
+        // this function would open a conversation of its own in the next.
+        QSignalSpy stored(&service(), &Kivo::Simulation::Service::chatMessageStored);
         QVERIFY(fileFirst ? write() : offer());
+        if (fileFirst)
+            QTRY_COMPARE(stored.count(), 1);
         QTRY_COMPARE(conversation->getChat()->getChatModel()->getLastMessage(), QString("Here is the budget"));
-        QTRY_VERIFY(files->getLastFt() && files->getLastFt()->getFileName() == QLatin1String("budget.xlsx"));
+        QTRY_VERIFY(files->getFt(QString::number(offered)));
         // Whatever the later arrival set going has had its turn.
         QCoreApplication::processEvents();
         QVERIFY(popup);
