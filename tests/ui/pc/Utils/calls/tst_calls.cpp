@@ -418,28 +418,87 @@ private slots:
         QTRY_VERIFY(window->isVisible());
     }
 
-    // Chiara, Dev and Bob call together, and Bob writes as his call comes in, before its turn:
-    // at its turn his call rings with its pop-up and his message has its own beside it. Bob's
-    // call declined, his message is still there to be read.
-    void chatJoiningACallBeforeItsTurnIsAnnouncedBesideIt()
+    void callAnsweredBeforeItsTurnShowsWhatTheConfigurationAsks_data()
     {
+        QTest::addColumn<bool>("showAudioOnly");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("windowShown");
+        QTest::newRow("audio, item 81 off") << false << false << false;
+        QTest::newRow("audio, item 81 on") << true << false << true;
+        QTest::newRow("video, item 81 off") << false << true << true;
+    }
+
+    // Bob's call, last of three that come together, is answered at a desk phone beside the
+    // client before its turn: at its turn it gets no pop-up, and its window shows as an answer
+    // in the client would show it.
+    void callAnsweredBeforeItsTurnShowsWhatTheConfigurationAsks()
+    {
+        QFETCH(bool, showAudioOnly);
+        QFETCH(bool, video);
+        QFETCH(bool, windowShown);
+        ConfigPatch patch(config(), {{Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, showAudioOnly}});
         QPointer<CommunicationSession> conversation;
         QObject watching;
         connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
-                [&conversation](CommunicationSession* created) {
+                [&conversation, video](CommunicationSession* created) {
+                    if (created->getCall()->getRemoteAddress() != Bob)
+                        return;
+                    conversation = created;
+                    if (video)
+                        created->getCall()->accept();
+                    else
+                        created->getCall()->acceptAudioOnly();
+                });
+        Control control(service());
+        QVERIFY(control.injectIncomingCall(Chiara));
+        QVERIFY(control.injectIncomingCall("dev@demo.telvarion.net"));
+        QVERIFY(control.injectIncomingCall(Bob, video));
+        QTRY_VERIFY(conversation && manager()->getWindow(conversation));
+        QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+        QTRY_COMPARE(manager()->getWindow(conversation)->isVisible(), windowShown);
+        QCoreApplication::processEvents();
+        QCOMPARE(manager()->getWindow(conversation)->isVisible(), windowShown);
+        QVERIFY(!popupFor(Bob, QML::CommunicationNotification::CallNotification));
+    }
+
+    void chatJoiningACallBeforeItsTurnIsAnnouncedBesideIt_data()
+    {
+        QTest::addColumn<bool>("chatEnds");
+        QTest::newRow("the chat goes on") << false;
+        QTest::newRow("the chat ends before the turn") << true;
+    }
+
+    // Chiara, Dev and Bob call together, and Bob writes as his call comes in, before its turn:
+    // at its turn his call rings with its pop-up and his message has its own beside it (none
+    // for a chat already ended). Bob's call declined, his message is still there to be read.
+    void chatJoiningACallBeforeItsTurnIsAnnouncedBesideIt()
+    {
+        QFETCH(bool, chatEnds);
+        QPointer<CommunicationSession> conversation;
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [&conversation, chatEnds](CommunicationSession* created) {
                     if (created->getCall()->getRemoteAddress() != Bob)
                         return;
                     conversation = created;
                     messageArrives(Bob, QStringLiteral("Are you free?"));
+                    if (chatEnds)
+                        created->closeChat();
                 });
         Control control(service());
         for (const QString& caller : {QString(Chiara), QString("dev@demo.telvarion.net"), QString(Bob)})
             QVERIFY(control.injectIncomingCall(caller));
         QTRY_VERIFY(conversation);
-        QVERIFY(conversation->chatActive());
+        QCOMPARE(conversation->chatActive(), !chatEnds);
 
         using Kind = QML::CommunicationNotification;
         QTRY_VERIFY(popupFor(Bob, Kind::CallNotification));
+        if (chatEnds) {
+            // The chat's pop-up would have come in the call's turn.
+            QCoreApplication::processEvents();
+            QVERIFY(!popupFor(Bob, Kind::ChatNotification));
+            return;
+        }
         QTRY_VERIFY2(popupFor(Bob, Kind::ChatNotification), "Bob's message is announced beside his call");
         const QPointer<QML::CommunicationNotification> message = popupFor(Bob, Kind::ChatNotification);
         QCOMPARE(SceneItems::named(message->rootObject(), "message")->property("text").toString(),
