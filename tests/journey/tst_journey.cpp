@@ -611,6 +611,7 @@ private slots:
     void updatesTheEmergencyAddressAndAnswersTheDisclosure();
     void aLinkThatOnlyOpensARoomLeavesTheQuestionToCall();
     void answersTwoCallsThatRingWhileConfirmCallAsks();
+    void declinesACallOfABurstAndReadsTheMessageThatCameWithIt();
     void isToldWhatToOpenWithoutABrowser();
     void picksASearchResultWithTheKeysAndCallsItWithEnter();
     void changesNothingInAContactListOfAnotherVersion();
@@ -3468,6 +3469,51 @@ void JourneyTest::answersTwoCallsThatRingWhileConfirmCallAsks()
         QVERIFY(simulate(QString("hangup ") + caller).startsWith("ok: "));
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(TestSupport::shownWindows<QML::CommunicationsWindow>().isEmpty());
+}
+
+// Chiara, Dev and Bob call at once, and Bob writes as he calls: his call's pop-up comes with
+// his message's. The user declines his call and still finds his message, opens it from its
+// pop-up and reads it in his conversation; then declines the other two calls.
+void JourneyTest::declinesACallOfABurstAndReadsTheMessageThatCameWithIt()
+{
+    QVERIFY(shownMainWindow());
+    using Kind = QML::CommunicationNotification;
+    const auto popupFrom = [](const QString& name, Kind::NotificationType type) -> Kind* {
+        for (Kind* shown : TestSupport::shownWindows<Kind>()) {
+            const QQuickItem* header = SceneItems::named(shown->rootObject(), "header");
+            if (shown->type() == type && header && header->property("text").toString() == name)
+                return shown;
+        }
+        return nullptr;
+    };
+    Kivo::Simulation::Control control(service());
+    for (const char* caller : {"chiara@demo.telvarion.net", "dev@demo.telvarion.net", "bob@demo.telvarion.net"})
+        QVERIFY(control.injectIncomingCall(caller));
+    QVERIFY(control.injectChatMessage("bob@demo.telvarion.net", "Are you free at three?"));
+
+    for (const char* name : {"Chiara Rossi", "Dev Patel", "Bob Lindqvist"})
+        QTRY_VERIFY(popupFrom(name, Kind::CallNotification));
+    QTRY_VERIFY2(popupFrom("Bob Lindqvist", Kind::ChatNotification), "Bob's message is told beside his call");
+    const QPointer<Kind> message = popupFrom("Bob Lindqvist", Kind::ChatNotification);
+    QTRY_VERIFY(SceneItems::withText(message->rootObject(), "Are you free at three?"));
+
+    QVERIFY(clickInPopup(popupFrom("Bob Lindqvist", Kind::CallNotification), "declineButton"));
+    QTRY_VERIFY(!popupFrom("Bob Lindqvist", Kind::CallNotification));
+    QTRY_COMPARE(service().calls().size(), 2);
+    QVERIFY2(message, "Bob's message outlives his declined call");
+    SceneItems::click(message, message->rootObject());
+    QPointer<QML::CommunicationsWindow> conversation;
+    QTRY_VERIFY((conversation = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(chatPageText(conversation).contains("Are you free at three?"));
+    QTRY_VERIFY(!message);
+
+    for (const char* name : {"Chiara Rossi", "Dev Patel"}) {
+        QVERIFY(clickInPopup(popupFrom(name, Kind::CallNotification), "declineButton"));
+        QTRY_VERIFY(!popupFrom(name, Kind::CallNotification));
+    }
+    QTRY_VERIFY(service().calls().isEmpty());
+    QVERIFY(User::closeFromFrame(conversation));
+    QTRY_VERIFY(!conversation);
 }
 
 void JourneyTest::isToldWhatToOpenWithoutABrowser()

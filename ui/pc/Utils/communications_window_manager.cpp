@@ -215,7 +215,7 @@ void CommunicationsWindowManager::awaitTurn(CommunicationSession* session)
     }
     // Each call is taken in a turn of the event loop of its own, one after the other: a burst
     // of calls that built every window and pop-up at once froze the client as long as that took.
-    m_WaitingCalls.append(session);
+    m_WaitingCalls.append({session});
     if (!m_CallTakenThisTurn) {
         m_CallTakenThisTurn = true;
         QTimer::singleShot(0, this, &CommunicationsWindowManager::takeWaitingCall);
@@ -226,7 +226,8 @@ void CommunicationsWindowManager::takeWaitingCall()
 {
     m_CallTakenThisTurn = false;
     while (!m_WaitingCalls.isEmpty()) {
-        const QPointer<CommunicationSession> next = m_WaitingCalls.takeFirst();
+        const WaitingCall waiting = m_WaitingCalls.takeFirst();
+        CommunicationSession* next = waiting.session;
         if (!next)
             continue;
         Kivo::MediaEngine::CallBasePtr* call = next->getCall();
@@ -244,12 +245,24 @@ void CommunicationsWindowManager::takeWaitingCall()
         if (callEnded)
             m_ChatHelper->showChatNotification(next, m_Notifications, getWindow(next));
         // Answered meanwhile (on another device): no pop-up, its window as an answer shows it.
-        else if (call->isWaitingForAnswer())
+        else if (call->isWaitingForAnswer()) {
             showNotification(next);
-        else if (!next->isOnlyAudioCall() || configItem(ShowAudioOnlyWindowItem))
+            if (waiting.chatJoined && next->chatActive())
+                takeUpJoiningChat(next, getWindow(next), true);
+        } else if (!next->isOnlyAudioCall() || configItem(ShowAudioOnlyWindowItem))
             showCommsWindow(next);
         return;
     }
+}
+
+void CommunicationsWindowManager::takeUpJoiningChat(CommunicationSession* session, QML::CommunicationsWindow* window,
+                                                    bool incoming)
+{
+    Kivo::Controllers::ChatInterface* chat = session->getChatInterface();
+    if (chat && !chat->isGroup() && !chat->isAccepted())
+        chat->accept();
+    if (!window->isVisible() && incoming)
+        m_ChatHelper->showChatNotification(session, m_Notifications, window);
 }
 
 void CommunicationsWindowManager::showNotification(CommunicationSession* session)
@@ -268,20 +281,23 @@ void CommunicationsWindowManager::showNotification(CommunicationSession* session
 void CommunicationsWindowManager::sessionStateChanged(CommunicationSession* session, uint previous, uint current,
                                                       bool incoming)
 {
-    QML::CommunicationsWindow* window = getWindow(session);
-    if (!window)
-        return;
     const auto newlySet = [previous, current](uint flag) { return !(previous & flag) && (current & flag); };
     const auto newlyCleared = [previous, current](uint flag) { return (previous & flag) && !(current & flag); };
+    QML::CommunicationsWindow* window = getWindow(session);
+    if (!window) {
+        if (newlySet(CommunicationSession::Chat) && incoming) {
+            for (WaitingCall& waiting : m_WaitingCalls) {
+                if (waiting.session == session)
+                    waiting.chatJoined = true;
+            }
+        }
+        return;
+    }
 
     if (newlySet(CommunicationSession::Chat)) {
         m_ChatHelper->setupChat(session, window);
         window->ActivateChat();
-        Kivo::Controllers::ChatInterface* chat = session->getChatInterface();
-        if (chat && !chat->isGroup() && !chat->isAccepted())
-            chat->accept();
-        if (!window->isVisible() && incoming)
-            m_ChatHelper->showChatNotification(session, m_Notifications, window);
+        takeUpJoiningChat(session, window, incoming);
     } else if (newlyCleared(CommunicationSession::Chat)) {
         // A chat that ended no longer asks where the contact's files go.
         window->DeactivateChat();

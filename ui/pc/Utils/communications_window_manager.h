@@ -122,12 +122,23 @@ private:
     void awaitTurn(Kivo::Controllers::CommunicationSession* session);
     // The oldest waiting call still there gets its window and pop-up, in this turn alone.
     void takeWaitingCall();
+    // A chat that joins a conversation whose window exists: accepted when one-to-one, and
+    // announced by its pop-up while the window is out of sight.
+    void takeUpJoiningChat(Kivo::Controllers::CommunicationSession* session, QML::CommunicationsWindow* window,
+                           bool incoming);
     void connectWindow(QML::CommunicationsWindow* window);
     void setupVoiceMail();
     bool configItem(int item) const;
 
     QList<QML::CommunicationsWindow*> m_Windows;
-    QList<QPointer<Kivo::Controllers::CommunicationSession>> m_WaitingCalls;
+    // A call waiting for its turn has no window yet: a chat the other side joins to it
+    // meanwhile is taken up at the turn.
+    struct WaitingCall
+    {
+        QPointer<Kivo::Controllers::CommunicationSession> session;
+        bool chatJoined = false;
+    };
+    QList<WaitingCall> m_WaitingCalls;
     bool m_CallTakenThisTurn = false;
     QPointer<Providers::Factory> m_Factory;
     QPointer<NotificationManager> m_Notifications;

@@ -327,6 +327,31 @@ private:
         return nullptr;
     }
 
+    // A message from `from` that reaches the client at once, in the middle of whatever the
+    // client is doing: a call and a message can come from the network together.
+    static void messageArrives(const QString& from, const QString& text)
+    {
+        Kivo::Simulation::ChatMessageRecord message;
+        message.conversation = from;
+        message.from = from;
+        message.text = text;
+        message.time = QDateTime::currentDateTimeUtc();
+        emit service().chatMessageStored(message);
+    }
+
+    // The shown pop-up of that kind for the conversation with `address`, or null.
+    static QML::CommunicationNotification* popupFor(const QString& address,
+                                                    QML::CommunicationNotification::NotificationType type)
+    {
+        for (QML::CommunicationNotification* popup : popups()) {
+            const CommunicationSession* conversation = popup->session();
+            if (popup->type() == type && conversation && conversation->getContact()
+                && conversation->getContact()->getAddress().compare(address, Qt::CaseInsensitive) == 0)
+                return popup;
+        }
+        return nullptr;
+    }
+
     // The user lets add-ins in without being asked, until the guard goes.
     static auto letAddinsIn()
     {
@@ -372,6 +397,10 @@ private slots:
         QVERIFY(started.first().at(1).toBool());
         // It goes on ringing: the call itself is no call to wait behind.
         QTest::qWait(100);
+        QVERIFY(ringsWith(Ring));
+        // Nor when the engine tells, a turn late, that calls run: the ringing one is all it counts.
+        emit session()->callController()->activeCalls(true);
+        QCoreApplication::processEvents();
         QVERIFY(ringsWith(Ring));
         // The window of the call follows the pop-up, hidden, and waits for an answer.
         CommunicationSession* ringing = ringingSession();
@@ -491,12 +520,7 @@ private slots:
                 [&conversation, eunji](CommunicationSession* created) {
                     conversation = created;
                     // Her message comes in with the call, as the network can bring both at once.
-                    Kivo::Simulation::ChatMessageRecord message;
-                    message.conversation = eunji;
-                    message.from = eunji;
-                    message.text = QStringLiteral("Call me back");
-                    message.time = QDateTime::currentDateTimeUtc();
-                    emit service().chatMessageStored(message);
+                    messageArrives(eunji, QStringLiteral("Call me back"));
                     created->getCall()->close();
                 });
         QVERIFY(Control(service()).injectIncomingCall(eunji));
@@ -512,6 +536,105 @@ private slots:
         QVERIFY(window && !window->isVisible());
         SceneItems::click(popup, popup->rootObject());
         QTRY_VERIFY(window->isVisible());
+    }
+
+    void callAnsweredBeforeItsTurnShowsWhatTheConfigurationAsks_data()
+    {
+        QTest::addColumn<bool>("showAudioOnly");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("windowShown");
+        QTest::newRow("audio, item 81 off") << false << false << false;
+        QTest::newRow("audio, item 81 on") << true << false << true;
+        QTest::newRow("video, item 81 off") << false << true << true;
+    }
+
+    // Bob's call, last of three that come together, is answered at a desk phone beside the
+    // client before its turn: at its turn it gets no pop-up, and its window shows as an answer
+    // in the client would show it.
+    void callAnsweredBeforeItsTurnShowsWhatTheConfigurationAsks()
+    {
+        QFETCH(bool, showAudioOnly);
+        QFETCH(bool, video);
+        QFETCH(bool, windowShown);
+        ConfigPatch patch(config(), {{Utils::CommunicationsWindowManager::ShowAudioOnlyWindowItem, showAudioOnly}});
+        QPointer<CommunicationSession> conversation;
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [&conversation, video](CommunicationSession* created) {
+                    if (created->getCall()->getRemoteAddress() != Bob)
+                        return;
+                    conversation = created;
+                    if (video)
+                        created->getCall()->accept();
+                    else
+                        created->getCall()->acceptAudioOnly();
+                });
+        Control control(service());
+        QVERIFY(control.injectIncomingCall(Chiara));
+        QVERIFY(control.injectIncomingCall("dev@demo.telvarion.net"));
+        QVERIFY(control.injectIncomingCall(Bob, video));
+        QTRY_VERIFY(conversation && manager()->getWindow(conversation));
+        QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+        QTRY_COMPARE(manager()->getWindow(conversation)->isVisible(), windowShown);
+        QCoreApplication::processEvents();
+        QCOMPARE(manager()->getWindow(conversation)->isVisible(), windowShown);
+        QVERIFY(!popupFor(Bob, QML::CommunicationNotification::CallNotification));
+    }
+
+    void chatJoiningACallBeforeItsTurnIsAnnouncedBesideIt_data()
+    {
+        QTest::addColumn<bool>("chatEnds");
+        QTest::newRow("the chat goes on") << false;
+        QTest::newRow("the chat ends before the turn") << true;
+    }
+
+    // Chiara, Dev and Bob call together, and Bob writes as his call comes in, before its turn:
+    // at its turn his call rings with its pop-up and his message has its own beside it (none
+    // for a chat already ended). Bob's call declined, his message is still there to be read.
+    void chatJoiningACallBeforeItsTurnIsAnnouncedBesideIt()
+    {
+        QFETCH(bool, chatEnds);
+        QPointer<CommunicationSession> conversation;
+        QObject watching;
+        connect(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated, &watching,
+                [&conversation, chatEnds](CommunicationSession* created) {
+                    if (created->getCall()->getRemoteAddress() != Bob)
+                        return;
+                    conversation = created;
+                    messageArrives(Bob, QStringLiteral("Are you free?"));
+                    if (chatEnds)
+                        created->closeChat();
+                });
+        Control control(service());
+        for (const QString& caller : {QString(Chiara), QString("dev@demo.telvarion.net"), QString(Bob)})
+            QVERIFY(control.injectIncomingCall(caller));
+        QTRY_VERIFY(conversation);
+        QCOMPARE(conversation->chatActive(), !chatEnds);
+
+        using Kind = QML::CommunicationNotification;
+        QTRY_VERIFY(popupFor(Bob, Kind::CallNotification));
+        if (chatEnds) {
+            // The chat's pop-up would have come in the call's turn.
+            QCoreApplication::processEvents();
+            QVERIFY(!popupFor(Bob, Kind::ChatNotification));
+            return;
+        }
+        QTRY_VERIFY2(popupFor(Bob, Kind::ChatNotification), "Bob's message is announced beside his call");
+        const QPointer<QML::CommunicationNotification> message = popupFor(Bob, Kind::ChatNotification);
+        QCOMPARE(SceneItems::named(message->rootObject(), "message")->property("text").toString(),
+                 QString("Are you free?"));
+        QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+        QVERIFY(window && !window->isVisible());
+        QTRY_VERIFY(ringsWith(Ring));
+
+        QVERIFY(clickInPopup(popupFor(Bob, Kind::CallNotification), "declineButton"));
+        QTRY_VERIFY(!conversation->callActive());
+        QTRY_VERIFY(!popupFor(Bob, Kind::CallNotification));
+        QVERIFY(message);
+        QVERIFY(conversation->chatActive());
+        SceneItems::click(message, message->rootObject());
+        QTRY_VERIFY(window->isVisible());
+        QTRY_VERIFY(!message);
     }
 
     void callsBeyondTheRingingCapAreDeclinedBusy()
@@ -962,6 +1085,45 @@ private slots:
         if (asked)
             QCOMPARE(popups().first()->type(), QML::CommunicationNotification::ChatNotification);
         QCOMPARE(window->isVisible(), windowShown);
+    }
+
+    void chatEndedBehindAHiddenWindowTakesItsPopUp_data()
+    {
+        QTest::addColumn<bool>("call");
+        QTest::newRow("chat alone") << false;
+        QTest::newRow("during a call") << true;
+    }
+
+    // Bob writes, alone or during a call whose window the user keeps out of sight, and the chat
+    // ends before the user looks: its pop-up goes with it, leaving no Accept that would act on
+    // an ended chat. (The chat's end closes it, as do the window shown again by the end of a
+    // chat during a call and the window gone with a conversation that ended.)
+    void chatEndedBehindAHiddenWindowTakesItsPopUp()
+    {
+        QFETCH(bool, call);
+        QPointer<CommunicationSession> conversation;
+        if (call) {
+            QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+            sessions()->createCall({Bob}, false);
+            QTRY_COMPARE(created.count(), 1);
+            conversation = created.first().first().value<CommunicationSession*>();
+            QTRY_COMPARE(conversation->getCall()->getCallState(), CallBasePtr::InCall);
+            QML::CommunicationsWindow* window = manager()->getWindow(conversation);
+            QTRY_VERIFY(window->isVisible());
+            window->hide();
+            QTRY_VERIFY(!window->isVisible());
+        }
+        QVERIFY(Control(service()).injectChatMessage(Bob, "Still there?"));
+        QTRY_VERIFY(popupFor(Bob, QML::CommunicationNotification::ChatNotification));
+        const QPointer<QML::CommunicationNotification> popup =
+            popupFor(Bob, QML::CommunicationNotification::ChatNotification);
+        conversation = popup->session();
+        QVERIFY(!manager()->getWindow(conversation)->isVisible());
+
+        conversation->closeChat();
+        QTRY_VERIFY(!conversation || !conversation->chatActive());
+        QTRY_VERIFY(!popup);
+        QCOMPARE(conversation && conversation->callActive(), call);
     }
 
     void placedCallRingsBackUntilAnswered()
@@ -2094,9 +2256,15 @@ private slots:
             session()->fileTransferController()->getCreateFTModel(conversation->getContact());
         // What the conversation's window plays for a new item is its own; the pop-up's is not heard again.
         QSignalSpy windowSounds(manager()->getWindow(conversation), SIGNAL(playIncomingMessageSound()));
+        // Each waits for its own arrival: the history of the conversation already tells of the
+        // message written in the row before, and Dev's files keep its offer; one that came after
+        // this function would open a conversation of its own in the next.
+        QSignalSpy stored(&service(), &Kivo::Simulation::Service::chatMessageStored);
         QVERIFY(fileFirst ? write() : offer());
+        if (fileFirst)
+            QTRY_COMPARE(stored.count(), 1);
         QTRY_COMPARE(conversation->getChat()->getChatModel()->getLastMessage(), QString("Here is the budget"));
-        QTRY_VERIFY(files->getLastFt() && files->getLastFt()->getFileName() == QLatin1String("budget.xlsx"));
+        QTRY_VERIFY(files->getFt(QString::number(offered)));
         // Whatever the later arrival set going has had its turn.
         QCoreApplication::processEvents();
         QVERIFY(popup);

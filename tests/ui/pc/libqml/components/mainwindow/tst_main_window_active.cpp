@@ -59,6 +59,13 @@ void MainWindowActiveTest::dropRules()
     QVERIFY(handler->checkDropAllowed(chiara, devId, true));
     QVERIFY(!handler->checkDropAllowed(nullptr, devId, true));
     QVERIFY(!handler->checkDropAllowed(chiara, QString(), true));
+    // Calling Chiara held Bob: a held call goes onto a talking one and the other way round, to
+    // be handed on or joined in a conference.
+    QTRY_COMPARE(bob->getCall()->getCallState(), Kivo::MediaEngine::CallBasePtr::OnHold);
+    QTRY_COMPARE(chiara->getCall()->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
+    const QString chiaraId = QString::number(contactNamed("Chiara Rossi")->getId());
+    QVERIFY2(handler->checkDropAllowed(chiara, bobId, false), "the held call dropped on the talking one");
+    QVERIFY2(handler->checkDropAllowed(bob, chiaraId, false), "the talking call dropped on the held one");
 
     // Whether a drop of one call on another offers a transfer is the configuration's.
     for (const bool transfer : {false, true}) {
