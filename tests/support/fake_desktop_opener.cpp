@@ -8,7 +8,7 @@
 
 namespace TestSupport {
 
-FakeDesktopOpener::FakeDesktopOpener(std::optional<int> exitStatus)
+FakeDesktopOpener::FakeDesktopOpener(std::optional<int> exitStatus, Ending ending)
     : m_Folder(QDir::homePath() + "/opener-XXXXXX")
     , m_PreviousPath(qgetenv("PATH"))
 {
@@ -20,8 +20,9 @@ FakeDesktopOpener::FakeDesktopOpener(std::optional<int> exitStatus)
         if (!script.open(QIODevice::WriteOnly))
             return;
         const QByteArray handed = QFile::encodeName(m_Folder.filePath("handed"));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + handed + "'\nexit " + QByteArray::number(*exitStatus)
-                     + "\n");
+        const QByteArray end = ending == Crashes ? QByteArray("kill -SEGV $$") : "exit " + QByteArray::number(*exitStatus);
+        script.write((ending == CannotStart ? "#!" + QFile::encodeName(m_Folder.filePath("no-shell")) : QByteArray("#!/bin/sh"))
+                     + "\nprintf '%s\\n' \"$1\" >> '" + handed + "'\n" + end + "\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The rest of the PATH stays for other programs the test runs.

@@ -2,7 +2,7 @@
 
 // Lets the program run the desktop's opener as it does outside the tests, but finds a
 // stand-in first on the PATH, in a folder of the test's own: it notes the address it is given
-// and ends with the exit status asked for. Without a status there is no opener at all.
+// and ends as asked. Without an exit status there is no opener at all.
 //
 //     TestSupport::FakeDesktopOpener opener(3);   // an opener that fails
 //     ... the user clicks ...
@@ -19,7 +19,17 @@ namespace TestSupport {
 class FakeDesktopOpener
 {
 public:
-    explicit FakeDesktopOpener(std::optional<int> exitStatus);
+    enum Ending
+    {
+        Exits,
+        // Killed by a signal, as a crash ends it.
+        Crashes,
+        // Found on the PATH, but its interpreter is missing: it never runs.
+        CannotStart
+    };
+
+    // `exitStatus` is that of an opener that exits; without one there is no opener.
+    explicit FakeDesktopOpener(std::optional<int> exitStatus, Ending ending = Exits);
     ~FakeDesktopOpener();
     FakeDesktopOpener(const FakeDesktopOpener&) = delete;
     FakeDesktopOpener& operator=(const FakeDesktopOpener&) = delete;

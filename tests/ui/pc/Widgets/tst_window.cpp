@@ -364,17 +364,22 @@ void TestWindow::addressNothingOpensIsNamed()
 void TestWindow::openerThatFailsOpenedNothing_data()
 {
     QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<int>("ending");
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<QString>("told");
+    using Opener = TestSupport::FakeDesktopOpener;
     const QUrl page("https://alice:s3cret@verify.example/e911?lang=de");
     const QUrl mail("mailto:bob@demo.telvarion.net");
+    const QUrl folder = QUrl::fromLocalFile(m_Dir.path());
+    const QString folderPath = QDir::toNativeSeparators(m_Dir.path());
     // Such as xdg-open with no mail program or browser set up: "no method available".
-    QTest::newRow("mail, opener fails") << 3 << mail << "bob@demo.telvarion.net";
-    QTest::newRow("page, opener fails") << 4 << page << "https://verify.example/e911?lang=de";
-    QTest::newRow("folder, no opener") << NoOpener << QUrl::fromLocalFile(m_Dir.path())
-                                       << QDir::toNativeSeparators(m_Dir.path());
-    QTest::newRow("mail, opened") << 0 << mail << QString();
-    QTest::newRow("page, opened") << 0 << page << QString();
+    QTest::newRow("mail, opener fails") << 3 << int(Opener::Exits) << mail << "bob@demo.telvarion.net";
+    QTest::newRow("page, opener fails") << 4 << int(Opener::Exits) << page << "https://verify.example/e911?lang=de";
+    QTest::newRow("folder, no opener") << NoOpener << int(Opener::Exits) << folder << folderPath;
+    QTest::newRow("folder, opener crashes") << 0 << int(Opener::Crashes) << folder << folderPath;
+    QTest::newRow("folder, opener cannot start") << 0 << int(Opener::CannotStart) << folder << folderPath;
+    QTest::newRow("mail, opened") << 0 << int(Opener::Exits) << mail << QString();
+    QTest::newRow("page, opened") << 0 << int(Opener::Exits) << page << QString();
 }
 
 // The desktop's opener is asked and its exit status heard: an opener that fails, or none at
@@ -382,15 +387,18 @@ void TestWindow::openerThatFailsOpenedNothing_data()
 void TestWindow::openerThatFailsOpenedNothing()
 {
     QFETCH(int, exitStatus);
+    QFETCH(int, ending);
     QFETCH(QUrl, url);
     QFETCH(QString, told);
-    TestSupport::FakeDesktopOpener opener(exitStatus == NoOpener ? std::nullopt : std::optional<int>(exitStatus));
+    TestSupport::FakeDesktopOpener opener(exitStatus == NoOpener ? std::nullopt : std::optional<int>(exitStatus),
+                                          TestSupport::FakeDesktopOpener::Ending(ending));
     QVERIFY(opener.isValid());
     std::optional<bool> opened;
     Utils::DesktopOpener::open(url, "Open Link", QString(), [&opened](bool verdict) { opened = verdict; });
     QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), TestSupport::LoadedMachineWaitMs);
     QCOMPARE(*opened, told.isEmpty());
-    QCOMPARE(opener.handed(), exitStatus == NoOpener ? QStringList() : QStringList{url.toString(QUrl::FullyEncoded)});
+    const bool ran = exitStatus != NoOpener && ending != TestSupport::FakeDesktopOpener::CannotStart;
+    QCOMPARE(opener.handed(), ran ? QStringList{url.toString(QUrl::FullyEncoded)} : QStringList());
 
     const QList<Dialogs::MessageWindow*> boxes = TestSupport::shownWindows<Dialogs::MessageWindow>();
     QCOMPARE(boxes.size(), told.isEmpty() ? 0 : 1);
