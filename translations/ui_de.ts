@@ -1381,10 +1381,6 @@
         <source>Edit Contact</source>
         <translation>Kontakt bearbeiten</translation>
     </message>
-    <message>
-        <source>No details known.</source>
-        <translation>Keine Angaben bekannt.</translation>
-    </message>
 </context>
 <context>
     <name>ContactCardFooter</name>
@@ -1422,10 +1418,6 @@
     <message>
         <source>%1, local time %2</source>
         <translation>%1, Ortszeit %2</translation>
-    </message>
-    <message>
-        <source>Groups: %1</source>
-        <translation>Gruppen: %1</translation>
     </message>
     <message>
         <source>Remove from Favorites</source>
@@ -3277,50 +3269,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
 </context>
 <context>
     <name>QML::ContactCard</name>
-    <message>
-        <source>Pending</source>
-        <translation>Ausstehend</translation>
-    </message>
-    <message>
-        <source>Offline</source>
-        <translation>Offline</translation>
-    </message>
-    <message>
-        <source>Away</source>
-        <translation>Abwesend</translation>
-    </message>
-    <message>
-        <source>Available</source>
-        <translation>Verfügbar</translation>
-    </message>
-    <message>
-        <source>On the desk phone</source>
-        <translation>Am Tischtelefon</translation>
-    </message>
-    <message>
-        <source>On the mobile</source>
-        <translation>Am Mobiltelefon</translation>
-    </message>
-    <message>
-        <source>In a meeting</source>
-        <translation>In einer Besprechung</translation>
-    </message>
-    <message>
-        <source>In a call</source>
-        <translation>Im Gespräch</translation>
-    </message>
-    <message>
-        <source>Do not disturb</source>
-        <translation>Nicht stören</translation>
-    </message>
-    <message>
-        <source>Busy</source>
-        <translation>Beschäftigt</translation>
-    </message>
-    <message>
-        <source>Presence unknown</source>
-        <translation>Anwesenheit unbekannt</translation>
-    </message>
     <message>
         <source>Add Conference Contact</source>
         <translation>Konferenzkontakt hinzufügen</translation>

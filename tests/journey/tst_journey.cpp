@@ -46,6 +46,7 @@
 #include "support/application_test.h"
 #include "support/config_patch.h"
 #include "support/desk_phone_addin.h"
+#include "support/fake_desktop_opener.h"
 #include "support/placed_call.h"
 #include "support/answer_when_shown.h"
 #include "Models/Chat/message_model.h"
@@ -641,6 +642,7 @@ private slots:
     void keepsAContactWhenEnterAnswersTheQuestionToRemoveIt();
     void entersAContactsRoomFromTheContactsMenu();
     void isToldWhereToWriteWithoutAMailProgram();
+    void isToldWhereToWriteToBobWhenTheDesktopOpenerFails();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -5223,6 +5225,31 @@ void JourneyTest::isToldWhereToWriteWithoutAMailProgram()
     screenshot(told, "no_mail_program");
     QVERIFY(clickButton(told, "OK"));
     QTRY_VERIFY(!told);
+}
+
+// The desktop's opener is there but fails, as xdg-open does with no mail program set up ("no
+// method available"): Bob's "Email" names his address all the same, once.
+void JourneyTest::isToldWhereToWriteToBobWhenTheDesktopOpenerFails()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    TestSupport::FakeDesktopOpener opener(3);
+    QVERIFY(opener.isValid());
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Bob Lindqvist"));
+    QVERIFY(User::chooseFromMenuOf(main, "contact_Bob Lindqvist", {"Email"}));
+
+    QPointer<Dialogs::MessageWindow> told;
+    QTRY_VERIFY_WITH_TIMEOUT((told = shownMessage()), TestSupport::LoadedMachineWaitMs);
+    QCOMPARE(opener.handed(), QStringList{"mailto:bob.lindqvist@demo.telvarion.net"});
+    QCOMPARE(told->windowTitle(), QString("Email"));
+    const QString text = told->findChild<QLabel*>("messageText")->text();
+    QVERIFY2(text.endsWith("\nbob.lindqvist@demo.telvarion.net"), qPrintable(text));
+    QCOMPARE(TestSupport::shownWindows<Dialogs::MessageWindow>().size(), 1);
+    QVERIFY(clickButton(told, "OK"));
+    QTRY_VERIFY(!told);
+    QVERIFY(!shownMessage());
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -1,8 +1,10 @@
 #include "support/test_environment.h"
 
 #include <Kivo/Settings.h>
+#include <Kivo/Utils/DesktopLauncher.h>
 #include <Kivo/Utils/Path.h>
 
+#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -45,6 +47,11 @@ void resetSettingsPaths()
 }
 
 } // namespace
+
+void keepOffTheDesktop()
+{
+    Kivo::Utils::DesktopLauncher::setOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+}
 
 QmlWarningGuard::QmlWarningGuard()
     : m_Previous(qInstallMessageHandler(failOnQmlWarning))

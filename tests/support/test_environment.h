@@ -62,6 +62,12 @@ private:
     QtMessageHandler m_Previous;
 };
 
+// Tests start no program of the desktop: what the program hands the desktop goes to
+// QDesktopServices, that is to a test's handler of the scheme (url_catcher.h) or nowhere, as
+// the offscreen platform opens nothing. In force from the application object's start; a test
+// of the desktop's own opener (FakeDesktopOpener) puts it back when done.
+void keepOffTheDesktop();
+
 class Environment
 {
 public:

@@ -45,6 +45,7 @@
 #include <Kivo/Configuration/BuiltinKey.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Utils/CrashHandling/CrashReporter.h>
+#include <Kivo/Utils/DesktopLauncher.h>
 #include <Kivo/Utils/Path.h>
 #include <Kivo/Utils/SystemInfo.h>
 #include <Tesk/Bytes.h>
@@ -54,7 +55,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDesktopWidget>
 #include <QScreen>
 #include <QFile>
@@ -942,13 +942,17 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
            "new version. After the download is complete, please install the new version.")
             .arg(name),
         isAlwaysOnTop());
-    if (!QDesktopServices::openUrl(url)) {
-        Dialogs::MessageWindow::information(
-            tr("Error Downloading New Version"),
-            tr("Failed to launch default web browser with the following address: %1").arg(url.toString()),
-            isAlwaysOnTop());
-    }
-    quitProgram();
+    // The program ends once the desktop's opener has answered, so that a failure can still be told.
+    Kivo::Utils::DesktopLauncher::open(url, this, [this, url](bool opened) {
+        if (!opened) {
+            Dialogs::MessageWindow::information(
+                tr("Error Downloading New Version"),
+                tr("Failed to launch default web browser with the following address: %1")
+                    .arg(url.toString(QUrl::RemoveUserInfo)),
+                isAlwaysOnTop());
+        }
+        quitProgram();
+    });
 }
 
 void Application::onShowDisclaimerDialog()

@@ -127,19 +127,6 @@ Window {
                     onBacktabPressed: card.moveFocus(index, -1)
                 }
             }
-
-            Text {
-                id: emptyNote
-                width: parent.width
-                leftPadding: 14
-                topPadding: 14
-                visible: !card.editing && !rootWindow.fieldValues.hasText
-                textFormat: Text.PlainText
-                text: qsTr("No details known.") + rootWindow.languageChangeProperty
-                color: qomxStyle.colors["lightText"]
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 12
-            }
         }
     }
 

@@ -2,7 +2,7 @@ import QtQuick 2.9
 import "../../components"
 
 // The card's head in view mode: picture, presence, name, availability, where the contact is
-// and the time there, status text, groups and the favourite star.
+// and the time there, status text and the favourite star.
 Item {
     id: info
 
@@ -92,7 +92,8 @@ Item {
             width: parent.width
             elide: Text.ElideRight
             visible: text.length > 0
-            text: rootWindow.availabilityText
+            text: info.known && presenceHelper ? presenceHelper.availabilityText(info.presence)
+                                                 + rootWindow.languageChangeProperty : ""
             color: info.presenceColor(info.presence)
             font.family: qomxStyle.fontFamily
             font.pixelSize: 12
@@ -120,18 +121,6 @@ Item {
             font.family: qomxStyle.fontFamily
             font.pixelSize: 12
             font.italic: true
-        }
-
-        Text {
-            objectName: "groupsText"
-            textFormat: Text.PlainText
-            width: parent.width
-            elide: Text.ElideRight
-            visible: rootWindow.groupNames.length > 0
-            text: qsTr("Groups: %1").arg(rootWindow.groupNames) + rootWindow.languageChangeProperty
-            color: qomxStyle.colors["listSecondLineText"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 11
         }
     }
 

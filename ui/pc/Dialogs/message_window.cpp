@@ -102,6 +102,7 @@ MessageWindow::MessageWindow(QWidget* parent, const QString& title, const QStrin
 
     m_NeverAskAgainBox->setVisible(neverAskAgainVisible);
     m_NeverAskAgainBox->setChecked(false);
+    m_NeverAskAgainBox->setText(tr("Never ask again"));
 
     setAttribute(Qt::WA_DeleteOnClose);
     if (QPushButton* no = m_ButtonBox->button(QDialogButtonBox::No))
@@ -126,7 +127,7 @@ MessageWindow::MessageWindow(QWidget* parent, const QString& title, const QStrin
     setStyleSheet(styledMessageCss());
     adjustSize();
     resizeUpdate();
-    translateTexts();
+    translateButtonTexts();
 }
 
 MessageWindow::~MessageWindow()
@@ -199,6 +200,11 @@ void MessageWindow::setupForm()
 void MessageWindow::translateTexts()
 {
     m_NeverAskAgainBox->setText(tr("Never ask again"));
+    translateButtonTexts();
+}
+
+void MessageWindow::translateButtonTexts()
+{
     for (const ButtonText& entry : s_ButtonTexts) {
         if (QPushButton* button = m_ButtonBox->button(entry.button)) {
             button->setText(tr(entry.text));

@@ -91,6 +91,7 @@ protected:
 private:
     void setupForm();
     void translateTexts();
+    void translateButtonTexts();
     // Runs the inner dialog; the window may be deleted meanwhile (by its parent going away
     // on sign-out), so it is not touched after the dialog returns.
     static int runBlocking(MessageWindow* window, StandardButton* clickedButtonOut);

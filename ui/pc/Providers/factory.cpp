@@ -139,7 +139,9 @@ Factory::Factory(Kivo::Sessions::SessionManagerBase* session,
 
     if (Kivo::Controllers::CommsSessionController* comms = session ? session->commsSessionController() : nullptr) {
         CHECKED_CONNECT(comms, SIGNAL(groupCommunicationError(int, bool)), this, SLOT(cbGroupCommunicationError(int, bool)));
-        CHECKED_CONNECT(comms, SIGNAL(emailNotOpened(const QUrl&)), this, SLOT(cbEmailNotOpened(const QUrl&)));
+        // The menu entry would otherwise come to nothing: the user is told where to write instead.
+        connect(comms, &Kivo::Controllers::CommsSessionController::emailNotOpened, this,
+                [](const QUrl& mail) { Utils::DesktopOpener::tellUnopened(mail, tr("Email")); });
     }
 }
 
@@ -302,12 +304,6 @@ void Factory::removeContact(IContact* contact)
             return;
     }
     m_Contacts->removeContact(guarded);
-}
-
-void Factory::cbEmailNotOpened(const QUrl& mail)
-{
-    // The menu entry would otherwise come to nothing: the user is told where to write instead.
-    Utils::DesktopOpener::tellUnopened(mail, tr("Email"));
 }
 
 void Factory::cbGroupCommunicationError(int limit, bool adding)

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QUrl>
 
 class QWidget;
 
@@ -90,7 +89,6 @@ public slots:
     void showContactCard();
     void contactCardClosed(QObject* window);
     void cbGroupCommunicationError(int limit, bool adding);
-    void cbEmailNotOpened(const QUrl& mail);
     void showOutlookAcceptanceDialog(bool detected);
     void addToGroupTriggered();
     void removeFromGroupTriggered();

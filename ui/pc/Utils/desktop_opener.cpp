@@ -3,7 +3,8 @@
 #include "Dialogs/message_window.h"
 #include "common/logging.h"
 
-#include <QDesktopServices>
+#include <Kivo/Utils/DesktopLauncher.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -50,15 +51,22 @@ QString DesktopOpener::unopenedText(const QUrl& url)
     return tr("No web browser is installed to show the page. You can open it yourself:\n%1");
 }
 
-bool DesktopOpener::open(const QUrl& url, const QString& title, const QString& unopened)
+void DesktopOpener::open(const QUrl& url, const QString& title, const QString& unopened, const Verdict& done)
 {
-    const Opener& opener = installedOpener();
-    if (opener ? opener(url) : QDesktopServices::openUrl(url))
-        return true;
-    // The address itself may carry credentials: only where it leads is logged and shown.
-    LOG_WARNING << "Nothing on the desktop opened " << place(url);
-    tellUnopened(url, title, unopened);
-    return false;
+    const auto told = [url, title, unopened, done](bool opened) {
+        if (!opened) {
+            // The address itself may carry credentials: only where it leads is logged and shown.
+            LOG_WARNING << "Nothing on the desktop opened " << place(url);
+            tellUnopened(url, title, unopened);
+        }
+        if (done)
+            done(opened);
+    };
+    if (const Opener& opener = installedOpener()) {
+        told(opener(url));
+        return;
+    }
+    Kivo::Utils::DesktopLauncher::open(url, QCoreApplication::instance(), told);
 }
 
 void DesktopOpener::tellUnopened(const QUrl& url, const QString& title, const QString& unopened)

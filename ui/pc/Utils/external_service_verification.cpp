@@ -208,8 +208,10 @@ void ExternalServiceVerification::finished()
         // The address carries the credentials from here on: it is never logged again.
         page.setUserName(m_UserName);
         page.setPassword(m_Password);
-        if (!DesktopOpener::open(page, tr("Update Emergency Address")))
-            LOG_ERROR << "Cannot open the verification page in the browser";
+        DesktopOpener::open(page, tr("Update Emergency Address"), QString(), [](bool opened) {
+            if (!opened)
+                LOG_ERROR << "Cannot open the verification page in the browser";
+        });
         waitForStatus();
         break;
     }

@@ -42,16 +42,16 @@ QUrl HelpInterface::helpUrl(const QString& context)
     return url;
 }
 
-bool HelpInterface::openHelp(const QString& context)
+void HelpInterface::openHelp(const QString& context)
 {
     const QUrl url = helpUrl(context);
     if (url.isEmpty()) {
         LOG_DEBUG << "No help address configured";
-        return false;
+        return;
     }
     LOG_INFO << "Opening help " << url.toString();
     // Without a browser the help is still there to read: the box says where.
-    return DesktopOpener::open(
+    DesktopOpener::open(
         url, tr("Help"), tr("No web browser is installed to show the help. You can open the help file yourself:\n%1"));
 }
 

@@ -17,9 +17,9 @@ public:
     virtual QString helpContext() const;
 
     // Opens the configured help address for the context in the active language; does
-    // nothing while no help address is configured. When the desktop has nothing to open it
-    // with (no browser), a message box names the help file's path instead; false then.
-    static bool openHelp(const QString& context);
+    // nothing while no help address is configured. When nothing on the desktop opens it (no
+    // browser, or the opener failed), a message box names the help file's path instead.
+    static void openHelp(const QString& context);
     // The address openHelp opens, or an empty URL when none is configured.
     static QUrl helpUrl(const QString& context);
 };

@@ -5,13 +5,13 @@
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Simulation/Service.h>
+#include <Kivo/Utils/DesktopLauncher.h>
 
 #include "../kivo_log.h"
 #include "applicability.h"
 
 #include <Tesk/Printable.h>
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace Kivo {
@@ -114,11 +114,14 @@ void CommsSessionController::handleContactAction(const QList<Contacts::IContact*
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(address, QUrl::DecodedMode);
-    if (!QDesktopServices::openUrl(mail)) {
+    const QString identity = contact->getIdentity();
+    Utils::DesktopLauncher::open(mail, this, [this, mail, identity](bool opened) {
+        if (opened)
+            return;
         KIVO_LOG(Tesk::Core::Logging::LevelWarning) << "Nothing on the desktop writes e-mail to "
-                                                    << Tesk::printable(contact->getIdentity());
+                                                    << Tesk::printable(identity);
         emit emailNotOpened(mail);
-    }
+    });
 }
 
 void CommsSessionController::addToCallGoingOn(const QStringList& addresses)

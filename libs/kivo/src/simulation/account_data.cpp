@@ -79,6 +79,7 @@ bool readContact(const QJsonValue& value, Contact& contact, QString& problem)
     contact.name = object.value(QStringLiteral("name")).toString();
     contact.address = object.value(QStringLiteral("address")).toString();
     contact.number = object.value(QStringLiteral("number")).toString();
+    contact.email = object.value(QStringLiteral("email")).toString();
     contact.group = object.value(QStringLiteral("group")).toString();
     contact.note = object.value(QStringLiteral("note")).toString();
     if (!readPresence(object, 0, contact.presence)) {

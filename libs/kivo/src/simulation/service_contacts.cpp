@@ -150,6 +150,8 @@ ContactBook& Service::contactBook()
         record.properties.insert(myRoomProperties(contact.address, false));
         if (!contact.number.isEmpty())
             record.properties.insert(Properties::WorkNumber, contact.number);
+        if (!contact.email.isEmpty())
+            record.properties.insert(Properties::Email, contact.email);
         QString ignored;
         cleanProperties(record.properties, &ignored);
         if (!contact.group.isEmpty()) {

@@ -11,10 +11,10 @@
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Models/TimelineEntry.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Utils/DesktopLauncher.h>
 #include <Kivo/Vyx/SupplementaryServicesController.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMap>
 #include <QPointer>
 #include <QScopeGuard>
@@ -694,8 +694,11 @@ void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
     QCOMPARE(action->isEnabled(), !opened.isEmpty());
 
     TestSupport::UrlCatcher mail;
-    QDesktopServices::setUrlHandler("mailto", &mail, "open");
-    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("mailto"); });
+    Kivo::Utils::DesktopLauncher::setOpener([&mail](const QUrl& url) {
+        mail.open(url);
+        return true;
+    });
+    const auto unset = qScopeGuard([] { Kivo::Utils::DesktopLauncher::setOpener({}); });
     QSignalSpy rooms(comms, &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
     QVERIFY(provider->triggerAction(id));
     // Handed to the engine all the same, an action not offered does nothing either.

@@ -4,6 +4,8 @@
 #include "Utils/windowmanager.h"
 #include "Widgets/popup_window.h"
 #include "Widgets/window.h"
+#include "support/fake_desktop_opener.h"
+#include "support/quick_waits.h"
 #include "support/shown_windows.h"
 #include "support/url_catcher.h"
 
@@ -26,6 +28,9 @@
 using TestSupport::UrlCatcher;
 
 namespace {
+
+// An exit status that stands for no opener on the desktop at all.
+constexpr int NoOpener = -1;
 
 // Exposes the status timer so that timer expiry can be driven without waiting.
 class StatusWindow : public Widgets::Window
@@ -71,6 +76,8 @@ private slots:
     void helpWithoutABrowserNamesTheFile();
     void addressNothingOpensIsNamed_data();
     void addressNothingOpensIsNamed();
+    void openerThatFailsOpenedNothing_data();
+    void openerThatFailsOpenedNothing();
     void headerIcon();
 
 private:
@@ -295,7 +302,7 @@ void TestWindow::helpWithoutABrowserNamesTheFile()
         tried << url;
         return false;
     });
-    QVERIFY(!Utils::HelpInterface::openHelp("contacts"));
+    Utils::HelpInterface::openHelp("contacts");
     Utils::DesktopOpener::setOpener({});
     QCOMPARE(tried.size(), 1);
 
@@ -339,7 +346,8 @@ void TestWindow::addressNothingOpensIsNamed()
         tried << opened;
         return false;
     });
-    const bool opened = Utils::DesktopOpener::open(url, "Open Link");
+    bool opened = true;
+    Utils::DesktopOpener::open(url, "Open Link", QString(), [&opened](bool verdict) { opened = verdict; });
     Utils::DesktopOpener::setOpener({});
     QVERIFY(!opened);
     QCOMPARE(tried, QList<QUrl>{url});
@@ -350,6 +358,55 @@ void TestWindow::addressNothingOpensIsNamed()
     message->close();
     QCOMPARE(message->windowTitle(), QString("Open Link"));
     QVERIFY2(text.startsWith(what) && text.endsWith("\n" + told), qPrintable(text));
+    QVERIFY(!text.contains("s3cret"));
+}
+
+void TestWindow::openerThatFailsOpenedNothing_data()
+{
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("told");
+    using Opener = TestSupport::FakeDesktopOpener;
+    const QUrl page("https://alice:s3cret@verify.example/e911?lang=de");
+    const QUrl mail("mailto:bob@demo.telvarion.net");
+    const QUrl folder = QUrl::fromLocalFile(m_Dir.path());
+    const QString folderPath = QDir::toNativeSeparators(m_Dir.path());
+    // Such as xdg-open with no mail program or browser set up: "no method available".
+    QTest::newRow("mail, opener fails") << 3 << int(Opener::Exits) << mail << "bob@demo.telvarion.net";
+    QTest::newRow("page, opener fails") << 4 << int(Opener::Exits) << page << "https://verify.example/e911?lang=de";
+    QTest::newRow("folder, no opener") << NoOpener << int(Opener::Exits) << folder << folderPath;
+    QTest::newRow("folder, opener crashes") << 0 << int(Opener::Crashes) << folder << folderPath;
+    QTest::newRow("folder, opener cannot start") << 0 << int(Opener::CannotStart) << folder << folderPath;
+    QTest::newRow("mail, opened") << 0 << int(Opener::Exits) << mail << QString();
+    QTest::newRow("page, opened") << 0 << int(Opener::Exits) << page << QString();
+}
+
+// The desktop's opener is asked and its exit status heard: an opener that fails, or none at
+// all, brings the box naming what to open, once; one that opens brings none.
+void TestWindow::openerThatFailsOpenedNothing()
+{
+    QFETCH(int, exitStatus);
+    QFETCH(int, ending);
+    QFETCH(QUrl, url);
+    QFETCH(QString, told);
+    TestSupport::FakeDesktopOpener opener(exitStatus == NoOpener ? std::nullopt : std::optional<int>(exitStatus),
+                                          TestSupport::FakeDesktopOpener::Ending(ending));
+    QVERIFY(opener.isValid());
+    std::optional<bool> opened;
+    Utils::DesktopOpener::open(url, "Open Link", QString(), [&opened](bool verdict) { opened = verdict; });
+    QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), TestSupport::LoadedMachineWaitMs);
+    QCOMPARE(*opened, told.isEmpty());
+    const bool ran = exitStatus != NoOpener && ending != TestSupport::FakeDesktopOpener::CannotStart;
+    QCOMPARE(opener.handed(), ran ? QStringList{url.toString(QUrl::FullyEncoded)} : QStringList());
+
+    const QList<Dialogs::MessageWindow*> boxes = TestSupport::shownWindows<Dialogs::MessageWindow>();
+    QCOMPARE(boxes.size(), told.isEmpty() ? 0 : 1);
+    if (boxes.isEmpty())
+        return;
+    const QString text = boxes.first()->findChild<QLabel*>("messageText")->text();
+    boxes.first()->close();
+    QVERIFY2(text.endsWith("\n" + told), qPrintable(text));
     QVERIFY(!text.contains("s3cret"));
 }
 

@@ -14,6 +14,7 @@
 #include "libqml/window/qml_view.h"
 #include "media_engine_configurator.h"
 #include "support/application_test.h"
+#include "support/fake_desktop_opener.h"
 
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Client.h>
@@ -223,6 +224,8 @@ private slots:
     void disclaimerModes_data();
     void disclaimerModes();
     void refusingAMandatoryVersionLeavesTheDisclosureUnanswered();
+    void newVersionPageNothingOpensIsNamedBeforeTheEnd_data();
+    void newVersionPageNothingOpensIsNamedBeforeTheEnd();
     void exitSignsOutThenQuits();
     void agreementAnswers();
     void exitWhileSignedOutForgetsAnEmptyRememberedPassword();
@@ -941,6 +944,46 @@ void ApplicationSessionTest::refusingAMandatoryVersionLeavesTheDisclosureUnanswe
     QCOMPARE(rejectedSpy.count(), 0);
     QCOMPARE(browser.opened, QList<QUrl>());
     QVERIFY(logs().contains("Emergency-call disclosure closed unanswered: the program is quitting"));
+}
+
+void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd_data()
+{
+    QTest::addColumn<int>("exitStatus");
+    QTest::newRow("opened") << 0;
+    // xdg-open with no browser set up: "no method available".
+    QTest::newRow("the opener fails") << 3;
+}
+
+// The download page goes to the desktop's opener; the program ends once it has answered, and
+// when it opened nothing the user is told the address first, without the credentials in it.
+void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd()
+{
+    QFETCH(int, exitStatus);
+    TestSupport::FakeDesktopOpener opener(exitStatus);
+    QVERIFY(opener.isValid());
+    const QUrl page("https://user:s3cret@demo.telvarion.net/download.html");
+    MessageAnswerer upgrade("New Version Available", [](const ShownMessage&) {}, QDialogButtonBox::Yes);
+    MessageAnswerer ending("New Version", [](const ShownMessage&) {}, QDialogButtonBox::Ok);
+    QStringList told;
+    MessageAnswerer failed("Error Downloading New Version", [&told](const ShownMessage& message) {
+        told << message.window->findChild<QLabel*>("messageText")->text();
+    });
+    QTimer::singleShot(0, &m_App, [this, page] { m_App.newVersionFound(false, page); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(TestSupport::LoadedMachineWaitMs);
+    QCOMPARE(QApplication::exec(), 0);
+
+    QCOMPARE(upgrade.answered(), 1);
+    QCOMPARE(ending.answered(), 1);
+    QCOMPARE(opener.handed(), QStringList{page.toString(QUrl::FullyEncoded)});
+    if (exitStatus == 0) {
+        QVERIFY(told.isEmpty());
+        return;
+    }
+    QCOMPARE(told, QStringList{"Failed to launch default web browser with the following address: "
+                               "https://demo.telvarion.net/download.html"});
 }
 
 void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks_data()

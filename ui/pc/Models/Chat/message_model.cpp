@@ -724,8 +724,9 @@ void MessageModel::openFileClicked(QVariant id)
     const QString path = ft->getFilePath();
     LOG_INFO << "File: " << path;
     if (QFileInfo::exists(path)) {
-        const bool opened = Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("Open File"));
-        LOG_INFO << "Opening file " << path << (opened ? " succeeded." : " failed.");
+        Utils::DesktopOpener::open(QUrl::fromLocalFile(path), tr("Open File"), QString(), [path](bool opened) {
+            LOG_INFO << "Opening file " << path << (opened ? " succeeded." : " failed.");
+        });
     } else {
         emit stateChanged(id, ftNameLine(ft, QString(), tr("The file does not exist")));
     }

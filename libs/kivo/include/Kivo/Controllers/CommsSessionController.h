@@ -125,7 +125,8 @@ signals:
     // A selection over the group limit: `limit` contacts at most, `adding` to an ongoing one.
     void groupCommunicationError(int limit, bool adding);
     void commsSessionsLimitExceeded();
-    // Nothing on the desktop took the mail link of a contact's Email action.
+    // Nothing on the desktop opened the mail link of a contact's Email action: no opener, or
+    // the opener failed.
     void emailNotOpened(const QUrl& mail);
 
 private:

@@ -31,6 +31,8 @@ struct Contact
     QString name;
     QString address;
     QString number;
+    // Where mail to the contact goes; empty for none.
+    QString email;
     QString group;
     int presence = 0;
     QString note;

@@ -8,6 +8,7 @@
 #include "common/constants.h"
 #include "common/logging.h"
 #include "libqml/components/contactcard/contact_card.h"
+#include "support/fake_desktop_opener.h"
 #include "support/signed_in_session.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
@@ -36,6 +37,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<int>)
 
 using Dialogs::MessageWindow;
 using TestSupport::shownWindows;
@@ -135,6 +139,7 @@ private slots:
     void volumeHelperByConfiguration_data();
     void volumeHelperByConfiguration();
     void presenceMenuFollowsChatConnection();
+    void metaObjectHoldsTheListedMembersOnly();
 
 private:
     Kivo::Actions::Provider* providerFor(Providers::Factory& factory, int id, QObject* source);
@@ -367,8 +372,14 @@ void ProviderFactoryTest::groupCommunicationErrorTexts()
 void ProviderFactoryTest::emailWithoutAMailProgramIsTold_data()
 {
     QTest::addColumn<bool>("mailProgram");
-    QTest::newRow("a mail program writes it") << true;
-    QTest::newRow("no mail program") << false;
+    // The desktop's opener, run as outside the tests, and its exit status; or none at all.
+    QTest::addColumn<bool>("desktopOpener");
+    QTest::addColumn<std::optional<int>>("exitStatus");
+    QTest::newRow("a mail program writes it") << true << false << std::optional<int>();
+    QTest::newRow("no mail program") << false << false << std::optional<int>();
+    // xdg-open with no mail program set up: "no method available".
+    QTest::newRow("the opener fails") << false << true << std::optional<int>(3);
+    QTest::newRow("no opener") << false << true << std::optional<int>();
 }
 
 // A contact's Email with nothing on the desktop to write mail names the address to write to
@@ -376,6 +387,13 @@ void ProviderFactoryTest::emailWithoutAMailProgramIsTold_data()
 void ProviderFactoryTest::emailWithoutAMailProgramIsTold()
 {
     QFETCH(bool, mailProgram);
+    QFETCH(bool, desktopOpener);
+    QFETCH(std::optional<int>, exitStatus);
+    std::optional<TestSupport::FakeDesktopOpener> opener;
+    if (desktopOpener) {
+        opener.emplace(exitStatus);
+        QVERIFY(opener->isValid());
+    }
     SignedInSession signedIn({});
     Providers::Factory factory(signedIn.session(), signedIn.contacts(), nullptr, nullptr);
     IContact* found = signedIn.contacts()->createTemporaryContact(&m_Owner);
@@ -393,7 +411,9 @@ void ProviderFactoryTest::emailWithoutAMailProgramIsTold()
         QVERIFY(shownWindows<MessageWindow>().isEmpty());
         return;
     }
-    QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(shownWindows<MessageWindow>().size(), 1, TestSupport::LoadedMachineWaitMs);
+    if (opener)
+        QCOMPARE(opener->handed(), exitStatus ? QStringList{"mailto:dana.grey@mail.example"} : QStringList());
     const MessageWindow* told = shownWindows<MessageWindow>().first();
     QCOMPARE(told->windowTitle(), QString("Email"));
     QCOMPARE(textOf(told), QString("No e-mail program is set up to write the message. You can write to this address "
@@ -664,6 +684,45 @@ void ProviderFactoryTest::presenceMenuFollowsChatConnection()
     QVERIFY(helper->menu()->isEnabled());
     session->xmppSubSession()->stop();
     QVERIFY(!helper->menu()->isEnabled());
+}
+
+// Other parts of the program reach the factory through its meta-object by name: it holds
+// these signals and slots, in this order, and no others.
+void ProviderFactoryTest::metaObjectHoldsTheListedMembersOnly()
+{
+    const QStringList expected{
+        "signal readyToProcessOutlook()",
+        "signal outlookFirstRunQueryAccepted()",
+        "public slot showContactCard(bool,Kivo::Contacts::IContact*,bool)",
+        "public slot showContactCard(bool,Kivo::Contacts::IContact*)",
+        "public slot showContactCard(bool)",
+        "public slot showContactCard()",
+        "public slot contactCardClosed(QObject*)",
+        "public slot cbGroupCommunicationError(int,bool)",
+        "public slot showOutlookAcceptanceDialog(bool)",
+        "public slot addToGroupTriggered()",
+        "public slot removeFromGroupTriggered()",
+        "public slot editGroupTriggered()",
+        "public slot removeGroupTriggered()",
+        "public slot removeGroupAccepted()",
+        "public slot showProfilePhotosTriggered(bool)",
+        "protected slot onSupplementaryServicesReady()",
+        "protected slot onActionTriggered(Kivo::Actions::ActionData&,Kivo::Actions::Source&)",
+        "protected slot onActionConfirmationRequired(Kivo::Actions::Action&)",
+        "protected slot onXmppConnectStateChanged()",
+        "protected slot onContactSynchronized()",
+    };
+    const QMetaObject& meta = Providers::Factory::staticMetaObject;
+    QStringList members;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        const QString access = method.access() == QMetaMethod::Public
+            ? "public "
+            : (method.access() == QMetaMethod::Protected ? "protected " : "private ");
+        members << (method.methodType() == QMetaMethod::Signal ? QString("signal ") : access + "slot ")
+                + QString::fromLatin1(method.methodSignature());
+    }
+    QCOMPARE(members, expected);
 }
 
 QTEST_MAIN(ProviderFactoryTest)

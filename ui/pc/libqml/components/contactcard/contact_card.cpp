@@ -120,13 +120,6 @@ ContactCard::ContactCard(bool conference, Kivo::Utils::SharedPointer<Kivo::Conta
         connect(list, &Kivo::Contacts::Contacts::readOnlyChanged, this, &ContactCard::contactChanged);
         connect(list, &Kivo::Contacts::Contacts::contactStored, this, &ContactCard::onContactStored);
         connect(list, &Kivo::Contacts::Contacts::contactRemoved, this, &ContactCard::onContactRemoved);
-        connect(list, &Kivo::Contacts::Contacts::groupAdded, this, [this](Kivo::Contacts::GroupPtr group) {
-            connect(group, &Kivo::Contacts::IGroup::nameChanged, this, &ContactCard::detailsChanged);
-            emit detailsChanged();
-        });
-        connect(list, &Kivo::Contacts::Contacts::groupRemoved, this, &ContactCard::detailsChanged);
-        for (const Kivo::Contacts::IGroup* group : list->groups())
-            connect(group, &Kivo::Contacts::IGroup::nameChanged, this, &ContactCard::detailsChanged);
     }
 
     setWindowTitle();
@@ -162,7 +155,6 @@ void ContactCard::useContact(IContact* contact)
     }
     m_Values->load(contact);
     emit contactChanged();
-    emit detailsChanged();
 }
 
 void ContactCard::setAddMode(bool on)
@@ -223,60 +215,6 @@ QAbstractItemModel* ContactCard::actionsProvider() const
 QObject* ContactCard::fieldValues() const
 {
     return m_Values;
-}
-
-QString ContactCard::groupNames() const
-{
-    if (!m_Contact || !m_Contacts)
-        return QString();
-    QStringList names;
-    for (int id : m_Contact->groupIds()) {
-        if (const Kivo::Contacts::IGroup* group = m_Contacts->getGroup(id))
-            names.append(Utils::BidiText::isolated(group->getName()));
-    }
-    return names.join(QStringLiteral(", "));
-}
-
-QString ContactCard::availabilityText() const
-{
-    if (!m_Contact || m_Contact->isTemporary())
-        return QString();
-    const int presence = m_Contact->presenceState();
-    if (m_Factory && m_Factory->presenceHelper())
-        return m_Factory->presenceHelper()->availabilityText(presence);
-    switch (presence) {
-    case 1:
-        return tr("Pending");
-    case 2:
-    case 3:
-        return tr("Offline");
-    case 4:
-    case 5:
-    case 6:
-        return tr("Away");
-    case 7:
-    case 10:
-        return tr("Available");
-    case 8:
-        return tr("On the desk phone");
-    case 9:
-        return tr("On the mobile");
-    case 12:
-    case 13:
-        return tr("In a meeting");
-    case 14:
-    case 15:
-        return tr("In a call");
-    case 18:
-    case 19:
-        return tr("Do not disturb");
-    case 11:
-    case 16:
-    case 17:
-        return tr("Busy");
-    default:
-        return tr("Presence unknown");
-    }
 }
 
 QString ContactCard::helpContext() const
@@ -592,7 +530,6 @@ void ContactCard::onContactChanged()
     }
     if (!m_EditMode && (!m_AddMode || !m_Contact->isTemporary()))
         m_Values->load(m_Contact);
-    emit detailsChanged();
 }
 
 void ContactCard::onRequestFailed(int id, const QString& text)

@@ -63,8 +63,6 @@ class ContactCard : public Window
     Q_PROPERTY(QObject* contact READ contactObject NOTIFY contactChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    Q_PROPERTY(QString groupNames READ groupNames NOTIFY detailsChanged)
-    Q_PROPERTY(QString availabilityText READ availabilityText NOTIFY detailsChanged)
 
 public:
     static constexpr int MinimumWidth = 345;
@@ -102,8 +100,6 @@ public:
     QObject* fieldValues() const;
     bool isBusy() const { return m_Pending != Pending::Nothing; }
     QString errorText() const { return m_ErrorText; }
-    QString groupNames() const;
-    QString availabilityText() const;
 
     QString helpContext() const override;
     QSize minimumWindowSize() const override;
@@ -137,7 +133,6 @@ signals:
     void contactChanged();
     void busyChanged();
     void errorTextChanged();
-    void detailsChanged();
 
 protected slots:
     void deleteContact();

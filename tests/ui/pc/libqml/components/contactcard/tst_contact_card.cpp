@@ -9,6 +9,7 @@
 #include "Models/contact_card_fields_model.h"
 #include "Models/ringer_model.h"
 #include "Providers/factory.h"
+#include "Utils/presence_helper.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
 
@@ -424,12 +425,6 @@ void ContactCardTest::editSavesThroughTheService()
 void ContactCardTest::cancelRestoresTheFields()
 {
     QPointer<ContactCard> card = openCard(m_Contacts->getContact(1));
-    QCOMPARE(card->groupNames(), QString("Team"));
-    QSignalSpy details(card.data(), &ContactCard::detailsChanged);
-    m_Contacts->groups().first()->setName("Crew");
-    QTRY_COMPARE(card->groupNames(), QString("Crew"));
-    QVERIFY(!details.isEmpty());
-    QCOMPARE(card->availabilityText(), QString("Available"));
     card->setEditMode(true);
     auto* fields = card->findChild<Values*>();
     fields->setValue(Fields::DisplayNameField, "Changed");
@@ -489,6 +484,11 @@ void ContactCardTest::presenceShowsInItsColour()
     const QColor expected = QML::Style::instance()->color(colour);
     QCOMPARE(sceneItem(*card, "presenceDot")->property("color").value<QColor>(), expected);
     QCOMPARE(sceneItem(*card, "availabilityText")->property("color").value<QColor>(), expected);
+    // The words are the session's presence helper's, as everywhere else in the program.
+    Utils::PresenceHelper helper(m_Contacts->getContact(0)->getPresence(), nullptr);
+    card->view()->rootContext()->setContextProperty(Constants::ContextProperty::PresenceHelper, &helper);
+    QTRY_COMPARE(sceneItem(*card, "availabilityText")->property("text").toString(), helper.availabilityText(presence));
+    delete card;
 }
 
 void ContactCardTest::closingAnUnaddedCardDeletesItsNewContact()
