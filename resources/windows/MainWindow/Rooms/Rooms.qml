@@ -7,14 +7,14 @@ Item {
     Text {
         objectName: "roomsEmptyText"
         textFormat: Text.PlainText
-        visible: list.count === 0
+        visible: list.count === 0 && text.length > 0
         anchors { fill: parent; margins: 20 }
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         color: qomxStyle.colors["mediumText"]
         font.family: qomxStyle.fontFamily
         font.pixelSize: 12
-        text: chatRoomsFilter && chatRoomsFilter.fetchingRooms ? qsTr("Retrieving...") : qsTr("No rooms")
+        text: chatRoomsFilter && chatRoomsFilter.fetchingRooms ? qsTr("Retrieving...") : ""
     }
 
     ListView {

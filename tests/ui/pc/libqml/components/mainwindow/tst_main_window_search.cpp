@@ -89,7 +89,7 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
             shown.append(rooms->index(row, 0).data().toString());
     } else {
         window->searchTextChanged(text);
-        window->searchTextChangedDelayed();
+        QTRY_VERIFY(!window->isSearchPending());
         Kivo::Models::SelectionHandler* model = window->contactSelectionModel();
         for (int row = 0; row < model->rowCount(); ++row) {
             if (const auto* contact = qobject_cast<Kivo::Contacts::IContact*>(model->objectAt(row)); contact && contact->isStored())
@@ -104,21 +104,38 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
 void MainWindowSearchTest::searchOutsideTheContactViewsIsAnError()
 {
     QML::MainWindow* window = main();
-    window->activeViewChanged("webButtonView");
+    QVERIFY(click("historyViewButton"));
+    QCOMPARE(window->activeView(), QString("historyView"));
     window->searchTextChanged("Bob");
-    window->searchTextChangedDelayed();
-    QVERIFY(logs().contains("Activeview error: webButtonView", Common::Logging::Error));
+    QTRY_VERIFY(!window->isSearchPending());
+    QVERIFY(logs().contains("Activeview error: historyView", Common::Logging::Error));
     QVERIFY(window->isSearching());
     window->searchTextChanged(QString());
     QVERIFY(click("contactsViewButton"));
 }
 
+// A double click on a contact: on its picture its card, elsewhere the default action.
 void MainWindowSearchTest::doubleClickOnAContactCalls()
 {
     QML::MainWindow* window = main();
     QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
     QQuickItem* row = item("contact_Dev Patel");
     QVERIFY(row && SceneItems::waitUntilClickable(window->view(), row));
+    // On the picture, the person's card opens and nobody is called.
+    const QQuickItem* avatar = SceneItems::named(row, "contactAvatar");
+    QVERIFY(avatar);
+    const QPoint onAvatar = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint();
+    QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, onAvatar);
+    QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, onAvatar);
+    QML::ContactCard* card = nullptr;
+    QTRY_VERIFY((card = TestSupport::shownWindows<QML::ContactCard>().value(0)));
+    QCOMPARE(card->contact() ? card->contact()->getDisplayName() : QString(), QString("Dev Patel"));
+    QVERIFY(!card->editMode());
+    card->close();
+    QTRY_VERIFY(TestSupport::shownWindows<QML::ContactCard>().isEmpty());
+    QCOMPARE(placed.count(), 0);
+    // Elsewhere on the row, the default action calls.
+    QVERIFY(SceneItems::waitUntilClickable(window->view(), row));
     const QPoint centre = row->mapToScene(QPointF(row->width() * 0.7, row->height() / 2)).toPoint();
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     // The second press of a double click is released as well.
