@@ -186,7 +186,6 @@ public:
     bool isMyRoomReady() const { return m_MyRoomReady; }
     bool isOwnPresenceExpanded() const { return m_OwnPresenceExpanded; }
     void setOwnPresenceExpanded(bool expanded);
-    bool isActiveCommExpanded() const { return m_ActiveCommExpanded; }
     QAbstractItemModel* activeCommsModel() const;
     QAbstractItemModel* activeCommsFilter() const;
     QAbstractItemModel* leftpaneButtonsSorted() const;
@@ -201,7 +200,6 @@ public:
     QObject* webButtonHandler() const;
     QObject* webButtonUiHelper() const;
     BlfWindow* blfWindow() const;
-    Utils::TimelineUiHelper* timelineUiHelper() const { return m_TimelineUiHelper; }
     QVariantList addedContacts() const { return m_AddedContacts; }
     QString activeView() const { return m_ActiveView; }
     QString searchText() const { return m_SearchText; }
