@@ -281,9 +281,10 @@ signals:
     void addedContactsChanged();
 
 protected slots:
-    // The scene calls changeAvatar(), getMyRoomToolTip(), setFilterForTimelineTab(),
-    // roomsSelectionChanged() and handleVoicemailDeleteKeyAction() as its own: the scene engine
-    // reaches protected slots of the window's meta-object; everyone else connects by signature.
+    // The scene calls clearSearchField(), changeAvatar(), getMyRoomToolTip(),
+    // setFilterForTimelineTab(), roomsSelectionChanged() and handleVoicemailDeleteKeyAction() as
+    // its own: the scene engine reaches protected slots of the window's meta-object; everyone
+    // else connects by signature.
     void showPresenceRulesWindow();
     // The service offers presence rules: "Configure" joins the availability menu.
     void presenceRulesEnabled();
