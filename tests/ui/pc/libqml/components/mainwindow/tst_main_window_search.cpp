@@ -26,6 +26,7 @@ private slots:
     void choosingAContactAfterTypingCallsOnlyTheContact();
     void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data();
     void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen();
+    void typingOnAfterChoosingCallsWhatIsTyped();
     void scrollingTheContactsHidesTheHoverCard();
     void selectionStepsWithItsKeys_data();
     void selectionStepsWithItsKeys();
@@ -365,6 +366,30 @@ void MainWindowSearchTest::choosingAContactAfterTypingCallsOnlyTheContact()
     QTRY_COMPARE(window->activeCommsModel()->rowCount(), 1);
     // Starting the call empties the field.
     QCOMPARE(item("searchField")->property("text").toString(), QString());
+    endConversations();
+    QCOMPARE(placed.count(), 1);
+}
+
+// A contact chosen from the field with the arrow key is let go as the user types on: Enter
+// calls the number typed, alone.
+void MainWindowSearchTest::typingOnAfterChoosingCallsWhatIsTyped()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    QVERIFY(clickToType("searchField"));
+    QTest::keyClicks(window->view(), "55501");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isSearchPending() && window->contactSelectionModel()->rowCount() > 0, 5000);
+    QTest::keyClick(window->view(), Qt::Key_Down);
+    QTRY_VERIFY(qobject_cast<Kivo::Contacts::IContact*>(window->contactSources()->sources().value(0)));
+    const auto* chosen = qobject_cast<Kivo::Contacts::IContact*>(window->contactSources()->sources().first());
+    QVERIFY(chosen->isStored());
+    QTest::keyClicks(window->view(), "99");
+    QVERIFY(!window->contactSources()->sources().contains(const_cast<Kivo::Contacts::IContact*>(chosen)));
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    QTRY_COMPARE(placed.count(), 1);
+    QVERIFY2(placed.first().at(1).toString().contains("5550199"), qPrintable(placed.first().at(1).toString()));
+    QTRY_COMPARE(window->activeCommsModel()->rowCount(), 1);
     endConversations();
     QCOMPARE(placed.count(), 1);
 }
