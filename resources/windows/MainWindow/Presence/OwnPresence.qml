@@ -30,6 +30,7 @@ Rectangle {
         radius: 16
         color: qomxStyle.colors["activeBackground"]
         Text {
+            objectName: "ownInitial"
             textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: photo.status !== Image.Ready

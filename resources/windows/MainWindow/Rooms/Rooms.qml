@@ -7,7 +7,7 @@ Item {
     Text {
         objectName: "roomsEmptyText"
         textFormat: Text.PlainText
-        visible: list.count === 0 && text.length > 0
+        visible: list.count === 0
         anchors { fill: parent; margins: 20 }
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

@@ -309,6 +309,8 @@ void MainWindowTest::ownPresencePaneOpensUnderTheFlag()
         QVERIFY2(inPane.top() >= 0 && inPane.bottom() <= pane->height() && inPane.right() <= pane->width(), name);
     }
     QCOMPARE(item("signedInName")->property("text").toString(), QString("Alice Carter"));
+    // Without a photo the picture holds the name's initial.
+    QCOMPARE(item("ownInitial")->property("text").toString(), QString("A"));
 
     QVERIFY(click("ownPresenceFlag"));
     QTRY_COMPARE(pane->height(), 0.0);

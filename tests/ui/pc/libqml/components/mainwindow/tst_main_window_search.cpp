@@ -80,6 +80,8 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
     QFETCH(QStringList, found);
     QML::MainWindow* window = main();
     QVERIFY(click(view + "Button"));
+    // Emptied again also when a row fails: the next row starts from the whole list.
+    const auto emptied = qScopeGuard([window] { window->searchTextChanged(QString()); });
     QStringList shown;
     if (view == "roomsView") {
         // Typed text narrows the rooms at once, with no pause to wait for.
@@ -88,6 +90,12 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
         window->searchTextChanged(text);
         for (int row = 0; row < rooms->rowCount(); ++row)
             shown.append(rooms->index(row, 0).data().toString());
+        // A list left empty, its rooms fetched, says nothing.
+        QTRY_COMPARE(item("roomList")->property("count").toInt(), shown.size());
+        const QQuickItem* said = item("roomsEmptyText");
+        QTRY_COMPARE(said->isVisible(), shown.isEmpty());
+        if (said->isVisible())
+            QCOMPARE(said->property("text").toString(), QString());
     } else {
         window->searchTextChanged(text);
         QTRY_VERIFY(!window->isSearchPending());
@@ -98,7 +106,6 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
         }
     }
     QCOMPARE(shown, found);
-    window->searchTextChanged(QString());
     QVERIFY(click("contactsViewButton"));
 }
 
