@@ -22,6 +22,8 @@
 //     profiler then sees what the session holds, not what the program's end hands back.
 // bench/session_cycles.py runs it on a clean data folder.
 #include "application.h"
+#include "Providers/menu_action_provider.h"
+#include "common/constants.h"
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/loginwindow/login_window.h"
 #include "libqml/components/mainwindow/main_window.h"
@@ -283,7 +285,10 @@ int main(int argc, char** argv)
         });
     } else {
         QObject::connect(app.client(), &Kivo::Client::sessionOpened, &app, [&app] {
-            QTimer::singleShot(0, &app, [&app] { app.mainWindow()->signOut(); });
+            // Signed out as the user does it, through the menu's entry.
+            QTimer::singleShot(0, &app, [&app] {
+                app.menuActionProvider()->action(Constants::MenuAction::SignOut)->trigger();
+            });
         });
         QObject::connect(app.client(), &Kivo::Client::sessionClosed, &app, [&] {
             ++done;

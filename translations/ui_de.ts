@@ -279,16 +279,8 @@
         <translation>Videoanruf</translation>
     </message>
     <message>
-        <source>Team Telephony</source>
-        <translation>Teamtelefonie</translation>
-    </message>
-    <message>
         <source>Options</source>
         <translation>Optionen</translation>
-    </message>
-    <message>
-        <source>Add Contact, Group or Room</source>
-        <translation>Kontakt, Gruppe oder Raum hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -3584,10 +3576,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>Retrieving...</source>
         <translation>Wird abgerufen...</translation>
-    </message>
-    <message>
-        <source>No rooms</source>
-        <translation>Keine Räume</translation>
     </message>
 </context>
 <context>

@@ -2227,7 +2227,7 @@ void JourneyTest::setsTheStatusNoteAndLocationAndHoversAContact()
     QVERIFY(User::click(main, "contactsViewButton"));
     // A contact is selected: Return in the note must still call nobody.
     QVERIFY(User::click(main, "contact_Bob Lindqvist"));
-    QTRY_VERIFY(main->hasActionTarget());
+    QTRY_VERIFY(User::item(main, "actionButton4") && User::item(main, "actionButton4")->property("usable").toBool());
 
     // The own presence opens below the name; the note takes what the user types.
     if (!main->isOwnPresenceExpanded())
@@ -3150,9 +3150,9 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     // So does the heading of the contacts in no group, a name the engine gives.
     QTRY_VERIFY(User::item(main, "group_Weitere Kontakte"));
 
-    // The add button's tool tip, where the pointer rests on it.
-    QVERIFY(User::hover(main, "addButton"));
-    QTRY_COMPARE(User::text(main, "toolTipText"), QString("Kontakt, Gruppe oder Raum hinzufügen"));
+    // A view button's tool tip, where the pointer rests on it.
+    QVERIFY(User::hover(main, "dialpadViewButton"));
+    QTRY_COMPARE(User::text(main, "toolTipText"), QString("Wähltastatur"));
     // The history's dates and times are written as German writes them (day.month.year, 24 hours):
     // the voice mails, where the calls of this run do not push the older days out of sight.
     QVERIFY(User::click(main, "historyViewButton"));

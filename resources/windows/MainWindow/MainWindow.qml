@@ -289,8 +289,6 @@ Window {
         objectName: "bottomBar"
         anchors { left: parent.left; right: parent.right; bottom: webBanner.top }
         showActions: views.state !== "dialpadView"
-        onShowTooltip: root.showTooltip(text, item)
-        onHideTooltip: tooltip.visible = false
     }
 
     WebBanner {

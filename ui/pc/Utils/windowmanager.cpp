@@ -385,12 +385,13 @@ void WindowManager::centerOnPrimaryScreen(QWidget* window, const QRect& saved,
     if (!window)
         return;
 
-    // A window the user put against an edge or into a corner of a screen (0,0 too) comes
-    // back there: the screen holds it with its edges. Nothing saved (a null rectangle) lies on
-    // no screen.
+    // A window the user put against an edge or into a corner of a screen comes back there:
+    // the screen holds it with its edges. Nothing saved (a null rectangle) lies on no screen.
+    // A position (0,0) is taken for none saved: the window keeps its place and takes the size.
     for (const QRect& area : areas) {
         if (area.contains(saved)) {
-            window->move(saved.topLeft());
+            if (saved.topLeft() != QPoint(0, 0))
+                window->move(saved.topLeft());
             window->resize(saved.size());
             return;
         }

@@ -7,8 +7,6 @@ Rectangle {
     id: bar
 
     property bool showActions: true
-    signal showTooltip(string text, Item item)
-    signal hideTooltip()
 
     height: 35
     color: qomxStyle.colors["bottomBarBackground"]
@@ -40,10 +38,11 @@ Rectangle {
         spacing: 6
         visible: bar.showActions
         Repeater {
-            model: rootWindow.communicationActions
+            model: actionsProvider
             delegate: Rectangle {
                 readonly property var action: model.action
-                readonly property bool usable: rootWindow.hasActionTarget && action.enabled
+                // The engine enables an action only for someone it reaches.
+                readonly property bool usable: action.enabled
                 objectName: "actionButton" + action.id
                 visible: bar.iconOf(action.id).length > 0
                 width: 30
@@ -73,25 +72,10 @@ Rectangle {
 
     // The loudspeaker's volume of calls and voice mails.
     VolumeSlider {
-        id: volume
         objectName: "mainVolume"
         anchors { left: bar.showActions ? actions.right : parent.left; leftMargin: 6; verticalCenter: parent.verticalCenter }
         helper: typeof mediaVolumeHelper !== "undefined" ? mediaVolumeHelper : null
         barWidth: 36
-    }
-
-    // The team's lines are watched: their window opens beside this one.
-    Text {
-        objectName: "teamTelephony"
-        anchors { left: volume.visible ? volume.right : actions.right; leftMargin: 6; right: add.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
-        horizontalAlignment: Text.AlignRight
-        elide: Text.ElideRight
-        visible: rootWindow.teamTelephonyShown
-        text: qsTr("Team Telephony")
-        color: qomxStyle.colors["darkText"]
-        font.family: qomxStyle.fontFamily
-        font.pixelSize: 11
-        font.bold: true
     }
 
     readonly property bool addMenuShown: menuHandler !== null && menuHandler.addMenuVisible
@@ -101,7 +85,6 @@ Rectangle {
     Rectangle {
         id: add
         objectName: "addButton"
-        readonly property string toolTip: qsTr("Add Contact, Group or Room")
         anchors { right: options.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
         width: 26
         height: 24
@@ -121,12 +104,7 @@ Rectangle {
             id: addArea
             anchors.fill: parent
             hoverEnabled: true
-            onEntered: bar.showTooltip(add.toolTip, add)
-            onExited: bar.hideTooltip()
-            onClicked: {
-                bar.hideTooltip()
-                menuHandler.showAddMenu()
-            }
+            onClicked: menuHandler.showAddMenu()
         }
     }
 

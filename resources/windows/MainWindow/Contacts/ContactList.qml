@@ -253,7 +253,7 @@ Item {
                         if (mouse.button !== Qt.LeftButton)
                             return
                         if (mouse.x < avatar.x + avatar.width + 4 && mouse.modifiers === Qt.NoModifier)
-                            rootWindow.showContactCard(contactRow.contact)
+                            actionsProvider.triggerAction(15)
                         else
                             rootWindow.triggerDefaultAction()
                     }

@@ -8,6 +8,8 @@ Rectangle {
 
     readonly property var callContact: rootWindow.executiveCallContact
     readonly property bool forExecutive: callContact !== null && callContact.isExecutive
+    // Until an executive is chosen the calls are the user's own.
+    readonly property var shownContact: callContact !== null ? callContact : rootWindow.ownContact
 
     color: qomxStyle.colors["lightBackground"]
 
@@ -23,7 +25,7 @@ Rectangle {
         Text {
             objectName: "executiveCallName"
             textFormat: Text.PlainText
-            text: qmlHelper.isolated(selector.callContact ? selector.callContact.uiName : rootWindow.displayName)
+            text: qmlHelper.isolated(selector.shownContact ? selector.shownContact.uiName : "")
             color: selector.forExecutive ? qomxStyle.colors["errorText"] : qomxStyle.colors["darkText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 11

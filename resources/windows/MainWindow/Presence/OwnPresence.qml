@@ -8,6 +8,8 @@ Rectangle {
 
     readonly property var own: rootWindow.ownContact
     readonly property int presence: own ? own.presenceState : 0
+    // An account without a display name goes by its address.
+    readonly property string ownName: own ? (own.displayName || own.address) : ""
     // The engine's offline values, appearing offline among them.
     readonly property bool online: presence !== 2 && presence !== 3
     readonly property bool expanded: rootWindow.ownPresenceExpanded
@@ -28,10 +30,11 @@ Rectangle {
         radius: 16
         color: qomxStyle.colors["activeBackground"]
         Text {
+            objectName: "ownInitial"
             textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: photo.status !== Image.Ready
-            text: (rootWindow.displayName || "?").charAt(0).toUpperCase()
+            text: (pane.ownName || "?").charAt(0).toUpperCase()
             color: qomxStyle.colors["whiteText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 15
@@ -98,7 +101,7 @@ Rectangle {
                 font.family: qomxStyle.fontFamily
                 font.pixelSize: 13
                 font.bold: true
-                text: qmlHelper.isolated(rootWindow.displayName)
+                text: qmlHelper.isolated(pane.ownName)
             }
             Text {
                 id: availability

@@ -14,7 +14,7 @@ Item {
         color: qomxStyle.colors["mediumText"]
         font.family: qomxStyle.fontFamily
         font.pixelSize: 12
-        text: chatRoomsFilter && chatRoomsFilter.fetchingRooms ? qsTr("Retrieving...") : qsTr("No rooms")
+        text: chatRoomsFilter && chatRoomsFilter.fetchingRooms ? qsTr("Retrieving...") : ""
     }
 
     ListView {

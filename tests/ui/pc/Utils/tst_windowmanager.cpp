@@ -231,8 +231,12 @@ void TestWindowManager::restoreSavedGeometry_data()
     QTest::newRow("from a taller screen now gone") << QRect(2100, 0, 300, 900) << QRect(333, 0, 200, 100);
     QTest::newRow("from a wider screen now gone") << QRect(2100, 100, 1200, 200) << QRect(0, 266, 200, 100);
     QTest::newRow("nothing saved") << QRect() << QRect(333, 266, 200, 100);
-    // A window the user left against a screen's edges comes back there, in the very corner too.
-    QTest::newRow("at the screen's corner") << QRect(0, 0, 300, 200) << QRect(0, 0, 300, 200);
+    // A window the user left against a screen's edges comes back there.
+    QTest::newRow("at the screen's top edge") << QRect(100, 0, 300, 200) << QRect(100, 0, 300, 200);
+    QTest::newRow("at the screen's left edge") << QRect(0, 100, 300, 200) << QRect(0, 100, 300, 200);
+    // A position of (0,0) stands for none: the window takes the size where it is.
+    QTest::newRow("at (0,0)") << QRect(0, 0, 300, 200) << QRect(50, 40, 300, 200);
+    QTest::newRow("at (0,0), on no screen") << QRect(0, 0, 1200, 200) << QRect(0, 266, 200, 100);
     QTest::newRow("touching the second screen's right edge") << QRect(1700, 100, 300, 200) << QRect(1700, 100, 300, 200);
     QTest::newRow("in the second screen's bottom right corner")
         << QRect(1700, 600, 300, 200) << QRect(1700, 600, 300, 200);
@@ -245,7 +249,7 @@ void TestWindowManager::restoreSavedGeometry()
     QFETCH(QRect, saved);
     QFETCH(QRect, expected);
     QWidget window;
-    window.resize(200, 100);
+    window.setGeometry(50, 40, 200, 100);
     WindowManager::centerOnPrimaryScreen(&window, saved, {QRect(0, 0, 1000, 800), QRect(1000, 0, 1000, 800)}, 0);
     QCOMPARE(window.geometry(), expected);
 }

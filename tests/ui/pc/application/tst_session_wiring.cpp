@@ -9,10 +9,12 @@
 #include "Utils/presence_helper.h"
 #include "common/constants.h"
 #include "libqml/components/connector_notification/connector_notification.h"
+#include "libqml/components/blf_window/blf_window.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/window/qml_view.h"
 #include "support/application_test.h"
 #include "tray.h"
+#include "ui/pc/libqml/scene_items.h"
 
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Client.h>
@@ -37,6 +39,8 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 
 using Kivo::Actions::Action;
@@ -353,18 +357,22 @@ void SessionWiringTest::busyLampFieldReadyShowsTeamTelephony()
     if (enabled) {
         // Ready once the call connection is up.
         QTRY_VERIFY(blf->isReady());
-        QVERIFY(m_App.mainWindow()->isTeamTelephonyShown());
-        QVERIFY(sceneItem("teamTelephony")->isVisible());
-        // Ready again (a reconnection) makes no second pane.
-        QSignalSpy shown(m_App.mainWindow(), &QML::MainWindow::teamTelephonyShownChanged);
+        const QPointer<QML::BlfWindow> team = m_App.mainWindow()->blfWindow();
+        QVERIFY(team);
+        // Ready again (a reconnection) makes no second window.
         emit blf->blfControllerReady();
-        QVERIFY(shown.isEmpty());
+        QCOMPARE(m_App.mainWindow()->blfWindow(), team.data());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.cbegin(), windows.cend(),
+                               [](const QWidget* window) { return qobject_cast<const QML::BlfWindow*>(window); }),
+                 1);
     } else {
         // A disabled controller is not wired, even if it reports ready.
         emit blf->blfControllerReady();
-        QVERIFY(!m_App.mainWindow()->isTeamTelephonyShown());
-        QVERIFY(!sceneItem("teamTelephony")->isVisible());
+        QVERIFY(!m_App.mainWindow()->blfWindow());
     }
+    // The team's window speaks for itself: the main window's bottom bar names no team.
+    QVERIFY(!SceneItems::withText(m_App.mainWindow()->view()->rootObject(), "Team Telephony"));
 }
 
 void SessionWiringTest::waitingMessagesReachTheMainWindow()

@@ -5,6 +5,7 @@
 #include "Dialogs/call_center_agent_dialog.h"
 #include "Providers/factory.h"
 #include "Providers/menu_action_provider.h"
+#include "Utils/call_settings_toolbar_helper.h"
 #include "Utils/main_window_services.h"
 #include "Utils/presence_helper.h"
 #include "common/constants.h"
@@ -21,6 +22,7 @@
 #include <Kivo/Actions/ActionData.h>
 #include <Kivo/Actions/Provider.h>
 #include <Kivo/Actions/Source.h>
+#include <Kivo/Contacts/BlfController.h>
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Services/PresenceRulesHandler.h>
 #include <Kivo/Simulation/Control.h>
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
+#include <QShortcut>
 #include <QtTest>
 
 namespace MenuAction = Constants::MenuAction;
@@ -109,7 +112,9 @@ void MainWindowServicesTest::callSettingsOpensFromTheMenu()
     QTRY_COMPARE(window->currentPage(), QString("corvantiumAnywhere"));
     // The demo account's every service, once the server has listed them.
     QTRY_COMPARE(window->tabs()->rowCount(), 6);
-    main()->openCallSettings(Utils::CallForwardingPage);
+    // The call-settings menu of the left pane asks for a page of the open window.
+    emit qobject_cast<Utils::CallSettingsToolbarHelper*>(main()->callSettingsToolbarHelper())
+        ->openCallSettings(Utils::CallForwardingPage);
     QCOMPARE(services()->callSettings(), window.data());
     QCOMPARE(window->currentPage(), QString("callForwarding"));
     window->close();
@@ -125,7 +130,7 @@ void MainWindowServicesTest::agentDialogIsReplaced()
     // Hidden until the engine has answered.
     QVERIFY(!first->isVisible());
     QTRY_VERIFY(first->isVisible());
-    main()->showCallCenterAgentDialog();
+    action(MenuAction::Queues)->trigger();
     QVERIFY(!first);
     QTRY_VERIFY(services()->callCenterAgentDialog()->isVisible());
     services()->callCenterAgentDialog()->close();
@@ -147,10 +152,10 @@ void MainWindowServicesTest::presenceRulesComeWithTheChatConnection()
 
     // A shown window keeps what is being edited; a hidden one asks the server again.
     QSignalSpy requests(handler, &PresenceRulesHandler::transactionStateChanged);
-    main()->showPresenceRulesWindow();
+    presence->actions().last()->trigger();
     QCOMPARE(requests.size(), 0);
     window->hide();
-    main()->showPresenceRulesWindow();
+    presence->actions().last()->trigger();
     QCOMPARE(handler->transactionState(), int(PresenceRulesHandler::Fetching));
     QCOMPARE(services()->presenceRulesWindow(), window.data());
     window->close();
@@ -167,7 +172,10 @@ void MainWindowServicesTest::consoleClosesAtSignOut()
     QVERIFY(console->isVisible());
     // Asked for again, the open console is left as the user left it.
     console->setWindowState(Qt::WindowMinimized);
-    main()->showXmppDebugConsole();
+    for (QShortcut* shortcut : m_App.mainWindow()->findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence("Ctrl+Shift+X"))
+            emit shortcut->activated();
+    }
     QCOMPARE(services()->xmppDebugConsole(), console.data());
     QVERIFY(console->isMinimized());
     signOut();
@@ -192,15 +200,13 @@ void MainWindowServicesTest::testCallAndTeamTelephony()
     // The busy lamp field is made once, whatever asks again, as a window of its own that
     // goes with the main window.
     QML::MainWindow* main = m_App.mainWindow();
-    QTRY_VERIFY(main->isTeamTelephonyShown());
+    QTRY_VERIFY(main->blfWindow());
     QPointer<QML::BlfWindow> team = main->blfWindow();
-    QVERIFY(team);
     QVERIFY(!team->parent());
     QVERIFY(team->isWindow());
-    QSignalSpy shown(main, &QML::MainWindow::teamTelephonyShownChanged);
-    main->createBlfWindow();
-    QCOMPARE(shown.size(), 0);
+    emit m_App.session()->getBlfController()->blfControllerReady();
     QCOMPARE(main->blfWindow(), team.data());
+    QCOMPARE(TestSupport::shownWindows<QML::BlfWindow>().size(), 1);
     signOut();
     QTRY_VERIFY(!team);
 }
@@ -225,7 +231,9 @@ void MainWindowServicesTest::sessionStateReachesTheScene()
     QCOMPARE(ready.size(), 1);
     QVERIFY(main->property("myRoomReady").toBool());
     // The demo room's dial-in details, for the tool tip.
-    QVERIFY(!main->getMyRoomToolTip().isEmpty());
+    QString toolTip;
+    QVERIFY(QMetaObject::invokeMethod(main, "getMyRoomToolTip", Q_RETURN_ARG(QString, toolTip)));
+    QVERIFY(!toolTip.isEmpty());
 
     // The chat connection drops and comes back: the scene hears of both.
     QSignalSpy connection(main, &QML::MainWindow::xmppConnectStateChanged);
@@ -292,7 +300,7 @@ void MainWindowServicesTest::sessionClosedDeletesTheWindowLater()
     ensureSignedIn();
     QPointer<QML::MainWindow> main = m_App.mainWindow();
     // Inside the session's signal the window must outlive the slot: others release it too.
-    main->cbSessionClosed();
+    QVERIFY(QMetaObject::invokeMethod(main, "cbSessionClosed"));
     QVERIFY(main);
     QTRY_VERIFY(!main);
     signOut();

@@ -122,7 +122,6 @@ MainWindow::MainWindow(Kivo::Client* client, Providers::Factory* factory, Provid
 {
     if (Kivo::Sessions::SessionManagerBase* session = client ? client->getSession() : nullptr) {
         m_Session = session;
-        m_DisplayName = session->objectName().isEmpty() ? session->userName() : session->objectName();
         m_Contacts = session->contactsManager();
     }
     m_SessionTexts = new Utils::CommunicationSessionUiHelper(m_Contacts, this);
@@ -422,8 +421,6 @@ void MainWindow::createActions()
 {
     m_ActiveSources = new Kivo::Actions::ActiveCommsSourceComposite({}, this);
     m_ContactSources = new Kivo::Actions::ContactSourceComposite({}, this);
-    connect(m_ContactSources, &Kivo::Actions::SourceComposite::sourcesChanged, this, &MainWindow::actionTargetChanged);
-    connect(m_ActiveSources, &Kivo::Actions::SourceComposite::sourcesChanged, this, &MainWindow::actionTargetChanged);
     m_ActionsProvider = m_Factory ? m_Factory->createActionsProvider(this, true) : new Kivo::Actions::Provider(this);
     m_ActionsProvider->setAcceptedActions(CommunicationActionIds, false);
     m_ActionsProvider->setActionSource(m_ContactSources);
@@ -638,21 +635,6 @@ QObject* MainWindow::sceneRoot() const
     return view() ? view()->rootObject() : nullptr;
 }
 
-void MainWindow::signOut()
-{
-    triggerMenuAction(MenuAction::SignOut);
-}
-
-void MainWindow::triggerMenuAction(int id)
-{
-    QAction* action = m_MenuActions ? m_MenuActions->action(id) : nullptr;
-    if (!action) {
-        LOG_ERROR << "No menu action " << id;
-        return;
-    }
-    action->trigger();
-}
-
 void MainWindow::preferencesChanged()
 {
     m_Services->preferencesChanged();
@@ -708,9 +690,7 @@ void MainWindow::createBlfWindow()
     // It comes as the user signs in, while the sign-in's first questions may already ask where
     // it opens: they make way for it rather than wait under it.
     Utils::WindowManager::openedOnTop(m_BlfWindow);
-    m_TeamTelephonyShown = true;
     LOG_INFO << "Team Telephony shown";
-    emit teamTelephonyShownChanged();
 }
 
 void MainWindow::showContactList()
@@ -845,7 +825,6 @@ QAbstractItemModel* MainWindow::timelinetabsSorted() const { return m_TimelineTa
 QAbstractItemModel* MainWindow::timelinetabsModel() const { return m_TimelineTabs; }
 QAbstractItemModel* MainWindow::dialpadButtonsModel() const { return m_DialpadButtons; }
 QObject* MainWindow::commsSessionUiHelper() const { return m_SessionTexts; }
-QAbstractItemModel* MainWindow::communicationActions() const { return m_ActionsProvider; }
 QObject* MainWindow::callSettingsToolbarHelper() const { return m_CallSettingsToolbar; }
 
 BlfWindow* MainWindow::blfWindow() const
@@ -866,11 +845,6 @@ QObject* MainWindow::webButtonUiHelper() const
 QObject* MainWindow::configXml() const
 {
     return m_Factory ? m_Factory->configXml() : nullptr;
-}
-
-bool MainWindow::hasActionTarget() const
-{
-    return !m_ContactSources->sources().isEmpty() || !m_ActiveSources->sources().isEmpty();
 }
 
 void MainWindow::setOwnPresenceExpanded(bool expanded)

@@ -7,6 +7,7 @@
 #include <Kivo/Actions/Action.h>
 #include <Kivo/Actions/ActionData.h>
 #include <Kivo/Contacts/Contacts.h>
+#include <Kivo/Models/TimelineFilter.h>
 #include <Kivo/Utils/SharedPointer.h>
 
 #include <QDateTime>
@@ -104,7 +105,8 @@ class MainWindow : public Window
 {
     Q_OBJECT
     Q_PROPERTY(QObject* ownContact READ ownContact CONSTANT)
-    Q_PROPERTY(int timelinefilterflag READ getTimelineFilterFlag NOTIFY timelineFilterFlagChanged)
+    Q_PROPERTY(Kivo::Models::TimelineFilter::Type timelinefilterflag READ getTimelineFilterFlag NOTIFY
+                   timelineFilterFlagChanged)
     Q_PROPERTY(bool myRoomReady READ isMyRoomReady NOTIFY myRoomReadyChanged)
     Q_PROPERTY(bool searching READ isSearching NOTIFY searchingChanged)
     Q_PROPERTY(bool hasMyRoom READ hasMyRoom CONSTANT)
@@ -135,13 +137,8 @@ class MainWindow : public Window
     Q_PROPERTY(QObject* configXml READ configXml CONSTANT)
     Q_PROPERTY(bool ownPresenceExpanded READ isOwnPresenceExpanded WRITE setOwnPresenceExpanded NOTIFY
                    ownPresenceExpandedChanged)
-    Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(bool teamTelephonyShown READ isTeamTelephonyShown NOTIFY teamTelephonyShownChanged)
-    // The engine actions the communication buttons offer, one row each (role "action").
-    Q_PROPERTY(QAbstractItemModel* communicationActions READ communicationActions CONSTANT)
-    // Whether the communication buttons have someone to act on: a selection or a typed number.
-    Q_PROPERTY(bool hasActionTarget READ hasActionTarget NOTIFY actionTargetChanged)
-    // The search results the user added to the contact list, by their contact ids.
+    // The search results the user added to the contact list, by their contact ids: the engine
+    // tells only the contact list, which the scene does not see, and the scene marks them "Contact Added".
     Q_PROPERTY(QVariantList addedContacts READ addedContacts NOTIFY addedContactsChanged)
 
 public:
@@ -172,9 +169,7 @@ public:
     // Publishes the window's objects, loads the scene and restores the saved geometry.
     bool activate();
 
-    QString displayName() const { return m_DisplayName; }
     Kivo::Actions::Action::Id defaultAction() const { return m_DefaultAction; }
-    bool isTeamTelephonyShown() const { return m_TeamTelephonyShown; }
     QObject* ownContact() const;
     bool isSearching() const;
     bool isXmppConnected() const;
@@ -191,7 +186,6 @@ public:
     bool isMyRoomReady() const { return m_MyRoomReady; }
     bool isOwnPresenceExpanded() const { return m_OwnPresenceExpanded; }
     void setOwnPresenceExpanded(bool expanded);
-    bool isActiveCommExpanded() const { return m_ActiveCommExpanded; }
     QAbstractItemModel* activeCommsModel() const;
     QAbstractItemModel* activeCommsFilter() const;
     QAbstractItemModel* leftpaneButtonsSorted() const;
@@ -201,15 +195,12 @@ public:
     QAbstractItemModel* executivesModel() const { return m_ExecutivesModel; }
     QAbstractItemModel* dialpadButtonsModel() const;
     QObject* commsSessionUiHelper() const;
-    QAbstractItemModel* communicationActions() const;
     QObject* callSettingsToolbarHelper() const;
     QObject* configXml() const;
     QObject* webButtonHandler() const;
     QObject* webButtonUiHelper() const;
     BlfWindow* blfWindow() const;
-    Utils::TimelineUiHelper* timelineUiHelper() const { return m_TimelineUiHelper; }
     QVariantList addedContacts() const { return m_AddedContacts; }
-    bool hasActionTarget() const;
     QString activeView() const { return m_ActiveView; }
     QString searchText() const { return m_SearchText; }
     // The model the contact list shows now: all contacts, or a search's results.
@@ -231,8 +222,8 @@ public:
 
     Q_INVOKABLE void setActiveCommExpanded(bool expanded) { m_ActiveCommExpanded = expanded; }
 
-    Q_INVOKABLE void signOut();
-    // The user's availability choices at the cursor.
+    // The user's availability choices at the cursor: the scene cannot pop the presence helper's
+    // menu up itself, and the base's openMenu() would delete the helper's menu as it hides.
     Q_INVOKABLE void openPresenceMenu();
     // "Call As:": the executives the user may call for; choosing one makes the calls theirs.
     Q_INVOKABLE QMenu* callAsExecutiveMenu();
@@ -243,10 +234,6 @@ public:
     Q_INVOKABLE void moveSelection(bool up, bool contacts = true, bool timeline = false);
     Q_INVOKABLE void triggerDeleteAction(int key);
     Q_INVOKABLE void addNewGroup(const QString& name);
-    // A history tab: the history shows entries of that filter type (0 chat, 1 calls, 2 voice mail).
-    Q_INVOKABLE void showHistoryOf(int filterType) { setTimelineFilter(filterType); }
-    // A double click on a contact: its card (the view-profile action) or the default action.
-    Q_INVOKABLE void showContactCard(QObject* contact);
     // The hover card of a contact or history entry at the cursor, and its hiding.
     Q_INVOKABLE void showContactMouseOver(const QVariant& item);
     Q_INVOKABLE void hideContactMouseOver();
@@ -267,6 +254,37 @@ public slots:
     void showRoomsList();
     void showContactList();
     void setDefaultAction(Kivo::Actions::Action::Id id);
+
+signals:
+    void qomxLinkClicked(const QString& link);
+    void timelineFilterFlagChanged();
+    void myRoomReadyChanged();
+    void searchingChanged();
+    // One signal under both signatures: "Join My Room" (none) reaches the room's controller,
+    // which the application connects to the one with invitees.
+    void startMyRoom(const QString invitees = QString());
+    void fetchCallLogs();
+    void xmppConnectStateChanged();
+    void xmppRosterReceivedChanged();
+    void offlineModeChanged();
+    void showOfflineContactsChanged();
+    void showStatusChanged();
+    void hasGroupsChanged();
+    void onlineContactsCountChanged();
+    void dialpadText(const QString& text);
+    void checkVoiceMails();
+    void primarySortFieldChanged();
+    void selectActiveSession();
+    void showSessionDebugWindow();
+    void executiveCallContactChanged();
+    void ownPresenceExpandedChanged();
+    void addedContactsChanged();
+
+protected slots:
+    // The scene calls clearSearchField(), changeAvatar(), getMyRoomToolTip(),
+    // setFilterForTimelineTab(), roomsSelectionChanged() and handleVoicemailDeleteKeyAction() as
+    // its own: the scene engine reaches protected slots of the window's meta-object; everyone
+    // else connects by signature.
     void showPresenceRulesWindow();
     // The service offers presence rules: "Configure" joins the availability menu.
     void presenceRulesEnabled();
@@ -302,7 +320,7 @@ public slots:
     void timelineSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void roomsSelectionChanged(int row);
     // The history's filter type shown (0 chat, 1 calls, 2 voice mail).
-    int getTimelineFilterFlag() const { return m_TimelineFilterType; }
+    Kivo::Models::TimelineFilter::Type getTimelineFilterFlag() const;
     void deleteVoiceMails();
     void deleteVoicemailsConfirmed();
     void handleVoicemailDeleteKeyAction(int key);
@@ -323,33 +341,6 @@ public slots:
     void createBlfWindow();
     void showCallCenterAgentDialog();
     void searchTextChangedDelayed();
-
-signals:
-    void qomxLinkClicked(const QString& link);
-    void timelineFilterFlagChanged();
-    void myRoomReadyChanged();
-    void searchingChanged();
-    // One signal under both signatures: "Join My Room" (none) reaches the room's controller,
-    // which the application connects to the one with invitees.
-    void startMyRoom(const QString invitees = QString());
-    void fetchCallLogs();
-    void xmppConnectStateChanged();
-    void xmppRosterReceivedChanged();
-    void offlineModeChanged();
-    void showOfflineContactsChanged();
-    void showStatusChanged();
-    void hasGroupsChanged();
-    void onlineContactsCountChanged();
-    void dialpadText(const QString& text);
-    void checkVoiceMails();
-    void primarySortFieldChanged();
-    void selectActiveSession();
-    void showSessionDebugWindow();
-    void executiveCallContactChanged();
-    void ownPresenceExpandedChanged();
-    void teamTelephonyShownChanged();
-    void actionTargetChanged();
-    void addedContactsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -376,7 +367,6 @@ private:
     void setTimelineFilter(int type);
     void setContactListSource(QAbstractItemModel* source);
     void updatePrimarySortField(bool firstName);
-    void triggerMenuAction(int id);
     QObject* sceneRoot() const;
     QList<QObject*> sourcesOf(const QItemSelection& selection, int role) const;
     static void moveSources(Kivo::Actions::SourceComposite* composite, const QList<QObject*>& removed,
@@ -444,14 +434,12 @@ private:
     FocusHelper* m_FocusHelper = nullptr;
     QTimer m_SearchTimer;
 
-    QString m_DisplayName;
     QVariantList m_AddedContacts;
     QString m_ActiveView;
     QDateTime m_ActiveViewEntered;
     QString m_SearchText;
     Kivo::Actions::Action::Id m_DefaultAction = Kivo::Actions::Action::None;
     int m_TimelineFilterType = 0;
-    bool m_TeamTelephonyShown = false;
     QPointer<BlfWindow> m_BlfWindow;
     bool m_OfflineMode = false;
     bool m_MyRoomReady = false;

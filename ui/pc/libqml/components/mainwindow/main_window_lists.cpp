@@ -159,13 +159,6 @@ void MainWindow::moveSelection(bool up, bool contacts, bool timeline)
         m_ActiveSelectionHandler->moveSelection(up);
 }
 
-void MainWindow::showContactCard(QObject* object)
-{
-    auto* contact = qobject_cast<Kivo::Contacts::IContact*>(object);
-    if (contact && m_Factory)
-        m_Factory->showContactCard(false, contact, false);
-}
-
 QList<QObject*> MainWindow::sourcesOf(const QItemSelection& selection, int role) const
 {
     QList<QObject*> sources;
@@ -269,6 +262,11 @@ void MainWindow::activeViewChanged(const QString& view)
         m_Timeline->clearMissedCalls();
     }
     emit selectActiveSession();
+}
+
+Kivo::Models::TimelineFilter::Type MainWindow::getTimelineFilterFlag() const
+{
+    return Kivo::Models::TimelineFilter::Type(m_TimelineFilterType);
 }
 
 void MainWindow::setFilterForTimelineTab(int row)

@@ -1,5 +1,55 @@
 #include "main_window_fixture.h"
 
+namespace UserWays {
+
+namespace {
+
+QAction* menuAction(int id)
+{
+    const auto* app = qobject_cast<Application*>(qApp);
+    QAction* action = app && app->menuActionProvider() ? app->menuActionProvider()->action(id) : nullptr;
+    if (!action)
+        qWarning() << "No menu action" << id;
+    return action;
+}
+
+} // namespace
+
+bool choose(int id)
+{
+    QAction* action = menuAction(id);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool turn(int id, bool on)
+{
+    QAction* action = menuAction(id);
+    if (!action || !action->isCheckable())
+        return false;
+    // A switch shows the last choice; set to the other side first, choosing it says `on`.
+    action->setChecked(!on);
+    return choose(id);
+}
+
+bool showHistory(QML::MainWindow* window, int filterType)
+{
+    QQuickWidget* view = window->view();
+    const QString tab = QStringLiteral("historyTab%1").arg(filterType);
+    return SceneItems::clickFound(view, [view] { return SceneItems::shownNamed(view->rootObject(), "historyViewButton"); })
+           && SceneItems::clickFound(view, [view, &tab] { return SceneItems::shownNamed(view->rootObject(), tab); })
+           && QTest::qWaitFor([window, filterType] { return historyFilter(window) == filterType; });
+}
+
+int historyFilter(const QML::MainWindow* window)
+{
+    return window->property("timelinefilterflag").toInt();
+}
+
+} // namespace UserWays
+
 QString MainWindowFixture::messageText(const Dialogs::MessageWindow* message)
 {
     QStringList texts;

@@ -18,6 +18,7 @@
 #include "common/constants.h"
 #include "common/logging.h"
 #include "Utils/main_window_services.h"
+#include "Utils/menu_handler.h"
 #include "Utils/preferences_watcher.h"
 #include "Utils/blf_call_alert_handler.h"
 #include "Models/error_info_model.h"
@@ -27,6 +28,7 @@
 #include "Providers/profile_picture_helper.h"
 #include "Utils/presence_helper.h"
 #include "libqml/components/blf_window/blf_window.h"
+#include "libqml/components/contactcard/contact_card.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
 #include "libqml/components/dragpicture/drag_picture.h"
 #include "Widgets/group_name_input.h"
@@ -113,6 +115,20 @@
 
 namespace SettingsKey = Constants::SettingsKey;
 using Kivo::Controllers::CommunicationSession;
+
+// The user's ways into the window that need no test object.
+namespace UserWays {
+// The application menu's entry (Constants::MenuAction) chosen; its triggered() reaches the
+// window as the program wires it.
+bool choose(int menuAction);
+// A switch of the application menu chosen so that it ends `on`.
+bool turn(int menuAction, bool on);
+// A click on the history's view button, then on its tab of that filter type (0 chat, 1 calls,
+// 2 voice mail).
+bool showHistory(QML::MainWindow* window, int filterType);
+// The history's filter type as the scene reads it.
+int historyFilter(const QML::MainWindow* window);
+} // namespace UserWays
 
 class MainWindowFixture : public TestSupport::ApplicationTest
 {

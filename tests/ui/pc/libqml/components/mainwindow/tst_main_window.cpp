@@ -32,7 +32,51 @@ private slots:
     void panesKeepTheirSizes_data();
     void panesKeepTheirSizes();
     void ownPictureChangesOnlyWhileOnlineAndConnected();
+    void onlyTheApplicationsSlotsAreOpen();
 };
+
+// The slots the application connects, and what the scene calls, are open to all; the window's
+// other slots, fed by its own parts (menus, models, timers, shortcuts), are not, though the
+// scene and connections by signature still reach them.
+void MainWindowTest::onlyTheApplicationsSlotsAreOpen()
+{
+    const QMetaObject& meta = QML::MainWindow::staticMetaObject;
+    QStringList open;
+    QStringList closed;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index) {
+        const QMetaMethod method = meta.method(index);
+        if (method.methodType() == QMetaMethod::Signal)
+            continue;
+        (method.access() == QMetaMethod::Public ? open : closed) << method.methodSignature();
+    }
+    open.sort();
+    const QStringList expected{"addNewGroup(QString)",
+                               "callAsExecutiveMenu()",
+                               "dialpadTextChanged(QString)",
+                               "hideContactMouseOver()",
+                               "moveSelection(bool)",
+                               "moveSelection(bool,bool)",
+                               "moveSelection(bool,bool,bool)",
+                               "myRoomReady()",
+                               "onMessages(QVariant,QVariant)",
+                               "openPresenceMenu()",
+                               "searchTextChanged(QString)",
+                               "searchTextChanged(QString,bool)",
+                               "setActiveCommExpanded(bool)",
+                               "setDefaultAction(Kivo::Actions::Action::Id)",
+                               "showContactList()",
+                               "showContactMouseOver(QVariant)",
+                               "showRoomsList()",
+                               "triggerDefaultAction()",
+                               "triggerDefaultAction(QString)",
+                               "triggerDefaultAction(QString,bool)",
+                               "triggerDeleteAction(int)"};
+    QCOMPARE(open, expected);
+    for (const char* slot : {"setFilterForTimelineTab(int)", "handleVoicemailDeleteKeyAction(int)", "changeAvatar()",
+                             "roomsSelectionChanged(int)", "getMyRoomToolTip()", "alwaysOnTopTriggered()",
+                             "searchTextChangedDelayed()"})
+        QVERIFY2(closed.contains(slot), slot);
+}
 
 void MainWindowTest::showsTheAccountAtSignIn()
 {
@@ -67,7 +111,7 @@ void MainWindowTest::showsTheAccountAtSignIn()
     QTRY_VERIFY(window->historySelectionModel()->rowCount() > 0);
     QVERIFY(click("historyTab2"));
     QTRY_VERIFY(window->historySelectionModel()->rowCount() > 0);
-    QCOMPARE(window->getTimelineFilterFlag(), 2);
+    QCOMPARE(UserWays::historyFilter(window), 2);
     QTRY_VERIFY(window->isXmppConnected());
     QVERIFY(click("roomsViewButton"));
     QCOMPARE(window->activeView(), QString("roomsView"));
@@ -107,11 +151,11 @@ void MainWindowTest::alwaysOnTopTwiceIsUnchanged()
     // The entry shows the stored choice from the sign-in on (not on top when none is stored).
     QVERIFY(action->isCheckable());
     QCOMPARE(action->isChecked(), before);
-    window->alwaysOnTopTriggered();
+    QVERIFY(UserWays::choose(Constants::MenuAction::AlwaysOnTop));
     QCOMPARE(Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::MainWindowAlwaysOnTop).toBool(), !before);
     QCOMPARE(action->isChecked(), !before);
     QCOMPARE(bool(window->windowFlags() & Qt::WindowStaysOnTopHint), !before);
-    window->alwaysOnTopTriggered();
+    QVERIFY(UserWays::choose(Constants::MenuAction::AlwaysOnTop));
     QCOMPARE(Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::MainWindowAlwaysOnTop).toBool(), before);
     QCOMPARE(action->isChecked(), before);
     QTRY_VERIFY(main()->isVisible() || (main()->show(), true));
@@ -160,8 +204,8 @@ void MainWindowTest::geometryRestore_data()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Sizes above the smallest the demo allows (its web banner counts).
     QTest::newRow("inside") << QRect(screen.left() + 40, screen.top() + 30, 300, 500) << true << true;
-    // Left in a corner, against the screen's edges, it comes back there.
-    QTest::newRow("in the top left corner") << QRect(screen.topLeft(), QSize(310, 510)) << true << true;
+    // Left against the screen's edges, it comes back there.
+    QTest::newRow("against the top edge") << QRect(screen.left() + 40, screen.top(), 310, 510) << true << true;
     QTest::newRow("in the bottom right corner")
         << QRect(screen.right() - 309, screen.bottom() - 509, 310, 510) << true << true;
     QTest::newRow("partly off-screen") << QRect(screen.right() - 100, screen.top() + 10, 300, 500) << false << false;
@@ -208,7 +252,8 @@ void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
     Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
     QTRY_VERIFY(window->isXmppConnected());
     selectContacts({"Bob Lindqvist"});
-    QVERIFY(window->hasActionTarget());
+    // Someone chosen whom a stray Return could call.
+    QTRY_VERIFY(window->actionsProvider()->getActionById(Kivo::Actions::Action::Call)->isEnabled());
     window->setOwnPresenceExpanded(true);
     QTRY_VERIFY(item("ownStatusNote") && item("ownStatusNote")->isVisible() && item("ownStatusNote")->height() > 0);
     QTRY_VERIFY(item("ownPresence")->height() > 60);
@@ -264,6 +309,8 @@ void MainWindowTest::ownPresencePaneOpensUnderTheFlag()
         QVERIFY2(inPane.top() >= 0 && inPane.bottom() <= pane->height() && inPane.right() <= pane->width(), name);
     }
     QCOMPARE(item("signedInName")->property("text").toString(), QString("Alice Carter"));
+    // Without a photo the picture holds the name's initial.
+    QCOMPARE(item("ownInitial")->property("text").toString(), QString("A"));
 
     QVERIFY(click("ownPresenceFlag"));
     QTRY_COMPARE(pane->height(), 0.0);
@@ -295,6 +342,7 @@ QStringList shownContactNames(const QML::MainWindow* window)
 const QMap<QString, StoredView>& storedViews()
 {
     using W = QML::MainWindow;
+    namespace Menu = Constants::MenuAction;
     // A place and a size the window would not take by itself, with x and y apart, on the screen.
     static const QPoint place = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(67, 23);
     static const QSize size(W::MinimumWidth + 41, W::MinimumHeight + 77);
@@ -305,21 +353,21 @@ const QMap<QString, StoredView>& storedViews()
         {"own presence pane", {[](W* w) { w->setOwnPresenceExpanded(true); },
                                [](const W* w) { return QVariant(w->isOwnPresenceExpanded()); },
                                [](W* w, const QVariant&) { w->setOwnPresenceExpanded(false); }}},
-        {"offline contacts hidden", {[](W* w) { w->showOfflineContactsTriggered(false); },
+        {"offline contacts hidden", {[](W*) { QVERIFY(UserWays::turn(Menu::ShowOfflineContacts, false)); },
                                      [](const W* w) { return QVariant(w->showOfflineContacts()); },
-                                     [](W* w, const QVariant&) { w->showOfflineContactsTriggered(true); }}},
-        {"status shown", {[](W* w) { w->showStatusTriggered(true); },
+                                     [](W*, const QVariant&) { QVERIFY(UserWays::turn(Menu::ShowOfflineContacts, true)); }}},
+        {"status shown", {[](W*) { QVERIFY(UserWays::turn(Menu::ShowStatus, true)); },
                           [](const W* w) { return QVariant(w->showStatus()); },
-                          [](W* w, const QVariant&) { w->showStatusTriggered(false); }}},
-        {"always on top", {[](W* w) { w->alwaysOnTopTriggered(); },
+                          [](W*, const QVariant&) { QVERIFY(UserWays::turn(Menu::ShowStatus, false)); }}},
+        {"always on top", {[](W*) { QVERIFY(UserWays::choose(Menu::AlwaysOnTop)); },
                            [](const W* w) { return QVariant(bool(w->windowFlags() & Qt::WindowStaysOnTopHint)); },
-                           [](W* w, const QVariant&) { w->alwaysOnTopTriggered(); }}},
-        {"sorted by last name", {[](W* w) { w->contactSortByLastNameTriggered(); },
+                           [](W*, const QVariant&) { QVERIFY(UserWays::choose(Menu::AlwaysOnTop)); }}},
+        {"sorted by last name", {[](W*) { QVERIFY(UserWays::choose(Menu::SortByLastName)); },
                                  [](const W* w) { return QVariant(shownContactNames(w)); },
-                                 [](W* w, const QVariant&) { w->contactSortByFirstNameTriggered(); }}},
-        {"history filter", {[](W* w) { w->showHistoryOf(2); },
-                            [](const W* w) { return QVariant(w->getTimelineFilterFlag()); },
-                            [](W* w, const QVariant& before) { w->showHistoryOf(before.toInt()); }}},
+                                 [](W*, const QVariant&) { QVERIFY(UserWays::choose(Menu::SortByFirstName)); }}},
+        {"history filter", {[](W* w) { QVERIFY(UserWays::showHistory(w, 2)); },
+                            [](const W* w) { return QVariant(UserWays::historyFilter(w)); },
+                            [](W* w, const QVariant& before) { QVERIFY(UserWays::showHistory(w, before.toInt())); }}},
         {"last view", {[](W* w) { w->leftpaneButtonsModel()->setProperty("lastActiveView", 3); },
                        [](const W* w) { return w->leftpaneButtonsModel()->property("lastActiveView"); },
                        [](W* w, const QVariant& before) { w->leftpaneButtonsModel()->setProperty("lastActiveView", before); }}},
@@ -456,10 +504,10 @@ void MainWindowTest::groupsAreCountedFromTwo()
         Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
         for (const Kivo::Contacts::IContact* contact : m_App.session()->contactsManager()->contacts())
             QVERIFY(contact->getId() == 0 || control.injectPresenceChange(contact->getId(), 2));
-        window->showOfflineContactsTriggered(false);
+        QVERIFY(UserWays::turn(Constants::MenuAction::ShowOfflineContacts, false));
         QTRY_VERIFY(item("contactsEmptyText") && item("contactsEmptyText")->isVisible());
         QVERIFY(item("contactsEmptyText")->property("text").toString().contains("Show Offline Contacts"));
-        window->showOfflineContactsTriggered(true);
+        QVERIFY(UserWays::turn(Constants::MenuAction::ShowOfflineContacts, true));
     }
     signOut();
 }
@@ -487,6 +535,7 @@ int contactIdOf(const QML::MainWindow* window, const QString& name)
 const QMap<QString, PublishedChange>& publishedChanges()
 {
     using W = QML::MainWindow;
+    namespace Menu = Constants::MenuAction;
     static const auto chatLink = [](bool up) {
         Kivo::Simulation::Control control(Kivo::Simulation::Service::shared());
         return up ? control.injectLinkRestored(Kivo::Simulation::Service::ChatLink)
@@ -497,19 +546,17 @@ const QMap<QString, PublishedChange>& publishedChanges()
             .injectPresenceChange(contactIdOf(w, "Bob Lindqvist"), presence);
     };
     static const QMap<QString, PublishedChange> changes{
-        {"showOfflineContacts", {[](W* w) { w->showOfflineContactsTriggered(false); },
-                                 [](W* w, const QVariant&) { w->showOfflineContactsTriggered(true); }}},
-        {"showStatus", {[](W* w) { w->showStatusTriggered(true); }, [](W* w, const QVariant&) { w->showStatusTriggered(false); }}},
+        {"showOfflineContacts", {[](W*) { QVERIFY(UserWays::turn(Menu::ShowOfflineContacts, false)); },
+                                 [](W*, const QVariant&) { QVERIFY(UserWays::turn(Menu::ShowOfflineContacts, true)); }}},
+        {"showStatus", {[](W*) { QVERIFY(UserWays::turn(Menu::ShowStatus, true)); },
+                        [](W*, const QVariant&) { QVERIFY(UserWays::turn(Menu::ShowStatus, false)); }}},
         {"ownPresenceExpanded", {[](W* w) { w->setOwnPresenceExpanded(!w->isOwnPresenceExpanded()); },
                                  [](W* w, const QVariant& before) { w->setOwnPresenceExpanded(before.toBool()); }}},
-        {"timelinefilterflag", {[](W* w) { w->showHistoryOf(w->getTimelineFilterFlag() == 2 ? 1 : 2); },
-                                [](W* w, const QVariant& before) { w->showHistoryOf(before.toInt()); }}},
+        {"timelinefilterflag", {[](W* w) { QVERIFY(UserWays::showHistory(w, UserWays::historyFilter(w) == 2 ? 1 : 2)); },
+                                [](W* w, const QVariant& before) { QVERIFY(UserWays::showHistory(w, before.toInt())); }}},
         {"searching", {[](W* w) { w->searchTextChanged("Bob"); }, [](W* w, const QVariant&) { w->searchTextChanged(QString()); }}},
         {"xmppConnected", {[](W*) { chatLink(false); }, [](W*, const QVariant&) { chatLink(true); }}},
         {"onlineContactsCount", {[](W* w) { bobsPresence(w, 2); }, [](W* w, const QVariant&) { bobsPresence(w, 7); }}},
-        {"hasActionTarget", {[](W* w) { w->findChild<Utils::ContactSelectionHandler*>()->select(
-                                  w->contactSelectionModel()->rowCount() - 1, Qt::NoModifier); },
-                             [](W* w, const QVariant&) { w->findChild<Utils::ContactSelectionHandler*>()->clearSelection(); }}},
     };
     return changes;
 }
@@ -572,8 +619,8 @@ void MainWindowTest::panesKeepTheirSizes()
     QQuickItem* name = SceneItems::named(item("contact_Bob Lindqvist"), "contactName");
     QVERIFY(name);
     QVERIFY(!name->property("text").toString().contains("(Available)"));
-    main()->showStatusTriggered(true);
-    const auto statusOff = qScopeGuard([this] { main()->showStatusTriggered(false); });
+    QVERIFY(UserWays::turn(Constants::MenuAction::ShowStatus, true));
+    const auto statusOff = qScopeGuard([] { UserWays::turn(Constants::MenuAction::ShowStatus, false); });
     QTRY_COMPARE(name->property("text").toString(), QString(presence ? "Bob Lindqvist  (Available)" : "Bob Lindqvist"));
     // A contact with neither note nor number has the name alone, in the middle of its row.
     Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
@@ -660,7 +707,7 @@ void MainWindowTest::ownPictureChangesOnlyWhileOnlineAndConnected()
     QTRY_VERIFY_WITH_TIMEOUT(window->ownContact()->property("presenceState").toInt() == 2, 20000);
     QVERIFY(!doubleClickAsks());
     // Nor does the own contact's menu, whose entry is greyed then: no chooser.
-    window->changeAvatar();
+    emit window->menuHandler()->changeAvatarTriggered();
     QVERIFY(log.contains("Offline: the profile picture stays as it is"));
     QVERIFY(choosePresence(presence, 10));
     QTRY_VERIFY_WITH_TIMEOUT(window->isXmppConnected(), 20000);

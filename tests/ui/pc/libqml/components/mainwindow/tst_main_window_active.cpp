@@ -293,7 +293,7 @@ void MainWindowActiveTest::callBroughtForwardRaisesTheWindow()
     QFETCH(bool, ownWindowForCalls);
     // The wiring is made when the window is: a session of its own under the configuration.
     if (m_App.session()) {
-        main()->signOut();
+        UserWays::choose(Constants::MenuAction::SignOut);
         QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
     }
     const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
@@ -315,7 +315,7 @@ void MainWindowActiveTest::callBroughtForwardRaisesTheWindow()
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
     }
     endConversations();
-    window->signOut();
+    UserWays::choose(Constants::MenuAction::SignOut);
     QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
 }
 

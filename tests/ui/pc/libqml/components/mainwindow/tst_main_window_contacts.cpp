@@ -94,7 +94,7 @@ void MainWindowContactsTest::optionsMenuOffersParkedCallsWhereTheServiceDoes()
     if (!items.isEmpty()) {
         // What the service offers is taken at sign-in.
         if (m_App.session()) {
-            main()->signOut();
+            UserWays::choose(Constants::MenuAction::SignOut);
             QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
         }
         patch = std::make_unique<ConfigPatch>(m_App.client()->getConfigContainer()->currentConfig(), items);
@@ -103,7 +103,7 @@ void MainWindowContactsTest::optionsMenuOffersParkedCallsWhereTheServiceDoes()
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         if (patch && m_App.mainWindow()) {
-            m_App.mainWindow()->signOut();
+            UserWays::choose(Constants::MenuAction::SignOut);
             if (!QTest::qWaitFor([this] { return !m_App.session() && !m_App.mainWindow(); }))
                 qWarning() << "Still signed in with the service's offer changed";
         }
@@ -323,7 +323,7 @@ void MainWindowContactsTest::removingTakesOnlyTheNamedContacts()
     QVERIFY(contactNamed("Eun-ji Park"));
     handler->clearSelection();
     // Nothing selected: no question.
-    window->removeContactsTriggered();
+    emit window->menuHandler()->removeContactsTriggered();
     QVERIFY(!shownMessage());
 
     // With the confirmation switched off in the preferences the contact goes without one.
@@ -352,7 +352,7 @@ void MainWindowContactsTest::addContactForAnExistingContact()
     model->setSourceModel(&directory);
     auto* handler = window->findChild<Utils::ContactSelectionHandler*>();
     handler->select(0, 0);
-    window->addContactTriggered();
+    emit window->menuHandler()->addContactTriggered();
     QTRY_VERIFY(shownMessage());
     QCOMPARE(shownMessage()->windowTitle(), QString("Contact Already Exists"));
     QVERIFY(messageText(shownMessage()).contains("under display name Chiara Rossi"));
@@ -548,7 +548,7 @@ void MainWindowContactsTest::webButtonShowsItsPageAndGivesWayWhenItFails()
 {
     // A web button whose page shows in the window; nothing answers at its address.
     if (m_App.session()) {
-        main()->signOut();
+        UserWays::choose(Constants::MenuAction::SignOut);
         QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
     }
     const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
@@ -568,7 +568,7 @@ void MainWindowContactsTest::webButtonShowsItsPageAndGivesWayWhenItFails()
     QCOMPARE(window->webButtonHandler()->property("error").toInt(), 2);
     QCOMPARE(window->leftpaneButtonsModel()->property("lastActiveView").toInt(), 0);
     QVERIFY(item("webButtonViewButton")->opacity() < 1);
-    window->signOut();
+    UserWays::choose(Constants::MenuAction::SignOut);
     QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
 }
 
@@ -594,7 +594,7 @@ void MainWindowContactsTest::webButtonAtStartGivesWayOnlyToALinkOpenedOutside()
     QFETCH(QString, view);
     QFETCH(QStringList, opened);
     if (m_App.session()) {
-        main()->signOut();
+        UserWays::choose(Constants::MenuAction::SignOut);
         QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
     }
     QStringList asked;
@@ -616,7 +616,7 @@ void MainWindowContactsTest::webButtonAtStartGivesWayOnlyToALinkOpenedOutside()
     QCOMPARE(window->leftpaneButtonsModel()->property("lastActiveView").toInt() == 5, view == "webButtonView");
     QCOMPARE(asked, opened);
     QVERIFY(click("contactsViewButton"));
-    window->signOut();
+    UserWays::choose(Constants::MenuAction::SignOut);
     QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
 }
 
@@ -634,7 +634,7 @@ void MainWindowContactsTest::webBannerShowsItsPageOrOffersARefresh()
     QVERIFY(page);
     QCOMPARE(page->property("url").toUrl(), QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/pages/banner.html"));
     QTRY_VERIFY(!SceneItems::named(banner, "bannerCover")->isVisible());
-    window->signOut();
+    UserWays::choose(Constants::MenuAction::SignOut);
     QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
 
     // A page that is not there yet: the bar says so; a right click offers the page's menu, a
@@ -665,7 +665,7 @@ void MainWindowContactsTest::webBannerShowsItsPageOrOffersARefresh()
     file.close();
     QVERIFY(SceneItems::click(window->view(), cover));
     QTRY_VERIFY(!cover->isVisible());
-    window->signOut();
+    UserWays::choose(Constants::MenuAction::SignOut);
     QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
 
     // Switched off, or without a page or a height, there is no banner.
@@ -676,7 +676,7 @@ void MainWindowContactsTest::webBannerShowsItsPageOrOffersARefresh()
         window = main();
         QCOMPARE(item("webBanner")->height(), 0.0);
         QVERIFY(!SceneItems::named(item("webBanner"), "bannerPage"));
-        window->signOut();
+        UserWays::choose(Constants::MenuAction::SignOut);
         QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
     }
 }

@@ -38,8 +38,8 @@ private slots:
 void MainWindowHistoryTest::enteringHistoryKeepsTheMissedCalls()
 {
     QML::MainWindow* window = main();
+    QVERIFY(UserWays::showHistory(window, 1));
     QVERIFY(click("contactsViewButton"));
-    window->showHistoryOf(1);
     missACall("+15550188");
     const int missed = window->timeline()->missedCallCount();
 
@@ -56,9 +56,9 @@ void MainWindowHistoryTest::historyMenuMarksWhatItNames()
 {
     QML::MainWindow* window = main();
     Kivo::Models::Timeline* timeline = window->timeline();
-    QVERIFY(click("contactsViewButton"));
     // Chats are what is new now: the calls stay as they are.
-    window->showHistoryOf(0);
+    QVERIFY(UserWays::showHistory(window, 0));
+    QVERIFY(click("contactsViewButton"));
     missACall("+15550189");
     QVERIFY(Kivo::Simulation::Control(Kivo::Simulation::Service::shared())
                 .injectChatMessage("bob@demo.telvarion.net", "Are you there?"));
@@ -84,28 +84,33 @@ void MainWindowHistoryTest::historyFilterRules()
 {
     QML::MainWindow* window = main();
     Kivo::Models::Timeline* timeline = window->timeline();
+    QVERIFY(UserWays::showHistory(window, 0));
     QSignalSpy fetches(window, &QML::MainWindow::fetchCallLogs);
-    window->showHistoryOf(1);
-    window->showHistoryOf(1);
+    QVERIFY(click("historyTab1"));
+    QVERIFY(click("historyTab1"));
     // Every choice of the calls fetches them again.
     QCOMPARE(fetches.count(), 2);
     QCOMPARE(Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::TimelineFilterFlag).toString(),
              QString("calls"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    window->showHistoryOf(0);
+    QVERIFY(click("historyTab0"));
     QVERIFY(timeline->lastCallLogsVisitedTime() >= before);
     QCOMPARE(timeline->missedCallCount(), 0);
     QCOMPARE(Kivo::Settings(Kivo::Settings::UserSettings).value(SettingsKey::TimelineFilterFlag).toString(),
              QString("chat"));
     const QDateTime visited = timeline->lastCallLogsVisitedTime();
     QTest::qWait(20);
-    window->showHistoryOf(2);
+    QVERIFY(click("historyTab2"));
     QCOMPARE(timeline->lastCallLogsVisitedTime(), visited);
     QCOMPARE(fetches.count(), 2);
-    // The filter shown is also asked of the window as a slot.
-    int shown = -1;
-    QVERIFY(QMetaObject::invokeMethod(window, "getTimelineFilterFlag", Q_RETURN_ARG(int, shown)));
-    QCOMPARE(shown, 2);
+    // The filter shown is the filter's own type, as property and as the slot that asks for it.
+    using Type = Kivo::Models::TimelineFilter::Type;
+    const QMetaProperty flag = window->metaObject()->property(window->metaObject()->indexOfProperty("timelinefilterflag"));
+    QCOMPARE(flag.userType(), qMetaTypeId<Type>());
+    QCOMPARE(flag.read(window).value<Type>(), Kivo::Models::TimelineFilter::VoiceMail);
+    Type shown = Kivo::Models::TimelineFilter::Chat;
+    QVERIFY(QMetaObject::invokeMethod(window, "getTimelineFilterFlag", Q_RETURN_ARG(Kivo::Models::TimelineFilter::Type, shown)));
+    QCOMPARE(shown, Kivo::Models::TimelineFilter::VoiceMail);
 }
 
 void MainWindowHistoryTest::deleteKeyDeletesOnlyVoiceMails()
@@ -319,14 +324,14 @@ void MainWindowHistoryTest::historyRetrievalFailureShowsInTheBanner()
     QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ServerLink));
     QTRY_VERIFY(!service.isLinkUp(Kivo::Simulation::Service::ServerLink));
     // The calls tab asks for the call log again; the server interface does not answer.
-    window->showHistoryOf(1);
+    QVERIFY(UserWays::showHistory(window, 1));
     QTRY_VERIFY(warns());
     QTRY_VERIFY(SceneItems::withText(window->view()->rootObject(), "Error retrieving history"));
     QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ServerLink));
     QTRY_VERIFY(service.isLinkUp(Kivo::Simulation::Service::ServerLink));
-    window->showHistoryOf(1);
+    QVERIFY(UserWays::showHistory(window, 1));
     QTRY_VERIFY(!warns());
-    window->showHistoryOf(0);
+    QVERIFY(UserWays::showHistory(window, 0));
 }
 
 void MainWindowHistoryTest::voiceMailCountFollowsTheMailbox()
@@ -444,8 +449,8 @@ void MainWindowHistoryTest::doubleClickOnAMissedCallCallsBack()
     QFETCH(bool, callActionUsable);
     QFETCH(int, callType);
     QML::MainWindow* window = main();
+    QVERIFY(UserWays::showHistory(window, 1));
     QVERIFY(click("contactsViewButton"));
-    window->showHistoryOf(1);
     missACall("+15550177");
     QVERIFY(click("historyViewButton"));
     QString missedId;

@@ -26,6 +26,7 @@ private slots:
     void choosingAContactAfterTypingCallsOnlyTheContact();
     void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data();
     void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen();
+    void typingOnAfterChoosingCallsWhatIsTyped();
     void scrollingTheContactsHidesTheHoverCard();
     void selectionStepsWithItsKeys_data();
     void selectionStepsWithItsKeys();
@@ -79,6 +80,8 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
     QFETCH(QStringList, found);
     QML::MainWindow* window = main();
     QVERIFY(click(view + "Button"));
+    // Emptied again also when a row fails: the next row starts from the whole list.
+    const auto emptied = qScopeGuard([window] { window->searchTextChanged(QString()); });
     QStringList shown;
     if (view == "roomsView") {
         // Typed text narrows the rooms at once, with no pause to wait for.
@@ -87,9 +90,15 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
         window->searchTextChanged(text);
         for (int row = 0; row < rooms->rowCount(); ++row)
             shown.append(rooms->index(row, 0).data().toString());
+        // A list left empty, its rooms fetched, says nothing.
+        QTRY_COMPARE(item("roomList")->property("count").toInt(), shown.size());
+        const QQuickItem* said = item("roomsEmptyText");
+        QTRY_COMPARE(said->isVisible(), shown.isEmpty());
+        if (said->isVisible())
+            QCOMPARE(said->property("text").toString(), QString());
     } else {
         window->searchTextChanged(text);
-        window->searchTextChangedDelayed();
+        QTRY_VERIFY(!window->isSearchPending());
         Kivo::Models::SelectionHandler* model = window->contactSelectionModel();
         for (int row = 0; row < model->rowCount(); ++row) {
             if (const auto* contact = qobject_cast<Kivo::Contacts::IContact*>(model->objectAt(row)); contact && contact->isStored())
@@ -97,28 +106,44 @@ void MainWindowSearchTest::searchTextIsTextNotAPattern()
         }
     }
     QCOMPARE(shown, found);
-    window->searchTextChanged(QString());
     QVERIFY(click("contactsViewButton"));
 }
 
 void MainWindowSearchTest::searchOutsideTheContactViewsIsAnError()
 {
     QML::MainWindow* window = main();
-    window->activeViewChanged("webButtonView");
+    QVERIFY(click("historyViewButton"));
+    QCOMPARE(window->activeView(), QString("historyView"));
     window->searchTextChanged("Bob");
-    window->searchTextChangedDelayed();
-    QVERIFY(logs().contains("Activeview error: webButtonView", Common::Logging::Error));
+    QTRY_VERIFY(!window->isSearchPending());
+    QVERIFY(logs().contains("Activeview error: historyView", Common::Logging::Error));
     QVERIFY(window->isSearching());
     window->searchTextChanged(QString());
     QVERIFY(click("contactsViewButton"));
 }
 
+// A double click on a contact: on its picture its card, elsewhere the default action.
 void MainWindowSearchTest::doubleClickOnAContactCalls()
 {
     QML::MainWindow* window = main();
     QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
     QQuickItem* row = item("contact_Dev Patel");
     QVERIFY(row && SceneItems::waitUntilClickable(window->view(), row));
+    // On the picture, the person's card opens and nobody is called.
+    const QQuickItem* avatar = SceneItems::named(row, "contactAvatar");
+    QVERIFY(avatar);
+    const QPoint onAvatar = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint();
+    QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, onAvatar);
+    QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, onAvatar);
+    QML::ContactCard* card = nullptr;
+    QTRY_VERIFY((card = TestSupport::shownWindows<QML::ContactCard>().value(0)));
+    QCOMPARE(card->contact() ? card->contact()->getDisplayName() : QString(), QString("Dev Patel"));
+    QVERIFY(!card->editMode());
+    card->close();
+    QTRY_VERIFY(TestSupport::shownWindows<QML::ContactCard>().isEmpty());
+    QCOMPARE(placed.count(), 0);
+    // Elsewhere on the row, the default action calls.
+    QVERIFY(SceneItems::waitUntilClickable(window->view(), row));
     const QPoint centre = row->mapToScene(QPointF(row->width() * 0.7, row->height() / 2)).toPoint();
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     // The second press of a double click is released as well.
@@ -348,6 +373,30 @@ void MainWindowSearchTest::choosingAContactAfterTypingCallsOnlyTheContact()
     QTRY_COMPARE(window->activeCommsModel()->rowCount(), 1);
     // Starting the call empties the field.
     QCOMPARE(item("searchField")->property("text").toString(), QString());
+    endConversations();
+    QCOMPARE(placed.count(), 1);
+}
+
+// A contact chosen from the field with the arrow key is let go as the user types on: Enter
+// calls the number typed, alone.
+void MainWindowSearchTest::typingOnAfterChoosingCallsWhatIsTyped()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    QVERIFY(clickToType("searchField"));
+    QTest::keyClicks(window->view(), "55501");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isSearchPending() && window->contactSelectionModel()->rowCount() > 0, 5000);
+    QTest::keyClick(window->view(), Qt::Key_Down);
+    QTRY_VERIFY(qobject_cast<Kivo::Contacts::IContact*>(window->contactSources()->sources().value(0)));
+    const auto* chosen = qobject_cast<Kivo::Contacts::IContact*>(window->contactSources()->sources().first());
+    QVERIFY(chosen->isStored());
+    QTest::keyClicks(window->view(), "99");
+    QVERIFY(!window->contactSources()->sources().contains(const_cast<Kivo::Contacts::IContact*>(chosen)));
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    QTRY_COMPARE(placed.count(), 1);
+    QVERIFY2(placed.first().at(1).toString().contains("5550199"), qPrintable(placed.first().at(1).toString()));
+    QTRY_COMPARE(window->activeCommsModel()->rowCount(), 1);
     endConversations();
     QCOMPARE(placed.count(), 1);
 }
