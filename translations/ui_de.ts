@@ -1368,13 +1368,6 @@
     </message>
 </context>
 <context>
-    <name>ContactCard</name>
-    <message>
-        <source>Edit Contact</source>
-        <translation>Kontakt bearbeiten</translation>
-    </message>
-</context>
-<context>
     <name>ContactCardFooter</name>
     <message>
         <source>Waiting for the server...</source>

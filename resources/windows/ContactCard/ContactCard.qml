@@ -46,28 +46,9 @@ Window {
         height: visible ? implicitHeight : 0
     }
 
-    Text {
-        id: modeTitle
-        textFormat: Text.PlainText
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.margins: 14
-        visible: card.editing
-        height: visible ? 28 : 0
-        verticalAlignment: Text.AlignVCenter
-        text: rootWindow.addMode ? rootWindow.windowTitle
-                                 : qsTr("Edit Contact") + rootWindow.languageChangeProperty
-        color: qomxStyle.colors["darkText"]
-        font.family: qomxStyle.fontFamily
-        font.pixelSize: 16
-        font.bold: true
-    }
-
     Rectangle {
         id: divider
-        anchors.top: card.editing ? modeTitle.bottom : header.bottom
-        anchors.topMargin: card.editing ? 10 : 0
+        anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         height: 1

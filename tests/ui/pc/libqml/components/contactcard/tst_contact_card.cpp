@@ -156,7 +156,7 @@ private slots:
     void deletionAsksWithTheNameCut();
     void closingDeletesOnlyTheCardsOwnContact_data();
     void closingDeletesOnlyTheCardsOwnContact();
-    void scrolledFieldsPassUnderTheTitle();
+    void scrolledFieldsStayInTheirPane();
     void sceneCallsAreNotOpenSlots_data();
     void sceneCallsAreNotOpenSlots();
 
@@ -1005,25 +1005,29 @@ void ContactCardTest::closingDeletesOnlyTheCardsOwnContact()
         QVERIFY(guardedGiven);
 }
 
-// Every field in edit mode makes the card scroll: the fields scrolled up go out of sight under
-// the title, which stays as it was drawn.
-void ContactCardTest::scrolledFieldsPassUnderTheTitle()
+// Every field in edit mode makes a small card scroll: the fields scrolled up go out of sight at
+// the pane's edge, and what lies above it stays as it was drawn.
+void ContactCardTest::scrolledFieldsStayInTheirPane()
 {
     QPointer<ContactCard> card = openCard(m_Contacts->getContact(1));
     QVERIFY(card);
     card->setEditMode(true);
     QVERIFY(QTest::qWaitForWindowExposed(card));
+    // As small as the user can make it, so that the fields in edit mode need scrolling.
+    card->resize(card->minimumSize());
     QQuickItem* scroller = SceneItems::find(card->view()->rootObject(), [](const QQuickItem* item) {
         return item->inherits("QQuickFlickable");
     });
     QVERIFY(scroller);
     QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height() + 20);
+    // Scrolled to its end, the first fields lie above the pane: the divider above it must stay
+    // as it was.
     const int top = qFloor(scroller->mapToScene(QPointF(0, 0)).y());
-    QVERIFY(top > 20);
-    const QRect title(0, 0, card->view()->width(), top);
-    const QImage before = card->view()->grabFramebuffer().copy(title);
+    QVERIFY(top > 0);
+    const QRect above(0, 0, card->view()->width(), top);
+    const QImage before = card->view()->grabFramebuffer().copy(above);
     scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
-    QCOMPARE(card->view()->grabFramebuffer().copy(title), before);
+    QCOMPARE(card->view()->grabFramebuffer().copy(above), before);
 }
 
 void ContactCardTest::sceneCallsAreNotOpenSlots_data()
