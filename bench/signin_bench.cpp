@@ -1,6 +1,8 @@
 // Times one sign-in from the login window: from the Sign In click to the main window being
 // shown, on the simulated service. Prints "signin_ms=<milliseconds> rss_kib=<peak>" and
-// exits; bench/signin.py runs it on clean data folders and reports the median.
+// exits; bench/signin.py runs it on clean data folders and reports the median. With "--stay"
+// after the user and password, the client runs on signed in, for benches that need a session
+// (bench/silent_links.py).
 #include "application.h"
 #include "libqml/components/loginwindow/login_window.h"
 #include "libqml/components/mainwindow/main_window.h"
@@ -17,10 +19,13 @@ namespace {
 class MainWindowShown : public QObject
 {
 public:
-    explicit MainWindowShown(const QElapsedTimer& clock)
+    MainWindowShown(const QElapsedTimer& clock, bool stay)
         : m_Clock(clock)
+        , m_Stay(stay)
     {
     }
+
+    bool done() const { return m_Done; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -29,13 +34,15 @@ protected:
             m_Done = true;
             std::printf("signin_ms=%.1f rss_kib=%ld\n", m_Clock.nsecsElapsed() / 1e6, peakResidentKib());
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (!m_Stay)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
     }
 
 private:
     const QElapsedTimer& m_Clock;
+    const bool m_Stay;
     bool m_Done = false;
 };
 
@@ -58,14 +65,16 @@ int main(int argc, char** argv)
     login->setPassword(arguments.value(2, "Demo-1234"));
 
     QElapsedTimer clock;
-    MainWindowShown shown(clock);
+    MainWindowShown shown(clock, arguments.value(3) == QLatin1String("--stay"));
     app.installEventFilter(&shown);
     QTimer::singleShot(0, login, [&clock, login] {
         clock.start();
         login->onSigninClicked();
     });
     // A sign-in that never completes ends the run with an error.
-    QTimer::singleShot(30000, &app, [] {
+    QTimer::singleShot(30000, &app, [&shown] {
+        if (shown.done())
+            return;
         std::fprintf(stderr, "the main window did not show\n");
         QCoreApplication::exit(2);
     });

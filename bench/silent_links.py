@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""What a flood of silent links, or of links that send junk, costs the client's log.
+"""What a flood of silent links, of links that send junk, or of what a peer may send at will costs
+the client's log.
 
 Starts the built program with its log on, then for SECONDS connects to one of its sockets and
 closes each link at once, as fast as one process can, and prints how many links that made and
@@ -9,13 +10,24 @@ the socket refuses (malformed add-in messages, unknown commands, single-instance
 large), as a broken or hostile program would; with --hello each add-in link first says the hello
 of an add-in of another maker's, which the client refuses.
 
+With --lines, it floods each socket with each line a peer can have the client write at will, one
+after the other, each for SECONDS on a program of its own, and prints the log bytes per server
+and line: commands done and refused on the command socket, an admitted add-in's call commands
+with no call to act on, and single-instance messages (numbers and links kept until sign-in,
+refused ones, and those handed over while a question to call shows). Those that need a session
+run the build's bench/signin_bench, which signs in and stays.
+
     bench/silent_links.py [--build build] [--seconds 10] [--socket addins|commands|single] [--junk LINES] [--hello]
+    bench/silent_links.py [--build build] [--seconds 10] --lines [--only SERVER/LINE,...]
 """
 import argparse
+import base64
 import hashlib
 import os
+import select
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -33,6 +45,36 @@ JUNK = {"addins": b"junk\n", "commands": b"fly\n", "single": b"\x7f\xff\xff\xff"
 
 
 HELLO = b"hello 1 :{x} :1 2 :name :en :Other%20add-in :vendor :en :Other%20maker\n"
+# An add-in of the maker's, which the settings below let in unasked.
+ADMITTED_HELLO = b"hello 1 :{bench} :1 2 :name :en :Bench :vendor :en :Marlowane%20Inc\n"
+LET_IN = "api_provider_allow_connectors=all\napi_connection_no_confirmation=true\napi_connection_accept_by_default=true\n"
+
+
+def frame(message: str) -> bytes:
+    """A single-instance message as a second start writes it."""
+    text = message.encode("utf-16-be")
+    return struct.pack(">I", len(text)) + text
+
+
+def qomx(items: str) -> str:
+    return "--qomx:" + base64.b64encode(items.encode("latin-1")).decode()
+
+
+CALL_LINK = qomx('call="+15550190";chat="bob@myroom.demo.telvarion.net"')
+
+# Server, line: whether the client must be signed in, what comes first (once), and what each
+# link, or each turn of the one link, sends.
+LINES = [
+    ("commands", "done", True, None, b"calls\n"),
+    ("commands", "refused", True, None, b"fly\n"),
+    ("addins", "no call", True, ADMITTED_HELLO, b"hold 1\n"),
+    ("single", "kept number", False, None, frame("--callto:5550100")),
+    ("single", "kept link", False, None, frame("--qomx:bGluaw==")),
+    ("single", "refused link", True, None, frame("--qomx:%%*!!*%%")),
+    ("single", "refused number", True, None, frame("--callto:<b>5550100</b>")),
+    ("single", "number while asking", True, frame("--callto:+15550101"), frame("--callto:+15550199")),
+    ("single", "same link while asking", True, frame(CALL_LINK), frame(CALL_LINK)),
+]
 
 
 def log_bytes(data: Path) -> int:
@@ -48,6 +90,154 @@ def socket_path(kind: str, root: Path) -> str:
     return str(root / ("QOMX-" + hashlib.sha1(f"QOMX\n{user}".encode()).hexdigest()[:12]))
 
 
+class Program:
+    """The program (or, signed in, bench/signin_bench) started on a data folder of its own with
+    its log on, until the end of the `with`."""
+
+    def __init__(self, build: Path, root: Path, signed_in: bool, settings: str = ""):
+        self.root = root
+        program = root / "program"
+        copy_program(build, program)
+        name = "Telvarion"
+        arguments = []
+        if signed_in:
+            bench = build / "bench" / "signin_bench"
+            if not bench.exists():
+                sys.exit(f"no bench program at {bench}: build the target signin_bench first")
+            (program / bench.name).write_bytes(bench.read_bytes())
+            (program / bench.name).chmod(0o755)
+            name = bench.name
+            arguments = ["alice@demo.telvarion.net", "Demo-1234", "--stay"]
+        self.run = root / "run"
+        self.run.mkdir(mode=0o700)
+        self.data, env = returning_user(self.run, dict(os.environ), "[settings]\nloggingenabled=true\n" + settings)
+        env.update(TELVARION_API_SOCKET=str(self.run / "api"), QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software")
+        self.process = subprocess.Popen([str(program / name), *arguments], env=env,
+                                        stdout=subprocess.PIPE if signed_in else subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.signed_in = signed_in
+
+    def __enter__(self):
+        started = time.monotonic()
+        while not logged_done(self.data):
+            self.check(started)
+            time.sleep(0.01)
+        if self.signed_in:
+            while not select.select([self.process.stdout], [], [], 0.1)[0]:
+                self.check(started)
+            if not self.process.stdout.readline().startswith(b"signin_ms="):
+                sys.exit("the program did not sign in")
+        time.sleep(1.0)
+        return self
+
+    def check(self, started: float):
+        if self.process.poll() is not None or time.monotonic() - started > TIMEOUT:
+            sys.exit("the program did not start")
+
+    def __exit__(self, *_):
+        self.process.send_signal(signal.SIGKILL)
+        self.process.wait()
+
+    def path(self, kind: str) -> str:
+        return socket_path(kind, self.run)
+
+
+def connect(path: str):
+    link = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        link.connect(path)
+    except OSError:
+        link.close()
+        return None
+    return link
+
+
+def flood_links(path: str, first, each: bytes, seconds: float) -> int:
+    """A link each, closed at once: as second starts, or scripts that come and go."""
+    if first:
+        link = connect(path)
+        if link:
+            link.sendall(first)
+            link.close()
+        time.sleep(2.0)
+    links = 0
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        link = connect(path)
+        if link:
+            try:
+                link.sendall(each)
+                links += 1
+            except OSError:
+                pass
+            link.close()
+    return links
+
+
+def flood_one_link(path: str, first, each: bytes, answers: tuple, seconds: float) -> int:
+    """One link sending as fast as its answers (lines that begin with one of `answers`) are
+    read, as a script or an add-in does."""
+    link = connect(path)
+    if not link:
+        sys.exit(f"nothing answers on {path}")
+    if first:
+        link.sendall(first)
+    batch = 64
+    sent = 0
+    answered = 0
+    buffer = b""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        link.sendall(each * batch)
+        sent += batch
+        while answered < sent and time.monotonic() < deadline + 5.0:
+            if not select.select([link], [], [], 1.0)[0]:
+                continue
+            received = link.recv(1 << 16)
+            if not received:
+                return answered
+            lines = (buffer + received).split(b"\n")
+            buffer = lines.pop()
+            answered += sum(1 for line in lines if line.startswith(answers))
+    link.close()
+    return answered
+
+
+def bench_lines(build: Path, seconds: float, only: set):
+    for server, line, signed_in, first, each in LINES:
+        if only and f"{server}/{line}" not in only:
+            continue
+        with tempfile.TemporaryDirectory(dir="/tmp", prefix="tv-") as folder:
+            with Program(build, Path(folder), signed_in, LET_IN if server == "addins" else "") as program:
+                before = log_bytes(program.data)
+                path = program.path(server)
+                if server == "commands":
+                    sent = flood_one_link(path, first, each, (b"ok: ", b"error: "), seconds)
+                elif server == "addins":
+                    sent = flood_one_link(path, first, each, (b"result ",), seconds)
+                else:
+                    sent = flood_links(path, first, each, seconds)
+                time.sleep(2.0)
+                grown = log_bytes(program.data) - before
+                print(f"{server:8s} {line:24s} {sent:8d} sent in {seconds:g} s; the log grew by {grown:8d} bytes "
+                      f"({grown / max(sent, 1):.2f} bytes each)", flush=True)
+
+
+def bench_silent(build: Path, options):
+    with tempfile.TemporaryDirectory(dir="/tmp", prefix="tv-") as folder:
+        with Program(build, Path(folder), False) as program:
+            before = log_bytes(program.data)
+            junk = (HELLO if options.hello else b"") + JUNK[options.socket] * options.junk
+            links = flood_links(program.path(options.socket), None, junk, options.seconds)
+            time.sleep(2.0)
+            grown = log_bytes(program.data) - before
+            what = f"links with {options.junk} junk lines each" if options.junk else \
+                "links that say hello" if options.hello else "silent links"
+            what += ", each saying hello first" if options.hello and options.junk else ""
+            print(f"{options.socket}: {links} {what} in {options.seconds:g} s; the log grew by {grown} bytes "
+                  f"({grown / max(links, 1):.1f} bytes a link)")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build")
@@ -55,50 +245,13 @@ def main():
     parser.add_argument("--socket", choices=["addins", "commands", "single"], default="addins")
     parser.add_argument("--junk", type=int, default=0, help="junk lines each link sends before it closes")
     parser.add_argument("--hello", action="store_true", help="each add-in link says hello first")
+    parser.add_argument("--lines", action="store_true", help="each line a peer can have written, server by server")
+    parser.add_argument("--only", default="", help="with --lines: SERVER/LINE,... to run only those")
     options = parser.parse_args()
-    # Short, so that every socket's path fits.
-    with tempfile.TemporaryDirectory(dir="/tmp", prefix="tv-") as folder:
-        root = Path(folder)
-        program = root / "program"
-        copy_program(Path(options.build), program)
-        run = root / "run"
-        run.mkdir(mode=0o700)
-        data, env = returning_user(run, dict(os.environ), "[settings]\nloggingenabled=true\n")
-        env.update(TELVARION_API_SOCKET=str(run / "api"), QT_QPA_PLATFORM="offscreen", QT_QUICK_BACKEND="software")
-        process = subprocess.Popen([str(program / "Telvarion")], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        try:
-            started = time.monotonic()
-            while not logged_done(data):
-                if process.poll() is not None or time.monotonic() - started > TIMEOUT:
-                    sys.exit("the program did not start")
-                time.sleep(0.01)
-            path = socket_path(options.socket, run)
-            time.sleep(1.0)
-            before = log_bytes(data)
-            links = 0
-            junk = (HELLO if options.hello else b"") + JUNK[options.socket] * options.junk
-            deadline = time.monotonic() + options.seconds
-            while time.monotonic() < deadline:
-                link = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-                try:
-                    link.connect(path)
-                    links += 1
-                    if junk:
-                        link.sendall(junk)
-                except OSError:
-                    pass
-                link.close()
-            time.sleep(2.0)
-            grown = log_bytes(data) - before
-            what = f"links with {options.junk} junk lines each" if options.junk else \
-                "links that say hello" if options.hello else "silent links"
-            what += ", each saying hello first" if options.hello and options.junk else ""
-            print(f"{options.socket}: {links} {what} in {options.seconds:g} s; the log grew by {grown} bytes "
-                  f"({grown / max(links, 1):.1f} bytes a link)")
-        finally:
-            process.send_signal(signal.SIGKILL)
-            process.wait()
+    if options.lines:
+        bench_lines(Path(options.build), options.seconds, {item for item in options.only.split(",") if item})
+    else:
+        bench_silent(Path(options.build), options)
 
 
 if __name__ == "__main__":

@@ -15,8 +15,13 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
+#include <LocalServer/repeated_line.h>
+
 #include <QAction>
 #include <QSettings>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTimer>
 
 // Resources of a static library are initialised by name, and never from inside a namespace.
 static void initUiResources()
@@ -85,6 +90,53 @@ Kivo::Simulation::Service& ApplicationTest::service()
 Tesk::Core::Logging::RecordCapture& ApplicationTest::logs()
 {
     return m_Environment.logs();
+}
+
+void ApplicationTest::waitUntilHandOffsAreTold()
+{
+    // The summary of the single-instance socket, the application's only one of its own.
+    const QList<LocalServer::RepeatedLine*> summaries =
+        m_App.findChildren<LocalServer::RepeatedLine*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(summaries.size(), 1);
+    const QTimer* const second = summaries.first()->findChild<QTimer*>();
+    QVERIFY(second);
+    QTRY_VERIFY_WITH_TIMEOUT(!second->isActive(), 10000);
+}
+
+int ApplicationTest::handOffsLeftOut()
+{
+    static const QRegularExpression leftOut("^(\\d+) more single-instance messages within a second left out of the log$");
+    int count = 0;
+    for (const Tesk::Core::Logging::Record& record : logs().records()) {
+        const QRegularExpressionMatch match = leftOut.match(record.text);
+        count += match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+    return count;
+}
+
+int ApplicationTest::timesBroughtForward(QWidget* window, const QString& message, int times)
+{
+    class Activations : public QObject
+    {
+    public:
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::WindowActivate;
+            return false;
+        }
+    } activations;
+    window->installEventFilter(&activations);
+    QWidget* const main = m_App.mainWindow();
+    for (int i = 0; i < times; ++i) {
+        main->activateWindow();
+        if (!QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }))
+            break;
+        emit m_App.messageReceived(message);
+    }
+    QCoreApplication::processEvents();
+    window->removeEventFilter(&activations);
+    return activations.count;
 }
 
 QString ApplicationTest::dataPath() const

@@ -60,6 +60,14 @@ protected:
 
     static Kivo::Simulation::Service& service();
     Tesk::Core::Logging::RecordCapture& logs();
+    // Until a message handed over now is told in the log: the first a second is, and the
+    // second in which the last one was told has ended.
+    void waitUntilHandOffsAreTold();
+    // The messages handed over that the log left out, as the lines that count them say.
+    int handOffsLeftOut();
+    // Hands `message` over `times` times, as second starts do, with the main window brought to
+    // the front before each: how often `window` came to the front again.
+    int timesBroughtForward(QWidget* window, const QString& message, int times);
     QString dataPath() const;
 
     Application& m_App;

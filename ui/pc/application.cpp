@@ -26,6 +26,7 @@
 #include "Widgets/Notifications/notification_manager.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
+#include "common/hand_off_log.h"
 #include "common/logging.h"
 #include "i18n.h"
 #include "libqml/components/about/about.h"
@@ -616,8 +617,11 @@ void Application::setQomxLink(const QString& link)
     // The same link again (a second click) leaves its question where the user sees it.
     Utils::QomxUrlHandler* const asking = m_QomxUrlHandler ? m_QomxUrlHandler->asking() : nullptr;
     if (asking && asking->link() == link) {
-        LOG_INFO << "The link is here already; its question waits for an answer";
-        asking->callQuestion()->activateWindow();
+        // Handed over again and again, it is told and brought forward once a burst.
+        if (Common::HandOffLog::telling()) {
+            LOG_INFO << "The link is here already; its question waits for an answer";
+            asking->callQuestion()->activateWindow();
+        }
         return;
     }
     auto* handler = new Utils::QomxUrlHandler(link);
@@ -632,9 +636,11 @@ void Application::setCalltoLink(const QString& link)
     // pointer: the new link is dropped and the question comes forward.
     Dialogs::MessageWindow* const asking = m_CalltoHandler ? m_CalltoHandler->callQuestion() : nullptr;
     if (asking && asking->isVisible()) {
-        LOG_INFO << "A question to call waits for an answer; the callto: link handed over now is dropped";
-        asking->raise();
-        asking->activateWindow();
+        if (Common::HandOffLog::telling()) {
+            LOG_INFO << "A question to call waits for an answer; the callto: link handed over now is dropped";
+            asking->raise();
+            asking->activateWindow();
+        }
         return;
     }
     delete m_CalltoHandler;
@@ -666,6 +672,8 @@ void Application::onMessageReceived(const QString& message)
             m_LoginWindow->showAndActivate();
         return;
     }
+    // Another process may hand over links as fast as it likes: the first a second is told.
+    const Common::HandOffLog told(handOffSummary());
     static const QString separator = QStringLiteral("--");
     const QString calltoPrefix = Constants::UrlScheme::CalltoArgumentPrefix;
     const QString qomxPrefix = Constants::UrlScheme::ArgumentPrefix;

@@ -31,7 +31,7 @@ QString userName()
     return name;
 }
 
-bool readMessage(QLocalSocket* socket, QString* message, LocalServer::RepeatedLine& droppedLine)
+bool readMessage(QLocalSocket* socket, QString* message, LocalServer::RepeatedLine& summary)
 {
     const qint64 wanted = qMin<qint64>(socket->bytesAvailable(), sizeof(quint32) + SingleInstanceFrame::MaxMessageBytes);
     int frameSize = 0;
@@ -40,7 +40,7 @@ bool readMessage(QLocalSocket* socket, QString* message, LocalServer::RepeatedLi
     case SingleInstanceFrame::Result::Incomplete:
         return false;
     case SingleInstanceFrame::Result::Refused:
-        if (droppedLine.mayWrite())
+        if (summary.mayWrite())
             LOG_ERROR << "Dropping " << error;
         socket->abort();
         return false;
@@ -57,8 +57,10 @@ QtSingleApplication::QtSingleApplication(const QString& id, int& argc, char** ar
     : QApplication(argc, argv)
     , m_Id(id)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Single-instance hand-off"), ConnectionLimits, this))
-    , m_DroppedLine(new LocalServer::RepeatedLine(
-          [](int leftOut) { LOG_ERROR << "Dropping " << leftOut << " more single-instance messages within a second"; },
+    , m_HandOffSummary(new LocalServer::RepeatedLine(
+          [](int leftOut) {
+              LOG_WARNING << leftOut << " more single-instance messages within a second left out of the log";
+          },
           this))
 {
     const LocalServer::ExclusiveServer::ListenResult listened = m_Server->listen(serverName(m_Id));
@@ -152,7 +154,7 @@ void QtSingleApplication::onNewConnection(QLocalSocket* socket)
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket]() {
         QString message;
-        if (!readMessage(socket, &message, *m_DroppedLine))
+        if (!readMessage(socket, &message, *m_HandOffSummary))
             return;
         // Delivered: neither a link still waiting for its message nor one that ended without it.
         m_Server->confirm(socket);

@@ -54,13 +54,19 @@ signals:
     // On the GUI thread of the running instance, once per message.
     void messageReceived(const QString& message);
 
+protected:
+    // Whether a message, or what is sent in its place, is told in the log: the first a second,
+    // the rest counted.
+    LocalServer::RepeatedLine& handOffSummary() const { return *m_HandOffSummary; }
+
 private:
     void onNewConnection(QLocalSocket* socket);
 
     QString m_Id;
     LocalServer::ExclusiveServer* m_Server;
-    // A flood of connections sending what is no message would call for it once each.
-    LocalServer::RepeatedLine* m_DroppedLine;
+    // A flood of connections, sending messages or what is no message, would call for a line
+    // each.
+    LocalServer::RepeatedLine* m_HandOffSummary;
     bool m_Running = false;
     QStringList m_Report;
     QString m_Refusal;

@@ -4,8 +4,9 @@
 // with words, it sends them as one command and prints the answer; without, it reads one
 // command per line from its input until the input ends or "quit". "help" lists the commands,
 // also when no client runs. Exit code 0 when every command was done, 1 when one was refused,
-// 2 when no client runs, 3 when the client stayed busy with the commands of others, 4 when the
-// client took a command and gave no answer to it.
+// 2 when no client runs, 3 when the client stayed busy with the commands of others (a command
+// that waited its turn all that time was not taken), 4 when the client started a command and
+// gave no answer to it.
 #include <Kivo/Simulation/CommandLine.h>
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/CommandUsage.h>
@@ -32,7 +33,7 @@ namespace Wire = Kivo::Simulation::CommandSocket;
 // A connection to a client that takes connections is made at once; one that is not has found
 // the queue of newcomers full, and Qt would poll it without a pause.
 constexpr int ConnectMs = 100;
-// A busy client answers late, and a command it took is done whether or not it is waited for.
+// A busy client answers late, and a command it started is done whether or not it is waited for.
 constexpr int AnswerMs = 30000;
 // How long a command is offered again while the client is busy with the commands of others,
 // and how long at most between two offers.
@@ -46,7 +47,7 @@ enum Exit
     Refused = 1,
     NoClient = 2,
     Busy = 3,
-    // The command reached the client, which may have done it: sending it again could do it twice.
+    // The command started in the client, which may have done it: sending it again could do it twice.
     NoAnswer = 4
 };
 
@@ -133,8 +134,15 @@ public:
                 // socket's own words would blame the name.
                 return noClient();
             }
-            m_Socket.write(command.toUtf8() + '\n');
-            const std::optional<Exit> answered = answer(&closedUnanswered);
+            // A new connection asks to be told when its command starts: until then the command
+            // waits its turn, and one given up on is dropped.
+            QByteArray lines;
+            if (!m_StartsAsked) {
+                m_StartsAsked = true;
+                lines = QByteArray(Wire::StartsWanted) + '\n';
+            }
+            m_Socket.write(lines + command.toUtf8() + '\n');
+            const std::optional<Exit> answered = answer(patience, &closedUnanswered);
             if (answered) {
                 m_BetweenOffersMs = FirstBetweenOffersMs;
                 return *answered;
@@ -173,6 +181,7 @@ private:
             return Reach::Connected;
         for (;;) {
             m_Socket.abort();
+            m_StartsAsked = false;
             m_Socket.connectToServer(m_Name);
             if (m_Socket.waitForConnected(ConnectMs))
                 return Reach::Connected;
@@ -189,13 +198,16 @@ private:
 
     // Prints the answer to the command just sent; its exit code, or none when the client did
     // not take the command, as far as can be told: `closedUnanswered` says whether the
-    // connection closed before a byte of the answer.
-    std::optional<Exit> answer(bool* closedUnanswered)
+    // connection closed before a byte of the answer. The command waits its turn until
+    // `patience` ends; once it started, its answer may take AnswerMs.
+    std::optional<Exit> answer(const QDeadlineTimer& patience, bool* closedUnanswered)
     {
         *closedUnanswered = false;
         // Whatever answers on the socket may send without end: only an answer's worth is read.
         Tesk::BoundedRead read(Wire::MaxAnswerBytes);
         int lineStart = 0;
+        bool started = false;
+        QDeadlineTimer deadline = patience;
         for (;;) {
             int end = -1;
             bool waitedInVain = false;
@@ -208,8 +220,11 @@ private:
                 end = read.kept().indexOf('\n', lineStart);
                 if (end >= 0 || waitedInVain)
                     break;
-                waitedInVain = m_Socket.state() != QLocalSocket::ConnectedState || !m_Socket.waitForReadyRead(AnswerMs);
+                waitedInVain = m_Socket.state() != QLocalSocket::ConnectedState
+                               || !m_Socket.waitForReadyRead(int(qMax<qint64>(0, deadline.remainingTime())));
             }
+            if (end < 0 && !started && read.total() == 0 && m_Socket.state() == QLocalSocket::ConnectedState)
+                return notTaken();
             if (end < 0) {
                 // Closed before a byte of the answer: the client let the connection go before it
                 // read the command, or it has gone.
@@ -228,6 +243,13 @@ private:
             if (lineStart == 0 && raw == Wire::BusyAnswer)
                 return std::nullopt;
             lineStart = end + 1;
+            // Whatever comes first, the command has started.
+            if (!started) {
+                started = true;
+                deadline = QDeadlineTimer(AnswerMs);
+                if (raw == Wire::StartedLine)
+                    continue;
+            }
             // What answers need not be the client: nothing it sends steers the terminal.
             const QString line = Tesk::printable(QString::fromUtf8(raw.chopped(1)));
             if (line.startsWith(QLatin1String(Wire::OkPrefix))) {
@@ -242,6 +264,17 @@ private:
             if (line.startsWith(QLatin1String(Wire::DetailPrefix)))
                 print(stdout, line);
         }
+    }
+
+    // The command waited its turn all the while and is given up on: the client drops it with
+    // the connection.
+    Exit notTaken()
+    {
+        m_Socket.abort();
+        print(stderr, QStringLiteral("The Telvarion client stayed busy with the commands of others for %1 s and did "
+                                     "not take the command, which was not done: try again later")
+                          .arg(BusyMs / 1000));
+        return Busy;
     }
 
     Exit busy()
@@ -262,6 +295,8 @@ private:
 
     QString m_Name;
     QLocalSocket m_Socket;
+    // Whether this connection asked to be told as its commands start.
+    bool m_StartsAsked = false;
     int m_BetweenOffersMs = FirstBetweenOffersMs;
 };
 
@@ -296,8 +331,8 @@ int main(int argc, char* argv[])
                                      "the words given, or one per line of the input (at most %1 bytes each). \"help\" "
                                      "lists the commands. While the client is busy with the commands of others, a "
                                      "command waits for its turn, a minute at most.\n"
-                                     "Exit code: 0 done, 1 a command refused, 2 no client runs, 3 the client stayed busy, 4 the client "
-                                     "took a command and did not answer it.")
+                                     "Exit code: 0 done, 1 a command refused, 2 no client runs, 3 the client stayed busy (the command "
+                                     "was not taken, nor done), 4 the client took a command and did not answer it.")
                           .arg(Wire::MaxLineLength));
         return Done;
     }

@@ -5,6 +5,7 @@
 #include "Utils/call_question.h"
 #include "Utils/qomx_link.h"
 #include "common/connect_check.h"
+#include "common/hand_off_log.h"
 #include "common/logging.h"
 
 #include <Kivo/Controllers/CommsSessionController.h>
@@ -12,10 +13,8 @@
 #include <Kivo/Services/Xmpp/XmppContactDataService.h>
 #include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
-#include <LocalServer/repeated_line.h>
 #include <Tesk/Printable.h>
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace Utils {
@@ -23,19 +22,6 @@ namespace Utils {
 namespace {
 
 using Kivo::Sessions::SubSession;
-
-// Links come from other processes, any number a second: the log tells the first and counts
-// the rest, as it does for other processes' junk.
-bool mayTellKeptLink()
-{
-    static QPointer<LocalServer::RepeatedLine> line;
-    if (!line) {
-        line = new LocalServer::RepeatedLine(
-            [](int leftOut) { LOG_INFO << "Keeping " << leftOut << " more links until signed in within a second"; },
-            QCoreApplication::instance());
-    }
-    return line->mayWrite();
-}
 
 } // namespace
 
@@ -72,7 +58,8 @@ void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
         shown->setParent(this);
         delete m_Asking.data();
         m_Asking = shown;
-        LOG_INFO << "The question to call " << shown->m_Call << " stays until answered or replaced";
+        if (Common::HandOffLog::telling())
+            LOG_INFO << "The question to call " << shown->m_Call << " stays until answered or replaced";
         // Answered or closed, the question goes, and with it what kept it.
         connect(shown->m_CallQuestion.data(), &QObject::destroyed, shown, &QObject::deleteLater, Qt::UniqueConnection);
     }
@@ -82,8 +69,11 @@ void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
 
 void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
 {
+    // Links come from other processes, any number a second: what is done with each is told as
+    // the hand-off that brought it is.
+    const bool telling = Common::HandOffLog::telling();
     if (!session) {
-        if (!mayTellKeptLink())
+        if (!telling)
             return;
         if (m_Uri.size() <= MaxLinkLength && !QomxLink::hasControlCharacters(m_Uri))
             LOG_INFO << "Keeping the link until signed in: " << Common::Logging::excerpt(m_Uri);
@@ -100,22 +90,26 @@ void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
     QString text;
     if (!readLink(text))
         return;
-    LOG_INFO << "uri: " << Common::Logging::excerpt(text);
+    if (telling)
+        LOG_INFO << "uri: " << Common::Logging::excerpt(text);
     m_Call = value(text, QStringLiteral("call"));
     // A web page may hand over anything as the number: only a number is ever shown or dialled.
     if (!m_Call.isEmpty() && !QomxLink::isDialable(m_Call)) {
-        LOG_WARNING << "Link refused: its call is not a number to dial";
+        if (telling)
+            LOG_WARNING << "Link refused: its call is not a number to dial";
         m_Call.clear();
         return;
     }
     m_WebCollab = value(text, QStringLiteral("webcollab"));
     m_ContactJid = value(text, QStringLiteral("jid"));
-    LOG_INFO << "m_ContactJid: " << Common::Logging::excerpt(m_ContactJid);
+    if (telling)
+        LOG_INFO << "m_ContactJid: " << Common::Logging::excerpt(m_ContactJid);
     m_Chat.clear();
     if (!m_ContactJid.isEmpty()) {
         if (const Kivo::Contacts::IContact* owner = m_Contacts ? m_Contacts->findByAddress(m_ContactJid) : nullptr) {
             m_Chat = owner->getProperty(Kivo::Contacts::Properties::MyRoomChat).toString();
-            LOG_INFO << "m_Chat: " << Common::Logging::excerpt(m_Chat);
+            if (telling)
+                LOG_INFO << "m_Chat: " << Common::Logging::excerpt(m_Chat);
         }
         if (m_Chat.isEmpty() && !requestVCard() && m_XmppSession) {
             observe(m_XmppSession);
@@ -141,7 +135,8 @@ void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
     if (myRoom && myRoom->isMyRoomChat(m_Chat)) {
         observe(myRoom);
         m_MyRoomReady = myRoom->isReady();
-        LOG_INFO << "is MyRoom: " << true << " ready: " << myRoom->isReady();
+        if (telling)
+            LOG_INFO << "is MyRoom: " << true << " ready: " << myRoom->isReady();
         CHECKED_CONNECT(myRoom, SIGNAL(myRoomReady()), this, SLOT(onMyRoomReady()));
     }
     tryCreateSession();
@@ -156,7 +151,8 @@ bool QomxUrlHandler::readLink(QString& text) const
 {
     QString error;
     if (!QomxLink::decode(m_Uri, MaxLinkLength, text, &error)) {
-        LOG_WARNING << "Link refused: " << error;
+        if (Common::HandOffLog::telling())
+            LOG_WARNING << "Link refused: " << error;
         return false;
     }
     return true;
@@ -168,7 +164,8 @@ void QomxUrlHandler::addSubsession(SubSession* part, QVariant& ready)
         return;
     observe(part);
     ready = part->getState() == SubSession::Connected;
-    LOG_INFO << "Subsession included: " << part << ")  ready: " << ready.toBool();
+    if (Common::HandOffLog::telling())
+        LOG_INFO << "Subsession included: " << part << ")  ready: " << ready.toBool();
     CHECKED_CONNECT(part, SIGNAL(stateChanged(const Kivo::Sessions::SubSession*, Kivo::Sessions::SubSession::State)),
                     this, SLOT(onStateChanged(const Kivo::Sessions::SubSession*, Kivo::Sessions::SubSession::State)));
 }
@@ -192,7 +189,8 @@ void QomxUrlHandler::tryCreateSession()
         askBeforeCalling();
         return;
     }
-    LOG_INFO << "Joining the room " << Tesk::printable(m_Chat);
+    if (Common::HandOffLog::telling())
+        LOG_INFO << "Joining the room " << Tesk::printable(m_Chat);
     emit createMyRoomSession(m_Call, m_Chat, m_WebCollab);
 }
 
@@ -214,7 +212,8 @@ void QomxUrlHandler::askBeforeCalling()
     // This question takes the place of the one kept, still unanswered, and names its number.
     const QString replaced = m_Asking && m_Asking->m_CallQuestion ? m_Asking->m_Call : QString();
     delete m_Asking.data();
-    LOG_INFO << "Asking before the link's call to " << m_Call;
+    if (Common::HandOffLog::telling())
+        LOG_INFO << "Asking before the link's call to " << m_Call;
     // A web page can hand over any number: the user sees it, and whose room it is, before
     // anything is dialled. Cancel, or closing the box, leaves the link without effect. A
     // question that replaces one not yet answered says so, with both numbers.

@@ -2,8 +2,6 @@
 
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
 
-#include "../kivo_log.h"
-
 namespace Kivo {
 namespace ApiProvider {
 namespace CallCommands {
@@ -11,7 +9,6 @@ namespace CallCommands {
 namespace {
 
 using MediaEngine::CallBasePtr;
-using Tesk::Core::Logging::LevelWarning;
 
 bool heldByUser(const CallBasePtr& call)
 {
@@ -24,23 +21,17 @@ bool talking(const CallBasePtr& call)
     return call.isInProgress() && !heldByUser(call);
 }
 
-AddinEvents::Result noCall(const char* what)
-{
-    KIVO_LOG(LevelWarning) << "Client API: no call to " << what;
-    return AddinEvents::ResultNoCall;
-}
-
 } // namespace
 
 AddinEvents::Result hold(const MediaEngine::Call& call, bool hold)
 {
     if (hold) {
         if (!call || !talking(*call.get()))
-            return noCall("hold");
+            return AddinEvents::ResultNoCall;
         call->hold();
     } else {
         if (!call || !heldByUser(*call.get()))
-            return noCall("resume");
+            return AddinEvents::ResultNoCall;
         call->unhold();
     }
     return AddinEvents::ResultOk;
@@ -49,7 +40,7 @@ AddinEvents::Result hold(const MediaEngine::Call& call, bool hold)
 AddinEvents::Result mute(const MediaEngine::Call& call, bool mute)
 {
     if (!call || !call->isInProgress())
-        return noCall(mute ? "mute" : "unmute");
+        return AddinEvents::ResultNoCall;
     if (mute)
         call->mute();
     else
@@ -61,12 +52,10 @@ AddinEvents::Result sendTone(const MediaEngine::Call& call, QChar code)
 {
     static const QString Tones = QStringLiteral("0123456789*#");
     const int tone = Tones.indexOf(code);
-    if (tone < 0) {
-        KIVO_LOG(LevelWarning) << "Client API: no tone " << QString(code) << " to send";
+    if (tone < 0)
         return AddinEvents::ResultRejected;
-    }
     if (!call || !talking(*call.get()))
-        return noCall("send a tone to");
+        return AddinEvents::ResultNoCall;
     call->sendDTMF(tone);
     return AddinEvents::ResultOk;
 }
@@ -74,11 +63,9 @@ AddinEvents::Result sendTone(const MediaEngine::Call& call, QChar code)
 AddinEvents::Result changeVolume(const MediaEngine::Call& call, MediaEngine::IMediaHandlerAudio* audio, bool up)
 {
     if (!call || !call->isInProgress())
-        return noCall("turn the volume of");
-    if (!audio) {
-        KIVO_LOG(LevelWarning) << "Client API: the session has no sound to turn " << (up ? "up" : "down");
+        return AddinEvents::ResultNoCall;
+    if (!audio)
         return AddinEvents::ResultRejected;
-    }
     audio->setOutputMute(false);
     audio->setOutputVolume(audio->getOutputVolume() + (up ? VolumeStep : -VolumeStep));
     return AddinEvents::ResultOk;

@@ -14,7 +14,8 @@ namespace ApiProvider {
 
 // An add-in's commands for the call the user talks on, carried out as the call window's own
 // controls do (its hold and mute buttons, its dial pad, its volume slider), so that the
-// windows follow. Each gives the result the add-in hears; a null call is no call.
+// windows follow. Each gives the result the add-in hears, which the caller logs; a null call is
+// no call.
 namespace CallCommands {
 
 // A volume command moves the volume as one turn of the mouse wheel on the slider does.

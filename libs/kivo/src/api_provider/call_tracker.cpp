@@ -6,12 +6,8 @@
 
 #include <Kivo/Simulation/Service.h>
 
-#include "../kivo_log.h"
-
 namespace Kivo {
 namespace ApiProvider {
-
-using Tesk::Core::Logging::LevelWarning;
 
 namespace {
 
@@ -222,7 +218,6 @@ bool CallTracker::answer()
         if (answerable(m_Calls.at(i)))
             return Simulation::Service::shared().answerCall(m_Calls.at(i).callId);
     }
-    KIVO_LOG(LevelWarning) << "Client API: no ringing call to answer";
     return false;
 }
 
@@ -233,10 +228,8 @@ bool CallTracker::hangup()
         index = talkingIndex();
     if (index < 0)
         index = newestIndex(AddinEvents::CallRinging);
-    if (index < 0) {
-        KIVO_LOG(LevelWarning) << "Client API: no call to hang up";
+    if (index < 0)
         return false;
-    }
     return Simulation::Service::shared().endCall(m_Calls.at(index).callId);
 }
 

@@ -133,6 +133,27 @@ void refuseRejected(AddinConnection* connection, const QString& name)
     refuse(connection);
 }
 
+// A call command as the log names it.
+QString commandName(const AddinCommand& command)
+{
+    switch (command.kind) {
+    case AddinCommand::Hold:
+        return command.flag ? QStringLiteral("hold") : QStringLiteral("resume");
+    case AddinCommand::Mute:
+        return command.flag ? QStringLiteral("mute") : QStringLiteral("unmute");
+    case AddinCommand::Dtmf:
+        return QStringLiteral("tone ") + Tesk::printable(QString(command.character));
+    case AddinCommand::SetVolume:
+        return command.flag ? QStringLiteral("volume up") : QStringLiteral("volume down");
+    case AddinCommand::Answer:
+        return QStringLiteral("answer");
+    case AddinCommand::Hangup:
+        return QStringLiteral("hang-up");
+    default:
+        return QStringLiteral("command %1").arg(int(command.kind));
+    }
+}
+
 // Carries out a call command of an add-in on the session's calls: answering and hanging up
 // on the call the add-ins show, the rest on the call the user talks on.
 AddinEvents::Result carryOut(const AddinCommand& command, CallTracker* calls, Sessions::SessionManagerBase* session)
@@ -365,7 +386,14 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
         return;
     }
     if (command.wantsResult()) {
-        connection->send(AddinEvents::result(carryOut(command, m_Calls, m_Session)));
+        const AddinEvents::Result result = carryOut(command, m_Calls, m_Session);
+        // An add-in sends these as fast as it likes: the answers it is given are told as the other
+        // lines about add-ins are.
+        if (result != AddinEvents::ResultOk && connection->mayWarn())
+            KIVO_LOG(LevelWarning) << "Client API: " << commandName(command) << " of add-in "
+                                   << Tesk::printable(connection->uuid()) << " not done, "
+                                   << (result == AddinEvents::ResultNoCall ? "no call to act on" : "refused");
+        connection->send(AddinEvents::result(result));
         return;
     }
     switch (command.kind) {

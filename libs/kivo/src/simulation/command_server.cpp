@@ -49,9 +49,10 @@ CommandServer::CommandServer(Service& service, QObject* parent)
                                   << " more idle connections made way for new ones within a second";
           },
           this))
-    , m_RefusedLine(new LocalServer::RepeatedLine(
+    , m_CommandLine(new LocalServer::RepeatedLine(
           [](int leftOut) {
-              KIVO_LOG(LevelWarning) << "Simulated service: " << leftOut << " more command lines refused within a second";
+              KIVO_LOG(LevelWarning) << "Simulated service: " << leftOut
+                                     << " more command lines done or refused within a second";
           },
           this))
     , m_Service(service)
@@ -162,6 +163,15 @@ void CommandServer::forget(QLocalSocket* socket)
     socket->deleteLater();
 }
 
+CommandServer::Connection* CommandServer::connectionOf(QLocalSocket* socket)
+{
+    for (Connection& connection : m_Connections) {
+        if (connection.socket == socket)
+            return &connection;
+    }
+    return nullptr;
+}
+
 void CommandServer::takeLine(QLocalSocket* socket)
 {
     if (m_Busy.contains(socket))
@@ -181,13 +191,19 @@ void CommandServer::takeLine(QLocalSocket* socket)
         line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
+        Connection* const connection = connectionOf(socket);
+        if (line == CommandSocket::StartsWanted) {
+            if (connection)
+                connection->wantsStarts = true;
+            return takeLine(socket);
+        }
         m_Busy.insert(socket);
-        m_Waiting.enqueue({socket, line});
+        m_Waiting.enqueue({socket, line, connection && connection->wantsStarts});
         runNext();
         return;
     }
     // A line that does not end within the limit is not a command of ours, nor what follows.
-    if (m_RefusedLine->mayWrite())
+    if (m_CommandLine->mayWrite())
         KIVO_LOG(LevelWarning) << "Simulated service: a command line longer than " << CommandSocket::MaxLineLength
                                << " bytes; the connection is closed";
     // Nothing more of it is read, and its error goes out once: the error's own writing is no
@@ -210,6 +226,18 @@ void CommandServer::runNext()
     const Waiting next = m_Waiting.dequeue();
     if (!next.socket)
         return runNext();
+    if (next.toldStart) {
+        // It went before its turn, and was never told that the command started: it is not done.
+        if (m_Gone.contains(next.socket)) {
+            if (m_CommandLine->mayWrite())
+                KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printableBytes(next.line.left(80))
+                                    << "\": dropped, its connection went before its turn";
+            m_Busy.remove(next.socket);
+            forget(next.socket);
+            return runNext();
+        }
+        next.socket->write(CommandSocket::StartedLine);
+    }
     m_Running = true;
     const QByteArray reply = run(next.line);
     // Answered once what the command set off has reached the client, in its turn.
@@ -228,9 +256,9 @@ void CommandServer::finish(QLocalSocket* socket, const QByteArray& reply)
         m_Busy.remove(socket);
         if (!m_Gone.contains(socket))
             socket->write(reply);
-        for (Connection& connection : m_Connections) {
-            if (connection.socket == socket)
-                connection = {socket, m_Clock.elapsed(), true};
+        if (Connection* const connection = connectionOf(socket)) {
+            connection->idleSinceMs = m_Clock.elapsed();
+            connection->answered = true;
         }
         takeLine(socket);
     }
@@ -248,7 +276,9 @@ QByteArray CommandServer::run(const QByteArray& line)
         answer = m_Commands->run(text);
     // Names in the answer come from the account: they reach a terminal, and the log, only as text.
     const QString result = Tesk::printable(answer.text);
-    if (answer.ok || m_RefusedLine->mayWrite())
+    // A script runs commands as fast as they are answered: done or refused, a line each would
+    // push out what the log holds.
+    if (m_CommandLine->mayWrite())
         KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printable(text.left(80)) << "\": "
                             << (answer.ok ? "done: " : "refused: ") << result;
     QByteArray reply;

@@ -21,10 +21,12 @@
 #include "TelvarionApi/wire.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -186,6 +188,8 @@ private slots:
     void unansweredAddinsKeepNoAllowedAddinOut();
     void whatAnAddinSaysReachesTheLogEscaped_data();
     void whatAnAddinSaysReachesTheLogEscaped();
+    void aFloodOfCallCommandsWithNothingToDoIsToldTenASecond_data();
+    void aFloodOfCallCommandsWithNothingToDoIsToldTenASecond();
 
 private:
     // Processes the add-in's events until `text` has arrived.
@@ -1304,6 +1308,63 @@ void AddinLinkTest::whatAnAddinSaysReachesTheLogEscaped()
                               [](QChar c) { return c.category() == QChar::Other_Control || c.unicode() == 0x202e; }),
                  qPrintable(record.text.toUtf8().toPercentEncoding(" :()[]{}")));
     }
+}
+
+void AddinLinkTest::aFloodOfCallCommandsWithNothingToDoIsToldTenASecond_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("hold") << QByteArray("hold 1") << "hold of add-in {flood} not done, no call to act on";
+    QTest::newRow("resume") << QByteArray("hold 0") << "resume of add-in {flood} not done, no call to act on";
+    QTest::newRow("mute") << QByteArray("mute 1") << "mute of add-in {flood} not done, no call to act on";
+    QTest::newRow("tone") << QByteArray("dtmf :5") << "tone 5 of add-in {flood} not done, no call to act on";
+    QTest::newRow("no such tone") << QByteArray("dtmf :A") << "tone A of add-in {flood} not done, refused";
+    QTest::newRow("volume") << QByteArray("volume 1") << "volume up of add-in {flood} not done, no call to act on";
+    QTest::newRow("answer") << QByteArray("answer") << "answer of add-in {flood} not done, no call to act on";
+    QTest::newRow("hang-up") << QByteArray("hangup") << "hang-up of add-in {flood} not done, no call to act on";
+}
+
+// An add-in the user let in may send its call commands as fast as it likes while there is no
+// call: each is answered, and the log tells the answers as it tells every line about add-ins,
+// the first few a second and then a count.
+void AddinLinkTest::aFloodOfCallCommandsWithNothingToDoIsToldTenASecond()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QString, told);
+    signIn();
+    Tesk::Core::Logging::RecordCapture logs;
+    QLocalSocket addin;
+    addin.connectToServer(m_Folder.filePath("api"));
+    QVERIFY(addin.waitForConnected(5000));
+    constexpr int Flood = 200;
+    QElapsedTimer flooding;
+    flooding.start();
+    addin.write("hello 1 :{flood} :1 1 :name :en :Flood\n" + (command + '\n').repeated(Flood));
+    int answered = 0;
+    const auto answers = [&addin, &answered] {
+        while (addin.canReadLine())
+            answered += addin.readLine().startsWith("result ");
+        return answered;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answers(), Flood, 30000);
+    const qint64 tookMs = flooding.elapsed();
+    // Every answer is told: in a line of its own, or counted with the hello among those left out.
+    const auto toldOrCounted = [&logs, &told] {
+        int count = logs.count(told) + logs.count("Client API: add-in {flood} version");
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match =
+                QRegularExpression("^Client API: (\\d+) more lines about add-ins left out within a second$")
+                    .match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(toldOrCounted(), Flood + 1, 10000);
+    // However long the flood took on a loaded machine: ten a second, and a count a second.
+    const int lines = logs.count(told) + logs.count(" more lines about add-ins left out");
+    QVERIFY2(lines <= (Kivo::ApiProvider::AddinServer::WarningsPerSecond + 1) * (1 + tookMs / 1000),
+             qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(tookMs)));
+    m_Controller->Uninitialize();
 }
 
 QTEST_MAIN(AddinLinkTest)

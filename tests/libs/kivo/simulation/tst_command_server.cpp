@@ -43,12 +43,13 @@ private slots:
     void idleConnectionsMakeWay();
     void aNewcomerHearsThatTheClientIsBusy();
     void aFloodOfNewcomersIsToldInALineASecond();
-    void refusedLinesOnAFloodOfLinksAreToldInALineASecond_data();
-    void refusedLinesOnAFloodOfLinksAreToldInALineASecond();
+    void commandLinesOnAFloodOfLinksAreToldInALineASecond_data();
+    void commandLinesOnAFloodOfLinksAreToldInALineASecond();
     void aReaderThatDoesNotReadIsReadNoFurther();
     void answersShowControlCharactersEscaped_data();
     void answersShowControlCharactersEscaped();
     void aConnectionThatGoesStillHasItsCommandDone();
+    void aConnectionToldOfStartsThatGoesBeforeItsTurnHasItsCommandDropped();
     void commandFromTheShell();
     void noClientRunning();
     void aCommandTheClientTookIsNotTakenForNoClient_data();
@@ -61,6 +62,7 @@ private slots:
     void commandRefusesALineTooLongAndGoesOn_data();
     void commandRefusesALineTooLongAndGoesOn();
     void commandsStartedTogetherTakeTurns();
+    void aCommandStillWaitingItsTurnIsNotTaken();
     void aPersonLetGoWhileIdleIsConnectedAgain();
     void helpWithoutAClient_data();
     void helpWithoutAClient();
@@ -303,7 +305,8 @@ void TestCommandServer::idleServerRunsNoTimer()
         QCOMPARE(exchange(socket, "calls\n"), QStringList{"ok: 0 call(s)"});
     }
     QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
-    QCOMPARE(running(), 0);
+    // The second in which the command's line was told ends, and nothing runs after it.
+    QTRY_COMPARE(running(), 0);
 }
 
 QLocalSocket* TestCommandServer::floodWithoutReading(QLocalSocket& socket)
@@ -448,18 +451,22 @@ void TestCommandServer::aFloodOfNewcomersIsToldInALineASecond()
     QVERIFY2(lines <= 2 + flooding.elapsed() / 1000, qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
 }
 
-void TestCommandServer::refusedLinesOnAFloodOfLinksAreToldInALineASecond_data()
+void TestCommandServer::commandLinesOnAFloodOfLinksAreToldInALineASecond_data()
 {
     QTest::addColumn<QByteArray>("junk");
+    QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("no command") << QByteArray("fly bob\n") << "refused: unknown command";
-    QTest::newRow("overlong line") << QByteArray(2000, 'x') + '\n' << "Simulated service: a command line longer than";
+    QTest::newRow("no command") << QByteArray("fly bob\n") << "error: " << "refused: unknown command";
+    QTest::newRow("overlong line") << QByteArray(2000, 'x') + '\n' << "error: "
+                                   << "Simulated service: a command line longer than";
+    QTest::newRow("a command done") << QByteArray("note bob flood\n") << "ok: " << "\"note bob flood\": done";
 }
 
 // Each link a new one, as a flood of them is: a line each would push what the log holds out.
-void TestCommandServer::refusedLinesOnAFloodOfLinksAreToldInALineASecond()
+void TestCommandServer::commandLinesOnAFloodOfLinksAreToldInALineASecond()
 {
     QFETCH(QByteArray, junk);
+    QFETCH(QString, answer);
     QFETCH(QString, logged);
     Tesk::Core::Logging::RecordCapture logs;
     QElapsedTimer flooding;
@@ -467,25 +474,25 @@ void TestCommandServer::refusedLinesOnAFloodOfLinksAreToldInALineASecond()
     constexpr int Flood = 100;
     for (int i = 0; i < Flood; ++i) {
         QLocalSocket link;
-        QVERIFY(exchange(link, junk).value(0).startsWith("error: "));
+        QVERIFY(exchange(link, junk).value(0).startsWith(answer));
     }
     const auto told = [&logs, &logged] {
         int count = logs.count(logged);
         for (const Tesk::Core::Logging::Record& record : logs.records()) {
             const QRegularExpressionMatch match =
-                QRegularExpression("^Simulated service: (\\d+) more command lines refused within a second$").match(record.text);
+                QRegularExpression("^Simulated service: (\\d+) more command lines done or refused within a second$").match(record.text);
             count += match.hasMatch() ? match.captured(1).toInt() : 0;
         }
         return count;
     };
     QTRY_COMPARE_WITH_TIMEOUT(told(), Flood, 10000);
-    const int lines = logs.count(logged) + logs.count(" more command lines refused");
+    const int lines = logs.count(logged) + logs.count(" more command lines done or refused");
     QVERIFY2(lines <= 2 * (1 + flooding.elapsed() / 1000),
              qPrintable(QString("%1 lines in %2 ms").arg(lines).arg(flooding.elapsed())));
-    // A command is still done, and told.
+    // A command is still done, and told: in a line of its own, or counted with the flood's.
     QLocalSocket socket;
     QCOMPARE(exchange(socket, "calls\n"), QStringList{"ok: 0 call(s)"});
-    QVERIFY(logs.contains("Simulated service: command \"calls\": done: 0 call(s)"));
+    QTRY_VERIFY(logs.contains("Simulated service: command \"calls\": done: 0 call(s)") || told() == Flood + 1);
 }
 
 void TestCommandServer::aReaderThatDoesNotReadIsReadNoFurther()
@@ -561,6 +568,38 @@ void TestCommandServer::aConnectionThatGoesStillHasItsCommandDone()
     QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 0);
     QLocalSocket after;
     QCOMPARE(exchange(after, "calls\n"), QStringList{"ok: 0 call(s)"});
+}
+
+// A tool that asked to be told as its commands start and goes before its command's turn has
+// given up on it, and said it was not done: the command is dropped, never done later.
+void TestCommandServer::aConnectionToldOfStartsThatGoesBeforeItsTurnHasItsCommandDropped()
+{
+    m_Service->setLatency(300);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    const QByteArray startsWanted = QByteArray(CommandSocket::StartsWanted) + '\n';
+    QLocalSocket first;
+    first.connectToServer(m_Name);
+    QVERIFY(first.waitForConnected(5000));
+    first.write(startsWanted + "chat bob first\n");
+    // Told at once that its command started, the answer after it.
+    QTRY_VERIFY(first.canReadLine());
+    QCOMPARE(first.readLine(), QByteArray(CommandSocket::StartedLine));
+    {
+        QLocalSocket gone;
+        gone.connectToServer(m_Name);
+        QVERIFY(gone.waitForConnected(5000));
+        gone.write(startsWanted + "chat bob gone\n");
+        QVERIFY(gone.waitForBytesWritten(5000));
+        gone.disconnectFromServer();
+    }
+    QCOMPARE(exchange(first, QByteArray()), QStringList{"ok: Bob Lindqvist wrote"});
+    QCOMPARE(exchange(first, "chat bob after\n", 2), (QStringList{"started", "ok: Bob Lindqvist wrote"}));
+    settle();
+    QStringList texts;
+    for (const QList<QVariant>& message : qAsConst(messages))
+        texts.append(message.at(1).toString());
+    QCOMPARE(texts, (QStringList{"first", "after"}));
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), 1);
 }
 
 QProcess* TestCommandServer::simulate(const QStringList& arguments, const QString& runtimeFolder)
@@ -695,7 +734,9 @@ void TestCommandServer::aClientGoneBetweenCommandsIsNotSentTheNext()
         connection = client.nextPendingConnection();
         connect(connection, &QLocalSocket::readyRead, connection, [&] {
             while (connection->canReadLine()) {
-                connection->readLine();
+                // Asked to tell when commands start, as the client's own server would.
+                if (connection->readLine() == QByteArray(CommandSocket::StartsWanted) + '\n')
+                    continue;
                 ++commands;
                 connection->write("ok: done\n");
             }
@@ -881,6 +922,40 @@ void TestCommandServer::commandsStartedTogetherTakeTurns()
     for (const QList<QVariant>& message : qAsConst(messages))
         texts.insert(message.at(1).toString());
     QCOMPARE(texts.size(), Scripts);
+}
+
+// Scripts by the hundred can keep a command waiting for its turn longer than the tool waits:
+// the tool says that the command was not taken, with the code of a client that stayed busy,
+// and the client never does it after.
+void TestCommandServer::aCommandStillWaitingItsTurnIsNotTaken()
+{
+    const QString folder = m_Folder.filePath("tmp");
+    listenWhereTheCommandLooks(folder);
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    // The command ahead runs longer than the tool's minute of patience, with room to spare for a
+    // loaded machine's slow start of the tool.
+    m_Service->setLatency(75000);
+    QLocalSocket ahead;
+    ahead.connectToServer(CommandSocket::defaultName());
+    QVERIFY(ahead.waitForConnected(5000));
+    ahead.write("chat bob ahead\n");
+    QVERIFY(ahead.waitForBytesWritten(5000));
+    QProcess* waiting = simulate({"chat", "bob", "waiting"}, folder);
+    QVERIFY(ended(waiting));
+    QCOMPARE(waiting->readAllStandardError(),
+             QByteArray("The Telvarion client stayed busy with the commands of others for 60 s and did not take the "
+                        "command, which was not done: try again later\n"));
+    QCOMPARE(waiting->readAllStandardOutput(), QByteArray());
+    QCOMPARE(waiting->exitCode(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(ahead.canReadLine(), 60000);
+    QCOMPARE(ahead.readLine(), QByteArray("ok: Bob Lindqvist wrote\n"));
+    m_Service->setLatency(0);
+    QCOMPARE(exchange(ahead, "chat bob after\n"), QStringList{"ok: Bob Lindqvist wrote"});
+    settle();
+    QStringList texts;
+    for (const QList<QVariant>& message : qAsConst(messages))
+        texts.append(message.at(1).toString());
+    QCOMPARE(texts, (QStringList{"ahead", "after"}));
 }
 
 // A person who pauses at TelvarionSimulate while others take every place is let go, and

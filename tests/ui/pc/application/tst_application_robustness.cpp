@@ -250,7 +250,7 @@ void ApplicationRobustnessTest::programStartsAtOnceLeaveOneThatAddinsReach()
         const QString log = copy.logText();
         int kept = log.count("Keeping the link until signed in: bGluay");
         QRegularExpressionMatchIterator counted =
-            QRegularExpression("Keeping (\\d+) more links until signed in").globalMatch(log);
+            QRegularExpression("(\\d+) more single-instance messages within a second left out of the log").globalMatch(log);
         while (counted.hasNext())
             kept += counted.next().captured(1).toInt();
         return kept;

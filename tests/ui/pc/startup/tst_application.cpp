@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -114,6 +115,7 @@ private slots:
     void singleInstanceMessage_data();
     void singleInstanceMessage();
     void messagePackedWithLinksIsHandedOverOnce();
+    void linksHandedOverOneByOneAreToldOnceASecond_data();
     void linksHandedOverOneByOneAreToldOnceASecond();
     void activateWithoutWindowsDoesNothing();
     void languagePrecedence_data();
@@ -214,17 +216,42 @@ void ApplicationTest::messagePackedWithLinksIsHandedOverOnce()
     QVERIFY(env.logs().count("Keeping the link until signed in") <= 1);
 }
 
+void ApplicationTest::linksHandedOverOneByOneAreToldOnceASecond_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("links") << "--qomx:link" << "Keeping the link until signed in";
+    QTest::newRow("numbers") << "--callto:555" << "Keeping the number until signed in";
+}
+
 void ApplicationTest::linksHandedOverOneByOneAreToldOnceASecond()
 {
+    QFETCH(QString, prefix);
+    QFETCH(QString, told);
+    m_Application->setQomxLink(QString());
+    m_Application->setCalltoLink(QString());
     TestSupport::Environment env;
     QElapsedTimer took;
     took.start();
-    for (int i = 0; i < 200; ++i)
-        m_Application->onMessageReceived(QString("--qomx:link%1").arg(i));
+    constexpr int Flood = 200;
+    for (int i = 0; i < Flood; ++i)
+        m_Application->onMessageReceived(prefix + QString::number(i));
     const qint64 seconds = took.elapsed() / 1000 + 1;
-    QCOMPARE(m_Application->qomxLink(), QString("link199"));
-    const int told = env.logs().count("Keeping the link until signed in");
-    QVERIFY2(told <= seconds, qPrintable(QString("%1 lines in %2 s").arg(told).arg(seconds)));
+    QCOMPARE(m_Application->qomxLink() + m_Application->calltoNumber(), QString(prefix.mid(prefix.indexOf(':') + 1) + "199"));
+    const int lines = env.logs().count(told);
+    QVERIFY2(lines <= seconds, qPrintable(QString("%1 lines in %2 s").arg(lines).arg(seconds)));
+    // The others are counted, at the end of their second.
+    const auto counted = [&env] {
+        int count = 0;
+        for (const Tesk::Core::Logging::Record& record : env.logs().records()) {
+            const QRegularExpressionMatch match =
+                QRegularExpression("^(\\d+) more single-instance messages within a second left out of the log$")
+                    .match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_VERIFY(env.logs().count(told) + counted() >= Flood);
 }
 
 void ApplicationTest::activateWithoutWindowsDoesNothing()

@@ -285,7 +285,7 @@ void SingleInstanceTest::garbageIsDroppedAndLaterMessagesArrive()
         int count = 0;
         for (const Tesk::Core::Logging::Record& record : logs.records()) {
             const QRegularExpressionMatch match =
-                QRegularExpression("^Dropping (\\d+) more single-instance messages within a second$").match(record.text);
+                QRegularExpression("^(\\d+) more single-instance messages within a second left out of the log$").match(record.text);
             count += match.hasMatch() ? match.captured(1).toInt() : 0;
         }
         return count;

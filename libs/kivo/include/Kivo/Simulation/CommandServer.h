@@ -56,6 +56,8 @@ public:
     QString fullServerName() const;
 
 private:
+    struct Connection;
+
     void onNewConnection(QLocalSocket* socket);
     void onDisconnected(QLocalSocket* socket);
     void onAnswersRead(QLocalSocket* socket);
@@ -68,14 +70,16 @@ private:
     void finish(QLocalSocket* socket, const QByteArray& reply);
     QByteArray run(const QByteArray& line);
     void forget(QLocalSocket* socket);
+    // Null once it is forgotten.
+    Connection* connectionOf(QLocalSocket* socket);
 
     LocalServer::ExclusiveServer* m_Server;
     // A flood of connections would call for these once each.
     LocalServer::RepeatedLine* m_TurnedAwayLine;
     LocalServer::RepeatedLine* m_MadeWayLine;
-    // Lines that are no command, or one that cannot be done: a flood of them on links that
-    // come and go would call for it once each.
-    LocalServer::RepeatedLine* m_RefusedLine;
+    // Each command line, done or refused: a script, or a flood of links that come and go,
+    // would call for it once each.
+    LocalServer::RepeatedLine* m_CommandLine;
     Service& m_Service;
     std::unique_ptr<Commands> m_Commands;
     struct Connection
@@ -84,6 +88,8 @@ private:
         // When it was answered last, or connected when it has not been answered yet.
         qint64 idleSinceMs;
         bool answered;
+        // Told as each of its commands starts (CommandSocket::StartsWanted).
+        bool wantsStarts = false;
     };
     QList<Connection> m_Connections;
     QElapsedTimer m_Clock;
@@ -95,6 +101,8 @@ private:
     {
         QPointer<QLocalSocket> socket;
         QByteArray line;
+        // Its connection is told when it starts, and it is dropped when the connection went.
+        bool toldStart;
     };
     QQueue<Waiting> m_Waiting;
     bool m_Running = false;

@@ -8,6 +8,11 @@
 // "ok: " or "error: ". The server closes a connection that sends a line longer than
 // MaxLineLength bytes. A connection turned away at once, before any of its lines was read,
 // is answered BusyAnswer: what it sent was not done, and may be sent again.
+//
+// Commands wait their turn behind those of other connections. A connection that sends the line
+// StartsWanted (answered with nothing) is told StartedLine as each of its later commands starts,
+// before its answer; when it goes before that, its command is dropped, not done: a command tool
+// that gives up waiting can say that its command was not taken.
 
 #include <UserSockets/user_sockets.h>
 
@@ -30,6 +35,8 @@ constexpr const char* OkPrefix = "ok: ";
 constexpr const char* ErrorPrefix = "error: ";
 constexpr const char* DetailPrefix = "  ";
 constexpr const char* BusyAnswer = "error: the client is busy with other commands, try again\n";
+constexpr const char* StartsWanted = "!starts";
+constexpr const char* StartedLine = "started\n";
 
 // "telvarion-simulation-<user id>": one per user, as the client is.
 inline std::string socketName()

@@ -9,6 +9,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -67,6 +68,7 @@ private slots:
     void aQuestionThatShowsIsNeverSwappedForAnotherNumber();
     void hostileNumbersAreRefusedWithAMessage_data();
     void hostileNumbersAreRefusedWithAMessage();
+    void aFloodOfHostileNumbersIsToldOnceASecond();
 
 private:
     void handOver(const QString& text) { emit m_App.messageReceived("--callto:" + text); }
@@ -198,6 +200,23 @@ void CalltoLinksTest::aQuestionThatShowsIsNeverSwappedForAnotherNumber()
         questions += widget->isVisible() && widget->windowTitle() == "Place a Call?";
     QCOMPARE(questions, 1);
 
+    // A page that hands over number after number brings the question forward, and is told,
+    // once a second: the rest are counted.
+    waitUntilHandOffsAreTold();
+    logs().clear();
+    constexpr int Flood = 30;
+    QElapsedTimer flooding;
+    flooding.start();
+    const int broughtForward = timesBroughtForward(asked, "--callto:+19005550199", Flood);
+    const qint64 seconds = 1 + flooding.elapsed() / 1000;
+    QVERIFY(broughtForward >= 1);
+    QVERIFY2(broughtForward <= 1 + seconds, qPrintable(QString("%1 times in %2 s").arg(broughtForward).arg(seconds)));
+    const QString told = QStringLiteral("A question to call waits for an answer; the callto: link handed over now is dropped");
+    QVERIFY(logs().count(told) <= seconds);
+    QTRY_COMPARE(logs().count(told) + handOffsLeftOut(), Flood);
+    QCOMPARE(shownMessage("Place a Call?"), asked.data());
+    QCOMPARE(shownText(asked), questionFor("+15550101"));
+
     QTest::mouseClick(asked->findChild<QPushButton*>("callButton"), Qt::LeftButton);
     QTRY_COMPARE(calls.count(), 1);
     QCOMPARE(calls.first().mid(1), audioCallTo(QString("+15550101")));
@@ -230,6 +249,7 @@ void CalltoLinksTest::hostileNumbersAreRefusedWithAMessage()
     QSignalSpy calls(&service(), &Service::outgoingCall);
     logs().clear();
 
+    waitUntilHandOffsAreTold();
     handOver(hostile);
 
     QPointer<Dialogs::MessageWindow> refusal;
@@ -259,6 +279,38 @@ void CalltoLinksTest::hostileNumbersAreRefusedWithAMessage()
     question->close();
     QTRY_VERIFY(!question || !question->isVisible());
     QCOMPARE(calls.count(), 0);
+}
+
+// A page that hands over what is no number again and again: the message shows once, and it
+// comes forward, and is told, once a second.
+void CalltoLinksTest::aFloodOfHostileNumbersIsToldOnceASecond()
+{
+    QVERIFY(m_App.session());
+    waitUntilHandOffsAreTold();
+    logs().clear();
+    handOver("<b>5550100</b>");
+    QPointer<Dialogs::MessageWindow> refusal;
+    QTRY_VERIFY((refusal = shownMessage("Cannot Place the Call")));
+    QCOMPARE(logs().count("callto: link refused: it is not a number to dial"), 1);
+
+    waitUntilHandOffsAreTold();
+    logs().clear();
+    constexpr int Flood = 30;
+    QElapsedTimer flooding;
+    flooding.start();
+    const int broughtForward = timesBroughtForward(refusal, "--callto:<b>5550100</b>", Flood);
+    const qint64 seconds = 1 + flooding.elapsed() / 1000;
+    QVERIFY(broughtForward >= 1);
+    QVERIFY2(broughtForward <= 1 + seconds, qPrintable(QString("%1 times in %2 s").arg(broughtForward).arg(seconds)));
+    const QString told = QStringLiteral("callto: link refused: it is not a number to dial");
+    QVERIFY(logs().count(told) <= seconds);
+    QTRY_COMPARE(logs().count(told) + handOffsLeftOut(), Flood);
+    int refusals = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        refusals += widget->isVisible() && widget->windowTitle() == "Cannot Place the Call";
+    QCOMPARE(refusals, 1);
+    refusal->close();
+    QTRY_VERIFY(!refusal || !refusal->isVisible());
 }
 
 int main(int argc, char** argv)

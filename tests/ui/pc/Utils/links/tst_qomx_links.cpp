@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -75,6 +76,7 @@ private slots:
     void secondLinkBeforeSignInReplacesTheFirst();
     void hostileLinksAreRefused_data();
     void hostileLinksAreRefused();
+    void aFloodOfHostileLinksIsToldOnceASecond();
     void invitationJoinsTheRoomThroughASecondStart();
     void aQuestionToCallIsNeverReplacedUnseen();
     void aLinkThatDoesNotCallLeavesTheQuestionToCall_data();
@@ -131,6 +133,7 @@ void QomxLinksTest::hostileLinksAreRefused()
                      &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
     QSignalSpy calls(&service(), &Service::outgoingCall);
 
+    waitUntilHandOffsAreTold();
     handOver(hostile);
 
     QTRY_VERIFY(logs().contains(logged));
@@ -140,6 +143,24 @@ void QomxLinksTest::hostileLinksAreRefused()
     // The next good link still joins.
     handOver(link("chat=\"" + BobRoom + '"'));
     QTRY_COMPARE(chats.count(), 1);
+}
+
+// A page that makes second start after second start hand over what is no link: the first a
+// second is told, the rest counted.
+void QomxLinksTest::aFloodOfHostileLinksIsToldOnceASecond()
+{
+    QVERIFY(m_App.session());
+    waitUntilHandOffsAreTold();
+    logs().clear();
+    constexpr int Flood = 50;
+    QElapsedTimer flooding;
+    flooding.start();
+    for (int i = 0; i < Flood; ++i)
+        handOver("%%*!!*%%");
+    const qint64 seconds = 1 + flooding.elapsed() / 1000;
+    const QString told = QStringLiteral("Link refused: it is not Base64");
+    QVERIFY2(logs().count(told) <= seconds, qPrintable(QString("%1 lines in %2 s").arg(logs().count(told)).arg(seconds)));
+    QTRY_COMPARE(logs().count(told) + handOffsLeftOut(), Flood);
 }
 
 void QomxLinksTest::invitationJoinsTheRoomThroughASecondStart()
@@ -205,10 +226,28 @@ void QomxLinksTest::aQuestionToCallIsNeverReplacedUnseen()
     // the front of what the user has come back to.
     m_App.mainWindow()->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m_App.mainWindow()));
+    waitUntilHandOffsAreTold();
     handOver(firstLink);
     QCoreApplication::processEvents();
     QCOMPARE(callQuestion(), asked.data());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(asked.data()));
+
+    // Handed over again and again, as a page can make a second start do, it is brought forward
+    // and told once a second, the rest counted; the question stays as the user read it.
+    waitUntilHandOffsAreTold();
+    logs().clear();
+    constexpr int Flood = 30;
+    QElapsedTimer flooding;
+    flooding.start();
+    const int broughtForward = timesBroughtForward(asked, "--qomx:" + firstLink, Flood);
+    const qint64 seconds = 1 + flooding.elapsed() / 1000;
+    QVERIFY(broughtForward >= 1);
+    QVERIFY2(broughtForward <= 1 + seconds, qPrintable(QString("%1 times in %2 s").arg(broughtForward).arg(seconds)));
+    const QString told = QStringLiteral("The link is here already; its question waits for an answer");
+    QVERIFY(logs().count(told) <= seconds);
+    QTRY_COMPARE(logs().count(told) + handOffsLeftOut(), Flood);
+    QCOMPARE(callQuestion(), asked.data());
+    QCOMPARE(questionText(asked), askedToCall(first, "Bob Lindqvist"));
 
     // Another link: its question, in the first one's place, says that it is another one.
     handOver(link("call=\"" + second + "\";chat=\"" + BobRoom + '"'));
@@ -267,6 +306,7 @@ void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
 
     // The later link does what it does, and the question stays where the user sees it.
     logs().clear();
+    waitUntilHandOffsAreTold();
     handOver(later);
     if (joined.isEmpty()) {
         QTRY_VERIFY(logs().contains("Link refused"));
@@ -292,6 +332,7 @@ void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
 void QomxLinksTest::argumentsAreLoggedCutToABound()
 {
     logs().clear();
+    waitUntilHandOffsAreTold();
     // What a second start hands over, of any length, as a page can make it.
     const QString number(100 * 1024, '5');
     emit m_App.messageReceived("--callto:" + number + " --qomx:" + link("chat=\"" + BobRoom + "\";pad=\"" + QString(5000, 'x') + '"'));
