@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 using TestSupport::UrlCatcher;
@@ -393,6 +394,32 @@ void TestWindow::openerThatFailsOpenedNothing()
     TestSupport::FakeDesktopOpener opener(exitStatus == NoOpener ? std::nullopt : std::optional<int>(exitStatus),
                                           TestSupport::FakeDesktopOpener::Ending(ending));
     QVERIFY(opener.isValid());
+    // The box is made with the verdict and shown a turn later: the boxes of this row are the
+    // ones made after it started, shown or about to be.
+    const auto boxesMade = [] {
+        QList<Dialogs::MessageWindow*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<Dialogs::MessageWindow*>(widget))
+                boxes << box;
+        }
+        return boxes;
+    };
+    // Guarded, so that a box of an earlier row deleted since is never taken for a new one.
+    QList<QPointer<Dialogs::MessageWindow>> before;
+    for (Dialogs::MessageWindow* box : boxesMade())
+        before << box;
+    const auto newBoxes = [&] {
+        QList<Dialogs::MessageWindow*> boxes = boxesMade();
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                                   [&before](Dialogs::MessageWindow* box) {
+                                       return std::any_of(before.begin(), before.end(),
+                                                          [box](const QPointer<Dialogs::MessageWindow>& earlier) {
+                                                              return earlier == box;
+                                                          });
+                                   }),
+                    boxes.end());
+        return boxes;
+    };
     std::optional<bool> opened;
     Utils::DesktopOpener::open(url, "Open Link", QString(), [&opened](bool verdict) { opened = verdict; });
     QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), TestSupport::LoadedMachineWaitMs);
@@ -400,10 +427,11 @@ void TestWindow::openerThatFailsOpenedNothing()
     const bool ran = exitStatus != NoOpener && ending != TestSupport::FakeDesktopOpener::CannotStart;
     QCOMPARE(opener.handed(), ran ? QStringList{url.toString(QUrl::FullyEncoded)} : QStringList());
 
-    const QList<Dialogs::MessageWindow*> boxes = TestSupport::shownWindows<Dialogs::MessageWindow>();
+    const QList<Dialogs::MessageWindow*> boxes = newBoxes();
     QCOMPARE(boxes.size(), told.isEmpty() ? 0 : 1);
     if (boxes.isEmpty())
         return;
+    QTRY_VERIFY(boxes.first()->isVisible());
     const QString text = boxes.first()->findChild<QLabel*>("messageText")->text();
     boxes.first()->close();
     QVERIFY2(text.endsWith("\n" + told), qPrintable(text));
