@@ -36,7 +36,8 @@ private slots:
 
 private:
     QString registryText() const;
-    bool startFirst();
+    // Starts the first instance, in the copy's environment unless given another.
+    bool startFirst(const QProcessEnvironment& environment = QProcessEnvironment());
 
     QScopedPointer<TestSupport::ProgramCopy> m_Copy;
     QScopedPointer<QProcess> m_First;
@@ -63,10 +64,10 @@ QString ProgramStartTest::registryText() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-bool ProgramStartTest::startFirst()
+bool ProgramStartTest::startFirst(const QProcessEnvironment& environment)
 {
     m_First.reset(new QProcess);
-    m_First->setProcessEnvironment(m_Copy->environment());
+    m_First->setProcessEnvironment(environment.isEmpty() ? m_Copy->environment() : environment);
     m_First->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_First->start(m_Copy->program(), QStringList());
     return m_First->waitForStarted(30000);
@@ -153,14 +154,10 @@ void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
     QVERIFY(QDir().mkpath(home));
     QVERIFY(QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    m_First.reset(new QProcess);
     QProcessEnvironment environment = m_Copy->environment();
     environment.insert("TMPDIR", temporary.path());
     environment.insert("HOME", home);
-    m_First->setProcessEnvironment(environment);
-    m_First->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_First->start(m_Copy->program(), QStringList());
-    QVERIFY(m_First->waitForStarted(30000));
+    QVERIFY(startFirst(environment));
     QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete")
                                  || m_First->state() == QProcess::NotRunning,
                              60000);
@@ -239,11 +236,7 @@ void ProgramStartTest::aTakenTemporaryFolderLeavesTheHandOffInTheHome()
     environment.remove("XDG_RUNTIME_DIR");
     environment.insert("TMPDIR", temporary);
     environment.insert("HOME", home);
-    m_First.reset(new QProcess);
-    m_First->setProcessEnvironment(environment);
-    m_First->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_First->start(m_Copy->program(), QStringList());
-    QVERIFY(m_First->waitForStarted(30000));
+    QVERIFY(startFirst(environment));
     QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete")
                                  || m_First->state() == QProcess::NotRunning,
                              60000);
