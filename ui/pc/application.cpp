@@ -992,11 +992,24 @@ void Application::onShowDisclaimerDialog()
         LOG_INFO << "Emergency-call disclosure closed unanswered: the program is quitting";
         return;
     }
-    if (configuration)
-        Utils::DesktopOpener::open(Kivo::Utils::Path::programPage(configuration->value(398).toString()),
-                                   tr("E911 Disclosure"));
-    if (mode == "exit")
-        quitProgram();
-    else
+    const QUrl page = configuration ? Kivo::Utils::Path::programPage(configuration->value(398).toString()) : QUrl();
+    if (mode != "exit") {
+        if (configuration)
+            Utils::DesktopOpener::open(page, tr("E911 Disclosure"));
         emit disclaimerRejected();
+        return;
+    }
+    if (!configuration) {
+        quitProgram();
+        return;
+    }
+    // The program ends once the desktop's opener has answered, so that a failure can still be told.
+    Kivo::Utils::DesktopLauncher::open(page, this, [this, page](bool opened) {
+        if (!opened) {
+            Dialogs::MessageWindow::information(
+                tr("E911 Disclosure"),
+                Utils::DesktopOpener::unopenedText(page).arg(Utils::DesktopOpener::place(page)), isAlwaysOnTop());
+        }
+        quitProgram();
+    });
 }

@@ -226,6 +226,8 @@ private slots:
     void refusingAMandatoryVersionLeavesTheDisclosureUnanswered();
     void newVersionPageNothingOpensIsNamedBeforeTheEnd_data();
     void newVersionPageNothingOpensIsNamedBeforeTheEnd();
+    void disclosurePageNothingOpensIsNamedBeforeTheEnd_data();
+    void disclosurePageNothingOpensIsNamedBeforeTheEnd();
     void exitSignsOutThenQuits();
     void agreementAnswers();
     void exitWhileSignedOutForgetsAnEmptyRememberedPassword();
@@ -896,6 +898,14 @@ void ApplicationSessionTest::disclaimerModes()
         },
         QDialogButtonBox::StandardButton(button));
     m_App.onShowDisclaimerDialog();
+    if (mode == "exit") {
+        // The program ends once the desktop's opener has answered.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        giveUp.start(TestSupport::LoadedMachineWaitMs);
+        QCOMPARE(QApplication::exec(), 0);
+    }
     QDesktopServices::unsetUrlHandler("https");
     patch.reset();
 
@@ -984,6 +994,38 @@ void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd()
     }
     QCOMPARE(told, QStringList{"Failed to launch default web browser with the following address: "
                                "https://demo.telvarion.net/download.html"});
+}
+
+void ApplicationSessionTest::disclosurePageNothingOpensIsNamedBeforeTheEnd_data()
+{
+    QTest::addColumn<int>("exitStatus");
+    QTest::newRow("opened") << 0;
+    QTest::newRow("the opener fails") << 3;
+}
+
+// Refused in mode "exit", the disclosure's page goes to the desktop's opener and the program
+// ends once it has answered: a page nothing opened is named first.
+void ApplicationSessionTest::disclosurePageNothingOpensIsNamedBeforeTheEnd()
+{
+    QFETCH(int, exitStatus);
+    TestSupport::FakeDesktopOpener opener(exitStatus);
+    QVERIFY(opener.isValid());
+    const ConfigPatch patch(client()->getConfigContainer()->currentConfig(),
+                            {{397, "exit"}, {398, "https://demo.telvarion.net/e911"}});
+    QStringList told;
+    MessageAnswerer answerer(
+        "E911 Disclosure", [&told](const ShownMessage& message) { told << message.text; }, QDialogButtonBox::Cancel);
+    QTimer::singleShot(0, &m_App, &Application::onShowDisclaimerDialog);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(TestSupport::LoadedMachineWaitMs);
+    QCOMPARE(QApplication::exec(), 0);
+
+    QCOMPARE(opener.handed(), QStringList{"https://demo.telvarion.net/e911"});
+    QCOMPARE(told.size(), exitStatus == 0 ? 1 : 2);
+    if (exitStatus != 0)
+        QVERIFY2(told.last().endsWith("\nhttps://demo.telvarion.net/e911"), qPrintable(told.last()));
 }
 
 void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks_data()
