@@ -58,6 +58,17 @@ struct ShownMessage
     QString text;
 };
 
+// Runs the program's event loop until the program quits, or gives up after `limitMs` with 99;
+// the code the loop ended with.
+int runUntilTheProgramQuits(int limitMs)
+{
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(limitMs);
+    return QApplication::exec();
+}
+
 QList<ShownMessage> shownMessages()
 {
     QList<ShownMessage> shown;
@@ -648,11 +659,7 @@ void ApplicationSessionTest::callSettingsOnlySession()
     signedOut.start(10);
     // The limit ends with this test: left armed, it would end the event loop of whatever
     // runs 20 s later, and every blocking question after it would return unanswered.
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    giveUp.start(20000);
-    QCOMPARE(QApplication::exec(), 7);
+    QCOMPARE(runUntilTheProgramQuits(20000), 7);
     QCOMPARE(m_App.loginWindow(), login.data());
     QVERIFY(!m_App.mainWindow());
 }
@@ -900,11 +907,7 @@ void ApplicationSessionTest::disclaimerModes()
     m_App.onShowDisclaimerDialog();
     if (mode == "exit") {
         // The program ends once the desktop's opener has answered.
-        QTimer giveUp;
-        giveUp.setSingleShot(true);
-        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        giveUp.start(TestSupport::LoadedMachineWaitMs);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(runUntilTheProgramQuits(TestSupport::LoadedMachineWaitMs), 0);
     }
     QDesktopServices::unsetUrlHandler("https");
     patch.reset();
@@ -942,11 +945,7 @@ void ApplicationSessionTest::refusingAMandatoryVersionLeavesTheDisclosureUnanswe
     announce.start();
     // Asked from the program's event loop, which the refusal ends.
     QTimer::singleShot(0, &m_App, &Application::onShowDisclaimerDialog);
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    giveUp.start(20000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(runUntilTheProgramQuits(20000), 0);
     QDesktopServices::unsetUrlHandler("https");
 
     QCOMPARE(refusal.answered(), 1);
@@ -979,11 +978,7 @@ void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd()
         told << message.window->findChild<QLabel*>("messageText")->text();
     });
     QTimer::singleShot(0, &m_App, [this, page] { m_App.newVersionFound(false, page); });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    giveUp.start(TestSupport::LoadedMachineWaitMs);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(runUntilTheProgramQuits(TestSupport::LoadedMachineWaitMs), 0);
 
     QCOMPARE(upgrade.answered(), 1);
     QCOMPARE(ending.answered(), 1);
@@ -1016,11 +1011,7 @@ void ApplicationSessionTest::disclosurePageNothingOpensIsNamedBeforeTheEnd()
     MessageAnswerer answerer(
         "E911 Disclosure", [&told](const ShownMessage& message) { told << message.text; }, QDialogButtonBox::Cancel);
     QTimer::singleShot(0, &m_App, &Application::onShowDisclaimerDialog);
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    giveUp.start(TestSupport::LoadedMachineWaitMs);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(runUntilTheProgramQuits(TestSupport::LoadedMachineWaitMs), 0);
 
     QCOMPARE(opener.handed(), QStringList{"https://demo.telvarion.net/e911"});
     QCOMPARE(told.size(), exitStatus == 0 ? 1 : 2);
