@@ -1370,10 +1370,6 @@
 <context>
     <name>ContactCardFooter</name>
     <message>
-        <source>Waiting for the server...</source>
-        <translation>Warten auf den Server...</translation>
-    </message>
-    <message>
         <source>Import The Directory Information to Profile</source>
         <translation>Angaben aus dem Verzeichnis ins Profil übernehmen</translation>
     </message>
@@ -3265,14 +3261,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>Error Adding Contact</source>
         <translation>Fehler beim Hinzufügen des Kontakts</translation>
-    </message>
-    <message>
-        <source>Enter a name, an address or a number.</source>
-        <translation>Geben Sie einen Namen, eine Adresse oder eine Nummer ein.</translation>
-    </message>
-    <message>
-        <source>The contact list is not available.</source>
-        <translation>Die Kontaktliste ist nicht verfügbar.</translation>
     </message>
     <message>
         <source>The contact cannot be added.</source>

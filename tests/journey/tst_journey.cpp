@@ -1173,6 +1173,52 @@ void JourneyTest::addsCallsAndEditsContactsAndAnswersPresenceRequests()
     QTRY_VERIFY(contacts->names().contains("Grace Hopper"));
     QCOMPARE(contacts->names().count("Grace Hopper"), 1);
 
+    // Grace has a work phone and no address: her card offers her calls all the same, as the
+    // main window does, and its Call rings her number.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QVERIFY(User::chooseFromMenuOf(main, "contact_Grace Hopper", {"View Profile"}));
+    QTRY_VERIFY((card = shownWindow<QML::ContactCard>()));
+    QVERIFY(User::activate(card));
+    QTRY_VERIFY(User::item(card, "actionButton4") && User::item(card, "actionButton4")->isEnabled());
+    for (const char* action : {"actionButton3", "actionButton5", "actionButton6"})
+        QVERIFY2(User::item(card, action), action);
+    QVERIFY(User::click(card, "actionButton4"));
+    QTRY_COMPARE(service().calls().size(), 1);
+    QCOMPARE(service().calls().first().remote, QString("+15550142"));
+    QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(service().calls().first().id));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QVERIFY(User::closeFromFrame(card));
+    QTRY_VERIFY(!card);
+
+    // "+" offers "Add Conference Contact": a card of that title whose dial-in fields, reached
+    // with Tab, take the number and the conference's id.
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "addButton"));
+    QVERIFY(User::choose({"Add Conference Contact"}));
+    QTRY_VERIFY((card = shownWindow<QML::ContactCard>()));
+    QCOMPARE(card->windowTitle(), QString("Add Conference Contact"));
+    QVERIFY(User::activate(card));
+    QVERIFY(User::click(card, "field0"));
+    QVERIFY(User::type("Weekly Sync"));
+    for (int field = 0; field < 20 && !User::item(card, "field13")->hasActiveFocus(); ++field)
+        QVERIFY(User::press(Qt::Key_Tab));
+    QVERIFY(User::item(card, "field13")->hasActiveFocus());
+    QVERIFY(User::type("+1 555 0900"));
+    QVERIFY(User::press(Qt::Key_Tab));
+    QVERIFY(User::type("4711"));
+    QVERIFY(User::click(card, "addButton"));
+    QTRY_VERIFY(!card);
+    QTRY_VERIFY(contacts->names().contains("Weekly Sync"));
+    const QList<Kivo::Contacts::IContact*> listed = contacts->contacts();
+    const auto sync = std::find_if(listed.cbegin(), listed.cend(), [](const Kivo::Contacts::IContact* contact) {
+        return contact->getDisplayName() == "Weekly Sync";
+    });
+    QVERIFY(sync != listed.cend());
+    QVERIFY((*sync)->getProperty(Kivo::Contacts::Properties::Conference).toBool());
+    QCOMPARE((*sync)->getProperty(Kivo::Contacts::Properties::ConferenceNumber).toString(), QString("+1 555 0900"));
+    QCOMPARE((*sync)->getProperty(Kivo::Contacts::Properties::ConferencePin1).toString(), QString("4711"));
+
     // Two people ask to see the user's presence at once: one is accepted, one declined.
     QVERIFY(Kivo::Simulation::Control(service()).injectPresenceRequests(
         {"hiro@elsewhere.example", "ines@elsewhere.example"}));

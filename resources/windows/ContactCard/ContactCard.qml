@@ -24,8 +24,6 @@ Window {
     height: 520
     color: qomxStyle.colors["whiteBackground"]
 
-    Keys.onEscapePressed: editing ? rootWindow.cancel() : rootWindow.close()
-
     // Tab and Backtab walk the editable fields only, selecting the text they reach.
     function moveFocus(fromIndex, step) {
         for (var i = fromIndex + step; i >= 0 && i < fields.count; i += step) {

@@ -28,8 +28,7 @@ Item {
         input.selectAll()
     }
 
-    // Dial-in details belong to conference contacts only.
-    visible: (value.length > 0 || editing) && (model.fieldGroup !== 4 || rootWindow.conference)
+    visible: value.length > 0 || editing
     height: visible ? 26 + (startsGroup && index > 0 ? 12 : 2) : 0
 
     Text {
@@ -80,7 +79,7 @@ Item {
         selectionColor: qomxStyle.colors["loginHighlightText"]
         font.family: qomxStyle.fontFamily
         font.pixelSize: 12
-        font.bold: row.values.emphasisedField === model.fieldType && !row.editing
+        font.bold: row.values.emphasisedField === model.fieldType
 
         onTextEdited: row.values.setValue(model.fieldType, text)
         onActiveFocusChanged: {
@@ -89,7 +88,5 @@ Item {
         }
         Keys.onTabPressed: row.tabPressed()
         Keys.onBacktabPressed: row.backtabPressed()
-        Keys.onReturnPressed: rootWindow.save()
-        Keys.onEnterPressed: rootWindow.save()
     }
 }

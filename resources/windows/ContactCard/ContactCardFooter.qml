@@ -8,10 +8,14 @@ Rectangle {
     readonly property bool editing: rootWindow.addMode || rootWindow.editMode
     readonly property var contact: rootWindow.contact
     readonly property bool viewing: !editing && contact !== null && !contact.temporary && !rootWindow.readOnlyMode
-    // The contact's calls and chats: not while editing, and for a new contact only once it
-    // has an address to reach.
-    readonly property bool offersActions: !rootWindow.editMode && contact !== null && contact.address.length > 0
+    // The contact's calls and chats: not while editing, nor while adding a contact the list
+    // already holds.
+    readonly property bool offersActions: !rootWindow.editMode && contact !== null
                                           && (!rootWindow.addMode || contact.temporary)
+    // The engine's Add Contact, which a card of a listed contact does not offer: enabled while
+    // the contact can be added to the list.
+    readonly property var addAction: rootWindow.actionsProvider ? rootWindow.actionsProvider.getActionAsVariant(17)
+                                                                : null
 
     height: 52 + (actionRow.visible ? actionRow.height + 8 : 0)
     color: qomxStyle.colors["lightBackground"]
@@ -63,18 +67,6 @@ Rectangle {
         }
     }
 
-    Text {
-        anchors.left: parent.left
-        anchors.leftMargin: 14
-        anchors.verticalCenter: buttonRow.verticalCenter
-        visible: rootWindow.busy
-        textFormat: Text.PlainText
-        text: qsTr("Waiting for the server...") + rootWindow.languageChangeProperty
-        color: qomxStyle.colors["listSecondLineText"]
-        font.family: qomxStyle.fontFamily
-        font.pixelSize: 11
-    }
-
     Row {
         id: buttonRow
         anchors.right: parent.right
@@ -85,16 +77,16 @@ Rectangle {
 
         IconButton {
             objectName: "importButton"
-            visible: rootWindow.importFromDirectoryPossible && !footer.editing
+            visible: rootWindow.importFromDirectoryPossible
             iconSource: "qrc:/windows/MainWindow/Icons/light_import.png"
             toolTip: qsTr("Import The Directory Information to Profile") + rootWindow.languageChangeProperty
             onClicked: rootWindow.importFromDirectory()
         }
         IconButton {
             objectName: "addButton"
-            visible: rootWindow.addMode || (footer.contact !== null && footer.contact.temporary && !footer.editing)
-            // A contact list of the wrong version takes nobody new.
-            enabled: rootWindow.fieldValues.hasText && !rootWindow.busy && !rootWindow.readOnlyMode
+            visible: (rootWindow.addMode || (footer.contact !== null && footer.contact.temporary))
+                     && !!footer.addAction && footer.addAction.enabled
+            enabled: rootWindow.fieldValues.hasText && !rootWindow.busy
             iconSource: "qrc:/windows/MainWindow/Icons/light_add.png"
             toolTip: qsTr("Add to Contact List") + rootWindow.languageChangeProperty
             onClicked: rootWindow.addContact()

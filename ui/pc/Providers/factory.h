@@ -83,9 +83,11 @@ signals:
     void outlookFirstRunQueryAccepted();
 
 public slots:
-    void showContactCard(bool unused, Kivo::Contacts::IContact* contact, bool edit);
-    void showContactCard(bool unused, Kivo::Contacts::IContact* contact);
-    void showContactCard(bool unused);
+    // A card for a new contact with `conference` asks for a conference contact; without
+    // arguments it is one ("Add Conference Contact").
+    void showContactCard(bool conference, Kivo::Contacts::IContact* contact, bool edit);
+    void showContactCard(bool conference, Kivo::Contacts::IContact* contact);
+    void showContactCard(bool conference);
     void showContactCard();
     void contactCardClosed(QObject* window);
     void cbGroupCommunicationError(int limit, bool adding);

@@ -10,7 +10,7 @@
 
 namespace Providers {
 
-void Factory::showContactCard(bool, Kivo::Contacts::IContact* contact, bool edit)
+void Factory::showContactCard(bool conference, Kivo::Contacts::IContact* contact, bool edit)
 {
     if (contact) {
         if (auto* open = qobject_cast<QML::ContactCard*>(m_ContactCards.value(contact->getId()))) {
@@ -21,7 +21,7 @@ void Factory::showContactCard(bool, Kivo::Contacts::IContact* contact, bool edit
         }
     }
     Kivo::Sessions::SessionManagerBase* current = session();
-    auto* card = new QML::ContactCard(m_Contacts, contact, current ? current->getConfig() : nullptr, this,
+    auto* card = new QML::ContactCard(conference, m_Contacts, contact, current ? current->getConfig() : nullptr, this,
                                       current ? current->contactSearchController() : nullptr, isAlwaysOnTop());
     if (edit)
         card->setEditMode(true);
@@ -38,14 +38,14 @@ void Factory::showContactCard(bool, Kivo::Contacts::IContact* contact, bool edit
     }
 }
 
-void Factory::showContactCard(bool unused, Kivo::Contacts::IContact* contact)
+void Factory::showContactCard(bool conference, Kivo::Contacts::IContact* contact)
 {
-    showContactCard(unused, contact, false);
+    showContactCard(conference, contact, false);
 }
 
-void Factory::showContactCard(bool unused)
+void Factory::showContactCard(bool conference)
 {
-    showContactCard(unused, nullptr, false);
+    showContactCard(conference, nullptr, false);
 }
 
 void Factory::showContactCard()

@@ -52,14 +52,6 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-ContactCard::ContactCard(Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> contacts, IContact* contact,
-                         const Kivo::Configuration::Config* config, Providers::Factory* factory,
-                         Kivo::Controllers::ContactSearchController* contactSearch, bool alwaysOnTop,
-                         QWidget* parent)
-    : ContactCard(false, contacts, contact, config, factory, contactSearch, alwaysOnTop, parent)
-{
-}
-
 ContactCard::ContactCard(bool conference, Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> contacts,
                          IContact* contact, const Kivo::Configuration::Config* config, Providers::Factory* factory,
                          Kivo::Controllers::ContactSearchController* contactSearch, bool alwaysOnTop,
@@ -67,6 +59,7 @@ ContactCard::ContactCard(bool conference, Kivo::Utils::SharedPointer<Kivo::Conta
     : Window(alwaysOnTop, parent)
     , m_Contacts(contacts)
     , m_Config(config)
+    , m_Conference(conference)
     , m_Factory(factory)
     , m_Fields(new Models::ContactCardFieldsModel(config, this))
     , m_Values(new ContactCardValues(m_Fields, this))
@@ -187,11 +180,6 @@ bool ContactCard::xmppEnabled() const
     return m_Config && m_Config->value(XmppItem).toBool();
 }
 
-bool ContactCard::isConference() const
-{
-    return m_Contact && m_Contact->getProperty(Properties::Conference).toBool();
-}
-
 bool ContactCard::directoryMatchIsAutomatic() const
 {
     return m_Config && m_Config->value(DirectoryMatchItem).toString() == QLatin1String("automatic");
@@ -220,7 +208,7 @@ QObject* ContactCard::fieldValues() const
 QString ContactCard::helpContext() const
 {
     if (m_AddMode)
-        return isConference() ? QStringLiteral("addConference") : QStringLiteral("addContact");
+        return m_Conference ? QStringLiteral("addConference") : QStringLiteral("addContact");
     return QStringLiteral("editContact");
 }
 
@@ -238,7 +226,7 @@ QString ContactCard::shownName(const QString& name)
 void ContactCard::setWindowTitle()
 {
     if (m_AddMode && !readOnlyMode())
-        setTitle(isConference() ? tr("Add Conference Contact") : tr("Add Contact"));
+        setTitle(m_Conference ? tr("Add Conference Contact") : tr("Add Contact"));
     else if (m_Contact)
         setTitle(Utils::BidiText::isolated(m_Contact->getDisplayName()));
 }
@@ -302,10 +290,6 @@ void ContactCard::clearContactJid()
 
 void ContactCard::save()
 {
-    if (m_AddMode) {
-        addContact();
-        return;
-    }
     if (!m_EditMode || !m_Contact || isBusy())
         return;
     const Properties::Map changes = m_Values->changes(*m_Contact);
@@ -339,10 +323,6 @@ void ContactCard::addContact()
 {
     if (!m_Contact || isBusy())
         return;
-    if (!m_Values->hasText()) {
-        setErrorText(tr("Enter a name, an address or a number."));
-        return;
-    }
     setErrorText(QString());
     Properties::Map values = m_Values->values();
     // The IM address reaches the contact unless it has an address of its own.
@@ -367,16 +347,16 @@ void ContactCard::addContact()
 
 void ContactCard::addToList()
 {
-    if (!m_Contacts || !m_Contact) {
-        setErrorText(tr("The contact list is not available."));
+    if (!m_Contact)
         return;
-    }
     if (!m_Contact->isTemporary()) {
         emit contactAdded();
         close();
         return;
     }
-    // The action is disabled while the list takes no changes: its trigger would do nothing.
+    // The action is disabled while the list takes no changes: its trigger would do nothing. The
+    // button is hidden then, but a directory look-up may end after the list stopped taking
+    // changes: the user learns that the addition did not happen.
     const Kivo::Actions::Action* add =
         m_ActionsProvider ? m_ActionsProvider->getActionById(Kivo::Actions::Action::AddContact) : nullptr;
     if (!add || !add->isEnabled() || !m_ActionsProvider->triggerAction(Kivo::Actions::Action::AddContact))
@@ -461,9 +441,14 @@ void ContactCard::matchFoundDialogAnswered(bool overwrite)
     }
     if (!m_Contact || !m_Synchronizer)
         return;
-    m_Contact->updateProperties(m_Synchronizer->getProperties());
+    const Properties::Map match = m_Synchronizer->getProperties();
+    m_Contact->updateProperties(match);
+    // A stored contact changes once the service takes the change; the fields being edited
+    // show the directory's details now, so that Save keeps them rather than the old texts.
     if (!m_Contact->isStored())
         m_Values->load(m_Contact);
+    else if (m_EditMode)
+        m_Values->take(match);
     if (m_ImportFromDirectoryPossible) {
         m_ImportFromDirectoryPossible = false;
         emit importFromDirectoryPossibleChanged();

@@ -51,7 +51,6 @@ class ContactCard : public Window
     Q_PROPERTY(bool editMode READ editMode WRITE setEditMode NOTIFY editModeChanged)
     Q_PROPERTY(bool readOnlyMode READ readOnlyMode NOTIFY contactChanged)
     Q_PROPERTY(bool xmppEnabled READ xmppEnabled CONSTANT)
-    Q_PROPERTY(bool conference READ isConference NOTIFY contactChanged)
     Q_PROPERTY(bool syncingPossible READ syncingPossible NOTIFY syncingPossibleChanged)
     Q_PROPERTY(bool importFromDirectoryPossible READ importFromDirectoryPossible
                    NOTIFY importFromDirectoryPossibleChanged)
@@ -71,11 +70,7 @@ public:
     static constexpr int DirectoryMatchItem = 23;
     static constexpr int XmppItem = 361;
 
-    ContactCard(Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> contacts, Kivo::Contacts::IContact* contact,
-                const Kivo::Configuration::Config* config, Providers::Factory* factory,
-                Kivo::Controllers::ContactSearchController* contactSearch, bool alwaysOnTop,
-                QWidget* parent = nullptr);
-    // With `conference` a new contact is a conference contact, with its dial-in details.
+    // With `conference` a new contact is a conference contact.
     ContactCard(bool conference, Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> contacts,
                 Kivo::Contacts::IContact* contact, const Kivo::Configuration::Config* config,
                 Providers::Factory* factory, Kivo::Controllers::ContactSearchController* contactSearch,
@@ -92,7 +87,6 @@ public:
     void setEditMode(bool on);
     bool readOnlyMode() const;
     bool xmppEnabled() const;
-    bool isConference() const;
     bool syncingPossible() const { return m_SyncingPossible; }
     bool importFromDirectoryPossible() const { return m_ImportFromDirectoryPossible; }
     QAbstractItemModel* fieldsModel() const;
@@ -117,7 +111,8 @@ public:
 
 public slots:
     void addContact();
-    // Writes the fields into the contact: in edit mode as a change of the stored contact.
+    // Writes the edited fields into the contact as one change of the stored contact, and
+    // leaves edit mode once the service has taken it.
     void save();
     // Add mode: closes the card; edit mode: leaves it and shows the contact again.
     void cancel();
@@ -172,6 +167,7 @@ private:
     QPointer<const Kivo::Configuration::Config> m_Config;
     bool m_AddMode = false;
     bool m_EditMode = false;
+    bool m_Conference;
     QPointer<Providers::Factory> m_Factory;
     Models::ContactCardFieldsModel* m_Fields;
     ContactCardValues* m_Values;

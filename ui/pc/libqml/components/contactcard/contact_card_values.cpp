@@ -57,6 +57,16 @@ void ContactCardValues::load(const Kivo::Contacts::IContact* contact)
     changed(hadText);
 }
 
+void ContactCardValues::take(const Properties::Map& properties)
+{
+    const bool hadText = hasText();
+    for (int type = 0; type < FieldData::FieldTypeCount; ++type) {
+        if (properties.contains(Keys[type]))
+            m_Values[type] = cleaned(properties.value(Keys[type]).toString());
+    }
+    changed(hadText);
+}
+
 QString ContactCardValues::cleaned(const QString& text)
 {
     QString value = text;

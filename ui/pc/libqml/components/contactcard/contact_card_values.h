@@ -40,6 +40,8 @@ public:
 
     // Replaces every text with the contact's; a null contact empties the fields.
     void load(const Kivo::Contacts::IContact* contact);
+    // Replaces the texts of the fields the properties hold, the others kept as typed.
+    void take(const Kivo::Contacts::Properties::Map& properties);
     // Typed text as a field keeps it: carriage returns go, line feeds become blanks, and
     // the text is cut at MaxLength.
     Q_INVOKABLE void setValue(int fieldType, const QString& text);

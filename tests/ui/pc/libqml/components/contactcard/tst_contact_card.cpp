@@ -142,6 +142,7 @@ private slots:
     void leavingASyncFieldLooksTheContactUp();
     void tabWalksTheEditableFields();
     void directoryDetailsAreImportedOnRequest();
+    void directoryDetailsAreImportedWhileEditing();
     void fieldsAndTheirGroupsFollowTheModeAndAnOverwrite();
     void aContactRemovedWhileLookedUpLeavesTheCardStanding();
     void conferenceCardAsksForDialInDetails_data();
@@ -150,6 +151,8 @@ private slots:
     void everyFieldNameIsWhole_data();
     void everyFieldNameIsWhole();
     void footerButtonsTriggerTheContactsActions();
+    void contactReachedByANumberOnlyOffersItsActions_data();
+    void contactReachedByANumberOnlyOffersItsActions();
     void addingGoesThroughTheAddContactAction();
     void cardsOfAReadOnlyListChangeNothing();
     void deletionAsksWithTheNameCut_data();
@@ -213,7 +216,7 @@ void ContactCardTest::cleanup()
 
 ContactCard* ContactCardTest::openCard(IContact* contact, bool withSearch)
 {
-    auto* card = new ContactCard(m_Contacts.get(), contact, m_Config.get(), m_Factory.get(),
+    auto* card = new ContactCard(false, m_Contacts.get(), contact, m_Config.get(), m_Factory.get(),
                                  withSearch ? m_Search.get() : nullptr, false);
     if (contact && !contact->isStored() && contact->getId() != 0)
         card->setAddMode(true);
@@ -238,9 +241,10 @@ void ContactCardTest::opensInTheModeOfItsContact_data()
     QTest::newRow("stored contact") << 2 << QString() << "Chiara Rossi" << false << false << true
                                     << QStringList({"editButton", "deleteButton"});
     QTest::newRow("own contact") << 0 << QString() << "Alice Carter" << false << true << false << QStringList();
-    // Opened in add mode as any unstored contact is, the card works on the listed object.
+    // Opened in add mode as any unstored contact is, the card works on the listed object, which
+    // has nothing to add.
     QTest::newRow("match of a listed contact") << -2 << "BOB@test.example" << "Add Contact" << true << false << true
-                                               << QStringList({"addButton", "cancelButton"});
+                                               << QStringList({"cancelButton"});
     QTest::newRow("match of someone new") << -2 << "dev@test.example" << "Add Contact" << true << false << false
                                           << QStringList({"addButton", "cancelButton"});
 }
@@ -551,6 +555,14 @@ void ContactCardTest::firstKnownNumberIsEmphasised()
     others.setValue(Fields::PersonalPhoneField, "12");
     QCOMPARE(others.emphasisedField(), -1);
     QVERIFY(!others.hasText());
+
+    // The card draws it so, while the contact is edited too.
+    QPointer<ContactCard> card = openCard(m_Contacts->getContact(2));
+    QVERIFY(sceneItem(*card, "field3")->property("font").value<QFont>().bold());
+    card->setEditMode(true);
+    QTRY_VERIFY(fieldRow(*card, Fields::MobilePhoneField).shown);
+    QVERIFY(sceneItem(*card, "field3")->property("font").value<QFont>().bold());
+    QVERIFY(!sceneItem(*card, "field5")->property("font").value<QFont>().bold());
 }
 
 void ContactCardTest::leavingASyncFieldLooksTheContactUp_data()
@@ -650,10 +662,38 @@ void ContactCardTest::directoryDetailsAreImportedOnRequest()
     QCOMPARE(card->findChild<Values*>()->valueOf(Fields::EmailField), QString("bob@test.example"));
 
     // Once the contact holds what the directory knows, there is nothing more to import.
-    QPointer<ContactCard> again = new ContactCard(m_Contacts.get(), bob, m_Config.get(), nullptr, m_Search.get(), false);
+    QPointer<ContactCard> again = new ContactCard(false, m_Contacts.get(), bob, m_Config.get(), nullptr, m_Search.get(), false);
     QTRY_VERIFY(!again->syncingPossible());
     QVERIFY(!again->importFromDirectoryPossible());
     delete again;
+}
+
+// The import button stays while the user edits the contact: what it takes shows in the fields
+// and Save keeps it.
+void ContactCardTest::directoryDetailsAreImportedWhileEditing()
+{
+    IContact* bob = m_Contacts->getContact(1);
+    QPointer<ContactCard> card = openCard(bob);
+    QTRY_VERIFY(card->importFromDirectoryPossible());
+    SceneItems::click(card->view(), sceneItem(*card, "editButton"));
+    QTRY_VERIFY(card->editMode());
+    QVERIFY(shows(*card, "importButton"));
+    card->findChild<Values*>()->setValue(Fields::MobilePhoneField, "+15550177");
+
+    SceneItems::click(card->view(), sceneItem(*card, "importButton"));
+    QTRY_COMPARE(shownWindows<MessageWindow>().size(), 1);
+    for (QPushButton* button : shownWindows<MessageWindow>().first()->findChildren<QPushButton*>()) {
+        if (button->text() == "Overwrite")
+            button->click();
+    }
+    QTRY_COMPARE(fieldRow(*card, Fields::EmailField).text, QString("bob@test.example"));
+    QVERIFY(card->editMode());
+    QCOMPARE(fieldRow(*card, Fields::MobilePhoneField).text, QString("+15550177"));
+
+    SceneItems::click(card->view(), sceneItem(*card, "saveButton"));
+    QTRY_VERIFY(!card->editMode());
+    QCOMPARE(bob->getProperty(Properties::Email).toString(), QString("bob@test.example"));
+    QCOMPARE(bob->getProperty(Properties::MobileNumber).toString(), QString("+15550177"));
 }
 
 // The card's rows follow a change of mode and a directory overwrite: a field shows when it has
@@ -743,9 +783,19 @@ void ContactCardTest::conferenceCardAsksForDialInDetails()
     QCOMPARE(card->windowTitle(), title);
     QCOMPARE(card->helpContext(), help);
     QCOMPARE(card->contact()->getProperty(Properties::Conference).toBool(), conference);
-    for (const char* field : {"field13", "field14", "field15"})
-        QCOMPARE(sceneItem(*card, field)->parentItem()->isVisible(), conference);
+    // The dial-in details show as every field does: in add mode, and once they hold text.
+    for (int type : {Fields::ConferencePhoneField, Fields::ConferenceIdField, Fields::ConferencePinField})
+        QCOMPARE(fieldRow(*card, type), (FieldRow{true, type == Fields::ConferencePhoneField, QString()}));
     QVERIFY(sceneItem(*card, "field0")->parentItem()->isVisible());
+    delete card;
+
+    IContact* chiara = m_Contacts->getContact(2);
+    QSignalSpy changed(chiara, &IContact::changed);
+    chiara->updateProperties({{Properties::ConferenceNumber, "+15550900"}});
+    QVERIFY(changed.wait());
+    card = openCard(chiara);
+    QCOMPARE(fieldRow(*card, Fields::ConferencePhoneField), (FieldRow{true, true, "+15550900"}));
+    QCOMPARE(fieldRow(*card, Fields::ConferenceIdField), FieldRow{});
 }
 
 void ContactCardTest::cardShowsTheConfiguredFields()
@@ -851,6 +901,45 @@ void ContactCardTest::footerButtonsTriggerTheContactsActions()
     QTRY_VERIFY(!sceneItem(*card, "actionRow")->isVisible());
 }
 
+// A contact the engine can reach by a number alone (no address) is offered its calls and chats
+// as the main window offers them: listed, and new from the directory in add mode.
+void ContactCardTest::contactReachedByANumberOnlyOffersItsActions_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("listed") << true;
+    QTest::newRow("new from the directory") << false;
+}
+
+void ContactCardTest::contactReachedByANumberOnlyOffersItsActions()
+{
+    QFETCH(bool, listed);
+    IContact match(-7, "Front Desk");
+    match.setSearchResult(true);
+    match.setProperty(Properties::WorkNumber, "+15550100");
+    IContact* given = &match;
+    QObject addition;
+    if (listed) {
+        QSignalSpy stored(m_Contacts.get(), &Kivo::Contacts::Contacts::contactStored);
+        IContact* added = m_Contacts->createTemporaryContact(&addition);
+        added->updateProperties(match.properties());
+        m_Contacts->addContact(added, false, false);
+        QVERIFY(stored.wait());
+        given = stored.first().at(1).value<IContact*>();
+        QVERIFY(given && given->isStored());
+        QVERIFY(given->getAddress().isEmpty());
+    }
+    QPointer<ContactCard> card = openCard(given, false);
+    QVERIFY(card);
+    QCOMPARE(card->addMode(), !listed);
+    recordTriggered(card);
+    QTRY_VERIFY(shows(*card, "actionRow"));
+    for (const char* button : {"actionButton3", "actionButton4", "actionButton5", "actionButton6"})
+        QVERIFY2(shows(*card, button), button);
+    QTRY_VERIFY(sceneItem(*card, "actionButton4")->isEnabled());
+    QVERIFY(SceneItems::click(card->view(), sceneItem(*card, "actionButton4")));
+    QCOMPARE(*m_Triggered, QList<int>({4}));
+}
+
 void ContactCardTest::addingGoesThroughTheAddContactAction()
 {
     QPointer<ContactCard> card = openCard(nullptr, false);
@@ -891,7 +980,8 @@ void ContactCardTest::cardsOfAReadOnlyListChangeNothing()
     QTRY_VERIFY(!shows(*stored, "editButton"));
     QVERIFY(!shows(*stored, "deleteButton"));
     QVERIFY(!sceneItem(*stored, "favoriteStar")->isEnabled());
-    QVERIFY(!sceneItem(*added, "addButton")->isEnabled());
+    // The engine's Add Contact is disabled: no button offers it.
+    QVERIFY(!shows(*added, "addButton"));
     recordTriggered(added);
     added->addContact();
     QCOMPARE(added->errorText(), QString("The contact cannot be added."));
@@ -901,6 +991,7 @@ void ContactCardTest::cardsOfAReadOnlyListChangeNothing()
     m_Service->setContactListReadOnly(false);
     QTRY_VERIFY(!m_Contacts->isReadOnly());
     QTRY_VERIFY(shows(*stored, "editButton"));
+    QTRY_VERIFY(shows(*added, "addButton"));
     QVERIFY(sceneItem(*added, "addButton")->isEnabled());
 }
 

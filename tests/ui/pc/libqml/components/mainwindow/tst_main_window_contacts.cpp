@@ -17,6 +17,8 @@ private slots:
     void optionsMenuOffersParkedCallsWhereTheServiceDoes();
     void myRoomMenuCopiesAndResetsTheGuestLink();
     void callSettingsButtonOpensTheServicesPage();
+    void addMenuOpensTheCardOfItsEntry_data();
+    void addMenuOpensTheCardOfItsEntry();
     void addGroupTakesNoNameWhileOffline();
     void aContactStaysUnlessTheUserSaysYes_data();
     void aContactStaysUnlessTheUserSaysYes();
@@ -186,6 +188,31 @@ void MainWindowContactsTest::callSettingsButtonOpensTheServicesPage()
     QTRY_COMPARE(window->currentPage(), QString("callForwarding"));
     window->close();
     QTRY_VERIFY(!window);
+}
+
+void MainWindowContactsTest::addMenuOpensTheCardOfItsEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("conference");
+    QTest::newRow("a person") << "Add Contact" << false;
+    QTest::newRow("a conference") << "Add Conference Contact" << true;
+}
+
+void MainWindowContactsTest::addMenuOpensTheCardOfItsEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, conference);
+    main();
+    QVERIFY(click("addButton"));
+    QVERIFY(chooseFromShownMenu(entry));
+    QPointer<QML::ContactCard> card;
+    QTRY_VERIFY(!TestSupport::shownWindows<QML::ContactCard>().isEmpty()
+                && (card = TestSupport::shownWindows<QML::ContactCard>().first()));
+    QCOMPARE(card->windowTitle(), entry);
+    QVERIFY(card->addMode());
+    QCOMPARE(card->contact()->getProperty(Kivo::Contacts::Properties::Conference).toBool(), conference);
+    card->close();
+    QTRY_VERIFY(!card);
 }
 
 void MainWindowContactsTest::addGroupTakesNoNameWhileOffline()
