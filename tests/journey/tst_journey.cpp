@@ -1185,7 +1185,7 @@ void JourneyTest::addsCallsAndEditsContactsAndAnswersPresenceRequests()
         QVERIFY2(User::item(card, action), action);
     QVERIFY(User::click(card, "actionButton4"));
     QTRY_COMPARE(service().calls().size(), 1);
-    QCOMPARE(service().calls().first().remote, QString("+15550142"));
+    QCOMPARE(service().calls().first().remote, QString("+1 555 0142"));
     QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(service().calls().first().id));
     QTRY_VERIFY(service().calls().isEmpty());
     QVERIFY(User::closeFromFrame(card));
