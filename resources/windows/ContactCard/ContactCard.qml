@@ -35,6 +35,15 @@ Window {
         }
     }
 
+    // The field that takes the keyboard scrolls into the pane: Tab reaches fields below its
+    // edge, and typing there would go unseen.
+    function showField(field) {
+        if (field.y < scroller.contentY)
+            scroller.contentY = field.y
+        else if (field.y + field.height > scroller.contentY + scroller.height)
+            scroller.contentY = field.y + field.height - scroller.height
+    }
+
     ContactCardPresenceInfo {
         id: header
         anchors.top: parent.top
@@ -104,6 +113,7 @@ Window {
                     labelWidth: card.labelWidth
                     onTabPressed: card.moveFocus(index, 1)
                     onBacktabPressed: card.moveFocus(index, -1)
+                    onFocusTaken: card.showField(this)
                 }
             }
         }

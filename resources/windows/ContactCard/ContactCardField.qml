@@ -22,6 +22,7 @@ Item {
 
     signal tabPressed()
     signal backtabPressed()
+    signal focusTaken()
 
     function takeFocus() {
         input.forceActiveFocus()
@@ -83,7 +84,9 @@ Item {
 
         onTextEdited: row.values.setValue(model.fieldType, text)
         onActiveFocusChanged: {
-            if (!activeFocus && row.syncField && rootWindow.addMode && rootWindow.syncingPossible)
+            if (activeFocus)
+                row.focusTaken()
+            else if (row.syncField && rootWindow.addMode && rootWindow.syncingPossible)
                 rootWindow.trySyncing(model.fieldType)
         }
         Keys.onTabPressed: row.tabPressed()

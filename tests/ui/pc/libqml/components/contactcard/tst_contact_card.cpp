@@ -633,6 +633,28 @@ void ContactCardTest::tabWalksTheEditableFields()
     QTest::keyClick(card->view(), Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(sceneItem(*card, "field0")->hasActiveFocus());
     QCOMPARE(sceneItem(*card, "field0")->property("selectedText").toString(), QString("Chiara Rossi"));
+
+    // In the smallest card the fields run past the pane: each field Tab reaches scrolls in
+    // whole, the last one and, going back, the first one too.
+    card->resize(card->minimumSize());
+    QQuickItem* pane = SceneItems::find(card->view()->rootObject(), [](const QQuickItem* item) {
+        return item->inherits("QQuickFlickable");
+    });
+    QVERIFY(pane);
+    const auto inPane = [pane](const QQuickItem* field) {
+        const QRectF shown = field->mapRectToItem(pane, QRectF(0, 0, field->width(), field->height()));
+        return shown.top() >= 0 && shown.bottom() <= pane->height();
+    };
+    QTRY_VERIFY(pane->property("contentHeight").toReal() > pane->height() + 100);
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
+        QTest::keyClick(card->view(), Qt::Key_Tab);
+        QQuickItem* field = sceneItem(*card, qPrintable(QString("field%1").arg(type)));
+        QVERIFY2(field->hasActiveFocus() && inPane(field), qPrintable(QString::number(type)));
+    }
+    for (int step = 0; step < 16; ++step)
+        QTest::keyClick(card->view(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(sceneItem(*card, "field0")->hasActiveFocus());
+    QVERIFY(inPane(sceneItem(*card, "field0")));
 }
 
 void ContactCardTest::directoryDetailsAreImportedOnRequest()
