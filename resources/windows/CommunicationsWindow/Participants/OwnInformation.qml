@@ -6,7 +6,8 @@ Rectangle {
     id: own
     objectName: "ownInformation"
 
-    readonly property string info: rootWindow.session && rootWindow.session.myRoomSession
+    // Read again when the room's contact, which carries the details, comes or changes.
+    readonly property string info: rootWindow.session && rootWindow.session.myRoomSession && rootWindow.session.contact
                                     ? rootWindow.getMyRoomInfo().trim() : ""
 
     height: info.length > 0 ? details.paintedHeight + 16 : 0
