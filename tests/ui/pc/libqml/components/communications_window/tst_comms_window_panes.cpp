@@ -4,6 +4,7 @@
 #include "Providers/factory.h"
 #include "Providers/media_volume_helper.h"
 #include "Providers/profile_picture_helper.h"
+#include "Utils/Actions/communications_window_menu_actions.h"
 #include "libqml/components/communications_window/communication_window_dialpad.h"
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/notifications/notifications_widget.h"
@@ -96,10 +97,14 @@ public:
         window->Activate();
         // A session that ends takes its window along; its scenes go first, as the window's own.
         QObject::connect(session, &QObject::destroyed, window, [this] { qDeleteAll(panes); });
-        if (kind == Call)
+        if (kind == Call) {
             window->ActivateCall();
-        else
+            // The call was up before the window: its menu learns what the call offers as it
+            // does at the call's next change.
+            QMetaObject::invokeMethod(window->getMenuActions(), "refreshCallSpecificActions");
+        } else {
             window->ActivateChat();
+        }
     }
     ~Conversation()
     {
@@ -175,7 +180,11 @@ bool chooseOption(QML::View* footer, const QStringList& entries)
             return found != nullptr;
         });
         if (!offered) {
-            qWarning() << "The Options menu offers no" << entry;
+            QStringList shown;
+            for (const QAction* action : menu ? menu->actions() : QList<QAction*>())
+                shown << QStringLiteral("%1%2%3").arg(action->text(), action->isVisible() ? "" : " (hidden)",
+                                                      action->isEnabled() ? "" : " (disabled)");
+            qWarning() << "The Options menu offers no" << entry << "but" << shown;
             return false;
         }
         const QPoint centre = menu->actionGeometry(found).center();
@@ -291,7 +300,8 @@ private slots:
         QFETCH(bool, otherHolds);
         QFETCH(int, state);
         QFETCH(QString, text);
-        Conversation conversation(Conversation::Call);
+        // The service lets calls be held and taken back (item 85).
+        Conversation conversation(Conversation::Call, {{85, true}});
         QVERIFY(conversation.isReady());
         QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
         QML::View* footer = conversation.pane("Footer.qml");
@@ -305,7 +315,11 @@ private slots:
             QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), true));
         QTRY_COMPARE(int(call->getCallState()), state);
         QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), text);
-        QTRY_VERIFY(shown(footer, "footerCallInfo")->property("text").toString().contains(text));
+        const auto footerLine = [footer] {
+            const QQuickItem* line = shown(footer, "footerCallInfo");
+            return line ? line->property("text").toString() : QString();
+        };
+        QTRY_VERIFY2(footerLine().contains(text), qPrintable(footerLine()));
         QVERIFY(shown(footer, "muteButton")->isEnabled() && shown(footer, "dialpadButton")->isEnabled());
     }
 
@@ -332,8 +346,9 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, muted);
         QFETCH(int, louder);
-        // The service offers the volume control (item 100).
-        Conversation conversation(Conversation::Call, {{100, true}}, true);
+        // The service offers the volume control (item 100) and the Options menu's Hold (items
+        // 85 and 100).
+        Conversation conversation(Conversation::Call, {{85, true}, {100, true}}, true);
         QVERIFY(conversation.isReady());
         QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
         QML::View* footer = conversation.pane("Footer.qml");
