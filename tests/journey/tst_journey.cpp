@@ -2068,6 +2068,7 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     QCOMPARE(SceneItems::named(dialIn, "headerTitle")->property("text").toString(), QString("Dial-in Info"));
     QTRY_VERIFY(User::paneText(myRoom, "dialInInfo").contains("Conference ID: 471120"));
     QTRY_VERIFY(User::paneText(myRoom, "ownInformationText").contains("Conference ID: 471120"));
+    screenshot(myRoom, "my_room");
     QVERIFY(simulate("guest Ada Moss").startsWith("ok: Ada Moss asks to join My Room"));
     QTRY_VERIFY(popup());
     QCOMPARE(SceneItems::named(popup()->rootObject(), "guestText")->property("text").toString(),
