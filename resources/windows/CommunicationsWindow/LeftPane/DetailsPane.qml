@@ -6,8 +6,8 @@ Column {
 
     property QtObject session: rootWindow.session
     // Read again when the session or its contact changes: the room's number comes with the
-    // room's contact, which may come after the window.
-    readonly property string dialInInfo: session && session.myRoomSession && session.contact
+    // room's contact, which comes after the window, once the session knows itself a My Room.
+    readonly property string dialInInfo: session && session.contact && session.myRoomSession
                                          ? rootWindow.getMyRoomInfo() : ""
 
     width: 200
