@@ -3982,7 +3982,18 @@ void JourneyTest::readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed()
     QQuickWidget* pane = nullptr;
     QTRY_VERIFY(User::paneItem(myRoom, "participant_Ben Ode", &pane));
     QQuickItem* row = User::paneItem(myRoom, "participant_Ben Ode", &pane);
-    QVERIFY(User::activate(myRoom) && SceneItems::waitUntilClickable(pane, row));
+    QVERIFY(User::activate(myRoom));
+    // Under the room's dial-in details the list is short: the user turns the mouse wheel over
+    // it until Ben's row comes into view.
+    const QQuickItem* list = SceneItems::named(pane->rootObject(), "participantList");
+    QVERIFY(list);
+    const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int turn = 0; turn < 20 && !SceneItems::waitUntilClickable(pane, row, 300); ++turn) {
+        QWheelEvent wheel(over, pane->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane, &wheel);
+    }
+    QVERIFY(SceneItems::waitUntilClickable(pane, row));
     const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(pane, centre);
     QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier, centre);
