@@ -1022,41 +1022,6 @@
     </message>
 </context>
 <context>
-    <name>CallInfo</name>
-    <message>
-        <source>Chat</source>
-        <translation>Chat</translation>
-    </message>
-    <message>
-        <source>Call ended</source>
-        <translation>Anruf beendet</translation>
-    </message>
-    <message>
-        <source>Calling...</source>
-        <translation>Anrufen...</translation>
-    </message>
-    <message>
-        <source>Ringing...</source>
-        <translation>Klingelt...</translation>
-    </message>
-    <message>
-        <source>Incoming call</source>
-        <translation>Eingehender Anruf</translation>
-    </message>
-    <message>
-        <source>In call</source>
-        <translation>Im Gespräch</translation>
-    </message>
-    <message>
-        <source>On hold</source>
-        <translation>Gehalten</translation>
-    </message>
-    <message>
-        <source>Held by the other party</source>
-        <translation>Von der Gegenseite gehalten</translation>
-    </message>
-</context>
-<context>
     <name>CallParkWidget</name>
     <message>
         <source>Use my extension</source>
@@ -1090,22 +1055,6 @@
         <translation>Keine Aufnahme</translation>
     </message>
     <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Resume</source>
-        <translation>Fortsetzen</translation>
-    </message>
-    <message>
-        <source>Record</source>
-        <translation>Aufnehmen</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
         <source>Call Security: %1</source>
         <translation>Anrufsicherheit: %1</translation>
     </message>
@@ -1123,29 +1072,6 @@
     <message>
         <source>Transfer Now</source>
         <translation>Jetzt weiterleiten</translation>
-    </message>
-</context>
-<context>
-    <name>CallWidget</name>
-    <message>
-        <source>Resume</source>
-        <translation>Fortsetzen</translation>
-    </message>
-    <message>
-        <source>Hold</source>
-        <translation>Halten</translation>
-    </message>
-    <message>
-        <source>Transfer</source>
-        <translation>Weiterleiten</translation>
-    </message>
-    <message>
-        <source>Park</source>
-        <translation>Parken</translation>
-    </message>
-    <message>
-        <source>Hang Up</source>
-        <translation>Auflegen</translation>
     </message>
 </context>
 <context>
@@ -1215,6 +1141,10 @@
     <message>
         <source>The text is too long to paste: it has %1 characters, and a message can have at most %2. Paste a shorter part.</source>
         <translation>Der Text ist zu lang zum Einfügen: Er hat %1 Zeichen, eine Nachricht darf höchstens %2 haben. Fügen Sie einen kürzeren Teil ein.</translation>
+    </message>
+    <message>
+        <source>Last message received: %1</source>
+        <translation>Letzte Nachricht empfangen: %1</translation>
     </message>
 </context>
 <context>
@@ -2023,30 +1953,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>Unknown</source>
         <translation>Unbekannt</translation>
-    </message>
-    <message>
-        <source>Owner</source>
-        <translation>Besitzer</translation>
-    </message>
-    <message>
-        <source>Moderator</source>
-        <translation>Moderator</translation>
-    </message>
-    <message>
-        <source>Guest</source>
-        <translation>Gast</translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>Wartet</translation>
-    </message>
-    <message>
-        <source>%1 (Me)</source>
-        <translation>%1 (Ich)</translation>
-    </message>
-    <message>
-        <source>Muted</source>
-        <translation>Stumm</translation>
     </message>
 </context>
 <context>
@@ -5271,20 +5177,8 @@ Möchten Sie diesen Anruf tätigen?</translation>
         <translation>Link kopieren</translation>
     </message>
     <message>
-        <source>Stop Sharing</source>
-        <translation>Freigabe beenden</translation>
-    </message>
-    <message>
-        <source>Leave Share</source>
-        <translation>Freigabe verlassen</translation>
-    </message>
-    <message>
-        <source>Exit Full Screen</source>
-        <translation>Vollbild beenden</translation>
-    </message>
-    <message>
-        <source>Full Screen</source>
-        <translation>Vollbild</translation>
+        <source>Start</source>
+        <translation>Starten</translation>
     </message>
 </context>
 <context>
@@ -5550,10 +5444,6 @@ Möchten Sie wirklich fortfahren?</translation>
 <context>
     <name>ZynShareControls</name>
     <message>
-        <source>Desktop Share</source>
-        <translation>Desktopfreigabe</translation>
-    </message>
-    <message>
         <source>Your desktop is not shared</source>
         <translation>Ihr Desktop ist nicht freigegeben</translation>
     </message>
@@ -5568,10 +5458,6 @@ Möchten Sie wirklich fortfahren?</translation>
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Copy Link</source>
-        <translation>Link kopieren</translation>
     </message>
     <message>
         <source>Stop</source>

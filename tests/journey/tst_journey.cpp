@@ -137,6 +137,18 @@ constexpr const char* RestartRunVariable = "TELVARION_JOURNEY_RESTART_RUN";
 constexpr const char* RestartedRun = "restarted";
 constexpr const char* DisclosureRun = "disclosure";
 
+// A communications window's Options, then the entries of the menu it opens.
+bool chooseOption(QWidget* window, const QStringList& entries)
+{
+    return User::clickInPane(window, "optionsButton") && User::choose(entries);
+}
+
+// The footer's End Call: the conversation's call button while a call is up.
+bool endCall(QWidget* window)
+{
+    return User::clickInPane(window, "actionButton4");
+}
+
 } // namespace
 
 // The steps every path shares, taken as the user takes them.
@@ -700,12 +712,12 @@ bool JourneyTest::answerBobThenChiara(QPointer<QML::CommunicationsWindow>& bobs,
             && clickInPopup(popup(), "answerAudioButton");
     };
     const auto status = [](QML::CommunicationsWindow* window) { return User::paneText(window, "callStatus"); };
-    if (!answer("bob") || !QTest::qWaitFor([&] { return (bobs = windowOf(0)) && status(bobs) == "In call"; })
+    if (!answer("bob") || !QTest::qWaitFor([&] { return (bobs = windowOf(0)) && status(bobs) == "Call Active"; })
         || !answer("chiara") || !QTest::qWaitFor([] { return shownMessage() != nullptr; })
         || !clickButton(shownMessage(), "Yes"))
         return false;
     return QTest::qWaitFor([&] {
-        return (chiaras = windowOf(1)) && status(chiaras) == "In call" && status(bobs) == "On hold";
+        return (chiaras = windowOf(1)) && status(chiaras) == "Call Active" && status(bobs) == "On Hold";
     });
 }
 
@@ -1416,8 +1428,8 @@ void JourneyTest::takesIncomingCallsFromThePopup()
     QML::CommunicationsWindow* window = nullptr;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
     QVERIFY(!ringing());
-    QCOMPARE(User::paneText(window, "callerName"), QString("Bob Lindqvist"));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+    QVERIFY2(window->windowTitle().startsWith("Bob Lindqvist"), qPrintable(window->windowTitle()));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
     const Kivo::MediaEngine::Call call = m_App.session()->callController()->getCalls().first();
 
     // The keypad sends what is clicked on it into the call.
@@ -1430,9 +1442,10 @@ void JourneyTest::takesIncomingCallsFromThePopup()
     QTest::keyClick(pad, Qt::Key_Escape);
     QVERIFY(!pad->isVisible());
 
-    // Parked on the user's own extension from the bar: the call and its window go.
+    // Parked on the user's own extension from the bar that Options opens: the call and its
+    // window go.
     QPointer<QML::CommunicationsWindow> closing = window;
-    QVERIFY(User::clickInPane(window, "parkButton"));
+    QVERIFY(chooseOption(window, {"Park Call"}));
     QML::NotificationsWidget* bar = window->notifications();
     QTRY_VERIFY(bar->isVisible());
     QQuickItem* parkPanel = SceneItems::named(bar->rootObject(), "parkPanel");
@@ -1642,8 +1655,7 @@ void JourneyTest::callOpensItsWindowWithItsPanes()
     QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
-    QCOMPARE(User::paneText(window, "callerName"), QString("Bob Lindqvist"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
     QCOMPARE(window->windowTitle(), QString("Bob Lindqvist (Available)"));
     const auto* callPane = window->findChild<QWidget*>("CallWidget");
     const auto* footer = window->findChild<QWidget*>("Footer");
@@ -1655,8 +1667,8 @@ void JourneyTest::callOpensItsWindowWithItsPanes()
     QCOMPARE(footer->geometry().bottom() + 1, window->height());
     QVERIFY(!window->findChild<QWidget*>("ChatWidget")->isVisible());
 
-    // Hanging up in the window ends the call, and the window goes with it.
-    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    // Hanging up in the window's footer ends the call, and the window goes with it.
+    QVERIFY(endCall(window));
     QTRY_VERIFY(!window);
     QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
 }
@@ -1675,7 +1687,7 @@ void JourneyTest::usesTheFooterDuringACall()
     SceneItems::click(popup(), answer);
     QML::CommunicationsWindow* window = nullptr;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
     const Kivo::MediaEngine::Call call = m_App.session()->callController()->getCalls().first();
 
     // The footer's Dialpad shows the dial pad; a digit typed on it goes into the call.
@@ -1707,9 +1719,9 @@ void JourneyTest::usesTheFooterDuringACall()
         QTRY_VERIFY(!shownMenu());
     }
 
-    // The call pane's Hang Up ends the call, and the window goes with it.
+    // The footer's End Call ends the call, and the window goes with it.
     QPointer<QML::CommunicationsWindow> closing = window;
-    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QVERIFY(endCall(window));
     QTRY_VERIFY(!closing);
 }
 
@@ -2061,7 +2073,7 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> bobsCall;
     QTRY_VERIFY((bobsCall = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(User::paneText(bobsCall, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(bobsCall, "callStatus"), QString("Call Active"));
     // A number calls meanwhile: declined from its pop-up, Bob's call goes on.
     QVERIFY(simulate("call +15550177").startsWith("ok: +15550177 calls"));
     QTRY_VERIFY(popup());
@@ -2094,6 +2106,15 @@ void JourneyTest::takesWhatTheSimulatedServiceIsToldToSend()
     QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
     QVERIFY(myRoom->session()->isOwnMyRoomSession());
     QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+    // The room's dial-in number, conference ID and PIN show under "Dial-in Info" in the left
+    // pane and as the user's own entry above the participants.
+    QTRY_VERIFY(myRoom->windowTitle().startsWith("My Room (Owner)"));
+    QQuickItem* dialIn = nullptr;
+    QTRY_VERIFY((dialIn = User::paneItem(myRoom, "dialInHeader")));
+    QCOMPARE(SceneItems::named(dialIn, "headerTitle")->property("text").toString(), QString("Dial-in Info"));
+    QTRY_VERIFY(User::paneText(myRoom, "dialInInfo").contains("Conference ID: 471120"));
+    QTRY_VERIFY(User::paneText(myRoom, "ownInformationText").contains("Conference ID: 471120"));
+    screenshot(myRoom, "my_room");
     QVERIFY(simulate("guest Ada Moss").startsWith("ok: Ada Moss asks to join My Room"));
     QTRY_VERIFY(popup());
     QCOMPARE(SceneItems::named(popup()->rootObject(), "guestText")->property("text").toString(),
@@ -2185,10 +2206,10 @@ void JourneyTest::viewsAColleaguesDesktopShare()
     QTRY_COMPARE(User::paneText(window, "shareState"), QString("Viewing the shared desktop"));
     QVERIFY(window->findChild<QWidget*>("WebCollabWidget")->isVisible());
 
-    // Bob holds it still for a moment; then the user leaves it.
+    // Bob holds it still for a moment; then the user leaves it with the share's Stop.
     QVERIFY(control.injectSharePaused("bob@demo.telvarion.net", true));
     QTRY_COMPARE(User::paneText(window, "shareStateText"), QString("The shared desktop is paused"));
-    QVERIFY(User::clickInPane(window, "stopSharingButton"));
+    QVERIFY(User::clickInPane(window, "stopShareButton"));
     QTRY_VERIFY(!window->findChild<QWidget*>("WebCollabWidget")->isVisible());
     QVERIFY(!window->session()->webCollabActive());
     QVERIFY(User::closeFromFrame(window));
@@ -2255,12 +2276,12 @@ void JourneyTest::aColleaguePicksUpTheUsersCall()
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
     QTRY_VERIFY(!User::paneText(window, "callStatus").isEmpty());
-    QVERIFY(User::paneText(window, "callStatus") != "In call");
-    QTRY_COMPARE_WITH_TIMEOUT(User::paneText(window, "callStatus"), QString("In call"), 15000);
+    QVERIFY(User::paneText(window, "callStatus") != "Call Active");
+    QTRY_COMPARE_WITH_TIMEOUT(User::paneText(window, "callStatus"), QString("Call Active"), 15000);
     QTRY_COMPARE(chiara->getBlfState(), Kivo::Contacts::IContact::BlfBusy);
 
     // Hung up: her line is free again.
-    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QVERIFY(endCall(window));
     QTRY_VERIFY(!window);
     QTRY_COMPARE(chiara->getBlfState(), Kivo::Contacts::IContact::BlfAvailable);
 }
@@ -2422,7 +2443,7 @@ void JourneyTest::chatsDuringACallAndEndsTheCallFromTheFooter()
     QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE_WITH_TIMEOUT(User::paneText(window, "callStatus"), QString("In call"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(User::paneText(window, "callStatus"), QString("Call Active"), 15000);
     const Kivo::MediaEngine::Call call = m_App.session()->callController()->getCalls().first();
 
     // The footer's Chat turns the conversation into a chat: the chat takes the call pane's
@@ -2435,7 +2456,7 @@ void JourneyTest::chatsDuringACallAndEndsTheCallFromTheFooter()
     QTRY_COMPARE(window->minimumSize(), QSize(420, 290));
     window->resize(window->minimumSize());
     QTRY_COMPARE(window->width(), 420);
-    QTRY_VERIFY(User::paneText(window, "footerCallInfo").contains("In call"));
+    QTRY_VERIFY(User::paneText(window, "footerCallInfo").contains("Call Active"));
 
     // At the least width the call's line sits between the buttons, never over them.
     QQuickWidget* footer = window->findChild<QQuickWidget*>("Footer");
@@ -2458,7 +2479,7 @@ void JourneyTest::chatsDuringACallAndEndsTheCallFromTheFooter()
     QVERIFY(User::clickInPane(window, "optionsButton"));
     QVERIFY(User::choose({"Hold Call"}));
     QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::OnHold);
-    QTRY_VERIFY(User::paneText(window, "footerCallInfo").contains("On hold"));
+    QTRY_VERIFY(User::paneText(window, "footerCallInfo").contains("On Hold"));
     QVERIFY(User::clickInPane(window, "optionsButton"));
     QVERIFY(User::choose({"Unhold Call"}));
     QTRY_COMPARE(call->getCallState(), Kivo::MediaEngine::CallBasePtr::InCall);
@@ -2559,7 +2580,7 @@ void JourneyTest::opensTheCallDebugWindowWithCtrlD()
     QVERIFY(User::doubleClick(main, "contact_Bob Lindqvist"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE_WITH_TIMEOUT(User::paneText(window, "callStatus"), QString("In call"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(User::paneText(window, "callStatus"), QString("Call Active"), 15000);
 
     // Ctrl+D in the call's window opens the call's debug window with its figures.
     QVERIFY(User::activate(window));
@@ -2585,7 +2606,7 @@ void JourneyTest::opensTheCallDebugWindowWithCtrlD()
 
     // Hung up and closed, the debug window goes with the call's window.
     QPointer<QML::CallDebugWindow> closing = debug;
-    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QVERIFY(endCall(window));
     QTRY_VERIFY(!window);
     QTRY_VERIFY(!closing || !closing->isVisible());
 }
@@ -2664,13 +2685,13 @@ void JourneyTest::transfersACallToAContactFoundByName()
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
     const Kivo::MediaEngine::Call bobsCall = calls->getCalls().first();
     QML::NotificationsWidget* bar = window->notifications();
     const int height = window->height();
 
-    // The transfer panel opens above the call; its Cancel gives the room back.
-    QVERIFY(User::clickInPane(window, "transferButton"));
+    // Options' transfer opens its panel above the call; its Cancel gives the room back.
+    QVERIFY(chooseOption(window, {"Transfer to", "New"}));
     QTRY_VERIFY(bar->isVisible());
     QTRY_COMPARE(window->height(), height + QML::NotificationsWidget::PanelHeight);
     // The "[Cancel]" link after the title.
@@ -2684,7 +2705,7 @@ void JourneyTest::transfersACallToAContactFoundByName()
     QTRY_COMPARE(window->height(), height);
 
     // Again, and "Chi" finds Chiara; a click takes her.
-    QVERIFY(User::clickInPane(window, "transferButton"));
+    QVERIFY(chooseOption(window, {"Transfer to", "New"}));
     QTRY_VERIFY(bar->isVisible());
     QVERIFY(User::clickInPane(window, "searchField"));
     QVERIFY(User::type("Chi"));
@@ -2725,7 +2746,7 @@ void JourneyTest::transfersACallToAContactFoundByName()
     QTRY_VERIFY((chiaras = m_App.communicationsWindowManager()->getWindow(consultation)) && chiaras->isVisible());
     // The frame says what the window is for, with the whole name (and her availability after it).
     QVERIFY2(chiaras->windowTitle().startsWith("Transfer Call: Chiara Rossi"), qPrintable(chiaras->windowTitle()));
-    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("Call Active"));
     QQuickItem* strip = nullptr;
     QTRY_VERIFY((strip = User::paneItem(chiaras, "transferStripButton")));
     QCOMPARE(strip->property("toolTip").toString(), QString("Transfer Now"));
@@ -2797,7 +2818,6 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
     QTRY_COMPARE(window->windowTitle(), QString("+15550166 (+15550166) is calling for Chiara Rossi"));
-    QTRY_COMPARE(User::paneText(window, "callerName"), QString("+15550166"));
     QVERIFY(User::activate(main));
     QTRY_VERIFY(User::item(main, "activeComm0"));
     QTRY_VERIFY(activeListSettled(main));
@@ -3343,7 +3363,7 @@ void JourneyTest::callsForAnExecutiveAndHandsAnExecutivesCallOn()
     QCOMPARE(service().calls().first().executive, QString("dev@demo.telvarion.net"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QVERIFY(endCall(window));
     QTRY_VERIFY(!window && service().calls().isEmpty());
     QVERIFY(User::activate(main));
     QVERIFY(User::click(main, "executiveMenuArrow"));
@@ -4008,7 +4028,18 @@ void JourneyTest::readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed()
     QQuickWidget* pane = nullptr;
     QTRY_VERIFY(User::paneItem(myRoom, "participant_Ben Ode", &pane));
     QQuickItem* row = User::paneItem(myRoom, "participant_Ben Ode", &pane);
-    QVERIFY(User::activate(myRoom) && SceneItems::waitUntilClickable(pane, row));
+    QVERIFY(User::activate(myRoom));
+    // Under the room's dial-in details the list is short: the user turns the mouse wheel over
+    // it until Ben's row comes into view.
+    const QQuickItem* list = SceneItems::named(pane->rootObject(), "participantList");
+    QVERIFY(list);
+    const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int turn = 0; turn < 20 && !SceneItems::waitUntilClickable(pane, row, 300); ++turn) {
+        QWheelEvent wheel(over, pane->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane, &wheel);
+    }
+    QVERIFY(SceneItems::waitUntilClickable(pane, row));
     const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(pane, centre);
     QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier, centre);
@@ -4372,7 +4403,7 @@ void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
     QTRY_VERIFY(bar->isVisible());
     const QQuickItem* parkPanel = nullptr;
     QTRY_VERIFY((parkPanel = SceneItems::named(bar->rootObject(), "parkPanel")) && parkPanel->isVisible());
-    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QVERIFY(endCall(window));
     QTRY_VERIFY(service().calls().isEmpty());
 
     // Chiara's chat is ended from its row's menu; no conversation is left.
@@ -4384,8 +4415,8 @@ void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
         shownWindow->close();
 }
 
-// Bob puts his call on hold: the call's window says so, the user may hold it too and take
-// her hold back; once Bob is back the user hangs up in the window.
+// Bob puts his call on hold: the call's window says so; once Bob is back the user hangs up in
+// the window's footer.
 void JourneyTest::waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter()
 {
     QVERIFY(shownMainWindow());
@@ -4394,21 +4425,15 @@ void JourneyTest::waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter()
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
 
     QVERIFY(simulate("hold bob").startsWith("ok: Bob Lindqvist holds the call"));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Held by the other party"));
-    QCOMPARE(User::paneText(window, "holdButton"), QString("Hold"));
-    // Held at both ends, then only by Bob again.
-    QVERIFY(User::clickInPane(window, "holdButton"));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("On hold"));
-    QTRY_COMPARE(User::paneText(window, "holdButton"), QString("Resume"));
-    QVERIFY(User::clickInPane(window, "holdButton"));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Held by the other party"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("On Hold"));
+    QTRY_VERIFY(User::paneText(window, "footerCallInfo").contains("On Hold"));
 
     QVERIFY(simulate("hold bob off").startsWith("ok: Bob Lindqvist takes the call back"));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
-    QVERIFY(User::clickInPane(window, "hangUpButton"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
+    QVERIFY(endCall(window));
     QTRY_VERIFY(!window);
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
@@ -4624,11 +4649,11 @@ void JourneyTest::letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack()
     QVERIFY(answerBobThenChiara(bobs, chiaras));
     Kivo::MediaEngine::CallBasePtr* bobsCall = bobs->session()->getCall();
 
-    // Chiara held, Bob taken back.
-    QVERIFY(User::clickInPane(chiaras, "holdButton"));
-    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("On hold"));
-    QVERIFY(User::clickInPane(bobs, "holdButton"));
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
+    // Chiara held, Bob taken back, each from the window's Options.
+    QVERIFY(chooseOption(chiaras, {"Hold Call"}));
+    QTRY_COMPARE(User::paneText(chiaras, "callStatus"), QString("On Hold"));
+    QVERIFY(chooseOption(bobs, {"Unhold Call"}));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("Call Active"));
 
     // The phone's Mute: Bob's window shows his call muted; Chiara's stays as it was.
     QCOMPARE(phone.press("mute 1"), QByteArray("result 0"));
@@ -4638,7 +4663,7 @@ void JourneyTest::letsTheDeskPhoneInAndItsKeysActOnTheCallTakenBack()
     // The handset put down ends Bob's call; Chiara waits on hold.
     QCOMPARE(phone.press("hangup"), QByteArray("result 0"));
     QTRY_VERIFY(!bobs);
-    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("On hold"));
+    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("On Hold"));
     QCOMPARE(service().calls().size(), 1);
     QVERIFY(simulate("hangup chiara").startsWith("ok: "));
     QTRY_VERIFY(!chiaras);
@@ -4803,10 +4828,10 @@ void JourneyTest::takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings()
     QPointer<QML::CommunicationsWindow> chiaras;
     QVERIFY(answerBobThenChiara(bobs, chiaras));
 
-    // Bob taken back; Chiara's call stays open.
-    QVERIFY(User::clickInPane(bobs, "holdButton"));
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
-    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+    // Bob taken back from his window's Options; Chiara's call stays open.
+    QVERIFY(chooseOption(bobs, {"Unhold Call"}));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("Call Active"));
+    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("Call Active"));
 
     QVERIFY(simulate("call dev").startsWith("ok: "));
     QTRY_VERIFY(popup());
@@ -4819,12 +4844,12 @@ void JourneyTest::takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings()
     QVERIFY(simulate("hangup dev").startsWith("ok: "));
     QTRY_VERIFY(!popup());
     QCOMPARE(phone.press("hold 1"), QByteArray("result 0"));
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
-    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On Hold"));
+    QCOMPARE(User::paneText(chiaras, "callStatus"), QString("Call Active"));
 
-    QVERIFY(User::clickInPane(chiaras, "hangUpButton"));
+    QVERIFY(endCall(chiaras));
     QTRY_VERIFY(!chiaras);
-    QVERIFY(User::clickInPane(bobs, "hangUpButton"));
+    QVERIFY(endCall(bobs));
     QTRY_VERIFY(!bobs);
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
@@ -4846,7 +4871,7 @@ void JourneyTest::mutesAndHoldsOnTheDeskPhoneWhileTheCallItDialsAsksFirst()
     QTRY_VERIFY(!created.isEmpty());
     bobs = m_App.communicationsWindowManager()->getWindow(
         created.first().first().value<Kivo::Controllers::CommunicationSession*>());
-    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("Call Active"));
 
     QByteArray muted;
     QByteArray held;
@@ -4857,7 +4882,7 @@ void JourneyTest::mutesAndHoldsOnTheDeskPhoneWhileTheCallItDialsAsksFirst()
         muted = phone.press("mute 1");
         mutedShown = QTest::qWaitFor([&bobs] { return User::paneItem(bobs, "muteButton")->property("checked").toBool(); });
         held = phone.press("hold 1");
-        heldShown = QTest::qWaitFor([&bobs] { return User::paneText(bobs, "callStatus") == "On hold"; });
+        heldShown = QTest::qWaitFor([&bobs] { return User::paneText(bobs, "callStatus") == "On Hold"; });
         clickButton(question, "Yes");
     });
     phone.send("start 2 :addresses 1 :chiara%40demo.telvarion.net");
@@ -4871,10 +4896,10 @@ void JourneyTest::mutesAndHoldsOnTheDeskPhoneWhileTheCallItDialsAsksFirst()
     QVERIFY(mutedShown);
     QCOMPARE(held, QByteArray("result 0"));
     QVERIFY(heldShown);
-    QCOMPARE(User::paneText(bobs, "callStatus"), QString("On hold"));
+    QCOMPARE(User::paneText(bobs, "callStatus"), QString("On Hold"));
 
     QVERIFY(simulate("hangup chiara").startsWith("ok: "));
-    QVERIFY(User::clickInPane(bobs, "hangUpButton"));
+    QVERIFY(endCall(bobs));
     QTRY_VERIFY(!bobs);
     QTRY_VERIFY(service().calls().isEmpty());
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
@@ -5119,7 +5144,7 @@ void JourneyTest::retrievesAParkedCallAndPullsACallFromTheOptionsMenu()
     const auto takenCall = [this, main](const QString& code, const QString& title, const QString& party) {
         QPointer<QML::CommunicationsWindow> window;
         QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
-        QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+        QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
         // The call's own window names the code it called, as it names a dialled number.
         QVERIFY2(window->windowTitle().startsWith(code + ' '), qPrintable(window->windowTitle()));
         QTRY_COMPARE(service().calls().size(), 1);
@@ -5128,7 +5153,7 @@ void JourneyTest::retrievesAParkedCallAndPullsACallFromTheOptionsMenu()
         QVERIFY(openActiveListOfOne(main));
         QTRY_COMPARE(User::text(main, "activeComm0/activeCommTitle"), title);
         screenshot(main, "main_" + title.toLower().replace(' ', '_'));
-        QVERIFY(User::clickInPane(window, "hangUpButton"));
+        QVERIFY(endCall(window));
         QTRY_VERIFY(!window);
         QTRY_VERIFY(service().calls().isEmpty());
         QTRY_VERIFY(noConversationsLeft(main));

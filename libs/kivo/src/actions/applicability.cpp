@@ -28,8 +28,8 @@ QList<IContact*> contactsOf(Source* source)
     QObject* object = source->sourceObject();
     if (auto* contact = qobject_cast<IContact*>(object))
         return {contact};
-    if (auto* session = qobject_cast<CommunicationSession*>(object); session && session->getContact())
-        return {session->getContact()};
+    if (auto* session = qobject_cast<CommunicationSession*>(object); session && session->party())
+        return {session->party()};
     return {};
 }
 
@@ -185,13 +185,13 @@ bool appliesTo(int id, Source* source, const Controllers::CommsSessionController
         return !calls.isEmpty() && reachesSomeone(source, contacts)
                && std::any_of(contacts.cbegin(), contacts.cend(), [&calls](const IContact* c) {
                       return std::none_of(calls.cbegin(), calls.cend(),
-                                          [c](const CommunicationSession* call) { return call->getContact() == c; });
+                                          [c](const CommunicationSession* call) { return call->party() == c; });
                   });
     }
     case Action::Transfer: {
         // The one call going on, to one contact who is not its party.
         const QList<CommunicationSession*> calls = callsOf(comms);
-        return calls.size() == 1 && contacts.size() == 1 && calls.first()->getContact() != contacts.first()
+        return calls.size() == 1 && contacts.size() == 1 && calls.first()->party() != contacts.first()
                && reachesSomeone(source, contacts);
     }
     default:

@@ -27,7 +27,7 @@ constexpr int GroupCommunicationLimit = 10;
 void CommsSessionController::handleSessionAction(CommunicationSession* session, int id)
 {
     MediaEngine::CallBasePtr* call = session->getCall();
-    const QString address = session->getContact() ? session->getContact()->getAddress() : QString();
+    const QString address = session->party() ? session->party()->getAddress() : QString();
     switch (id) {
     case Actions::Action::Chat:
         if (session->chatActive())

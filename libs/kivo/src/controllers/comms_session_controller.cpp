@@ -444,7 +444,12 @@ void CommsSessionController::createMyRoomSession(const QString& call, const QStr
     if (session) {
         using Services::Xmpp::XmppJidValidator;
         const QString owner = XmppJidValidator::getRoomJidPart(chat, XmppJidValidator::MyRoom);
-        session->setMyRoom(true, owner.compare(ownAddress(), Qt::CaseInsensitive) == 0);
+        const bool own = owner.compare(ownAddress(), Qt::CaseInsensitive) == 0;
+        session->setMyRoom(true, own);
+        // The room's contact is its owner's, the user's own for the user's room: it carries
+        // the room's dial-in details.
+        if (!session->getContact())
+            session->setContact(own ? (contacts() ? contacts()->getContact(0) : nullptr) : contactOf(owner));
         session->refreshState(false);
     }
     emit myRoomSessionCreated(call, chat, webcollab);
@@ -522,8 +527,8 @@ void CommsSessionController::handleCustomAction(int actionId, const QString& ori
         const int options = from->getConferencingOptions(to, true, reason);
         if (options & 1)
             Simulation::Service::shared().mergeCalls(from->getCall()->getCallId(), to->getCall()->getCallId());
-        if ((options & 2) && to->getContact())
-            from->addParticipants(to->getContact()->getAddress(), QString());
+        if ((options & 2) && to->party())
+            from->addParticipants(to->party()->getAddress(), QString());
         if (options == 0)
             KIVO_LOG(LevelWarning) << "Conference refused: " << reason;
         return;

@@ -119,8 +119,8 @@ QString CommunicationSession::uri() const
 {
     if (m_Call)
         return m_Call->isConferenceCall() ? m_Call->getConferenceUri()->toString(false) : m_Call->getRemoteAddress();
-    if (m_Contact)
-        return m_Contact->getAddress();
+    if (const Contacts::IContact* contact = party())
+        return contact->getAddress();
     return m_Chat ? m_Chat->conversation() : m_Key;
 }
 
@@ -128,7 +128,7 @@ QString CommunicationSession::jid() const
 {
     if (m_Chat)
         return m_Chat->conversation();
-    return m_Contact ? m_Contact->getProperty(Contacts::Properties::Jid).toString() : QString();
+    return party() ? party()->getProperty(Contacts::Properties::Jid).toString() : QString();
 }
 
 ChatInterface* CommunicationSession::getChat() const
@@ -236,13 +236,13 @@ void CommunicationSession::updateActions()
                          && (m_Call->getCallState() == MediaEngine::CallBasePtr::Incoming
                              || m_Call->getCallState() == MediaEngine::CallBasePtr::WaitingForUs);
     const QList<QPair<int, bool>> states = {
-        {Actions::Action::Chat, chatUp && (chatActive() || m_Contact)},
+        {Actions::Action::Chat, chatUp && (chatActive() || party())},
         {Actions::Action::Call, callsUp},
         {Actions::Action::CallFromPhone, callsUp && !inProgress},
         // A ringing call may be answered with video.
         {Actions::Action::VideoCall, callsUp && (!m_Call || inProgress || ringing)},
         {Actions::Action::ShareDesktop, callsUp && !isGroup()},
-        {Actions::Action::FileTransfer, chatUp && chatActive() && !isGroup() && m_Contact},
+        {Actions::Action::FileTransfer, chatUp && chatActive() && !isGroup() && party()},
         {Actions::Action::CallPark, inProgress && !isGroup()}};
     for (const auto& state : states) {
         if (Actions::Action* action = m_Provider->getActionById(state.first))

@@ -46,7 +46,7 @@ QString ZynHandler::peer() const
 {
     if (!m_Session || m_Session->isGroup())
         return QString();
-    const Contacts::IContact* contact = m_Session->getContact();
+    const Contacts::IContact* contact = m_Session->party();
     return contact ? contact->getAddress() : QString();
 }
 

@@ -58,7 +58,7 @@ QVariant ActiveCommsModel::data(const QModelIndex& index, int role) const
     case SessionRole:
         return QVariant::fromValue<QObject*>(session);
     case ContactRole:
-        return QVariant::fromValue<QObject*>(session->getContact());
+        return QVariant::fromValue<QObject*>(session->party());
     case CallRole:
         return QVariant::fromValue<QObject*>(session->getCall());
     case CallStateRole:

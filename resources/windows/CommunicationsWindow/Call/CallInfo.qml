@@ -15,28 +15,10 @@ Item {
                                                       || call.callState === Call.RemoteHold || call.callState === Call.BothHold)
     property int elapsed: 0
 
+    // The state's words are the session helper's, as the main window's list of conversations
+    // shows them.
     function stateText() {
-        if (!call)
-            return session && session.chatActive ? qsTr("Chat") : qsTr("Call ended")
-        switch (call.callState) {
-        case Call.Calling:
-            return qsTr("Calling...")
-        case Call.RemoteRinging:
-        case Call.EarlyMedia:
-            return qsTr("Ringing...")
-        case Call.Incoming:
-        case Call.WaitingForUs:
-            return qsTr("Incoming call")
-        case Call.InCall:
-            return qsTr("In call")
-        case Call.OnHold:
-        case Call.BothHold:
-        case Call.HoldPending:
-            return qsTr("On hold")
-        case Call.RemoteHold:
-            return qsTr("Held by the other party")
-        }
-        return qsTr("Call ended")
+        return call && rootWindow.commsSessionUiHelper ? rootWindow.commsSessionUiHelper.getCallStateText(call.callState) : ""
     }
     // Minutes and seconds, with hours in front once the call has run that long.
     function durationText(seconds) {

@@ -1,9 +1,10 @@
 import QtQuick 2.15
 import Torvex 1.0
 
-// The call's line of the security bar: whether the call is being recorded, with the buttons
-// the service's recording mode allows, and the call's security classification, which a
-// click changes from the menu of the classifications the service offers.
+// The call's line of the security bar: whether the call is being recorded (the Options menu
+// starts, pauses and stops the recording as the service's mode allows), and the call's
+// security classification, which a click changes from the menu of the classifications the
+// service offers.
 Item {
     id: bar
 
@@ -27,13 +28,6 @@ Item {
         case Call.RecordingPaused: return qsTr("Recording paused")
         }
         return qsTr("Not recording")
-    }
-    function recordButtonText() {
-        switch (recordingState) {
-        case Call.Recording: return qsTr("Pause")
-        case Call.RecordingPaused: return qsTr("Resume")
-        }
-        return qsTr("Record")
     }
     // A fresh menu each time: the window hands it over and it goes when it closes.
     function openClassifications() {
@@ -85,29 +79,6 @@ Item {
                 color: qomxStyle.colors["darkText"]
                 font.family: qomxStyle.fontFamily
                 font.pixelSize: 11
-            }
-            Repeater {
-                // Record, pause or resume; stop only where the service lets the user stop.
-                model: [ { name: "recordButton", shown: true },
-                         { name: "recordStopButton", shown: bar.recordMode === 5 && bar.recordingState !== Call.NotRecording } ]
-                delegate: Text {
-                    objectName: modelData.name
-                    textFormat: Text.PlainText
-                    visible: modelData.shown
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: (index === 0 ? bar.recordButtonText() : qsTr("Stop")) + rootView.languageChangeProperty
-                    color: recordArea.containsMouse ? qomxStyle.colors["hoverButton"] : qomxStyle.colors["defaultButton"]
-                    font.family: qomxStyle.fontFamily
-                    font.pixelSize: 11
-                    font.underline: recordArea.containsMouse
-                    MouseArea {
-                        id: recordArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: index === 0 ? bar.session.callRecordClicked() : bar.session.callRecordStopClicked()
-                    }
-                }
             }
         }
 

@@ -3,8 +3,8 @@ import Torvex 1.0
 import ".."
 import "../../../controls"
 
-// The chat pane: the conversation's page, notices, who is typing, the emoticons and Send
-// File, the text field and Send. Return sends, Shift+Return starts a new line; the page is
+// The chat pane: the conversation's page, notices, who is typing or when the other side last
+// wrote, the emoticons and Send File, the text field and Send. Return sends, Shift+Return starts a new line; the page is
 // built by the chat page model.
 Rectangle {
     id: pane
@@ -46,7 +46,8 @@ Rectangle {
         input.text = ""
     }
     // The field takes a paste of up to twice what a message may hold, enough to shorten one a
-    // little too long: laying out a longer text would hold the program for seconds.
+    // little too long, and says why it refuses a longer one: laying out a text of that size
+    // holds the program for seconds.
     function paste() {
         var limit = rootWindow.sendLimit()
         var pasted = rootWindow.textFieldActionsHandler.clipboardLength()
@@ -202,8 +203,10 @@ Rectangle {
                 }
             }
             Text {
+                id: typing
                 objectName: "typingNotification"
                 anchors { left: tools.right; leftMargin: tools.width > 0 ? 8 : 0; right: parent.right; verticalCenter: parent.verticalCenter }
+                visible: text.length > 0
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 color: qomxStyle.colors.darkText
@@ -211,6 +214,19 @@ Rectangle {
                 font.pixelSize: 11
                 font.italic: true
                 text: pane.model ? pane.model.typingNotification : ""
+            }
+            // When the other side last wrote, in the typing line's place while nobody types.
+            Text {
+                objectName: "lastMessageReceived"
+                anchors { left: typing.left; right: parent.right; verticalCenter: parent.verticalCenter }
+                visible: !typing.visible && text.length > 0
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                color: qomxStyle.colors.listSecondLineText
+                font.family: qomxStyle.fontFamily
+                font.pixelSize: 11
+                readonly property string received: pane.model ? qmlHelper.formatDateTime(pane.model.lastMessageReceived) : ""
+                text: received.length > 0 ? qsTr("Last message received: %1").arg(received) + rootView.languageChangeProperty : ""
             }
         }
     }

@@ -5,9 +5,10 @@ Column {
     id: pane
 
     property QtObject session: rootWindow.session
-    // Read again when the session changes: the room's number comes with it.
-    readonly property string dialInInfo: session && session.myRoomSession ? rootWindow.getMyRoomInfo() : ""
-    property bool expanded: true
+    // Read again when the session or its contact changes: the room's number comes with the
+    // room's contact, which comes after the window, once the session knows itself a My Room.
+    readonly property string dialInInfo: session && session.contact && session.myRoomSession
+                                         ? rootWindow.getMyRoomInfo() : ""
 
     width: 200
     height: implicitHeight
@@ -17,13 +18,12 @@ Column {
         width: parent.width
         visible: pane.dialInInfo.length > 0
         title: qsTr("Dial-in Info") + rootView.languageChangeProperty
-        expanded: pane.expanded
-        onClicked: pane.expanded = !pane.expanded
+        foldable: false
     }
     Item {
         width: parent.width
         height: visible ? info.implicitHeight + 12 : 0
-        visible: pane.dialInInfo.length > 0 && pane.expanded
+        visible: pane.dialInInfo.length > 0
         Text {
             id: info
             objectName: "dialInInfo"

@@ -7,6 +7,7 @@ Rectangle {
     property string title: ""
     property bool expanded: true
     property bool foldable: true
+    property alias titleObjectName: titleText.objectName
 
     signal clicked()
 
@@ -25,6 +26,7 @@ Rectangle {
         source: header.expanded ? "qrc:/windows/section_open.png" : "qrc:/windows/section_folded.png"
     }
     Text {
+        id: titleText
         objectName: "headerTitle"
         textFormat: Text.PlainText
         anchors { left: header.foldable ? chevron.right : parent.left; leftMargin: header.foldable ? 6 : 8

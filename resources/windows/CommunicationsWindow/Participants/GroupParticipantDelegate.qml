@@ -1,7 +1,5 @@
 import QtQuick 2.15
 import Torvex 1.0
-import "../../MainWindow/Presence"
-import "../../../components"
 
 // One participant: a press selects, the name opens the contact card, the chat button starts
 // a private chat, a right click opens the participant menu (the own menu on the own row),
@@ -10,37 +8,13 @@ Rectangle {
     id: row
 
     readonly property var participant: model.participant
-    readonly property var contact: model.contact
     readonly property bool own: model.self === true
     readonly property string name: model.name ? model.name : qsTr("Unknown")
 
     objectName: "participant_" + name
-    height: 38
+    height: 30
     color: model.selected ? qomxStyle.colors["lightActiveBackground"]
                           : (area.containsMouse ? qomxStyle.colors["lightBackground"] : qomxStyle.colors["whiteBackground"])
-
-    function affiliationText(affiliation) {
-        switch (affiliation) {
-        case 6: return qsTr("Owner")
-        case 5: return qsTr("Moderator")
-        case 3: return qsTr("Guest")
-        case 1: return qsTr("Waiting")
-        default: return ""
-        }
-    }
-
-    Avatar {
-        id: avatar
-        objectName: "participantAvatar"
-        anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
-        width: 26; height: 26
-        name: row.name
-        presence: row.contact ? row.contact.presence : null
-    }
-    PresenceDot {
-        anchors { right: avatar.right; bottom: avatar.bottom; rightMargin: -2; bottomMargin: -1 }
-        presence: row.contact ? row.contact.presenceState : 0
-    }
 
     // The pointer rests on the row, not only passes it, before the card shows.
     Timer {
@@ -79,15 +53,16 @@ Rectangle {
         }
     }
 
-    Column {
-        anchors { left: avatar.right; leftMargin: 9; right: chatButton.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
+    Item {
+        anchors { left: parent.left; leftMargin: 10; right: chatButton.left; rightMargin: 4; top: parent.top; bottom: parent.bottom }
         Text {
             id: nameText
             objectName: "participantName"
             textFormat: Text.PlainText
+            anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width)
             elide: Text.ElideRight
-            text: row.own ? qsTr("%1 (Me)").arg(qmlHelper.isolated(row.name)) : qmlHelper.isolated(row.name)
+            text: qmlHelper.isolated(row.name)
             color: qomxStyle.colors["darkText"]
             font.family: qomxStyle.fontFamily
             font.pixelSize: 12
@@ -100,16 +75,6 @@ Rectangle {
                     rootWindow.triggerParticipantAction(row.participant, Action.ViewProfile)
                 }
             }
-        }
-        Text {
-            textFormat: Text.PlainText
-            width: parent.width
-            visible: text.length > 0
-            elide: Text.ElideRight
-            text: (model.muted ? qsTr("Muted") + "  " : "") + row.affiliationText(model.affiliation)
-            color: qomxStyle.colors["listSecondLineText"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 10
         }
     }
 
@@ -139,7 +104,7 @@ Rectangle {
     }
 
     Rectangle {
-        anchors { left: avatar.right; leftMargin: 9; right: parent.right; bottom: parent.bottom }
+        anchors { left: parent.left; leftMargin: 10; right: parent.right; bottom: parent.bottom }
         height: 1
         color: qomxStyle.colors["contactListDivider"]
     }

@@ -6,7 +6,9 @@ Rectangle {
     id: own
     objectName: "ownInformation"
 
-    readonly property string info: rootWindow.session && rootWindow.session.myRoomSession
+    // Read again when the room's contact, which carries the details, comes or changes: it
+    // comes after the scene, once the session knows itself a My Room.
+    readonly property string info: rootWindow.session && rootWindow.session.contact && rootWindow.session.myRoomSession
                                     ? rootWindow.getMyRoomInfo().trim() : ""
 
     height: info.length > 0 ? details.paintedHeight + 16 : 0

@@ -4,8 +4,8 @@ import "../../../controls"
 import "share.js" as Share
 
 // The shared desktop's pane: the desktop the user watches, or what the user's own share is
-// doing, with the share's buttons. A double click anywhere asks the window for full screen
-// or back.
+// doing, with the share's buttons: start, pause (or resume) and copy the link it is watched
+// under. A double click anywhere asks the window for full screen or back.
 Rectangle {
     id: pane
 
@@ -72,6 +72,18 @@ Rectangle {
         height: 28
 
         TextButton {
+            objectName: "startShareButton"
+            width: Math.max(90, textWidth)
+            height: 28
+            fontPixelSize: 12
+            visible: pane.handler !== null && pane.handler.canStart
+            text: qsTr("Start") + rootView.languageChangeProperty
+            onClicked: {
+                pane.handler.startShare()
+                rootWindow.showSharingNotification()
+            }
+        }
+        TextButton {
             objectName: "pauseShareButton"
             width: Math.max(90, textWidth)
             height: 28
@@ -88,26 +100,6 @@ Rectangle {
             visible: pane.sharing && pane.handler !== null && pane.handler.link !== ""
             text: qsTr("Copy Link") + rootView.languageChangeProperty
             onClicked: clipboard.setText(pane.handler.link)
-        }
-        TextButton {
-            objectName: "stopSharingButton"
-            width: Math.max(110, textWidth)
-            height: 28
-            fontPixelSize: 12
-            visible: pane.shareUp
-            normalColor: qomxStyle.colors["declineButton"]
-            hoverColor: qomxStyle.colors["declineButton"]
-            text: (pane.sharing ? qsTr("Stop Sharing") : qsTr("Leave Share")) + rootView.languageChangeProperty
-            onClicked: pane.sharing && pane.handler !== null ? pane.handler.stopShare() : pane.session.closeWebcollab()
-        }
-        TextButton {
-            objectName: "fullScreenButton"
-            width: Math.max(110, textWidth)
-            height: 28
-            fontPixelSize: 12
-            visible: pane.shareUp && !pane.sharing
-            text: (rootWindow.isFullscreen ? qsTr("Exit Full Screen") : qsTr("Full Screen")) + rootView.languageChangeProperty
-            onClicked: pane.doubleClicked()
         }
     }
 }

@@ -3,9 +3,9 @@ import Torvex 1.0
 import "../LeftPane"
 import "share.js" as Share
 
-// The share's section of the left pane: how far the share is, and the buttons of the
-// conversation's screen-share handler: start showing the desktop, hold it still, let it
-// move again, copy the link it can be watched under, and stop. Its title folds the section.
+// The share's section of the left pane: a header that tells how far the share is, and the
+// buttons of the conversation's screen-share handler: start showing the desktop, hold it
+// still (and let it move again), and stop. A click on the header folds the buttons away.
 Column {
     id: controls
 
@@ -18,70 +18,49 @@ Column {
     width: 200
     height: implicitHeight
 
-    QmlClipboardAdapter { id: clipboard }
-
+    // The header tells how far the share is; a click shows or hides the buttons under it.
     PaneHeader {
         objectName: "shareHeader"
+        titleObjectName: "shareState"
         width: parent.width
-        title: qsTr("Desktop Share") + rootView.languageChangeProperty
+        title: (controls.shareUp ? Share.stateText(controls.share ? controls.share.state : 0,
+                                                   controls.share !== null && controls.share.floorHolder,
+                                                   controls.share !== null && controls.share.paused === true)
+                                 : (controls.handler !== null && controls.handler.canStart
+                                    ? qsTr("Your desktop is not shared") : Share.stateText(0, false, false)))
+               + rootView.languageChangeProperty
         expanded: rootWindow.sharePanelVisible
         onClicked: rootWindow.sharePanelVisible = !rootWindow.sharePanelVisible
     }
-    Column {
+    Row {
         x: 10
-        width: parent.width - 20
         visible: rootWindow.sharePanelVisible
         topPadding: 6
         bottomPadding: 8
-        spacing: 4
+        spacing: 12
 
-        Text {
-            objectName: "shareState"
-            textFormat: Text.PlainText
-            width: parent.width
-            elide: Text.ElideRight
-            text: (controls.shareUp ? Share.stateText(controls.share ? controls.share.state : 0,
-                                                      controls.share !== null && controls.share.floorHolder,
-                                                      controls.share !== null && controls.share.paused === true)
-                                    : (controls.handler !== null && controls.handler.canStart
-                                       ? qsTr("Your desktop is not shared") : Share.stateText(0, false, false)))
-                  + rootView.languageChangeProperty
-            color: qomxStyle.colors["darkText"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 11
+        ShareLink {
+            objectName: "startShareButton"
+            visible: controls.handler !== null && controls.handler.canStart
+            text: qsTr("Start") + rootView.languageChangeProperty
+            onClicked: {
+                controls.handler.startShare()
+                rootWindow.showSharingNotification()
+            }
         }
-        Row {
-            spacing: 12
-
-            ShareLink {
-                objectName: "startShareButton"
-                visible: controls.handler !== null && controls.handler.canStart
-                text: qsTr("Start") + rootView.languageChangeProperty
-                onClicked: {
-                    controls.handler.startShare()
-                    rootWindow.showSharingNotification()
-                }
-            }
-            ShareLink {
-                objectName: "pauseShareButton"
-                visible: controls.sharing
-                text: (controls.handler !== null && controls.handler.paused ? qsTr("Resume") : qsTr("Pause"))
-                      + rootView.languageChangeProperty
-                onClicked: controls.handler.paused ? controls.handler.resumeShare() : controls.handler.pauseShare()
-            }
-            ShareLink {
-                objectName: "copyShareLinkButton"
-                visible: controls.sharing && controls.handler.link !== ""
-                text: qsTr("Copy Link") + rootView.languageChangeProperty
-                onClicked: clipboard.setText(controls.handler.link)
-            }
-            ShareLink {
-                objectName: "stopShareButton"
-                visible: controls.shareUp
-                warning: true
-                text: qsTr("Stop") + rootView.languageChangeProperty
-                onClicked: controls.sharing ? controls.handler.stopShare() : controls.session.closeWebcollab()
-            }
+        ShareLink {
+            objectName: "pauseShareButton"
+            visible: controls.sharing
+            text: (controls.handler !== null && controls.handler.paused ? qsTr("Resume") : qsTr("Pause"))
+                  + rootView.languageChangeProperty
+            onClicked: controls.handler.paused ? controls.handler.resumeShare() : controls.handler.pauseShare()
+        }
+        ShareLink {
+            objectName: "stopShareButton"
+            visible: controls.shareUp
+            warning: true
+            text: qsTr("Stop") + rootView.languageChangeProperty
+            onClicked: controls.sharing ? controls.handler.stopShare() : controls.session.closeWebcollab()
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "libqml/components/loginwindow/login_window.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/components/notifications/communication_notification.h"
+#include "libqml/components/notifications/notifications_widget.h"
 #include "libqml/components/presence_rules_window/presence_rules_window.h"
 #include "support/application_test.h"
 #include "support/shown_windows.h"
@@ -241,10 +242,10 @@ void WindowsOpenCleanlyTest::opensWithoutAQmlWarning()
         QVERIFY(SceneItems::click(popup, SceneItems::named(popup->rootObject(), "answerAudioButton")));
         QPointer<QML::CommunicationsWindow> comms;
         QTRY_VERIFY(settled(comms = shown<QML::CommunicationsWindow>()));
-        QTRY_VERIFY(shownInPanes(comms, "transferButton"));
+        QTRY_VERIFY(shownInPanes(comms, "callStatus"));
         whole(comms);
         // Its transfer panel, the call's debug window (Ctrl+D) and a share Bob starts in it.
-        comms->openTransferPanel();
+        comms->notifications()->transferCallTriggered();
         QTRY_VERIFY(settled(comms));
         whole(comms);
         QTest::keyClick(comms, Qt::Key_D, Qt::ControlModifier);

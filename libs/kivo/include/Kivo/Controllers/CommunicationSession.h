@@ -97,6 +97,8 @@ public:
     bool isGroup() const { return m_State & Conference; }
     bool isMyRoomSession() const { return m_MyRoom; }
     bool isOwnMyRoomSession() const { return m_MyRoom && m_OwnMyRoom; }
+    // Whom a one-to-one conversation is with; none in a My Room, whose contact is its owner.
+    Contacts::IContact* party() const { return m_MyRoom ? nullptr : m_Contact; }
     // The user started the conversation, or owns its room.
     bool isSessionOwner() const;
     // The name of whoever holds a group conversation: its room's owner; empty when that is the

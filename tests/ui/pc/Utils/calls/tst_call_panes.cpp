@@ -74,7 +74,7 @@ private:
         if (!QTest::qWaitForWindowExposed(call.window))
             return nullptr;
         NotificationsWidget* bar = call.window->notifications();
-        call.window->openTransferPanel();
+        bar->transferCallTriggered();
         if (!QTest::qWaitFor([bar] { return bar->isVisible(); }))
             return nullptr;
         QQuickItem* panel = SceneItems::named(bar->rootObject(), "transferPanel");
@@ -225,7 +225,7 @@ private slots:
         TestSupport::Environment env;
         AnsweredCall call;
         call.window->show();
-        call.window->openParkPanel();
+        call.window->notifications()->callParkTriggered();
         QVERIFY(call.window->notifications()->callParkVisible());
         call.session->getCall()->close();
         QTRY_VERIFY(!call.session || !call.session->getCall() || !call.window
@@ -251,9 +251,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(call.window));
         NotificationsWidget* bar = call.window->notifications();
         if (panel == "transferPanel")
-            call.window->openTransferPanel();
+            bar->transferCallTriggered();
         else if (panel == "parkPanel")
-            call.window->openParkPanel();
+            call.window->notifications()->callParkTriggered();
         else
             bar->addParticipantsTriggered();
         QQuickItem* shown = nullptr;
@@ -401,7 +401,7 @@ private slots:
         call.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(call.window));
         NotificationsWidget* bar = call.window->notifications();
-        call.window->openAddParticipantPanel();
+        bar->addParticipantsTriggered();
         QTRY_VERIFY(bar->isVisible());
         QQuickItem* panel = SceneItems::named(bar->rootObject(), "addParticipantPanel");
         QTRY_VERIFY(panel->isVisible());

@@ -2413,22 +2413,23 @@ private slots:
                      QString("Incoming file transfer"));
     }
 
-    // A chat pop-up of a My Room names and pictures it as "My Room" only for the user's own;
-    // a colleague's room the user joined is a group chat like any other.
+    // A chat pop-up of a My Room names it "My Room" only for the user's own; a colleague's room
+    // the user joined is a group chat like any other. Either room's session carries its
+    // owner's contact, whose picture the pop-up shows.
     void myRoomPopUpIsTheUsersOwnOnly_data()
     {
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QString>("header");
-        QTest::addColumn<QString>("avatar");
-        QTest::newRow("own") << "alice@demo.telvarion.net" << "My Room (" << "/avatar_myroom.png";
-        QTest::newRow("a colleague's") << Bob << "Group Chat (" << "/avatar_group.png";
+        QTest::addColumn<QString>("pictured");
+        QTest::newRow("own") << "alice@demo.telvarion.net" << "My Room (" << "Alice Carter";
+        QTest::newRow("a colleague's") << Bob << "Group Chat (" << "Bob Lindqvist";
     }
 
     void myRoomPopUpIsTheUsersOwnOnly()
     {
         QFETCH(QString, owner);
         QFETCH(QString, header);
-        QFETCH(QString, avatar);
+        QFETCH(QString, pictured);
         const std::optional<Kivo::Simulation::MyRoom> room = service().myRoom(owner);
         QVERIFY(room);
         QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
@@ -2440,7 +2441,9 @@ private slots:
         popup.loadSource();
         const QString shown = SceneItems::named(popup.rootObject(), "header")->property("text").toString();
         QVERIFY2(shown.startsWith(header), qPrintable(shown));
-        QVERIFY(SceneItems::named(popup.rootObject(), "avatarPicture")->property("source").toString().endsWith(avatar));
+        const QQuickItem* avatar = SceneItems::named(popup.rootObject(), "presenceAvatar");
+        QVERIFY(avatar && avatar->isVisible());
+        QCOMPARE(avatar->property("name").toString(), pictured);
         myRoom->closeChat();
         QTRY_VERIFY(!myRoom);
     }

@@ -551,22 +551,4 @@ void CommunicationsWindow::showSharingNotification()
     WebcollabSharingNotification::showCentred(Utils::WindowManager::availableGeometry());
 }
 
-void CommunicationsWindow::openTransferPanel()
-{
-    if (m_NotificationsWidget)
-        m_NotificationsWidget->transferCallTriggered();
-}
-
-void CommunicationsWindow::openParkPanel()
-{
-    if (m_NotificationsWidget)
-        m_NotificationsWidget->callParkTriggered();
-}
-
-void CommunicationsWindow::openAddParticipantPanel()
-{
-    if (m_NotificationsWidget)
-        m_NotificationsWidget->addParticipantsTriggered();
-}
-
 } // namespace QML

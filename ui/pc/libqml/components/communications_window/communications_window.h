@@ -294,10 +294,6 @@ public slots:
     void showParticipantPopupMenu(const QList<QObject*>& participants);
     void showOwnParticipantPopupMenu(const QString& selectedText);
     void showAndActivate() override;
-    // The in-window bar's panels, for the call pane's buttons.
-    void openTransferPanel();
-    void openParkPanel();
-    void openAddParticipantPanel();
 
 private:
     Q_INVOKABLE void setWindowState();

@@ -484,8 +484,8 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("state");
         for (int width : {480, 600, 760}) {
-            QTest::newRow(qPrintable(QString("en %1").arg(width))) << QString() << width << "Held by the other party";
-            QTest::newRow(qPrintable(QString("de %1").arg(width))) << "de" << width << "Von der Gegenseite gehalten";
+            QTest::newRow(qPrintable(QString("en %1").arg(width))) << QString() << width << "On Hold";
+            QTest::newRow(qPrintable(QString("de %1").arg(width))) << "de" << width << "Gehalten";
         }
     }
 

@@ -4,14 +4,17 @@
 #include "Providers/factory.h"
 #include "Providers/media_volume_helper.h"
 #include "Providers/profile_picture_helper.h"
+#include "Utils/Actions/communications_window_menu_actions.h"
 #include "libqml/components/communications_window/communication_window_dialpad.h"
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/notifications/notifications_widget.h"
+#include "libqml/components/notifications/webcollab_sharing_notification.h"
 #include "libqml/items/qml_tool_tip.h"
 #include "libqml/items/tool_tip_view.h"
 #include "libqml/utils/style.h"
 #include "libqml/window/qml_view.h"
 #include "support/desk_phone_addin.h"
+#include "support/shown_windows.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
 
@@ -33,6 +36,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Kivo::Controllers::CommunicationSession;
@@ -93,10 +97,14 @@ public:
         window->Activate();
         // A session that ends takes its window along; its scenes go first, as the window's own.
         QObject::connect(session, &QObject::destroyed, window, [this] { qDeleteAll(panes); });
-        if (kind == Call)
+        if (kind == Call) {
             window->ActivateCall();
-        else
+            // The call was up before the window: its menu learns what the call offers as it
+            // does at the call's next change.
+            QMetaObject::invokeMethod(window->getMenuActions(), "refreshCallSpecificActions");
+        } else {
             window->ActivateChat();
+        }
     }
     ~Conversation()
     {
@@ -150,6 +158,39 @@ bool click(QML::View* view, const QString& name)
     if (!item)
         return false;
     SceneItems::click(view, item);
+    return true;
+}
+
+// The footer's Options, then the entries of its menu by their texts (a submenu's title
+// first), each clicked where the menu draws it.
+bool chooseOption(QML::View* footer, const QStringList& entries)
+{
+    if (!click(footer, "optionsButton"))
+        return false;
+    for (const QString& entry : entries) {
+        QMenu* menu = nullptr;
+        QAction* found = nullptr;
+        const bool offered = QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            const QList<QAction*> actions = menu ? menu->actions() : QList<QAction*>();
+            const auto it = std::find_if(actions.cbegin(), actions.cend(), [&entry](const QAction* action) {
+                return action->isVisible() && action->isEnabled() && QString(action->text()).remove('&') == entry;
+            });
+            found = it == actions.cend() ? nullptr : *it;
+            return found != nullptr;
+        });
+        if (!offered) {
+            QStringList shown;
+            for (const QAction* action : menu ? menu->actions() : QList<QAction*>())
+                shown << QStringLiteral("%1%2%3").arg(action->text(), action->isVisible() ? "" : " (hidden)",
+                                                      action->isEnabled() ? "" : " (disabled)");
+            qWarning() << "The Options menu offers no" << entry << "but" << shown;
+            return false;
+        }
+        const QPoint centre = menu->actionGeometry(found).center();
+        QTest::mouseMove(menu, centre);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centre);
+    }
     return true;
 }
 
@@ -216,74 +257,70 @@ private slots:
         QCOMPARE(conversation.pane("Footer.qml")->rootObject()->height(), 35.0);
     }
 
-    // The call pane names the other party, tells how far the call is, and its buttons act on
-    // the call.
+    // The call pane shows who the call is with (picture, presence, note) and how far the call
+    // is; it offers nothing to do with the call, which the footer and its Options do.
     void callPaneShowsTheCall()
     {
         Conversation conversation(Conversation::Call);
         QVERIFY(conversation.isReady());
         QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
-        QCOMPARE(shown(pane, "callerName")->property("text").toString(), QString("Bob Lind"));
-        QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), QString("In call"));
+        QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), QString("Call Active"));
         QVERIFY(shown(pane, "callPresenceIcon"));
         QVERIFY(shown(pane, "callAvatar"));
-        // Bob's note, in italics under his name.
+        // Bob's note, in italics.
         QVERIFY(ConversationFixture::control().injectPresenceChange(
             conversation.session->getContact()->getId(), 1, QStringLiteral("Back at three")));
         QTRY_VERIFY(shown(pane, "contactStatusText"));
         QTRY_COMPARE(shown(pane, "contactStatusText")->property("text").toString(), QString("Back at three"));
         QVERIFY(shown(pane, "contactStatusText")->property("font").value<QFont>().italic());
-        // Pictures off: no avatar, the name moves left.
-        const qreal nameX = shown(pane, "callerName")->x();
+        // Pictures off: no avatar, the presence moves left.
+        const qreal presenceX = shown(pane, "callPresenceIcon")->x();
         conversation.factory->profilePictureHelper()->setShowProfilePictures(false);
         QTRY_VERIFY(!shown(pane, "callAvatar"));
-        QVERIFY(shown(pane, "callerName")->x() < nameX);
-
-        CallBasePtr* call = conversation.session->getCall();
-        QVERIFY(click(pane, "holdButton"));
-        QTRY_COMPARE(call->getCallState(), CallBasePtr::OnHold);
-        QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), QString("On hold"));
-        QVERIFY(click(pane, "hangUpButton"));
-        QTRY_VERIFY(!conversation.session || !conversation.session->callActive());
+        QVERIFY(shown(pane, "callPresenceIcon")->x() < presenceX);
     }
 
-    // The other party's hold is told as theirs: the user's Hold stays Hold, and only the
-    // user's own hold (alone or on top of theirs) offers Resume.
-    void remoteHoldIsNotTheUsersHold()
+    // The call's state reads as the session helper words it, in the pane and in the footer's
+    // line alike, whoever holds the call; the call stays the user's to mute and dial into.
+    void callStateReadsAsTheSessionHelperWordsIt_data()
     {
-        Conversation conversation(Conversation::Call);
+        QTest::addColumn<bool>("userHolds");
+        QTest::addColumn<bool>("otherHolds");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("talking") << false << false << int(CallBasePtr::InCall) << "Call Active";
+        QTest::newRow("held by the user") << true << false << int(CallBasePtr::OnHold) << "On Hold";
+        QTest::newRow("held by the other party") << false << true << int(CallBasePtr::RemoteHold) << "On Hold";
+        QTest::newRow("held by both") << true << true << int(CallBasePtr::BothHold) << "On Hold";
+    }
+
+    void callStateReadsAsTheSessionHelperWordsIt()
+    {
+        QFETCH(bool, userHolds);
+        QFETCH(bool, otherHolds);
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        // The service lets calls be held and taken back (item 85).
+        Conversation conversation(Conversation::Call, {{85, true}});
         QVERIFY(conversation.isReady());
         QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
         QML::View* footer = conversation.pane("Footer.qml");
         CallBasePtr* call = conversation.session->getCall();
-        const auto status = [pane] { return shown(pane, "callStatus")->property("text").toString(); };
-        const auto holdButton = [pane] { return shown(pane, "holdButton")->property("text").toString(); };
-        const auto footerLine = [footer] { return shown(footer, "footerCallInfo")->property("text").toString(); };
-        QTRY_COMPARE(status(), QString("In call"));
-
-        QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), true));
-        QTRY_COMPARE(call->getCallState(), CallBasePtr::RemoteHold);
-        QTRY_COMPARE(status(), QString("Held by the other party"));
-        QCOMPARE(holdButton(), QString("Hold"));
-        QVERIFY(footerLine().contains("Held by the other party"));
-        // The call is still the user's to mute and to dial into, whoever holds it.
-        const auto usable = [footer] {
-            return shown(footer, "muteButton")->isEnabled() && shown(footer, "dialpadButton")->isEnabled();
+        // The user's Hold is offered while the call is the user's to hold.
+        if (userHolds)
+            QVERIFY(chooseOption(footer, {"Hold Call"}));
+        if (userHolds)
+            QTRY_COMPARE(call->getCallState(), CallBasePtr::OnHold);
+        if (otherHolds)
+            QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), true));
+        QTRY_COMPARE(int(call->getCallState()), state);
+        QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), text);
+        const auto footerLine = [footer] {
+            const QQuickItem* line = shown(footer, "footerCallInfo");
+            return line ? line->property("text").toString() : QString();
         };
-        QVERIFY(usable());
-
-        QVERIFY(click(pane, "holdButton"));
-        QTRY_COMPARE(call->getCallState(), CallBasePtr::BothHold);
-        QTRY_COMPARE(holdButton(), QString("Resume"));
-        QCOMPARE(status(), QString("On hold"));
-        QVERIFY(usable());
-
-        QVERIFY(ConversationFixture::control().injectRemoteHold(call->getCallId(), false));
-        QTRY_COMPARE(call->getCallState(), CallBasePtr::OnHold);
-        QCOMPARE(holdButton(), QString("Resume"));
-        QVERIFY(click(pane, "holdButton"));
-        QTRY_COMPARE(call->getCallState(), CallBasePtr::InCall);
-        QTRY_COMPARE(holdButton(), QString("Hold"));
+        QTRY_VERIFY2(footerLine().contains(text), qPrintable(footerLine()));
+        QVERIFY(shown(footer, "muteButton")->isEnabled() && shown(footer, "dialpadButton")->isEnabled());
     }
 
     // The desk phone's hold, mute and volume keys, through the client API, show in the call
@@ -293,14 +330,13 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("holdButton");
         QTest::addColumn<bool>("muted");
         QTest::addColumn<int>("louder");
-        QTest::newRow("hold") << "" << QByteArray("hold 1") << "On hold" << "Resume" << false << 0;
-        QTest::newRow("resume") << "holdButton" << QByteArray("hold 0") << "In call" << "Hold" << false << 0;
-        QTest::newRow("mute") << "" << QByteArray("mute 1") << "In call" << "Hold" << true << 0;
-        QTest::newRow("unmute") << "muteButton" << QByteArray("mute 0") << "In call" << "Hold" << false << 0;
-        QTest::newRow("volume down") << "" << QByteArray("volume 0") << "In call" << "Hold" << false << -5;
+        QTest::newRow("hold") << "" << QByteArray("hold 1") << "On Hold" << false << 0;
+        QTest::newRow("resume") << "Hold Call" << QByteArray("hold 0") << "Call Active" << false << 0;
+        QTest::newRow("mute") << "" << QByteArray("mute 1") << "Call Active" << true << 0;
+        QTest::newRow("unmute") << "muteButton" << QByteArray("mute 0") << "Call Active" << false << 0;
+        QTest::newRow("volume down") << "" << QByteArray("volume 0") << "Call Active" << false << -5;
     }
 
     void callWindowFollowsTheDeskPhone()
@@ -308,22 +344,21 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QByteArray, key);
         QFETCH(QString, status);
-        QFETCH(QString, holdButton);
         QFETCH(bool, muted);
         QFETCH(int, louder);
-        // The service offers the volume control (item 100).
-        Conversation conversation(Conversation::Call, {{100, true}}, true);
+        // The service offers the volume control (item 100) and the Options menu's Hold (items
+        // 85 and 100).
+        Conversation conversation(Conversation::Call, {{85, true}, {100, true}}, true);
         QVERIFY(conversation.isReady());
         QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
         QML::View* footer = conversation.pane("Footer.qml");
         const auto statusShown = [pane] { return shown(pane, "callStatus")->property("text").toString(); };
-        QTRY_COMPARE(statusShown(), QString("In call"));
-        if (before == "holdButton")
-            QVERIFY(click(pane, "holdButton"));
+        QTRY_COMPARE(statusShown(), QString("Call Active"));
+        if (before == "Hold Call")
+            QVERIFY(chooseOption(footer, {before}));
         else if (!before.isEmpty())
             QVERIFY(click(footer, before));
-        QTRY_COMPARE(shown(pane, "holdButton")->property("text").toString(),
-                     QString(before == "holdButton" ? "Resume" : "Hold"));
+        QTRY_COMPARE(statusShown(), QString(before == "Hold Call" ? "On Hold" : "Call Active"));
         QTRY_COMPARE(shown(footer, "muteButton")->property("checked").toBool(), before == "muteButton");
         const auto slider = [footer] {
             return SceneItems::named(footer->rootObject(), "volumeSlider")->property("value").toInt();
@@ -334,7 +369,6 @@ private slots:
         QVERIFY(phone.connect());
         QCOMPARE(phone.press(key), QByteArray("result 0"));
         QTRY_COMPARE(statusShown(), status);
-        QTRY_COMPARE(shown(pane, "holdButton")->property("text").toString(), holdButton);
         QTRY_COMPARE(shown(footer, "muteButton")->property("checked").toBool(), muted);
         QTRY_COMPARE(slider(), volume + louder);
     }
@@ -352,7 +386,7 @@ private slots:
         QTRY_VERIFY(conversation.session->getCall());
         QTRY_VERIFY(shown(footer, "footerCallInfo"));
         const QString line = shown(footer, "footerCallInfo")->property("text").toString();
-        QVERIFY2(line.contains("Incoming call") && !line.contains("Slides"), qPrintable(line));
+        QVERIFY2(line.contains("Incoming Call") && !line.contains("Slides"), qPrintable(line));
     }
 
     // The footer's dial pad button shows the dial pad and hides it again; mute turns the
@@ -388,8 +422,8 @@ private slots:
         QVERIFY(shown(footer, "optionsButton"));
     }
 
-    // Where the service records calls on request, the bar starts, pauses and stops the
-    // recording; classifications show for the call and the chat.
+    // Where the service records calls on request, the bar tells the recording that the Options
+    // menu starts, pauses and stops; classifications show for the call and the chat.
     void securityBarRecordsAndClassifies()
     {
         Conversation conversation(Conversation::Call, {{77, true}});
@@ -397,18 +431,19 @@ private slots:
         conversation.signedIn.session()->securityClassificationController()->setClassifications(
             {"Restricted", "Secret"}, "Internal");
         QML::View* bar = conversation.pane("SecurityBar.qml");
+        QML::View* footer = conversation.pane("Footer.qml");
         CallBasePtr* call = conversation.session->getCall();
-        QCOMPARE(shown(bar, "recordingState")->property("text").toString(), QString("Not recording"));
-        QVERIFY(!shown(bar, "recordStopButton"));
-        QVERIFY(click(bar, "recordButton"));
+        const auto recording = [bar] { return shown(bar, "recordingState")->property("text").toString(); };
+        QCOMPARE(recording(), QString("Not recording"));
+        QVERIFY(chooseOption(footer, {"Record Call", "Start Recording"}));
         QTRY_COMPARE(call->getCallRecordingState(), int(CallBasePtr::Recording));
-        QTRY_COMPARE(shown(bar, "recordingState")->property("text").toString(), QString("Recording"));
-        QCOMPARE(shown(bar, "recordButton")->property("text").toString(), QString("Pause"));
-        QVERIFY(click(bar, "recordButton"));
+        QTRY_COMPARE(recording(), QString("Recording"));
+        QVERIFY(chooseOption(footer, {"Record Call", "Pause Recording"}));
         QTRY_COMPARE(call->getCallRecordingState(), int(CallBasePtr::RecordingPaused));
-        QVERIFY(click(bar, "recordStopButton"));
+        QTRY_COMPARE(recording(), QString("Recording paused"));
+        QVERIFY(chooseOption(footer, {"Record Call", "Stop Recording"}));
         QTRY_COMPARE(call->getCallRecordingState(), int(CallBasePtr::NotRecording));
-        QTRY_VERIFY(!shown(bar, "recordStopButton"));
+        QTRY_COMPARE(recording(), QString("Not recording"));
 
         QTRY_VERIFY(shown(bar, "callSecurityClassification"));
         QCOMPARE(shown(bar, "callSecurityClassification")->property("text").toString(), QString("Call Security: None  \u25BE"));
@@ -441,7 +476,20 @@ private slots:
         QTest::mouseDClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->width() / 2, pane->height() / 2));
         QTRY_COMPARE(asked.count(), 1);
         QCOMPARE(shown(pane, "shareStateText")->property("text").toString(), QString("No desktop is shared"));
-        QVERIFY(!shown(pane, "stopSharingButton"));
+    }
+
+    // The share pane's Start shares the user's desktop through the conversation's screen-share
+    // handler and floats the notice that says so.
+    void sharePaneStartsTheUsersShare()
+    {
+        Conversation conversation(Conversation::Call, {{Kivo::Controllers::ZynHandler::ScreenSharingItem, true}});
+        QVERIFY(conversation.isReady());
+        QML::View* pane = conversation.pane("WebCollab/WebCollabWidget.qml");
+        QTRY_VERIFY(shown(pane, "startShareButton"));
+        QVERIFY(click(pane, "startShareButton"));
+        QTRY_VERIFY(conversation.session->webCollabActive());
+        QTRY_VERIFY(!TestSupport::shownWindows<QML::WebcollabSharingNotification>().isEmpty());
+        QTRY_VERIFY(!shown(pane, "startShareButton"));
     }
 
     // The tool bar offers the conversation's actions; a click triggers the action on the

@@ -22,6 +22,7 @@
 #include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Models/CommsSessionParticipants.h>
 #include <Kivo/Models/FTModel.h>
+#include <Kivo/Controllers/ZynHandler.h>
 #include <Kivo/MyRoom/MeetMeVyxActionsHandler.h>
 
 #include <QAction>
@@ -273,21 +274,12 @@ private slots:
         QTRY_VERIFY(SceneItems::named(scene, "participant_Bob Lind"));
         QVERIFY(SceneItems::named(scene, "participant_Alice Carter"));
         QCOMPARE(room.window->participantsModel()->rowCount(), people->rowCount());
-        // The user's own row says so; the others give their names alone.
+        // Every row gives the participant's name alone, the user's own too.
         const auto nameOn = [scene](const char* row) {
             return SceneItems::named(SceneItems::named(scene, row), "participantName")->property("text").toString();
         };
-        QCOMPARE(nameOn("participant_Alice Carter"), QString("Alice Carter (Me)"));
+        QCOMPARE(nameOn("participant_Alice Carter"), QString("Alice Carter"));
         QCOMPARE(nameOn("participant_Bob Lind"), QString("Bob Lind"));
-        // Bob's photo shows while the user wants profile photos, and goes when not.
-        const auto photo = [scene] {
-            return SceneItems::named(SceneItems::named(scene, "participant_Bob Lind"), "avatarPhoto");
-        };
-        QTRY_VERIFY(photo() && photo()->isVisible());
-        room.factory->profilePictureHelper()->setShowProfilePictures(false);
-        QTRY_VERIFY(!photo()->isVisible());
-        room.factory->profilePictureHelper()->setShowProfilePictures(true);
-        QTRY_VERIFY(photo()->isVisible());
     }
 
     // Above the participants the own information holds My Room's dial-in details; a room
@@ -305,6 +297,29 @@ private slots:
         QVERIFY(own);
         QVERIFY(!own->isVisible());
         QCOMPARE(own->height(), 0.0);
+    }
+
+    // The user's own My Room shows its dial-in details as the service gives them with the room:
+    // under "Dial-in Info" in the left pane, and as the own entry above the participants.
+    void ownMyRoomShowsItsDialInDetails()
+    {
+        TestSupport::Environment env;
+        Conversation room(Kind::MyRoom, {{Kivo::Controllers::ZynHandler::ScreenSharingItem, true}});
+        QVERIFY(room.isReady());
+        room.window->setParticipants(room.session->getParticipants());
+        room.window->show();
+        auto* details = room.window->findChild<QML::View*>("DetailsPane");
+        QTRY_VERIFY(details && details->isVisible() && details->rootObject());
+        QQuickItem* header = nullptr;
+        QTRY_VERIFY((header = SceneItems::shownNamed(details->rootObject(), "dialInHeader")));
+        QCOMPARE(SceneItems::named(header, "headerTitle")->property("text").toString(), QString("Dial-in Info"));
+        QQuickItem* info = SceneItems::shownNamed(details->rootObject(), "dialInInfo");
+        QVERIFY(info && info->property("text").toString().contains("Conference ID: 4711"));
+        QML::View* pane = room.participantsPane();
+        QTRY_VERIFY(pane && pane->isVisible() && pane->rootObject());
+        QQuickItem* own = nullptr;
+        QTRY_VERIFY((own = SceneItems::shownNamed(pane->rootObject(), "ownInformationText")));
+        QVERIFY(own->property("text").toString().contains("Conference ID: 4711"));
     }
 
     // My Room's dial-in details can be selected and copied, never typed over.

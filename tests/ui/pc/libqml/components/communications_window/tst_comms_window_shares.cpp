@@ -1,7 +1,7 @@
 // Desktop shares in the communications window over the simulated screen-sharing service: a
 // peer's share answered in the window's bar and watched in the share pane, the user's own
-// started, held, copied and stopped from the share's controls, and a share from a component
-// this client cannot work with.
+// started, held and stopped from the share's controls, and a share from a component this
+// client cannot work with.
 #include "../../qml_test_setup.h"
 #include "../../../../../libs/kivo/conversations/conversation_fixture.h"
 #include "Providers/factory.h"
@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQuickItem>
@@ -144,10 +143,10 @@ private slots:
         QVERIFY(!chat.window->notifications()->isVisible());
         QTRY_COMPARE(chat.text("ShareControlsPane", "shareState"), QString("Viewing the shared desktop"));
 
-        // Held still, the pane says so; "Leave Share" ends it and the pane goes.
+        // Held still, the pane says so; the share's Stop ends it and the pane goes.
         QVERIFY(Fixture::control().injectSharePaused(Fixture::Bob, true));
         QTRY_COMPARE(chat.text("WebCollabWidget", "shareStateText"), QString("The shared desktop is paused"));
-        QVERIFY(chat.click("WebCollabWidget", "stopSharingButton"));
+        QVERIFY(chat.click("ShareControlsPane", "stopShareButton"));
         QTRY_VERIFY(!chat.session->webCollabActive());
         QTRY_VERIFY(!chat.pane("WebCollabWidget")->isVisible());
     }
@@ -225,10 +224,6 @@ private slots:
         QCOMPARE(chat.text("ShareControlsPane", "pauseShareButton"), QString("Resume"));
         QVERIFY(chat.click("ShareControlsPane", "pauseShareButton"));
         QTRY_COMPARE(chat.text("ShareControlsPane", "shareState"), QString("You are sharing your desktop"));
-
-        QApplication::clipboard()->clear();
-        QVERIFY(chat.click("ShareControlsPane", "copyShareLinkButton"));
-        QTRY_VERIFY(QApplication::clipboard()->text().startsWith("https://collab.test.example/share/"));
 
         QVERIFY(chat.click("ShareControlsPane", "stopShareButton"));
         QTRY_VERIFY(chat.shown("ShareControlsPane", "startShareButton"));

@@ -7,6 +7,7 @@
 #include "Widgets/Notifications/notification_manager.h"
 #include "libqml/components/call_debug/call_debug_window.h"
 #include "libqml/components/notifications/communication_notification.h"
+#include "libqml/items/qml_helper.h"
 #include "libqml/window/qml_view.h"
 #include "support/shown_windows.h"
 #include "../../scene_items.h"
@@ -122,6 +123,33 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(counted.count(), 2);
         QCOMPARE(sound.count(), 1);
+    }
+
+    // The chat pane tells when the other side last wrote, in the typing line's place while
+    // nobody types there.
+    void theChatTellsWhenTheOtherSideLastWrote()
+    {
+        Conversation chat(Conversation::Chat);
+        QVERIFY(chat.isReady());
+        Utils::WindowManagerChatHelper helper(nullptr);
+        QVERIFY(giveChatPage(chat, helper));
+        QVERIFY(chat.showWindow());
+        auto* view = qobject_cast<QQuickWidget*>(chat.pane("ChatWidget"));
+        QVERIFY(view && view->rootObject());
+        QQuickItem* line = SceneItems::named(view->rootObject(), "lastMessageReceived");
+        QQuickItem* typing = SceneItems::named(view->rootObject(), "typingNotification");
+        QVERIFY(line && typing && !line->isVisible());
+        QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "On my way"));
+        QTRY_VERIFY(line->isVisible());
+        const QDateTime received = chat.window->messageModel()->lastMessageReceived();
+        QVERIFY(received.isValid());
+        QCOMPARE(line->property("text").toString(), "Last message received: " + QML::QmlHelper().formatDateTime(received));
+        // Bob types: his typing takes the line, and gives it back when he stops.
+        QVERIFY(ConversationFixture::control().injectTyping(ConversationFixture::Bob, true));
+        QTRY_VERIFY(typing->isVisible());
+        QVERIFY(!line->isVisible());
+        QVERIFY(ConversationFixture::control().injectTyping(ConversationFixture::Bob, false));
+        QTRY_VERIFY(line->isVisible());
     }
 
     void aMessageToTheShownChatOfTheActiveWindowAsksForNothing()
