@@ -968,10 +968,11 @@ void openerEndings()
     // xdg-open with no browser set up: "no method available".
     QTest::newRow("fails at once") << 3 << "at once" << true;
     // xdg-open running the browser itself, with no desktop environment, until it is closed.
-    QTest::newRow("never exits") << 0 << "never" << false;
     QTest::newRow("exits 0 late") << 0 << "late" << false;
     // The browser killed long after it showed the page.
     QTest::newRow("fails late") << 3 << "late" << false;
+    // Last: it ends only with the test.
+    QTest::newRow("never exits") << 0 << "never" << false;
 }
 
 // Whatever the opener does, the program has ended before it: it never waits for a browser.

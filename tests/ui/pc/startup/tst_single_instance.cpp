@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QLockFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -20,7 +22,9 @@
 
 #include "support/quick_waits.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,7 +51,8 @@ private slots:
     void anInstanceOnAnotherMachineKeepsTheFolderHoweverLongItRuns();
     void aLockNoInstanceCanBeWritingIsTakenOver_data();
     void aLockNoInstanceCanBeWritingIsTakenOver();
-    void anUnreadableLockALiveProcessHoldsKeepsTheFolder();
+    void aLockBeingMadeKeepsTheFolder_data();
+    void aLockBeingMadeKeepsTheFolder();
     void garbageIsDroppedAndLaterMessagesArrive();
     void framesAreReadToTheirBounds_data();
     void framesAreReadToTheirBounds();
@@ -319,22 +324,55 @@ void SingleInstanceTest::aLockNoInstanceCanBeWritingIsTakenOver()
     }
 }
 
-// A lock being made cannot be read for a moment, and the process making it holds it: that
-// is another instance, and the start does not take the folder from it.
-void SingleInstanceTest::anUnreadableLockALiveProcessHoldsKeepsTheFolder()
+void SingleInstanceTest::aLockBeingMadeKeepsTheFolder_data()
 {
+    QTest::addColumn<bool>("written");
+    // Held and never written, however long the start waits.
+    QTest::newRow("held") << false;
+    // Made, and not yet held nor written: the start that made it is about to.
+    QTest::newRow("just made, written a moment later") << true;
+}
+
+// A lock being made cannot be read for a moment: the start that makes it holds it, and writes
+// it, right after. That is another instance, and the start does not take the folder from it.
+void SingleInstanceTest::aLockBeingMadeKeepsTheFolder()
+{
+    QFETCH(bool, written);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QtSingleApplication::FolderLockName);
     QFile lock(path);
     QVERIFY(lock.open(QIODevice::WriteOnly));
-    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    std::thread maker;
+    if (written) {
+        // What this process, the other instance here, writes into it.
+        const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                 + QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                 + '\n' + QSysInfo::machineHostName().toLocal8Bit() + '\n';
+        maker = std::thread([&lock, owner] {
+            // The other start's pace, not a wait of the test's.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            lock.write(owner);
+            lock.flush();
+        });
+    } else {
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    }
 
-    QVERIFY(!m_Application->lockFolder(folder.path()));
-    QCOMPARE(m_Application->folderRefusal(), "Another instance of the program runs on the folder " + folder.path()
-                                                 + " (its lock " + path + " cannot be read) and this start cannot "
-                                                 "hand over to it: it ends");
+    const bool taken = m_Application->lockFolder(folder.path());
+    if (maker.joinable())
+        maker.join();
+    QVERIFY(!taken);
+    if (written) {
+        QVERIFY2(m_Application->folderRefusal().startsWith(
+                     QString("Another instance of the program (process %1 on ").arg(QCoreApplication::applicationPid())),
+                 qPrintable(m_Application->folderRefusal()));
+    } else {
+        QCOMPARE(m_Application->folderRefusal(), "Another instance of the program runs on the folder " + folder.path()
+                                                     + " (its lock " + path + " cannot be read) and this start cannot "
+                                                     "hand over to it: it ends");
+    }
     QVERIFY(lock.exists());
 }
 
