@@ -2948,6 +2948,29 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     </message>
 </context>
 <context>
+    <name>QtSingleApplication</name>
+    <message>
+        <source>Another instance of the program runs on the folder %1 (its lock %2 cannot be read) and this start cannot hand over to it: it ends</source>
+        <translation>Eine andere Instanz des Programms läuft mit dem Ordner %1 (ihre Sperrdatei %2 kann nicht gelesen werden), und dieser Start kann nicht an sie übergeben: Er endet</translation>
+    </message>
+    <message>
+        <source>Another instance of the program (process %1 on %2) may run on the folder %3 and this start cannot hand over to it: it ends. If the program no longer runs on %2 (it ended without closing, or this computer was called %2 then), remove %4 and start again.</source>
+        <translation>Eine andere Instanz des Programms (Prozess %1 auf %2) läuft möglicherweise mit dem Ordner %3, und dieser Start kann nicht an sie übergeben: Er endet. Wenn das Programm auf %2 nicht mehr läuft (es endete, ohne sich zu schließen, oder dieser Computer hieß damals %2), entfernen Sie %4 und starten Sie erneut.</translation>
+    </message>
+    <message>
+        <source>Another instance of the program (process %1 on %2) runs on the folder %3 and this start cannot hand over to it: it ends</source>
+        <translation>Eine andere Instanz des Programms (Prozess %1 auf %2) läuft mit dem Ordner %3, und dieser Start kann nicht an sie übergeben: Er endet</translation>
+    </message>
+    <message>
+        <source>Single-instance hand-off: the running instance was started in another session, with the runtime folder %1, and this start looked for it in %2</source>
+        <translation>Übergabe an die laufende Instanz: Sie wurde in einer anderen Sitzung mit dem Laufzeitordner %1 gestartet, und dieser Start hat sie in %2 gesucht</translation>
+    </message>
+    <message>
+        <source>Single-instance hand-off: the running instance does not listen in %1, where this start looked for it: it was started in another session, or found no folder to listen in</source>
+        <translation>Übergabe an die laufende Instanz: Sie wartet nicht in %1, wo dieser Start sie gesucht hat: Sie wurde in einer anderen Sitzung gestartet oder fand keinen Ordner, in dem sie warten kann</translation>
+    </message>
+</context>
+<context>
     <name>QML::About</name>
     <message>
         <source>Version: %1</source>

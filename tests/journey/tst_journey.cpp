@@ -136,6 +136,7 @@ constexpr const char* RestartDataVariable = "TELVARION_JOURNEY_RESTART_DATA";
 constexpr const char* RestartRunVariable = "TELVARION_JOURNEY_RESTART_RUN";
 constexpr const char* RestartedRun = "restarted";
 constexpr const char* DisclosureRun = "disclosure";
+constexpr const char* NewVersionRun = "new version";
 
 // A communications window's Options, then the entries of the menu it opens.
 bool chooseOption(QWidget* window, const QStringList& entries)
@@ -5373,6 +5374,7 @@ private slots:
     void signedInAutomaticallyWithTheRememberedPassword();
     void quitsWhenTheDesktopSessionEnds() { quitAtTheEndOfTheDesktopSession(); }
     void startsOnceMoreAndTheDesktopSessionEndsWhileTheDisclosureAsks() { startAgain(dataPath(), DisclosureRun); }
+    void startsOnceMoreAndEndsForTheNewVersion() { startAgain(dataPath(), NewVersionRun); }
 };
 
 void RestartedJourneyTest::signedInAutomaticallyWithTheRememberedPassword()
@@ -5439,10 +5441,59 @@ void DisclosureJourneyTest::quittingLeavesTheDisclosureUnanswered()
     QVERIFY(logs().contains("Emergency-call disclosure closed unanswered: the program is quitting"));
 }
 
+// The same program started again: after the automatic sign-in the service offers a new version,
+// and the user takes it. With no desktop environment the desktop's opener runs the browser
+// until it is closed: the client ends all the same, as its "New Version" box says it will.
+class NewVersionJourneyTest : public JourneyBase
+{
+    Q_OBJECT
+
+public:
+    using JourneyBase::JourneyBase;
+
+private slots:
+    void endsForTheNewVersionWhileTheBrowserRunsOn();
+};
+
+void NewVersionJourneyTest::endsForTheNewVersionWhileTheBrowserRunsOn()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(shownMainWindow(), TestSupport::LoadedMachineWaitMs);
+    TestSupport::FakeDesktopOpener browser(0, TestSupport::FakeDesktopOpener::ExitsWhenReleased);
+    QVERIFY(browser.isValid());
+    QStringList answered;
+    const auto titled = [](const QString& title) {
+        return [title](Dialogs::MessageWindow* window) { return window->windowTitle() == title; };
+    };
+    TestSupport::answerWhenShownIf<Dialogs::MessageWindow>(
+        titled("New Version Available"), [&answered, titled](Dialogs::MessageWindow* offer) {
+            answered << offer->windowTitle();
+            TestSupport::answerWhenShownIf<Dialogs::MessageWindow>(
+                titled("New Version"), [&answered](Dialogs::MessageWindow* ending) {
+                    answered << ending->windowTitle();
+                    QVERIFY(clickButton(ending, "OK"));
+                });
+            QVERIFY(clickButton(offer, "Yes"));
+        });
+    QTimer::singleShot(0, this, [this] { QVERIFY(Kivo::Simulation::Control(service()).announceNewVersion(false)); });
+    // A loop still running after a while has not quit.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(TestSupport::LoadedMachineWaitMs);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(answered, QStringList({"New Version Available", "New Version"}));
+    QCOMPARE(browser.handed().size(), 1);
+    QVERIFY(!browser.ended());
+}
+
 int main(int argc, char** argv)
 {
     const QString restartData = qEnvironmentVariable(RestartDataVariable);
     TestSupport::ApplicationRun run(argc, argv, TestSupport::ApplicationRun::User::New, restartData);
+    if (qEnvironmentVariable(RestartRunVariable) == NewVersionRun) {
+        NewVersionJourneyTest newVersion(run.application(), run.environment());
+        return QTest::qExec(&newVersion, argc, argv);
+    }
     if (qEnvironmentVariable(RestartRunVariable) == DisclosureRun) {
         DisclosureJourneyTest disclosure(run.application(), run.environment());
         return QTest::qExec(&disclosure, argc, argv);

@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <csignal>
+
 namespace TestSupport {
 
 FakeDesktopOpener::FakeDesktopOpener(std::optional<int> exitStatus, Ending ending)
@@ -20,7 +23,14 @@ FakeDesktopOpener::FakeDesktopOpener(std::optional<int> exitStatus, Ending endin
         if (!script.open(QIODevice::WriteOnly))
             return;
         const QByteArray handed = QFile::encodeName(m_Folder.filePath("handed"));
-        const QByteArray end = ending == Crashes ? QByteArray("kill -SEGV $$") : "exit " + QByteArray::number(*exitStatus);
+        QByteArray end = ending == Crashes ? QByteArray("kill -SEGV $$") : "exit " + QByteArray::number(*exitStatus);
+        if (ending == ExitsWhenReleased) {
+            const QByteArray hold = QFile::encodeName(m_Folder.filePath("hold"));
+            if (!QFile(m_Folder.filePath("hold")).open(QIODevice::WriteOnly))
+                return;
+            end = "echo $$ > '" + QFile::encodeName(m_Folder.filePath("pid")) + "'\nwhile [ -e '" + hold
+                  + "' ]; do sleep 0.05; done\n" + end;
+        }
         script.write((ending == CannotStart ? "#!" + QFile::encodeName(m_Folder.filePath("no-shell")) : QByteArray("#!/bin/sh"))
                      + "\nprintf '%s\\n' \"$1\" >> '" + handed + "'\n" + end + "\n");
         script.close();
@@ -50,6 +60,21 @@ QStringList FakeDesktopOpener::handed() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void FakeDesktopOpener::release()
+{
+    QFile::remove(m_Folder.filePath("hold"));
+}
+
+bool FakeDesktopOpener::ended() const
+{
+    QFile file(m_Folder.filePath("pid"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t pid = pid_t(file.readAll().trimmed().toLongLong());
+    // Until its parent has reaped it, an opener that exited is still there.
+    return pid > 0 && ::kill(pid, 0) == -1 && errno == ESRCH;
 }
 
 } // namespace TestSupport

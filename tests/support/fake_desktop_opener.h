@@ -25,7 +25,10 @@ public:
         // Killed by a signal, as a crash ends it.
         Crashes,
         // Found on the PATH, but its interpreter is missing: it never runs.
-        CannotStart
+        CannotStart,
+        // Runs until release() or the end of the stand-in, as an opener that runs the browser
+        // until the user closes it; then exits.
+        ExitsWhenReleased
     };
 
     // `exitStatus` is that of an opener that exits; without one there is no opener.
@@ -37,6 +40,11 @@ public:
     bool isValid() const;
     // What the opener was given, one address per start.
     QStringList handed() const;
+    // Lets an opener of ExitsWhenReleased exit.
+    void release();
+    // Whether an opener of ExitsWhenReleased has run and its process is gone, reaped by the
+    // program that started it.
+    bool ended() const;
 
 private:
     QTemporaryDir m_Folder;

@@ -338,11 +338,16 @@ bool Application::initialize()
     // Others may keep a second start from finding the running instance over the hand-off;
     // two instances on one data folder would spoil each other's files all the same.
     if (!lockFolder(dataPath)) {
-        const QStringList why = handOverReport() << folderRefusal();
-        for (const QString& line : why) {
+        QStringList handOff = handOverReport();
+        if (!handOffMissed().isEmpty())
+            handOff << handOffMissed();
+        for (const QString& line : handOff + QStringList{folderRefusal()}) {
             std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
             LOG_ERROR << line;
         }
+        // Started from the desktop's menu, nobody reads stderr.
+        Dialogs::MessageWindow::critical(QCoreApplication::applicationName() + ": " + tr("Initialization Error"),
+                                         (QStringList{folderRefusal()} + handOff).join("\n\n"), isAlwaysOnTop());
         return false;
     }
     prepareLogFolders(dataPath);
@@ -950,7 +955,8 @@ void Application::newVersionFound(bool mandatory, const QUrl& url)
            "new version. After the download is complete, please install the new version.")
             .arg(name),
         isAlwaysOnTop());
-    // The program ends once the desktop's opener has answered, so that a failure can still be told.
+    // The program ends once the desktop's opener has answered, which it does within a few
+    // seconds whatever it goes on to do, so that a failure can still be told.
     Kivo::Utils::DesktopLauncher::open(url, this, [this, url](bool opened) {
         if (!opened) {
             Dialogs::MessageWindow::information(
@@ -1003,7 +1009,8 @@ void Application::onShowDisclaimerDialog()
         quitProgram();
         return;
     }
-    // The program ends once the desktop's opener has answered, so that a failure can still be told.
+    // The program ends once the desktop's opener has answered, which it does within a few
+    // seconds whatever it goes on to do, so that a failure can still be told.
     Kivo::Utils::DesktopLauncher::open(page, this, [this, page](bool opened) {
         if (!opened) {
             Dialogs::MessageWindow::information(

@@ -44,11 +44,15 @@ public:
 
     // Keeps every later start off `folder` for as long as this instance lives, whether or not
     // it reaches this one over the hand-off, which others may keep from working: false, with
-    // why in folderRefusal(), when another instance holds the folder.
+    // why in folderRefusal(), when another instance holds the folder. A lock that cannot be
+    // read is taken over once no live process can be writing it.
     bool lockFolder(const QString& folder);
     // The lock's file in the folder.
     static constexpr const char* FolderLockName = "instance.lock";
     QString folderRefusal() const { return m_FolderRefusal; }
+    // Why the instance that holds the folder was not found for the hand-off, where this start
+    // listens and handOverReport() does not say: empty otherwise.
+    QString handOffMissed() const { return m_HandOffMissed; }
 
 signals:
     // On the GUI thread of the running instance, once per message.
@@ -61,6 +65,7 @@ protected:
 
 private:
     void onNewConnection(QLocalSocket* socket);
+    void refuseFolder(const QString& folder, const QString& path, qint64 owner, const QString& host);
 
     QString m_Id;
     LocalServer::ExclusiveServer* m_Server;
@@ -72,4 +77,5 @@ private:
     QString m_Refusal;
     std::unique_ptr<QLockFile> m_FolderLock;
     QString m_FolderRefusal;
+    QString m_HandOffMissed;
 };

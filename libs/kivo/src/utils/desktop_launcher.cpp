@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <memory>
+
 namespace Kivo {
 namespace Utils {
 
@@ -45,10 +47,16 @@ void DesktopLauncher::open(const QUrl& url, QObject* context, Verdict done)
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     const QPointer<QObject> guard(context);
-    const auto tell = [guard, done](bool opened) {
+    auto told = std::make_shared<bool>(false);
+    const auto tell = [guard, done, told](bool opened) {
+        if (*told)
+            return;
+        *told = true;
         if (guard)
             done(opened);
     };
+    // Still running: it shows the address itself, for as long as the user keeps it open.
+    QTimer::singleShot(AnswerBoundMs, process, [tell] { tell(true); });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, tell](QProcess::ProcessError error) {
         // A process that ran reports its end through finished().
         if (error != QProcess::FailedToStart)

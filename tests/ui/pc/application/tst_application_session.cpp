@@ -955,12 +955,44 @@ void ApplicationSessionTest::refusingAMandatoryVersionLeavesTheDisclosureUnanswe
     QVERIFY(logs().contains("Emergency-call disclosure closed unanswered: the program is quitting"));
 }
 
-void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd_data()
+namespace {
+
+// How the desktop's opener ends for the page the program opens as it ends: the program ends
+// once the opener has answered, or once it has run for the time it has to fail.
+void openerEndings()
 {
     QTest::addColumn<int>("exitStatus");
-    QTest::newRow("opened") << 0;
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("opened") << 0 << "at once" << false;
     // xdg-open with no browser set up: "no method available".
-    QTest::newRow("the opener fails") << 3;
+    QTest::newRow("fails at once") << 3 << "at once" << true;
+    // xdg-open running the browser itself, with no desktop environment, until it is closed.
+    QTest::newRow("exits 0 late") << 0 << "late" << false;
+    // The browser killed long after it showed the page.
+    QTest::newRow("fails late") << 3 << "late" << false;
+    // Last: it ends only with the test.
+    QTest::newRow("never exits") << 0 << "never" << false;
+}
+
+// Whatever the opener does, the program has ended before it: it never waits for a browser.
+// One that ends later brings nothing up.
+void checkOpenerOutlivesTheProgram(TestSupport::FakeDesktopOpener& opener, const QString& ending)
+{
+    if (ending == "at once")
+        return;
+    QVERIFY(!opener.ended());
+    if (ending == "never")
+        return;
+    opener.release();
+    QTRY_VERIFY_WITH_TIMEOUT(opener.ended(), TestSupport::LoadedMachineWaitMs);
+}
+
+} // namespace
+
+void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd_data()
+{
+    openerEndings();
 }
 
 // The download page goes to the desktop's opener; the program ends once it has answered, and
@@ -968,34 +1000,33 @@ void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd_data(
 void ApplicationSessionTest::newVersionPageNothingOpensIsNamedBeforeTheEnd()
 {
     QFETCH(int, exitStatus);
-    TestSupport::FakeDesktopOpener opener(exitStatus);
+    QFETCH(QString, ending);
+    QFETCH(bool, told);
+    TestSupport::FakeDesktopOpener opener(exitStatus, ending == "at once" ? TestSupport::FakeDesktopOpener::Exits
+                                                                          : TestSupport::FakeDesktopOpener::ExitsWhenReleased);
     QVERIFY(opener.isValid());
     const QUrl page("https://user:s3cret@demo.telvarion.net/download.html");
     MessageAnswerer upgrade("New Version Available", [](const ShownMessage&) {}, QDialogButtonBox::Yes);
-    MessageAnswerer ending("New Version", [](const ShownMessage&) {}, QDialogButtonBox::Ok);
-    QStringList told;
-    MessageAnswerer failed("Error Downloading New Version", [&told](const ShownMessage& message) {
-        told << message.window->findChild<QLabel*>("messageText")->text();
+    MessageAnswerer shutDown("New Version", [](const ShownMessage&) {}, QDialogButtonBox::Ok);
+    QStringList failures;
+    MessageAnswerer failed("Error Downloading New Version", [&failures](const ShownMessage& message) {
+        failures << message.window->findChild<QLabel*>("messageText")->text();
     });
     QTimer::singleShot(0, &m_App, [this, page] { m_App.newVersionFound(false, page); });
     QCOMPARE(runUntilTheProgramQuits(TestSupport::LoadedMachineWaitMs), 0);
+    checkOpenerOutlivesTheProgram(opener, ending);
 
     QCOMPARE(upgrade.answered(), 1);
-    QCOMPARE(ending.answered(), 1);
+    QCOMPARE(shutDown.answered(), 1);
     QCOMPARE(opener.handed(), QStringList{page.toString(QUrl::FullyEncoded)});
-    if (exitStatus == 0) {
-        QVERIFY(told.isEmpty());
-        return;
-    }
-    QCOMPARE(told, QStringList{"Failed to launch default web browser with the following address: "
-                               "https://demo.telvarion.net/download.html"});
+    QCOMPARE(failures, told ? QStringList{"Failed to launch default web browser with the following address: "
+                                          "https://demo.telvarion.net/download.html"}
+                            : QStringList());
 }
 
 void ApplicationSessionTest::disclosurePageNothingOpensIsNamedBeforeTheEnd_data()
 {
-    QTest::addColumn<int>("exitStatus");
-    QTest::newRow("opened") << 0;
-    QTest::newRow("the opener fails") << 3;
+    openerEndings();
 }
 
 // Refused in mode "exit", the disclosure's page goes to the desktop's opener and the program
@@ -1003,20 +1034,24 @@ void ApplicationSessionTest::disclosurePageNothingOpensIsNamedBeforeTheEnd_data(
 void ApplicationSessionTest::disclosurePageNothingOpensIsNamedBeforeTheEnd()
 {
     QFETCH(int, exitStatus);
-    TestSupport::FakeDesktopOpener opener(exitStatus);
+    QFETCH(QString, ending);
+    QFETCH(bool, told);
+    TestSupport::FakeDesktopOpener opener(exitStatus, ending == "at once" ? TestSupport::FakeDesktopOpener::Exits
+                                                                          : TestSupport::FakeDesktopOpener::ExitsWhenReleased);
     QVERIFY(opener.isValid());
     const ConfigPatch patch(client()->getConfigContainer()->currentConfig(),
                             {{397, "exit"}, {398, "https://demo.telvarion.net/e911"}});
-    QStringList told;
+    QStringList shown;
     MessageAnswerer answerer(
-        "E911 Disclosure", [&told](const ShownMessage& message) { told << message.text; }, QDialogButtonBox::Cancel);
+        "E911 Disclosure", [&shown](const ShownMessage& message) { shown << message.text; }, QDialogButtonBox::Cancel);
     QTimer::singleShot(0, &m_App, &Application::onShowDisclaimerDialog);
     QCOMPARE(runUntilTheProgramQuits(TestSupport::LoadedMachineWaitMs), 0);
+    checkOpenerOutlivesTheProgram(opener, ending);
 
     QCOMPARE(opener.handed(), QStringList{"https://demo.telvarion.net/e911"});
-    QCOMPARE(told.size(), exitStatus == 0 ? 1 : 2);
-    if (exitStatus != 0)
-        QVERIFY2(told.last().endsWith("\nhttps://demo.telvarion.net/e911"), qPrintable(told.last()));
+    QCOMPARE(shown.size(), told ? 2 : 1);
+    if (told)
+        QVERIFY2(shown.last().endsWith("\nhttps://demo.telvarion.net/e911"), qPrintable(shown.last()));
 }
 
 void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks_data()

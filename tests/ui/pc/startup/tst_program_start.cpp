@@ -28,6 +28,7 @@ private slots:
     void secondStartHandsOverAndEnds();
     void failedStartEndsWithCodeOne();
     void aStartWithNowhereToListenRunsWithItsWarning();
+    void aStartInAnotherSessionIsToldWhereTheInstanceRuns();
     void aTakenTemporaryFolderLeavesTheHandOffInTheHome_data();
     void aTakenTemporaryFolderLeavesTheHandOffInTheHome();
     void aKilledInstanceLeavesItsDataFolderToTheNextStart();
@@ -38,6 +39,10 @@ private:
     QString registryText() const;
     // Starts the first instance, in the copy's environment unless given another.
     bool startFirst(const QProcessEnvironment& environment = QProcessEnvironment());
+    // Starts the copy as a user who answers its message boxes would, and waits for its end:
+    // its exit code, what it said on stderr and the titles of the boxes it showed.
+    int startAnswered(const QProcessEnvironment& environment, const QStringList& arguments, QString* said,
+                      QString* shown);
 
     QScopedPointer<TestSupport::ProgramCopy> m_Copy;
     QScopedPointer<QProcess> m_First;
@@ -71,6 +76,23 @@ bool ProgramStartTest::startFirst(const QProcessEnvironment& environment)
     m_First->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_First->start(m_Copy->program(), QStringList());
     return m_First->waitForStarted(30000);
+}
+
+int ProgramStartTest::startAnswered(const QProcessEnvironment& environment, const QStringList& arguments,
+                                    QString* said, QString* shown)
+{
+    // Beside the copy's program, with its settings and name.
+    const QString program = QFileInfo(m_Copy->program()).dir().filePath("Telvarion-answered");
+    if (!QFile::exists(program) && !QFile::copy(ANSWERED_PROGRAM, program))
+        return -1;
+    QProcess start;
+    start.setProcessEnvironment(environment);
+    start.start(program, arguments);
+    if (!start.waitForFinished(60000) || start.exitStatus() != QProcess::NormalExit)
+        return -1;
+    *said = QString::fromLocal8Bit(start.readAllStandardError());
+    *shown = QString::fromUtf8(start.readAllStandardOutput());
+    return start.exitCode();
 }
 
 void ProgramStartTest::firstStartMovesUiSettingsAndRegistersScheme()
@@ -172,13 +194,11 @@ void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
     QVERIFY(log.contains("Single-instance hand-off: until it listens, later starts of the program cannot hand "
                          "anything to this instance"));
 
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.start(m_Copy->program(), {"--qomx:bGluaw=="});
-    QVERIFY(second.waitForFinished(60000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 1);
-    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    QString said;
+    QString shown;
+    QCOMPARE(startAnswered(environment, {"--qomx:bGluaw=="}, &said, &shown), 1);
+    // Started from the desktop's menu, the user sees it end.
+    QCOMPARE(shown, QString("message: Telvarion: Initialization Error\n"));
     // Why it found no instance to hand to, and that one runs on its data folder.
     QVERIFY2(said.contains(refused), qPrintable(said));
     QVERIFY2(said.contains(QString("Another instance of the program (process %1 on ").arg(m_First->processId())),
@@ -188,6 +208,36 @@ void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
     QCOMPARE(m_First->state(), QProcess::Running);
     QCOMPARE(m_Copy->logText().count("Application initialization is complete"), 1);
     QVERIFY(!m_Copy->logText().contains("bGluaw=="));
+}
+
+// The instance runs in another session, with a runtime folder of its own: a start in this one
+// finds nobody to hand over to, and is told where the instance listens.
+void ProgramStartTest::aStartInAnotherSessionIsToldWhereTheInstanceRuns()
+{
+    QVERIFY(m_Copy->enableLogging());
+    QVERIFY(startFirst());
+    QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete")
+                                 || m_First->state() == QProcess::NotRunning,
+                             60000);
+    QCOMPARE(m_First->state(), QProcess::Running);
+    const QString runtime = m_Copy->path("session");
+    QVERIFY(QDir().mkdir(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = m_Copy->environment();
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+
+    QString said;
+    QString shown;
+    QCOMPARE(startAnswered(environment, {"--qomx:bGluaw=="}, &said, &shown), 1);
+    QCOMPARE(shown, QString("message: Telvarion: Initialization Error\n"));
+    QVERIFY2(said.contains(QString("Another instance of the program (process %1 on ").arg(m_First->processId())),
+             qPrintable(said));
+    QVERIFY2(said.contains("Single-instance hand-off: the running instance was started in another session, with "
+                           "the runtime folder " + m_Copy->path("runtime") + ", and this start looked for it in "
+                           + runtime),
+             qPrintable(said));
+    QCOMPARE(m_First->state(), QProcess::Running);
+    QCOMPARE(m_Copy->logText().count("Application initialization is complete"), 1);
 }
 
 void ProgramStartTest::aTakenTemporaryFolderLeavesTheHandOffInTheHome_data()

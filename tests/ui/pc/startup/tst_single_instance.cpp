@@ -6,7 +6,11 @@
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QLockFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QPointer>
@@ -18,8 +22,11 @@
 
 #include "support/quick_waits.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 // This process is the first instance of `id`; peers are second starts in other processes.
@@ -42,6 +49,10 @@ private slots:
     void secondStartWithoutFirstFindsNobody();
     void aFolderWhereNoLockCanBeMadeKeepsNoStartOut();
     void anInstanceOnAnotherMachineKeepsTheFolderHoweverLongItRuns();
+    void aLockNoInstanceCanBeWritingIsTakenOver_data();
+    void aLockNoInstanceCanBeWritingIsTakenOver();
+    void aLockBeingMadeKeepsTheFolder_data();
+    void aLockBeingMadeKeepsTheFolder();
     void garbageIsDroppedAndLaterMessagesArrive();
     void framesAreReadToTheirBounds_data();
     void framesAreReadToTheirBounds();
@@ -52,6 +63,7 @@ private:
     void expectHandOver(const QString& message);
 
     QtSingleApplication* m_Application;
+    QTemporaryDir m_LockedFolders;
 };
 
 // A peer's errors, and any sanitizer report that ends it, show in this test's output.
@@ -237,7 +249,8 @@ void SingleInstanceTest::aFolderWhereNoLockCanBeMadeKeepsNoStartOut()
 }
 
 // A home shared between machines: the instance on the other one cannot be asked whether it
-// still runs, and may have run for hours.
+// still runs, and may have run for hours. The user is told which file to remove once it
+// does not, as when the machine was renamed after a crash.
 void SingleInstanceTest::anInstanceOnAnotherMachineKeepsTheFolderHoweverLongItRuns()
 {
     QTemporaryDir folder;
@@ -251,8 +264,115 @@ void SingleInstanceTest::anInstanceOnAnotherMachineKeepsTheFolderHoweverLongItRu
 
     QVERIFY(!m_Application->lockFolder(folder.path()));
     QCOMPARE(m_Application->folderRefusal(),
-             "Another instance of the program (process 4242 on another-machine.example) runs on the folder "
-                 + folder.path() + " and this start cannot hand over to it: it ends");
+             "Another instance of the program (process 4242 on another-machine.example) may run on the folder "
+                 + folder.path() + " and this start cannot hand over to it: it ends. If the program no longer runs "
+                 "on another-machine.example (it ended without closing, or this computer was called "
+                 "another-machine.example then), remove " + lock.fileName() + " and start again.");
+    QVERIFY(lock.exists());
+}
+
+void SingleInstanceTest::aLockNoInstanceCanBeWritingIsTakenOver_data()
+{
+    QTest::addColumn<QString>("shape");
+    // Seconds since it was last written.
+    QTest::addColumn<int>("age");
+    // What a crash or a power cut right after it was made leaves.
+    QTest::newRow("empty") << "empty" << 3600;
+    QTest::newRow("empty, just made") << "empty" << 0;
+    QTest::newRow("garbage") << "garbage" << 3600;
+    QTest::newRow("a folder") << "folder" << 3600;
+    QTest::newRow("a folder with something in it") << "full folder" << 3600;
+    QTest::newRow("a link to nothing") << "link" << 3600;
+}
+
+// A lock the program cannot read keeps no start out for ever: once no live process can be
+// writing it, the start takes it over and holds the folder. Nothing in a folder of that name
+// is lost.
+void SingleInstanceTest::aLockNoInstanceCanBeWritingIsTakenOver()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, age);
+    // Kept until the next row's lock takes the place of this one's in the instance.
+    const QDir folder(m_LockedFolders.filePath(QTest::currentDataTag()));
+    QVERIFY(folder.mkpath("."));
+    const QString path = folder.filePath(QtSingleApplication::FolderLockName);
+    if (shape == "empty" || shape == "garbage") {
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (shape == "garbage")
+            QVERIFY(lock.write("\x7f\x45\x4c\x46 not a lock\n") > 0);
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime));
+    } else if (shape == "link") {
+        QVERIFY(QFile::link(folder.filePath("nowhere"), path));
+    } else {
+        QVERIFY(QDir().mkdir(path));
+        if (shape == "full folder")
+            QVERIFY(QFile(path + "/kept").open(QIODevice::WriteOnly));
+    }
+
+    Tesk::Core::Logging::RecordCapture logs;
+    QVERIFY2(m_Application->lockFolder(folder.path()), qPrintable(m_Application->folderRefusal()));
+    QVERIFY(logs.contains("The lock " + path + " could not be read and nothing holds it: ", 3));
+    // Held: a later start finds this instance in it.
+    qint64 owner = 0;
+    QVERIFY(QLockFile(path).getLockInfo(&owner, nullptr, nullptr));
+    QCOMPARE(owner, QCoreApplication::applicationPid());
+    if (shape == "full folder") {
+        const QStringList aside = folder.entryList({QString(QtSingleApplication::FolderLockName) + "-*"});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFile::exists(folder.filePath(aside.first() + "/kept")));
+    }
+}
+
+void SingleInstanceTest::aLockBeingMadeKeepsTheFolder_data()
+{
+    QTest::addColumn<bool>("written");
+    // Held and never written, however long the start waits.
+    QTest::newRow("held") << false;
+    // Made, and not yet held nor written: the start that made it is about to.
+    QTest::newRow("just made, written a moment later") << true;
+}
+
+// A lock being made cannot be read for a moment: the start that makes it holds it, and writes
+// it, right after. That is another instance, and the start does not take the folder from it.
+void SingleInstanceTest::aLockBeingMadeKeepsTheFolder()
+{
+    QFETCH(bool, written);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QtSingleApplication::FolderLockName);
+    QFile lock(path);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    std::thread maker;
+    if (written) {
+        // What this process, the other instance here, writes into it.
+        const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                 + QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                 + '\n' + QSysInfo::machineHostName().toLocal8Bit() + '\n';
+        maker = std::thread([&lock, owner] {
+            // The other start's pace, not a wait of the test's.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            lock.write(owner);
+            lock.flush();
+        });
+    } else {
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+
+    const bool taken = m_Application->lockFolder(folder.path());
+    if (maker.joinable())
+        maker.join();
+    QVERIFY(!taken);
+    if (written) {
+        QVERIFY2(m_Application->folderRefusal().startsWith(
+                     QString("Another instance of the program (process %1 on ").arg(QCoreApplication::applicationPid())),
+                 qPrintable(m_Application->folderRefusal()));
+    } else {
+        QCOMPARE(m_Application->folderRefusal(), "Another instance of the program runs on the folder " + folder.path()
+                                                     + " (its lock " + path + " cannot be read) and this start cannot "
+                                                     "hand over to it: it ends");
+    }
     QVERIFY(lock.exists());
 }
 
