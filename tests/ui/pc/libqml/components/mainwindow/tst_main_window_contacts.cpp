@@ -21,6 +21,7 @@ private slots:
     void myRoomMenuCopiesAndResetsTheGuestLink();
     void callSettingsButtonOpensTheServicesPage();
     void addGroupTakesNoNameWhileOffline();
+    void addGroupDialogGoesWithTheSignOut();
     void aContactStaysUnlessTheUserSaysYes_data();
     void aContactStaysUnlessTheUserSaysYes();
     void removalQuestionCutsANameLongerThanThirty_data();
@@ -230,6 +231,28 @@ void MainWindowContactsTest::addGroupTakesNoNameWhileOffline()
     QVERIFY(control.injectLinkRestored(Kivo::Simulation::Service::ChatLink));
     QTRY_VERIFY(ok->isEnabled());
     dialog->close();
+    QTRY_VERIFY(!dialog);
+}
+
+// The add-group dialog left open belongs to the signed-in window: signing out closes it.
+void MainWindowContactsTest::addGroupDialogGoesWithTheSignOut()
+{
+    main();
+    QVERIFY(click("addButton"));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Add Group")
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    }
+    QPointer<Widgets::GroupNameInput> dialog;
+    QTRY_VERIFY((dialog = TestSupport::shownWindows<Widgets::GroupNameInput>().value(0)));
+    const auto close = qScopeGuard([&dialog] {
+        if (dialog)
+            dialog->close();
+    });
+    QVERIFY(UserWays::choose(Constants::MenuAction::SignOut));
+    QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
     QTRY_VERIFY(!dialog);
 }
 
