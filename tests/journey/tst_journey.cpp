@@ -1475,7 +1475,9 @@ void JourneyTest::findsCallsAndJoinsContactsInTheMainWindow()
     QVERIFY(User::click(main, "dialpadKey5"));
     QVERIFY(User::click(main, "dialpadKey0"));
     QCOMPARE(User::text(main, "dialpadField"), QString("50"));
-    // A double click on a key is two of its figures.
+    // A double click on a key (its first click, and the second that the window system tells as
+    // a double click) is two of its figures.
+    QVERIFY(User::click(main, "dialpadKey5"));
     QVERIFY(User::doubleClick(main, "dialpadKey5"));
     QCOMPARE(User::text(main, "dialpadField"), QString("5055"));
     QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End All Calls"}));

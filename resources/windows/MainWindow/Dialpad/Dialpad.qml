@@ -143,8 +143,6 @@ Item {
                         }
                     }
                     onClicked: if (!held) pane.insert(key)
-                    // The second click of a double click is a click of its own.
-                    onDoubleClicked: pane.insert(key)
                 }
             }
         }
