@@ -4,7 +4,7 @@ orange, at 1x and 2x: the call-settings window's edit pen, the communications wi
 footer icons (the conversation's actions, the participants pane, mute and loudspeaker), the
 Team Telephony window's line states and answer button, the main window's add and "more"
 buttons, the conversation pop-ups' ignore cross and chat marks, the history's call directions and voice-mail kinds, the contact card's buttons,
-the add-ins list's expander, and the call's dial pad: its keys' figures and its display line.
+the history's tabs, the add-ins list's expander, and the call's dial pad: its keys' figures and its display line.
 
 Pure Python, with the theme's PNG writer; writes beside the scenes under resources/windows/.
 """
@@ -273,6 +273,13 @@ def list_icons():
                                                        cut(polygon((4.5, 2.5), (9.2, 2.5), (9.2, 5.3), (12, 5.3),
                                                                    (12, 13.5), (4.5, 13.5))),
                                                        line(6, 8, 10.5, 8, 1.2), line(6, 10.5, 10.5, 10.5, 1.2)]),
+        # The history's tabs (chats, calls, voice mail): grey, and orange on the tab shown.
+        ("MainWindow/History", "timeline_chat_tab_normal"): (DARK_TEXT, chat_bubble()),
+        ("MainWindow/History", "timeline_chat_tab_active"): (BRAND, chat_bubble()),
+        ("MainWindow/History", "timeline_call_tab_normal"): (DARK_TEXT, handset(0)),
+        ("MainWindow/History", "timeline_call_tab_active"): (BRAND, handset(0)),
+        ("MainWindow/History", "timeline_vm_tab_normal"): (DARK_TEXT, cassette),
+        ("MainWindow/History", "timeline_vm_tab_active"): (BRAND, cassette),
         # The add-ins list's expander: a box with a plus to open a row, a minus to close it.
         ("../components", "tree_expand"): (DARK_TEXT, [rect(1.5, 1.5, 14.5, 14.5, 2), cut(rect(3, 3, 13, 13, 1)),
                                                        line(5, 8, 11, 8, 1.6), line(8, 5, 8, 11, 1.6)]),

@@ -263,22 +263,6 @@
 <context>
     <name>BottomBar</name>
     <message>
-        <source>Chat</source>
-        <translation>Chat</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Anruf</translation>
-    </message>
-    <message>
-        <source>Call from Phone</source>
-        <translation>Anruf vom Telefon</translation>
-    </message>
-    <message>
-        <source>Video Call</source>
-        <translation>Videoanruf</translation>
-    </message>
-    <message>
         <source>Options</source>
         <translation>Optionen</translation>
     </message>
@@ -1997,16 +1981,8 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <translation>Ihr Chatverlauf ist leer</translation>
     </message>
     <message>
-        <source>Calls</source>
-        <translation>Anrufe</translation>
-    </message>
-    <message>
         <source>Voice Mail</source>
         <translation>Voicemail</translation>
-    </message>
-    <message>
-        <source>Chats</source>
-        <translation>Chats</translation>
     </message>
     <message>
         <source>New messages: %1</source>
@@ -2037,8 +2013,8 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
         <translation>Die Nachricht kann nicht abgespielt werden. Bitte versuchen Sie es später erneut oder wenden Sie sich an Ihren Administrator.</translation>
     </message>
     <message>
-        <source>Media playback unavailable due to missing component.</source>
-        <translation>Die Wiedergabe ist nicht möglich, weil eine Komponente fehlt.</translation>
+        <source>Media playback unavailable due to missing component. Please install Windows Media Player.</source>
+        <translation>Die Wiedergabe ist nicht möglich, weil eine Komponente fehlt. Bitte installieren Sie Windows Media Player.</translation>
     </message>
     <message>
         <source>Unable to download the message. Local storage may be full.</source>
@@ -2055,8 +2031,8 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
 <context>
     <name>Kivo::Models::Groups</name>
     <message>
-        <source>Other Contacts</source>
-        <translation>Weitere Kontakte</translation>
+        <source>All Contacts</source>
+        <translation>Alle Kontakte</translation>
     </message>
 </context>
 <context>
@@ -2196,10 +2172,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>Signing Out</source>
         <translation>Abmeldung läuft</translation>
-    </message>
-    <message>
-        <source>Unified communications</source>
-        <translation>Einheitliche Kommunikation</translation>
     </message>
 </context>
 <context>
@@ -2574,10 +2546,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
     <message>
         <source>Set Location</source>
         <translation>Standort festlegen</translation>
-    </message>
-    <message>
-        <source>New messages: %1</source>
-        <translation>Neue Nachrichten: %1</translation>
     </message>
     <message>
         <source>What&apos;s on your mind?</source>

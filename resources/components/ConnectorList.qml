@@ -39,25 +39,25 @@ Rectangle {
                 spacing: 6
                 height: 18
 
+                // Opens and closes the row; while the user is asked, the rows stay open.
                 Image {
                     objectName: "expander"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14
                     height: 14
                     sourceSize { width: 14; height: 14 }
-                    visible: !connectorList.useAcceptanceButtons
                     source: row.expanded ? "qrc:/components/tree_collapse.png" : "qrc:/components/tree_expand.png"
 
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: row.expanded = !row.expanded
+                        onClicked: row.expanded = connectorList.useAcceptanceButtons || !row.expanded
                     }
                 }
 
                 Text {
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
-                    width: row.width - 12 - answer.width - (connectorList.useAcceptanceButtons ? 0 : 20)
+                    width: row.width - 12 - answer.width - 20
                     elide: Text.ElideRight
                     text: row.connector ? qmlHelper.isolated(row.connector.name) : ""
                     opacity: connectorList.useAcceptanceButtons || row.accepted ? 1.0 : 0.5

@@ -72,6 +72,8 @@ Row {
     Item {
         id: bar
         objectName: "volumeBar"
+        // No room for a bar (a narrow window): the speaker alone.
+        visible: slider.barWidth >= 12
         width: slider.barWidth
         height: 18
         anchors.verticalCenter: parent.verticalCenter

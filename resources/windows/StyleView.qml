@@ -27,10 +27,7 @@ Rectangle {
             model: [
                 { label: "Import", run: function() { rootWindow.importCsv() } },
                 { label: "Export colors", run: function() { rootWindow.exportCsv(false) } },
-                { label: "Export style", run: function() { rootWindow.exportCsv(true) } },
-                { label: "Defaults", run: function() { qomxStyle.setDefaults() } },
-                { label: "Invert", run: function() { qomxStyle.invertAll() } },
-                { label: "Randomize", run: function() { qomxStyle.randomizeAll() } }
+                { label: "Export style", run: function() { rootWindow.exportCsv(true) } }
             ]
             delegate: Rectangle {
                 width: caption.width + 10

@@ -1535,6 +1535,11 @@ void JourneyTest::findsCallsAndJoinsContactsInTheMainWindow()
     QVERIFY(User::click(main, "dialpadKey5"));
     QVERIFY(User::click(main, "dialpadKey0"));
     QCOMPARE(User::text(main, "dialpadField"), QString("50"));
+    // A double click on a key (its first click, and the second that the window system tells as
+    // a double click) is two of its figures.
+    QVERIFY(User::click(main, "dialpadKey5"));
+    QVERIFY(User::doubleClick(main, "dialpadKey5"));
+    QCOMPARE(User::text(main, "dialpadField"), QString("5055"));
     QVERIFY(User::chooseFromMenuOf(main, "activeComm0", {"End All Calls"}));
     QTRY_VERIFY(!User::item(main, "activeComm0"));
     QVERIFY(User::click(main, "contactsViewButton"));
@@ -2352,6 +2357,10 @@ void JourneyTest::seesAFailedDeletionAndSwitchesTheTeamWindowOff()
     QVERIFY(User::click(main, "historyTab2"));
     QTRY_VERIFY(User::item(main, "historyEntry0"));
     const int entries = main->timeline()->rowCount();
+    // Above the voice mails, the mailbox tells what waits in it.
+    const int waiting = main->view()->rootObject()->property("voiceMailMessagesCount").toInt();
+    QCOMPARE(User::text(main, "voiceMailCount"),
+             waiting > 0 ? QString("New messages: %1").arg(waiting) : QString("No new messages"));
 
     // The server interface is gone while the user deletes a voice mail: the user is told.
     Kivo::Simulation::Control control(service());
@@ -3214,8 +3223,10 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     const QString presence = availability.section("  ", 0, 0);
     QCOMPARE(User::text(main, "ownAvailability").section("  ", 0, 0),
              QCoreApplication::translate("Utils::PresenceHelper", qPrintable(presence)));
-    // So does the heading of the contacts in no group, a name the engine gives.
-    QTRY_VERIFY(User::item(main, "group_Weitere Kontakte"));
+    // So does the heading of the contacts in no group.
+    QTRY_VERIFY(User::item(main, "group_Alle Kontakte"));
+    QVERIFY(User::text(main, "group_Alle Kontakte/contactGroupHeading")
+                .remove(QChar(0x2068)).remove(QChar(0x2069)).startsWith("Alle Kontakte ("));
 
     // A view button's tool tip, where the pointer rests on it.
     QVERIFY(User::hover(main, "dialpadViewButton"));
@@ -3225,13 +3236,13 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     QVERIFY(User::click(main, "historyViewButton"));
     QVERIFY(User::click(main, "historyTab2"));
     QTRY_VERIFY(User::item(main, "historyEntry0"));
-    // Each tab's name, and what is new in it, lies whole inside the tab.
+    // Each tab's picture, and what is new in it, lies whole inside the tab.
     for (const QString tab : {"historyTab0", "historyTab1", "historyTab2"}) {
         QQuickItem* box = User::item(main, tab);
         QVERIFY2(box, qPrintable(tab));
         const QRectF inside(0, 0, box->width(), box->height());
-        QQuickItem* title = User::item(main, QString(tab).replace("Tab", "TabTitle"));
-        QVERIFY2(title, qPrintable(tab));
+        QQuickItem* title = User::item(main, QString(tab).replace("Tab", "TabIcon"));
+        QVERIFY2(title && title->property("status").toInt() == 1, qPrintable(tab)); // Image.Ready
         // The badge only while something is new.
         for (QQuickItem* part : {title, User::item(main, QString(tab).replace("Tab", "TabBadge"))}) {
             if (!part)
@@ -3286,7 +3297,7 @@ void JourneyTest::switchesTheLanguageAndEveryWindowFollows()
     QVERIFY(chooseLanguage(main, "Einstellungen...", "English"));
     QTRY_COMPARE(User::text(main, "searchPlaceholder"), QString("Search and Dial"));
     QCOMPARE(User::text(main, "ownAvailability"), availability);
-    QTRY_VERIFY(User::item(main, "group_Other Contacts"));
+    QTRY_VERIFY(User::item(main, "group_All Contacts"));
 }
 
 void JourneyTest::aNewColleagueAsksToSeeThePresenceAfterTheNextSignIn()
@@ -3809,9 +3820,7 @@ void JourneyTest::callsWhatIsChosenWithEnterAndBringsACallForward()
     // call's window to the front, the call going on.
     QTRY_VERIFY(QApplication::activeWindow() == main);
     QTRY_VERIFY(activeListSettled(main) && User::item(main, "activeComm0"));
-    logs().clear();
     QVERIFY(User::doubleClick(main, "activeComm0/activeCommTitle"));
-    QTRY_VERIFY(logs().contains("Action 4 not available: nothing started"));
     QCOMPARE(service().calls().size(), 1);
     QVERIFY(User::chooseFromMenuOf(main, "activeComm0/activeCommTitle", {"Show Window"}));
     QTRY_VERIFY(QApplication::activeWindow() == window);

@@ -1,5 +1,4 @@
 import QtQuick 2.0
-import Torvex 1.0
 import ".."
 import "../../controls"
 
@@ -16,23 +15,12 @@ Window {
     height: 300
     color: qomxStyle.colors["whiteBackground"]
 
-    Keys.onEscapePressed: rootWindow.close()
-
     Row {
         id: heading
         anchors.top: parent.top
         anchors.topMargin: 14
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 14
-
-        Pixmap {
-            id: programIcon
-            objectName: "programIcon"
-            anchors.verticalCenter: parent.verticalCenter
-            width: 56
-            height: 56
-            pixmap: rootWindow.programIcon
-        }
 
         Column {
             anchors.verticalCenter: parent.verticalCenter

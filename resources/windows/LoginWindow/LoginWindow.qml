@@ -173,22 +173,6 @@ Window {
         anchors.top: parent.top
         anchors.horizontalCenter: parent.horizontalCenter
         source: "qrc:/windows/LoginWindow/login_window_bg.png"
-
-        // Under the name drawn in the banner, in the user's language.
-        Text {
-            objectName: "bannerTagline"
-            x: 77
-            anchors.baseline: parent.top
-            anchors.baselineOffset: 68
-            width: parent.width - x - 8
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 14
-            color: qomxStyle.colors["whiteText"]
-            opacity: 0.88
-            text: qsTr("Unified communications") + rootWindow.languageChangeProperty
-        }
     }
 
     BackgroundTextInput {

@@ -21,7 +21,7 @@ import "../../components"
 Window {
     id: root
 
-    // Waiting voice messages; the window's onMessages sets it.
+    // Waiting voice messages, shown in the history's voice-mail box; the window's onMessages sets it.
     property int voiceMailMessagesCount: 0
     // The text field whose menu (cut, copy, paste, select all) is open.
     property Item textMenuField: null
@@ -101,7 +101,6 @@ Window {
         OwnPresence {
             id: ownPresence
             objectName: "ownPresence"
-            voiceMailMessagesCount: root.voiceMailMessagesCount
             anchors { top: parent.top; left: parent.left; right: parent.right }
         }
 

@@ -10,8 +10,6 @@ Window {
     height: 80
     color: qomxStyle.colors["whiteBackground"]
 
-    Keys.onEscapePressed: rootWindow.close()
-
     Component.onCompleted: {
         rootWindow.itemHeight = 50
         rootWindow.heightExtraSpacing = heading.anchors.topMargin + heading.height + list.anchors.topMargin

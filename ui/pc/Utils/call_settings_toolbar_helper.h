@@ -24,8 +24,8 @@ namespace Utils {
 
 // Stands behind the call-settings button of the main window's toolbar: which supplementary
 // services the user may switch there, their state as the server reports it, the menu that
-// switches them, and the way to the call settings window. Published as
-// "callSettingsToolbarHelper".
+// switches them, and the way to the call settings window. The main window's property
+// "callSettingsToolbarHelper" hands it to the scene.
 class CallSettingsToolbarHelper : public QObject
 {
     Q_OBJECT

@@ -19,7 +19,7 @@ using Contacts::IGroup;
 Groups::Groups(Contacts::Contacts& list, QObject* parent)
     : QAbstractListModel(parent)
     , m_List(&list)
-    , m_Others(new IGroup(IGroup::AllContactsId, tr("Other Contacts"), this))
+    , m_Others(new IGroup(IGroup::AllContactsId, tr("All Contacts"), this))
 {
     using List = Contacts::Contacts;
     connect(&list, &List::contactsLoaded, this, &Groups::reload);
@@ -244,9 +244,9 @@ void Groups::groupNameChanged(IGroup* group)
 
 bool Groups::event(QEvent* event)
 {
-    // The other contacts' name is ours, not the user's: it follows the program's language.
+    // The name of the contacts in no group is ours, not the user's: it follows the program's language.
     if (event->type() == QEvent::LanguageChange)
-        m_Others->setName(tr("Other Contacts"));
+        m_Others->setName(tr("All Contacts"));
     return QAbstractListModel::event(event);
 }
 

@@ -383,7 +383,6 @@ Item {
                     else if (rowArea.pressedSelected)
                         activeSelectionHandler.select(index, mouse.modifiers)
                 }
-                onDoubleClicked: rootWindow.triggerDefaultAction()
             }
 
             DropArea {

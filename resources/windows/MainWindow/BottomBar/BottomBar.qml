@@ -22,20 +22,27 @@ Rectangle {
         }
         return ""
     }
-    function nameOf(id) {
-        switch (id) {
-        case 3: return qsTr("Chat")
-        case 4: return qsTr("Call")
-        case 5: return qsTr("Call from Phone")
-        case 6: return qsTr("Video Call")
-        }
-        return ""
+
+    // The buttons, the speaker and the volume's bar share what lies left of "+". Where the
+    // buttons at full width and a short bar do not fit (the window's least width), the buttons
+    // narrow and stand closer, so that nothing runs under "+" or "Options"; the bar takes the
+    // rest, up to its full length, and gives way to the speaker alone when nothing is left.
+    readonly property real room: add.x - 6 - actions.x
+    property int shownButtons: 0
+    readonly property int speakerRoom: volume.helper !== null ? 6 + 18 + 4 : 0
+    readonly property bool roomy: !showActions || room >= rowWidth(30, 6) + speakerRoom + 16
+    readonly property int buttonSpacing: roomy ? 6 : 2
+    readonly property int buttonWidth: roomy ? 30
+                                             : Math.max(16, Math.floor((room - speakerRoom - 16 - (shownButtons - 1) * 2)
+                                                                       / Math.max(1, shownButtons)))
+    function rowWidth(width, spacing) {
+        return shownButtons > 0 ? shownButtons * width + (shownButtons - 1) * spacing : 0
     }
 
     Row {
         id: actions
         anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-        spacing: 6
+        spacing: bar.buttonSpacing
         visible: bar.showActions
         Repeater {
             model: actionsProvider
@@ -43,9 +50,12 @@ Rectangle {
                 readonly property var action: model.action
                 // The engine enables an action only for someone it reaches.
                 readonly property bool usable: action.enabled
+                readonly property bool shown: bar.iconOf(action.id).length > 0
                 objectName: "actionButton" + action.id
-                visible: bar.iconOf(action.id).length > 0
-                width: 30
+                visible: shown
+                width: bar.buttonWidth
+                Component.onCompleted: if (shown) ++bar.shownButtons
+                Component.onDestruction: if (shown) --bar.shownButtons
                 height: 26
                 radius: 4
                 opacity: usable ? 1 : 0.4
@@ -72,10 +82,12 @@ Rectangle {
 
     // The loudspeaker's volume of calls and voice mails.
     VolumeSlider {
+        id: volume
         objectName: "mainVolume"
         anchors { left: bar.showActions ? actions.right : parent.left; leftMargin: 6; verticalCenter: parent.verticalCenter }
         helper: typeof mediaVolumeHelper !== "undefined" ? mediaVolumeHelper : null
-        barWidth: 36
+        barWidth: Math.max(0, Math.min(36, bar.room - (bar.showActions ? bar.rowWidth(bar.buttonWidth, bar.buttonSpacing) : -8)
+                                                 - bar.speakerRoom))
     }
 
     readonly property bool addMenuShown: menuHandler !== null && menuHandler.addMenuVisible

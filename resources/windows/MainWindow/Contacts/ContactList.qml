@@ -80,9 +80,10 @@ Item {
                 height: 24 + (empty.visible ? 20 : 0)
                 color: qomxStyle.colors["lightBackground"]
                 Text {
+                    objectName: "contactGroupHeading"
                     textFormat: Text.PlainText
                     anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 5 }
-                    text: qsTr("%1 (%2)").arg(qmlHelper.isolated(model.groupName)).arg(model.groupCount)
+                    text: qsTr("%1 (%2)").arg(qmlHelper.isolated(qmlHelper.getGroupName(model.group))).arg(model.groupCount)
                     color: qomxStyle.colors["listSecondLineText"]
                     font.family: qomxStyle.fontFamily
                     font.pixelSize: 11

@@ -25,7 +25,7 @@ Item {
         switch (state) {
         case 5: return qsTr("Unable to download the message. Please try again later or contact your administrator.")
         case 6: return qsTr("Unable to play the message. Please try again later or contact your administrator.")
-        case 7: return qsTr("Media playback unavailable due to missing component.")
+        case 7: return qsTr("Media playback unavailable due to missing component. Please install Windows Media Player.")
         case 8: return qsTr("Unable to download the message. Local storage may be full.")
         }
         return ""
@@ -35,9 +35,6 @@ Item {
     function callBack() {
         var call = actionsProvider.getActionAsVariant(4)
         actionsProvider.triggerAction(call && call.enabled ? 4 : 5)
-    }
-    function tabTitle(type) {
-        return type === 1 ? qsTr("Calls") : (type === 2 ? qsTr("Voice Mail") : qsTr("Chats"))
     }
 
     // The kinds of history, one tab each, with what is new in each; a single kind needs no tabs.
@@ -61,30 +58,23 @@ Item {
                 height: tabs.height
                 color: active ? qomxStyle.colors["whiteBackground"]
                               : (tabArea.containsMouse ? qomxStyle.colors["historyTabHover"] : qomxStyle.colors["historyTab"])
-                Text {
-                    id: tabTitle
-                    objectName: "historyTabTitle" + model.filterType
-                    textFormat: Text.PlainText
+                // The tab's picture, by the model's name for it; its tool tip names the kind.
+                Image {
+                    id: tabIcon
+                    objectName: "historyTabIcon" + model.filterType
                     anchors.centerIn: parent
                     anchors.horizontalCenterOffset: badge.visible ? -(badge.width + badge.anchors.leftMargin) / 2 : 0
-                    // A long name (another language's) takes a smaller size before it is cut short.
-                    width: Math.min(implicitWidth, tab.width - 8 - (badge.visible ? badge.width + badge.anchors.leftMargin : 0))
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 10
-                    elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignHCenter
-                    text: pane.tabTitle(model.filterType)
-                    color: active ? qomxStyle.colors["historyTabActive"] : qomxStyle.colors["darkText"]
-                    font.family: qomxStyle.fontFamily
-                    font.pixelSize: 12
-                    font.bold: active
+                    width: 16
+                    height: 16
+                    sourceSize { width: 16; height: 16 }
+                    source: model.display ? model.display + (active ? "_active.png" : "_normal.png") : ""
                 }
                 Rectangle {
                     id: badge
                     objectName: "historyTabBadge" + model.filterType
                     readonly property string count: String(tab.fresh)
                     visible: count !== "0"
-                    anchors { left: tabTitle.right; leftMargin: 4; verticalCenter: parent.verticalCenter }
+                    anchors { left: tabIcon.right; leftMargin: 4; verticalCenter: parent.verticalCenter }
                     width: Math.max(14, badgeText.implicitWidth + 6)
                     height: 14
                     radius: 7

@@ -13,7 +13,6 @@ Rectangle {
     // The engine's offline values, appearing offline among them.
     readonly property bool online: presence !== 2 && presence !== 3
     readonly property bool expanded: rootWindow.ownPresenceExpanded
-    property int voiceMailMessagesCount: 0
 
     height: expanded ? 63 : 0
     visible: height > 0
@@ -73,8 +72,6 @@ Rectangle {
             onClicked: {
                 if (mouse.button === Qt.RightButton)
                     menuHandler.showOwnContactMenu(false)
-                else
-                    rootWindow.ownPresenceExpanded = !rootWindow.ownPresenceExpanded
             }
             // A new picture is published to the others: only while they can be reached.
             onDoubleClicked: {
@@ -123,52 +120,27 @@ Rectangle {
                 }
             }
         }
-        Item {
-            readonly property bool locationShown: rootWindow.configXml !== null && rootWindow.configXml.locationEnabled
-            readonly property bool messagesShown: pane.voiceMailMessagesCount > 0
-            width: parent.width
-            height: Math.max(locationShown ? location.implicitHeight : 0, messagesShown ? newMessages.implicitHeight : 0)
-            visible: locationShown || messagesShown
-            // Where the user is, as published; "Set Location" until it is set.
-            Text {
-                id: location
-                objectName: "ownLocation"
-                width: Math.min(implicitWidth, parent.width - (parent.messagesShown ? newMessages.width + 6 : 0))
-                visible: parent.locationShown
-                elide: Text.ElideRight
-                textFormat: Text.PlainText
-                readonly property string place: pane.own && pane.own.presence ? pane.own.presence.locationText : ""
-                text: place.length > 0 ? qmlHelper.isolatedText(place) : qsTr("Set Location")
-                color: locationArea.containsMouse && rootWindow.xmppConnected ? qomxStyle.colors["highlightText"]
-                                                                            : qomxStyle.colors["mediumText"]
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 10
-                MouseArea {
-                    id: locationArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    enabled: rootWindow.xmppConnected
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: presenceHelper.showLocationPublish()
-                }
-            }
-            // Waiting voice messages: a click calls the mailbox.
-            Text {
-                id: newMessages
-                objectName: "newMessages"
-                textFormat: Text.PlainText
-                anchors { right: parent.right; baseline: location.baseline }
-                visible: parent.messagesShown
-                text: qsTr("New messages: %1").arg(pane.voiceMailMessagesCount)
-                color: qomxStyle.colors["highlightText"]
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 10
-                font.bold: true
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: rootWindow.checkVoiceMails()
-                }
+        // Where the user is, as published; "Set Location" until it is set.
+        Text {
+            id: location
+            objectName: "ownLocation"
+            width: Math.min(implicitWidth, parent.width)
+            visible: rootWindow.configXml !== null && rootWindow.configXml.locationEnabled
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            readonly property string place: pane.own && pane.own.presence ? pane.own.presence.locationText : ""
+            text: place.length > 0 ? qmlHelper.isolatedText(place) : qsTr("Set Location")
+            color: locationArea.containsMouse && rootWindow.xmppConnected ? qomxStyle.colors["highlightText"]
+                                                                        : qomxStyle.colors["mediumText"]
+            font.family: qomxStyle.fontFamily
+            font.pixelSize: 10
+            MouseArea {
+                id: locationArea
+                anchors.fill: parent
+                hoverEnabled: true
+                enabled: rootWindow.xmppConnected
+                cursorShape: Qt.PointingHandCursor
+                onClicked: presenceHelper.showLocationPublish()
             }
         }
     }

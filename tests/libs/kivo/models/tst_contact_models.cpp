@@ -86,7 +86,7 @@ private slots:
     void rowsAddedAndRemovedInBulkKeepTheOrder();
     void movedGroupsKeepTheirPlaceInTheSortedList();
     void longListsSortAsTheirRowsCompare();
-    void otherContactsFollowTheLanguage();
+    void allContactsFollowTheLanguage();
     void blfSortByFirstOrLastName();
     void modelsLetGoOfTheContactsBeforeTheListGoes();
 
@@ -195,7 +195,7 @@ void TestContactModels::groupedListShowsEachGroupsContacts()
     QCOMPARE(m_List->getModel(1), groups);
     QAbstractItemModelTester tester(groups, QAbstractItemModelTester::FailureReportingMode::QtTest);
     // Groups by name, the contacts of no group last.
-    QCOMPARE(column(*groups), QStringList({"Board", "Hal Young", "Team", "Dan Berg", "Eve Adams", "Other Contacts",
+    QCOMPARE(column(*groups), QStringList({"Board", "Hal Young", "Team", "Dan Berg", "Eve Adams", "All Contacts",
                                            "Fay Chen", "Gus (030) Zorn"}));
     QCOMPARE(column(*groups, Roles::IsGroup), QStringList({"true", "false", "true", "false", "false", "true", "false", "false"}));
     QCOMPARE(groups->index(2, 0).data(Roles::GroupCount).toInt(), 2);
@@ -203,10 +203,10 @@ void TestContactModels::groupedListShowsEachGroupsContacts()
     QCOMPARE(groups->index(4, 0).data(Roles::GroupOrder).toInt(), 1);
 
     groups->setFilter(Models::Groups::OnlineContacts);
-    QCOMPARE(column(*groups), QStringList({"Board", "Hal Young", "Team", "Dan Berg", "Other Contacts", "Fay Chen"}));
+    QCOMPARE(column(*groups), QStringList({"Board", "Hal Young", "Team", "Dan Berg", "All Contacts", "Fay Chen"}));
     const int team = groups->index(2, 0).data(Roles::GroupId).toInt();
     groups->setGroupOpen(team, false);
-    QCOMPARE(column(*groups), QStringList({"Board", "Hal Young", "Team", "Other Contacts", "Fay Chen"}));
+    QCOMPARE(column(*groups), QStringList({"Board", "Hal Young", "Team", "All Contacts", "Fay Chen"}));
     QCOMPARE(groups->index(2, 0).data(Roles::GroupOpen).toBool(), false);
     groups->setGroupOpen(team, true);
     groups->setFilter(Models::Groups::AllContacts);
@@ -339,10 +339,10 @@ void TestContactModels::groupSortKeepsGroupsAndSortsByName()
     Models::ContactGroupSortProxy grouped(m_List->groupsModel(), nullptr);
     grouped.sort(0);
     QAbstractItemModelTester tester(&grouped, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QCOMPARE(column(grouped), QStringList({"Board", "Hal Young", "Team", "Eve Adams", "Dan Berg", "Other Contacts",
+    QCOMPARE(column(grouped), QStringList({"Board", "Hal Young", "Team", "Eve Adams", "Dan Berg", "All Contacts",
                                            "Fay Chen", "Gus (030) Zorn"}));
     grouped.setFilterRegExp("e");
-    QCOMPARE(column(grouped), QStringList({"Board", "Hal Young", "Team", "Eve Adams", "Dan Berg", "Other Contacts",
+    QCOMPARE(column(grouped), QStringList({"Board", "Hal Young", "Team", "Eve Adams", "Dan Berg", "All Contacts",
                                            "Fay Chen"}));
 
     // A renamed contact takes its new place.
@@ -513,19 +513,19 @@ void TestContactModels::movedGroupsKeepTheirPlaceInTheSortedList()
     Models::ContactGroupSortProxy grouped(m_List->groupsModel(), nullptr);
     grouped.sort(0);
     const auto headers = [&grouped] { return groupHeaders(grouped); };
-    QCOMPARE(headers(), QStringList({"Board", "Team", "Other Contacts"}));
+    QCOMPARE(headers(), QStringList({"Board", "Team", "All Contacts"}));
     Contacts::IGroup* team = m_List->groups().at(1);
     QCOMPARE(team->getName(), QString("Team"));
     team->moveFirst();
-    waitFor([&] { return headers() == QStringList({"Team", "Board", "Other Contacts"}); });
+    waitFor([&] { return headers() == QStringList({"Team", "Board", "All Contacts"}); });
     // Each group's contacts stay under it, sorted by name.
     QCOMPARE(column(grouped).mid(0, 4), QStringList({"Team", "Dan Berg", "Eve Adams", "Board"}));
     team->moveDown();
-    waitFor([&] { return headers() == QStringList({"Board", "Team", "Other Contacts"}); });
+    waitFor([&] { return headers() == QStringList({"Board", "Team", "All Contacts"}); });
     m_List->groups().at(0)->moveLast();
-    waitFor([&] { return headers() == QStringList({"Team", "Board", "Other Contacts"}); });
+    waitFor([&] { return headers() == QStringList({"Team", "Board", "All Contacts"}); });
     m_List->groups().at(1)->moveUp();
-    waitFor([&] { return headers() == QStringList({"Board", "Team", "Other Contacts"}); });
+    waitFor([&] { return headers() == QStringList({"Board", "Team", "All Contacts"}); });
 }
 
 void TestContactModels::longListsSortAsTheirRowsCompare()
@@ -631,7 +631,7 @@ void TestContactModels::longListsSortAsTheirRowsCompare()
     QCOMPARE(sortedOrder(grouped), comparedOrder(grouped, Models::Helper::LastName));
 }
 
-void TestContactModels::otherContactsFollowTheLanguage()
+void TestContactModels::allContactsFollowTheLanguage()
 {
     // German for the one text, as a language switch installs it.
     class German : public QTranslator
@@ -640,8 +640,8 @@ void TestContactModels::otherContactsFollowTheLanguage()
         bool isEmpty() const override { return false; }
         QString translate(const char* context, const char* source, const char*, int) const override
         {
-            return QByteArray(context) == "Kivo::Models::Groups" && QByteArray(source) == "Other Contacts"
-                       ? QStringLiteral("Weitere Kontakte")
+            return QByteArray(context) == "Kivo::Models::Groups" && QByteArray(source) == "All Contacts"
+                       ? QStringLiteral("Alle Kontakte")
                        : QString();
         }
     };
@@ -649,7 +649,7 @@ void TestContactModels::otherContactsFollowTheLanguage()
     grouped.sort(0);
     const auto headers = [&grouped] { return groupHeaders(grouped); };
     QStringList germanRows = column(grouped);
-    germanRows[germanRows.indexOf("Other Contacts")] = "Weitere Kontakte";
+    germanRows[germanRows.indexOf("All Contacts")] = "Alle Kontakte";
     // The program tells the model of a switch as it tells its other objects that show texts.
     const auto tellOfTheSwitch = [this] {
         QEvent change(QEvent::LanguageChange);
@@ -658,12 +658,12 @@ void TestContactModels::otherContactsFollowTheLanguage()
     German german;
     QVERIFY(QCoreApplication::installTranslator(&german));
     tellOfTheSwitch();
-    // Every row stays where it was; the other contacts' rows carry the new name too.
+    // Every row stays where it was; the rows of the contacts in no group carry the new name too.
     QCOMPARE(column(grouped), germanRows);
-    QCOMPARE(column(grouped, Roles::GroupName).last(), QString("Weitere Kontakte"));
+    QCOMPARE(column(grouped, Roles::GroupName).last(), QString("Alle Kontakte"));
     QCoreApplication::removeTranslator(&german);
     tellOfTheSwitch();
-    QCOMPARE(headers(), QStringList({"Board", "Team", "Other Contacts"}));
+    QCOMPARE(headers(), QStringList({"Board", "Team", "All Contacts"}));
 }
 
 void TestContactModels::blfSortByFirstOrLastName()

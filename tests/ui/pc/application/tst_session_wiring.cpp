@@ -378,19 +378,18 @@ void SessionWiringTest::busyLampFieldReadyShowsTeamTelephony()
 void SessionWiringTest::waitingMessagesReachTheMainWindow()
 {
     signIn();
-    // The count shows in the own presence pane, opened.
-    m_App.mainWindow()->setOwnPresenceExpanded(true);
-    QQuickItem* newMessages = sceneItem("newMessages");
-    QVERIFY(newMessages);
+    // The count shows in the history's voice-mail box.
+    QQuickItem* count = sceneItem("voiceMailCount");
+    QVERIFY(count);
+    const auto shown = [count] { return count->property("text").toString(); };
     // The demo's mailbox tells what waits in it once the session is there, a moment after
-    // the sign-in; nothing waiting then takes the label away.
-    QTRY_VERIFY(newMessages->isVisible());
+    // the sign-in; nothing waiting then says so.
+    QTRY_VERIFY(shown().startsWith("New messages: "));
     QVERIFY(Kivo::Simulation::Control(service()).injectMessagesWaiting(0, 0));
-    QTRY_VERIFY(!newMessages->isVisible());
+    QTRY_COMPARE(shown(), QString("No new messages"));
     QVERIFY(Kivo::Simulation::Control(service()).injectMessagesWaiting(3, 1));
     QTRY_COMPARE(m_App.mainWindow()->view()->rootObject()->property("voiceMailMessagesCount").toInt(), 3);
-    QVERIFY(newMessages->isVisible());
-    QCOMPARE(newMessages->property("text").toString(), QString("New messages: 3"));
+    QCOMPARE(shown(), QString("New messages: 3"));
     // Negative counts are no server report; what is no count leaves the shown one.
     QVERIFY(!Kivo::Simulation::Control(service()).injectMessagesWaiting(-1, 0));
     for (const QVariant& garbage : {QVariant("lots"), QVariant(-2), QVariant()}) {

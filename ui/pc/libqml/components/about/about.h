@@ -2,8 +2,6 @@
 
 #include "libqml/window/qml_window.h"
 
-#include <QPixmap>
-
 namespace QML {
 
 // The About window: the program's name, version and rights, and the notices of the
@@ -16,8 +14,6 @@ class About : public Window
     Q_PROPERTY(QString organizationName READ organizationName CONSTANT)
     Q_PROPERTY(int buildYear READ buildYear CONSTANT)
     Q_PROPERTY(QString qtversionInfo READ qtversionInfo CONSTANT)
-    // The program's own icon (the window icon the theme gives), at twice the size it is shown.
-    Q_PROPERTY(QPixmap programIcon READ programIcon CONSTANT)
 
 public:
     static constexpr int FixedWidth = 490;
@@ -30,7 +26,6 @@ public:
     QString organizationName() const;
     int buildYear() const;
     QString qtversionInfo() const;
-    QPixmap programIcon() const;
 
     QSize minimumWindowSize() const override;
     QSize maximumWindowSize() const override;

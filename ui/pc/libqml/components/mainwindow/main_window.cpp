@@ -111,8 +111,8 @@ QString activeLanguage()
 
 MainWindow::MainWindow(Kivo::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActions,
                        Kivo::Databases::Comms* commsDatabase, Utils::CommunicationsWindowManager* windowManager,
-                       bool alwaysOnTop)
-    : Window(alwaysOnTop, nullptr)
+                       bool alwaysOnTop, QWidget* parent)
+    : Window(alwaysOnTop, parent)
     , m_Client(client)
     , m_MenuActions(menuActions)
     , m_Factory(factory)
@@ -212,7 +212,6 @@ MainWindow::~MainWindow()
     Kivo::Settings(Kivo::Settings::UserSettings).setValue(SettingsKey::MainWindowOwnPresenceExpanded, m_OwnPresenceExpanded);
     if (m_SearchManager)
         m_SearchManager->clearSearch();
-    delete m_GroupDialog.data();
     delete m_BlfWindow.data();
     delete m_ContactMouseOver;
 }
@@ -569,9 +568,6 @@ bool MainWindow::activate()
 {
     QQmlContext* context = view() ? view()->rootContext() : nullptr;
     Kivo::Controllers::CommsSessionController* comms = m_Session ? m_Session->commsSessionController() : nullptr;
-    m_DragDropHandler = new Utils::ActiveCommsDragDropHandler(
-        comms, m_Contacts, configItem(Constants::ConfigItem::TransferByDragAllowed), this);
-    m_FocusHelper = new FocusHelper(this);
     if (context) {
         context->setContextProperty("activeModel", m_ActiveModel);
         context->setContextProperty("activeSelectionHandler", m_ActiveSelectionHandler);
@@ -585,22 +581,31 @@ bool MainWindow::activate()
         context->setContextProperty("errorInfoModel", m_ErrorInfoModel);
         Kivo::Controllers::XmppChatController* chat = m_Session ? m_Session->xmppChatController() : nullptr;
         context->setContextProperty("chatRoomsFilter", QVariant::fromValue<QObject*>(chat ? chat->getChatRoomsFilter() : nullptr));
+        context->setContextProperty(Constants::ContextProperty::MenuHandler, QVariant::fromValue<QObject*>(m_MenuHandler));
         context->setContextProperty("favoriteModel", QVariant::fromValue<QObject*>(m_FavoriteModel));
         context->setContextProperty("profilePictureHelper", QVariant::fromValue<QObject*>(m_Factory ? m_Factory->profilePictureHelper() : nullptr));
         context->setContextProperty("mediaVolumeHelper",
                                     QVariant::fromValue<QObject*>(m_Factory ? m_Factory->mediaVolumeHelper() : nullptr));
         context->setContextProperty("guestHelper", QVariant::fromValue<QObject*>(comms ? comms->guestHelper() : nullptr));
+    }
+    m_DragDropHandler = new Utils::ActiveCommsDragDropHandler(
+        comms, m_Contacts, configItem(Constants::ConfigItem::TransferByDragAllowed), this);
+    if (context) {
         context->setContextProperty("activeCommsDragDropHandler", m_DragDropHandler);
-        // The lists' drags go on to the program's other windows (a call onto a team member),
-        // and what they carry shows beside the pointer there too.
+        context->setContextProperty(Constants::ContextProperty::PresenceHelper,
+                                    QVariant::fromValue<QObject*>(m_Factory ? m_Factory->presenceHelper() : nullptr));
+    }
+    m_FocusHelper = new FocusHelper(this);
+    if (context) {
+        context->setContextProperty(Constants::ContextProperty::FocusHelper, QVariant::fromValue<QObject*>(m_FocusHelper));
+        // The lists drag inside their own scene (QtQuick's drag, not the platform's): the
+        // relay carries a drag on to the window under the pointer when that is another of
+        // the program's (a call onto a Team Telephony member, a contact onto a conversation's
+        // window), and the picture shows what the drag carries beside the pointer, out there
+        // too, where the platform's drag would show its image.
         context->setContextProperty("dropRelay", new Utils::DropRelay(this, this));
         m_DragPicture = new DragPicture(this);
         context->setContextProperty("dragPicture", m_DragPicture);
-        context->setContextProperty(Constants::ContextProperty::MenuHandler, QVariant::fromValue<QObject*>(m_MenuHandler));
-        context->setContextProperty("callSettingsToolbarHelper", m_CallSettingsToolbar);
-        context->setContextProperty(Constants::ContextProperty::PresenceHelper,
-                                    QVariant::fromValue<QObject*>(m_Factory ? m_Factory->presenceHelper() : nullptr));
-        context->setContextProperty(Constants::ContextProperty::FocusHelper, QVariant::fromValue<QObject*>(m_FocusHelper));
         view()->engine()->addImageProvider(QStringLiteral("badge"), new Utils::BadgeImageProvider(m_BadgeHandler));
     }
     // Pop-ups and windows open on the screen of the window the user works in.

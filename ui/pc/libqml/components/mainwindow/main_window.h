@@ -163,7 +163,7 @@ public:
 
     MainWindow(Kivo::Client* client, Providers::Factory* factory, Providers::MenuActionProvider* menuActions,
                Kivo::Databases::Comms* commsDatabase, Utils::CommunicationsWindowManager* windowManager,
-               bool alwaysOnTop);
+               bool alwaysOnTop, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Publishes the window's objects, loads the scene and restores the saved geometry.

@@ -135,6 +135,8 @@ void MainWindow::displayAddGroup()
     if (!m_GroupDialog) {
         m_GroupDialog = new Widgets::GroupNameInput(QString(), alwaysOnTop());
         CHECKED_CONNECT(m_GroupDialog, SIGNAL(accepted(QString)), SLOT(groupDialogAccepted(QString)));
+        // The dialog closes itself, and so goes, with this window.
+        CHECKED_CONNECT(this, SIGNAL(destroyed()), m_GroupDialog, SLOT(close()));
     }
     updateGroupDialogAcceptance();
     m_GroupDialog->show();

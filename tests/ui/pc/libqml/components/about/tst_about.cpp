@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QIcon>
 #include <QImageReader>
-#include <QPixmap>
 #include <QQuickItem>
 #include <QResource>
 #include <QtTest>
@@ -28,7 +26,7 @@ private slots:
     void yearOfCompilerDate_data();
     void yearOfCompilerDate();
     void languageChangeRenamesTheWindow();
-    void showsTheIconAndANoticeForEveryLinkedWork();
+    void showsANoticeForEveryLinkedWork();
     void theThemesIconIsDrawnLargeEnough();
     void noticesStayInTheirFrame();
 };
@@ -115,17 +113,10 @@ void AboutTest::languageChangeRenamesTheWindow()
     QCoreApplication::setApplicationName("Telvarion");
 }
 
-void AboutTest::showsTheIconAndANoticeForEveryLinkedWork()
+void AboutTest::showsANoticeForEveryLinkedWork()
 {
     TestSupport::Environment env;
-    QPixmap icon(64, 64);
-    icon.fill(Qt::red);
-    QApplication::setWindowIcon(QIcon(icon));
     QML::About about(false);
-    QQuickItem* shown = about.view()->rootObject()->findChild<QQuickItem*>("programIcon");
-    QVERIFY(shown && shown->isVisible() && shown->width() > 0);
-    QVERIFY(!shown->property("pixmap").value<QPixmap>().isNull());
-    QApplication::setWindowIcon(QIcon());
 
     // The works this process links, as the program links them, each with its notice.
     QFile maps("/proc/self/maps");

@@ -55,6 +55,7 @@ private slots:
     void buttonsAnswerTheirConnector();
     void noModel();
     void rowWithoutConnector();
+    void rowsShowTheirExpanderOpenWhileAsked();
     void aNewAddinIsAskedAboutAndLetInByEnable();
 };
 
@@ -157,6 +158,30 @@ void ConnectorNotificationTest::rowWithoutConnector()
     QQuickItem* enable = nullptr;
     QTRY_VERIFY((enable = SceneItems::named(window.view()->rootObject(), QStringLiteral("enableButton"))));
     QVERIFY(!enable->isVisible());
+}
+
+// Every row has its "-" button; while the user is asked the rows stay open, so a click on it
+// keeps the details in sight.
+void ConnectorNotificationTest::rowsShowTheirExpanderOpenWhileAsked()
+{
+    TestSupport::Environment env;
+    ConnectorModel model;
+    model.add("Desk phone");
+    QML::ConnectorNotification window(&model);
+    window.resize(window.minimumSize());
+    QQuickItem* expander = nullptr;
+    QTRY_VERIFY((expander = SceneItems::named(window.view()->rootObject(), QStringLiteral("expander"))));
+    QVERIFY(expander->isVisible());
+    QCOMPARE(expander->property("status").toInt(), 1); // Image.Ready
+    QVERIFY(expander->property("source").toUrl().toString().endsWith("/tree_collapse.png"));
+    const auto detailsShown = [&window] {
+        const QQuickItem* vendor = SceneItems::withText(window.view()->rootObject(), QStringLiteral("Vendor Name: Vendor"));
+        return vendor && vendor->isVisible();
+    };
+    QTRY_VERIFY(detailsShown());
+    QVERIFY(SceneItems::click(window.view(), expander));
+    QVERIFY(expander->property("source").toUrl().toString().endsWith("/tree_collapse.png"));
+    QVERIFY(detailsShown());
 }
 
 // The client API's own list of add-ins waiting for the user, as the session gives the

@@ -23,6 +23,8 @@ private slots:
     void alwaysOnTopTwiceIsUnchanged();
     void minimumSizeFollowsTheConfiguration_data();
     void minimumSizeFollowsTheConfiguration();
+    void bottomBarKeepsItsControlsApart_data();
+    void bottomBarKeepsItsControlsApart();
     void closingHides();
     void geometryRestore_data();
     void geometryRestore();
@@ -183,6 +185,56 @@ void MainWindowTest::minimumSizeFollowsTheConfiguration()
     QVERIFY(QMetaObject::invokeMethod(&m_App, "screenResized", Q_ARG(int, 0)));
     QCOMPARE(window->minimumSize(), minimum);
     QCOMPARE(window->maximumHeight(), QApplication::desktop()->height());
+}
+
+void MainWindowTest::bottomBarKeepsItsControlsApart_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("fullButtons");
+    QTest::newRow("the least width") << int(QML::MainWindow::MinimumWidth) << false;
+    QTest::newRow("the scene's own width") << 320 << true;
+    QTest::newRow("the greatest width") << int(QML::MainWindow::MaximumWidth) << true;
+}
+
+// The communication buttons, the volume (speaker and bar), "+" and "Options" lie side by side
+// in the bar at every width the window takes: none under another, none cut off at an edge.
+void MainWindowTest::bottomBarKeepsItsControlsApart()
+{
+    QFETCH(int, width);
+    QFETCH(bool, fullButtons);
+    QML::MainWindow* window = main();
+    QVERIFY(click("contactsViewButton"));
+    const QSize before = window->size();
+    const auto restore = qScopeGuard([window, before] { window->resize(before); });
+    window->resize(width, window->height());
+    QQuickItem* bar = item("bottomBar");
+    QTRY_COMPARE(bar->width(), qreal(width));
+    QStringList names;
+    for (int id = 3; id <= 6; ++id)
+        names << QString("actionButton%1").arg(id);
+    names << "volumeSpeaker"
+          << "volumeBar"
+          << "addButton"
+          << "optionsButton";
+    QList<QPair<QString, QRectF>> shown;
+    for (const QString& name : qAsConst(names)) {
+        const QQuickItem* part = SceneItems::named(bar, name);
+        QVERIFY2(part, qPrintable(name));
+        if (!SceneItems::shown(part))
+            continue;
+        shown << qMakePair(name, part->mapRectToItem(bar, QRectF(0, 0, part->width(), part->height())));
+        if (name.startsWith("actionButton"))
+            QCOMPARE(part->width() == 30, fullButtons);
+    }
+    // Four communication buttons, the speaker, "+" and "Options" always.
+    QVERIFY2(shown.size() >= 7, qPrintable(QString::number(shown.size())));
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRectF& one = shown.at(i).second;
+        QVERIFY2(one.left() >= 0 && one.right() <= bar->width() && one.width() > 0, qPrintable(shown.at(i).first));
+        for (int j = i + 1; j < shown.size(); ++j)
+            QVERIFY2(!one.intersects(shown.at(j).second),
+                     qPrintable(shown.at(i).first + " on " + shown.at(j).first));
+    }
 }
 
 void MainWindowTest::closingHides()
@@ -686,12 +738,16 @@ void MainWindowTest::ownPictureChangesOnlyWhileOnlineAndConnected()
             return false;
         log.clear();
         const QPoint centre = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2)).toPoint();
+        // Two clicks, the second a double click, as the window system tells them.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre);
         QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centre);
         return log.contains("Change profile picture");
     };
 
     QVERIFY(doubleClickAsks());
+    // The pane the picture sits in stays open.
+    QVERIFY(window->isOwnPresenceExpanded());
     QFileDialog* chooser = nullptr;
     QTRY_VERIFY((chooser = TestSupport::shownWindows<QFileDialog>().value(0)));
     chooser->reject();

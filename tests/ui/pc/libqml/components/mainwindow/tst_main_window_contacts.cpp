@@ -4,6 +4,9 @@
 
 #include "main_window_fixture.h"
 
+#include <Kivo/Contacts/IGroup.h>
+#include <Kivo/Models/Roles.h>
+
 class MainWindowContactsTest : public MainWindowFixture
 {
     Q_OBJECT
@@ -20,12 +23,14 @@ private slots:
     void addMenuOpensTheCardOfItsEntry_data();
     void addMenuOpensTheCardOfItsEntry();
     void addGroupTakesNoNameWhileOffline();
+    void addGroupDialogGoesWithTheSignOut();
     void aContactStaysUnlessTheUserSaysYes_data();
     void aContactStaysUnlessTheUserSaysYes();
     void removalQuestionCutsANameLongerThanThirty_data();
     void removalQuestionCutsANameLongerThanThirty();
     void removingTakesOnlyTheNamedContacts();
     void addContactForAnExistingContact();
+    void groupHeadingNamesTheGroupAndItsCount_data();
     void groupHeadingNamesTheGroupAndItsCount();
     void callsGoOutForTheExecutiveChosen();
     void profilePhotosFollowTheMenuInEveryList();
@@ -256,6 +261,28 @@ void MainWindowContactsTest::addGroupTakesNoNameWhileOffline()
     QTRY_VERIFY(!dialog);
 }
 
+// The add-group dialog left open belongs to the signed-in window: signing out closes it.
+void MainWindowContactsTest::addGroupDialogGoesWithTheSignOut()
+{
+    main();
+    QVERIFY(click("addButton"));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Add Group")
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    }
+    QPointer<Widgets::GroupNameInput> dialog;
+    QTRY_VERIFY((dialog = TestSupport::shownWindows<Widgets::GroupNameInput>().value(0)));
+    const auto close = qScopeGuard([&dialog] {
+        if (dialog)
+            dialog->close();
+    });
+    QVERIFY(UserWays::choose(Constants::MenuAction::SignOut));
+    QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+    QTRY_VERIFY(!dialog);
+}
+
 void MainWindowContactsTest::aContactStaysUnlessTheUserSaysYes_data()
 {
     QTest::addColumn<QString>("answer");
@@ -388,17 +415,52 @@ void MainWindowContactsTest::addContactForAnExistingContact()
     model->setSourceModel(list);
 }
 
+void MainWindowContactsTest::groupHeadingNamesTheGroupAndItsCount_data()
+{
+    QTest::addColumn<int>("groupId");
+    QTest::addColumn<QString>("engineName");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("a group of the user's") << -1 << "Team" << "Team (3)";
+    // The contacts in no group: the program names them, whatever the engine calls that group.
+    QTest::newRow("the contacts in no group") << int(Kivo::Contacts::IGroup::AllContactsId) << "Ungrouped"
+                                              << "All Contacts (%1)";
+}
+
 // A group's heading: its name, then how many it holds.
 void MainWindowContactsTest::groupHeadingNamesTheGroupAndItsCount()
 {
+    QFETCH(int, groupId);
+    QFETCH(QString, engineName);
+    QFETCH(QString, heading);
     QVERIFY(click("contactsViewButton"));
-    QQuickItem* team = nullptr;
-    QTRY_VERIFY((team = item("group_Team")) && team->isVisible());
-    const QQuickItem* heading = SceneItems::find(team, [](const QQuickItem* part) {
+    QPointer<Kivo::Contacts::IGroup> renamed;
+    QString formerName;
+    const auto restore = qScopeGuard([&renamed, &formerName] {
+        if (renamed)
+            renamed->setName(formerName);
+    });
+    int count = 0;
+    if (groupId >= 0) {
+        const QAbstractItemModel* groups = m_App.session()->contactsManager()->groupsModel();
+        for (int row = 0; row < groups->rowCount() && !renamed; ++row) {
+            auto* group = qobject_cast<Kivo::Contacts::IGroup*>(
+                groups->index(row, 0).data(Kivo::Models::Roles::Group).value<QObject*>());
+            if (groups->index(row, 0).data(Kivo::Models::Roles::IsGroup).toBool() && group && group->getId() == groupId) {
+                renamed = group;
+                count = groups->index(row, 0).data(Kivo::Models::Roles::GroupCount).toInt();
+            }
+        }
+        QVERIFY(renamed);
+        formerName = renamed->getName();
+        renamed->setName(engineName);
+    }
+    QQuickItem* group = nullptr;
+    QTRY_VERIFY((group = item("group_" + engineName)) && group->isVisible());
+    const QQuickItem* shown = SceneItems::find(group, [](const QQuickItem* part) {
         return part->property("text").toString().contains('(');
     });
-    QVERIFY(heading);
-    QCOMPARE(heading->property("text").toString().remove(QChar(0x2068)).remove(QChar(0x2069)), QString("Team (3)"));
+    QVERIFY(shown);
+    QCOMPARE(shown->property("text").toString().remove(QChar(0x2068)).remove(QChar(0x2069)), heading.contains("%1") ? heading.arg(count) : heading);
 }
 
 // "Call As": the user's own calls, or an executive's, chosen in the selector's menu; a call

@@ -14,6 +14,9 @@ private slots:
     void enteringHistoryKeepsTheMissedCalls();
     void historyMenuMarksWhatItNames();
     void historyFilterRules();
+    void tabsShowTheirPicturesTheShownOneMarked();
+    void voiceMailProblemsAreToldInTheirWords_data();
+    void voiceMailProblemsAreToldInTheirWords();
     void deleteKeyDeletesOnlyVoiceMails();
     void historyRowsDrawTheirKindAsIcons();
     void historyOutOfSightHoldsNoRows();
@@ -434,6 +437,52 @@ void MainWindowHistoryTest::voiceMailPlaysFromItsMenuAndTellsWhyNot()
     QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Pause Voicemail"));
     window->timeline()->pauseMedia();
     QVERIFY(click("contactsViewButton"));
+}
+
+// Each tab shows the picture its model names for its kind, the shown kind's marked.
+void MainWindowHistoryTest::tabsShowTheirPicturesTheShownOneMarked()
+{
+    QML::MainWindow* window = main();
+    QVERIFY(click("historyViewButton"));
+    const QHash<int, QString> names{{0, "timeline_chat_tab"}, {1, "timeline_call_tab"}, {2, "timeline_vm_tab"}};
+    for (int shown : {1, 0, 2}) {
+        QVERIFY(click(QString("historyTab%1").arg(shown)));
+        QTRY_COMPARE(window->property("timelinefilterflag").toInt(), shown);
+        for (auto kind = names.cbegin(); kind != names.cend(); ++kind) {
+            const QQuickItem* icon = item(QString("historyTabIcon%1").arg(kind.key()));
+            QVERIFY(icon && SceneItems::shown(icon));
+            QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
+            const QString expected = QString("qrc:/windows/MainWindow/History/%1_%2.png")
+                                         .arg(kind.value(), kind.key() == shown ? "active" : "normal");
+            QCOMPARE(icon->property("source").toUrl().toString(), expected);
+        }
+    }
+    QVERIFY(click("contactsViewButton"));
+}
+
+void MainWindowHistoryTest::voiceMailProblemsAreToldInTheirWords_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not downloaded")
+        << 5 << "Unable to download the message. Please try again later or contact your administrator.";
+    QTest::newRow("not played") << 6 << "Unable to play the message. Please try again later or contact your administrator.";
+    QTest::newRow("a component missing")
+        << 7 << "Media playback unavailable due to missing component. Please install Windows Media Player.";
+    QTest::newRow("storage full") << 8 << "Unable to download the message. Local storage may be full.";
+    QTest::newRow("playable") << 2 << "";
+}
+
+// What the player's place says, by the voice mail's media state.
+void MainWindowHistoryTest::voiceMailProblemsAreToldInTheirWords()
+{
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    main();
+    QVariant told;
+    QVERIFY(QMetaObject::invokeMethod(item("historyPane"), "mediaProblem", Q_RETURN_ARG(QVariant, told),
+                                      Q_ARG(QVariant, state)));
+    QCOMPARE(told.toString(), text);
 }
 
 void MainWindowHistoryTest::doubleClickOnAMissedCallCallsBack_data()

@@ -24,8 +24,8 @@ private slots:
     void anEmptiedFieldLeavesNothingToCall();
     void choosingAContactAfterTypingCallsOnlyTheContact_data();
     void choosingAContactAfterTypingCallsOnlyTheContact();
-    void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data();
-    void enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen();
+    void enterRunsTheDefaultActionOnWhatIsChosen_data();
+    void enterRunsTheDefaultActionOnWhatIsChosen();
     void typingOnAfterChoosingCallsWhatIsTyped();
     void scrollingTheContactsHidesTheHoverCard();
     void selectionStepsWithItsKeys_data();
@@ -272,6 +272,17 @@ void MainWindowSearchTest::dialpadViewRules()
     QTest::qWait(100);
     QCOMPARE(placed.count(), 0);
 
+    // A key clicked puts its figure in; a double click is two clicks, two figures.
+    field->setProperty("text", QString());
+    QVERIFY(click("dialpadKey5"));
+    QCOMPARE(field->property("text").toString(), QString("5"));
+    const QQuickItem* seven = item("dialpadKey7");
+    const QPoint centre = seven->mapToScene(QPointF(seven->width() / 2, seven->height() / 2)).toPoint();
+    QTest::mouseClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
+    QCOMPARE(field->property("text").toString(), QString("577"));
+
     field->setProperty("text", QString());
     QVERIFY(click("contactsViewButton"));
     QVERIFY(filter->getOpen());
@@ -401,7 +412,7 @@ void MainWindowSearchTest::typingOnAfterChoosingCallsWhatIsTyped()
     QCOMPARE(placed.count(), 1);
 }
 
-void MainWindowSearchTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen_data()
+void MainWindowSearchTest::enterRunsTheDefaultActionOnWhatIsChosen_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -411,9 +422,9 @@ void MainWindowSearchTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen
 
 // Enter in the search field runs the default action on what is chosen or typed: with nothing
 // chosen nothing is started and nobody is asked about a call to nobody; a contact reached with
-// the arrow keys is called. A conversation chosen alone is no contact to act on: a double click
-// on it starts nothing, brings no window forward and leaves its call as it is.
-void MainWindowSearchTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen()
+// the arrow keys is called. A double click on a conversation chooses it alone and starts
+// nothing, brings no window forward and leaves its call as it is.
+void MainWindowSearchTest::enterRunsTheDefaultActionOnWhatIsChosen()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -466,12 +477,10 @@ void MainWindowSearchTest::enterOrADoubleClickRunsTheDefaultActionOnWhatIsChosen
     const QQuickItem* row = SceneItems::waitForClickable(window->view(), [this, bob] { return activeRow(bob); });
     QVERIFY(row);
     const QPoint centre = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
-    logs().clear();
     QTest::mouseClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(window->activeSources()->sources(), QList<QObject*>{bob});
-    QVERIFY(logs().contains("Action 4 not available: nothing started"));
     QVERIFY(!bobsWindow->isVisible());
     QVERIFY(bob->callActive());
     QCOMPARE(placed.count(), 1);
