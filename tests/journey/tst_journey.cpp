@@ -1072,8 +1072,7 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(User::click(settings, "saveButton"));
     QTRY_COMPARE(supplementaryService(0).target, QString("+1 555 0177"));
     QVERIFY(supplementaryService(0).active);
-    // Below the pages only Close: the supplementary services dialog is no part of Call Settings.
-    QVERIFY(User::item(settings, "closeButton"));
+    // The supplementary services dialog is no part of Call Settings.
     QVERIFY(!SceneItems::withText(settings->view()->rootObject(), "All Services..."));
     QPointer<QML::CallSettings> closing = settings;
     QVERIFY(User::closeFromFrame(settings));

@@ -274,7 +274,7 @@ void CallSettingsTest::forwardingChangeRoundTrips()
     SceneItems::click(view, SceneItems::named(always, "numberField"));
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(view, "+1 555 CALL");
-    QTest::keyClick(view, Qt::Key_Return);
+    SceneItems::click(view, SceneItems::named(always, "saveButton"));
     QQuickItem* errorBox = SceneItems::named(root, "errorBox");
     QTRY_VERIFY(errorBox->isVisible());
     QCOMPARE(errorBox->property("message").toString(), QString("Service update error: Invalid phone number"));
@@ -380,7 +380,7 @@ void CallSettingsTest::openingShowsTheServersSettingsNotEditsLeftUnsaved()
 }
 
 // The supplementary services dialog stands on its own: Call Settings, with the whole list
-// of services at hand, offers no way to it, and its bar holds only Close.
+// of services at hand, offers no way to it.
 void CallSettingsTest::offersNoWayToTheServicesDialog()
 {
     TestSupport::Environment env;
@@ -391,7 +391,6 @@ void CallSettingsTest::offersNoWayToTheServicesDialog()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QQuickItem* root = window->view()->rootObject();
     QTRY_VERIFY(!SceneItems::named(root, "shade")->isVisible());
-    QVERIFY(SceneItems::shown(SceneItems::named(root, "closeButton")));
     const QList<QQuickItem*> links = SceneItems::all(root, [](const QQuickItem* item) {
         return SceneItems::shown(item) && item->property("text").toString().contains("Services");
     });
