@@ -174,7 +174,6 @@ Item {
                     }
 
                     TextButton {
-                        id: addButton
                         objectName: "addLocationButton"
                         width: Math.max(80, textWidth)
                         height: 26
