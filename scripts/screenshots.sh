@@ -185,7 +185,9 @@ settings="$(window "^Call Settings$")"
 park "$settings" 360 20
 settle 2
 shot "$settings" call-settings
-click "$settings" $(($(geometry "$settings" WIDTH) - 67)) $(($(geometry "$settings" HEIGHT) - 27))
+focus "$settings"
+keys ctrl+w
+gone "^Call Settings$"
 
 menu 340 676
 queues="$(window "^Queues$")"

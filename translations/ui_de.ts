@@ -1904,14 +1904,6 @@ Bitte lesen Sie diesen Vertrag, bevor Sie die Software verwenden. Mit „Ich sti
 <context>
     <name>Forwarding</name>
     <message>
-        <source>Forward Calls</source>
-        <translation>Anrufe weiterleiten</translation>
-    </message>
-    <message>
-        <source>Send your calls to another number: always, or only when you are busy, do not answer or cannot be reached.</source>
-        <translation>Leiten Sie Ihre Anrufe an eine andere Nummer weiter: immer oder nur, wenn Sie besetzt sind, nicht antworten oder nicht erreichbar sind.</translation>
-    </message>
-    <message>
         <source>Always forward: </source>
         <translation>Immer weiterleiten: </translation>
     </message>
@@ -3433,14 +3425,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
 <context>
     <name>RemoteOffice</name>
     <message>
-        <source>Corvantium Remote Office</source>
-        <translation>Corvantium Remote Office</translation>
-    </message>
-    <message>
-        <source>Use any phone, at home or on the road, as your office phone: your calls ring there and the calls you make from there show your office number.</source>
-        <translation>Verwenden Sie ein beliebiges Telefon, zu Hause oder unterwegs, als Bürotelefon: Ihre Anrufe klingeln dort, und Anrufe von dort zeigen Ihre Büronummer.</translation>
-    </message>
-    <message>
         <source>Service: </source>
         <translation>Dienst: </translation>
     </message>
@@ -3468,10 +3452,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>Fetching service state...</source>
         <translation>Dienststatus wird abgerufen...</translation>
-    </message>
-    <message>
-        <source>Saving...</source>
-        <translation>Speichern...</translation>
     </message>
     <message>
         <source>Service update error</source>
@@ -3529,10 +3509,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <translation>Fehler beim Abrufen des Dienstes</translation>
     </message>
     <message>
-        <source>Saving...</source>
-        <translation>Speichern...</translation>
-    </message>
-    <message>
         <source>Service is not available for this account</source>
         <translation>Der Dienst ist für dieses Konto nicht verfügbar</translation>
     </message>
@@ -3567,14 +3543,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
 <context>
     <name>SettingsDialog</name>
     <message>
-        <source>Call Settings</source>
-        <translation>Anrufeinstellungen</translation>
-    </message>
-    <message>
-        <source>Do Not Disturb</source>
-        <translation>Nicht stören</translation>
-    </message>
-    <message>
         <source>While it is on, callers hear that you cannot take calls and your phones stay silent.</source>
         <translation>Solange es eingeschaltet ist, hören Anrufer, dass Sie keine Anrufe annehmen können, und Ihre Telefone bleiben still.</translation>
     </message>
@@ -3583,20 +3551,12 @@ Möchten Sie diese Funktionen aktivieren? </translation>
         <translation>Eingeschaltet</translation>
     </message>
     <message>
-        <source>Hide Number</source>
-        <translation>Nummer unterdrücken</translation>
-    </message>
-    <message>
         <source>The people you call do not see your number.</source>
         <translation>Angerufene sehen Ihre Nummer nicht.</translation>
     </message>
     <message>
         <source>Enable to hide number</source>
         <translation>Einschalten, um die Nummer zu verbergen</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
     </message>
     <message>
         <source>Server Error</source>
@@ -3609,14 +3569,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
 </context>
 <context>
     <name>SimultaneousRingService</name>
-    <message>
-        <source>Saved</source>
-        <translation>Gespeichert</translation>
-    </message>
-    <message>
-        <source>Simultaneous Ring Personal</source>
-        <translation>Paralleles Klingeln</translation>
-    </message>
     <message>
         <source>Ring up to 10 other phone numbers or SIP URIs together with your own phone; the first to answer takes the call.</source>
         <translation>Lassen Sie bis zu 10 weitere Telefonnummern oder SIP-URIs gleichzeitig mit Ihrem Telefon klingeln; wer zuerst abhebt, übernimmt den Anruf.</translation>
@@ -3644,10 +3596,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Saving...</source>
-        <translation>Speichern...</translation>
     </message>
 </context>
 <context>
@@ -5275,10 +5223,6 @@ Möchten Sie diesen Anruf tätigen?</translation>
 <context>
     <name>WorksAnywhere</name>
     <message>
-        <source>Corvantium Anywhere</source>
-        <translation>Corvantium Anywhere</translation>
-    </message>
-    <message>
         <source>Let your mobile or home phone ring with your calls, and move calls between your phones without hanging up.</source>
         <translation>Lassen Sie Ihre Anrufe auf Ihrem Mobil- oder Festnetztelefon klingeln und übergeben Sie Anrufe zwischen Ihren Telefonen, ohne aufzulegen.</translation>
     </message>
@@ -5307,10 +5251,6 @@ Möchten Sie diesen Anruf tätigen?</translation>
         <translation>Konfigurieren</translation>
     </message>
     <message>
-        <source>No locations yet</source>
-        <translation>Noch keine Standorte</translation>
-    </message>
-    <message>
         <source>Add New Location</source>
         <translation>Neuen Standort hinzufügen</translation>
     </message>
@@ -5321,10 +5261,6 @@ Möchten Sie diesen Anruf tätigen?</translation>
     <message>
         <source>Save</source>
         <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Location:</source>
@@ -5349,10 +5285,6 @@ Möchten Sie diesen Anruf tätigen?</translation>
     <message>
         <source>Delete Location</source>
         <translation>Standort löschen</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
     </message>
     <message>
         <source>Deleting Location</source>

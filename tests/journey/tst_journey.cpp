@@ -1085,8 +1085,26 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(User::click(settings, "saveButton"));
     QTRY_COMPARE(supplementaryService(0).target, QString("+1 555 0177"));
     QVERIFY(supplementaryService(0).active);
-    // Below the pages only Close: the supplementary services dialog is no part of Call Settings.
-    QVERIFY(User::item(settings, "closeButton"));
+
+    // Anywhere: the line "Add New Location" opens is left by saving its number, and a
+    // location's details opened with Edit are left by saving them; the list comes back.
+    const auto anywhereLocations = [this] { return service().servicesOf(DemoUser).anywhere->locations; };
+    QVERIFY(User::click(settings, "tab_0"));
+    QVERIFY(User::click(settings, "addLocationLink"));
+    QVERIFY(User::type("+15550188"));
+    QVERIFY(User::click(settings, "addLocationButton"));
+    QTRY_COMPARE(anywhereLocations().size(), 3);
+    QCOMPARE(anywhereLocations().last().number, QString("+15550188"));
+    QTRY_VERIFY(User::item(settings, "addLocationLink"));
+    const bool confirmed = anywhereLocations().first().answerConfirmation;
+    QVERIFY(User::click(settings, "locationEdit"));
+    QVERIFY(User::click(settings, "answerConfirmationBox"));
+    QVERIFY(User::click(settings, "saveLocationButton"));
+    QTRY_COMPARE(anywhereLocations().first().answerConfirmation, !confirmed);
+    QTRY_VERIFY(User::item(settings, "addLocationLink"));
+    QVERIFY(!User::item(settings, "saveLocationButton"));
+
+    // The supplementary services dialog is no part of Call Settings.
     QVERIFY(!SceneItems::withText(settings->view()->rootObject(), "All Services..."));
     QPointer<QML::CallSettings> closing = settings;
     QVERIFY(User::closeFromFrame(settings));
@@ -1151,6 +1169,10 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QVERIFY(User::press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier));
     QPointer<QML::XmppDebugConsole> console;
     QTRY_VERIFY((console = shownWindow<QML::XmppDebugConsole>()));
+    // It opens kept on top; its last box, under the buttons, lets it go behind other windows.
+    QVERIFY(console->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(User::click(console, "topMostBox"));
+    QTRY_VERIFY(!(console->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(User::activate(main));
     QVERIFY(User::press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier));
     QCoreApplication::processEvents();

@@ -19,14 +19,8 @@ Item {
         }
     }
 
-    PageHeader {
-        id: header
-        title: qsTr("Forward Calls")
-        description: qsTr("Send your calls to another number: always, or only when you are busy, do not answer or cannot be reached.")
-    }
-
     Column {
-        anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 12 }
+        anchors { left: parent.left; right: parent.right; top: parent.top }
         spacing: 6
 
         ServiceItemForwarding {
@@ -60,7 +54,7 @@ Item {
     }
 
     Text {
-        anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 12 }
+        anchors { left: parent.left; right: parent.right; top: parent.top }
         visible: always.lookedUp && !page.anyService
         wrapMode: Text.WordWrap
         text: qsTr("No forwarding services available for this account")

@@ -20,9 +20,7 @@ Item {
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         width: row.enabledX - 10
         elide: Text.ElideRight
-        text: row.location ? (row.location.description.length > 0
-                              ? row.location.phoneNumber + "  (" + row.location.description + ")"
-                              : row.location.phoneNumber) : ""
+        text: row.location ? row.location.phoneNumber : ""
         color: qomxStyle.colors["darkText"]
         font.family: qomxStyle.fontFamily
         font.pixelSize: 12

@@ -9,22 +9,16 @@ Item {
         office.pageActivated()
     }
 
-    PageHeader {
-        id: header
-        title: qsTr("Corvantium Remote Office")
-        description: qsTr("Use any phone, at home or on the road, as your office phone: your calls ring there and the calls you make from there show your office number.")
-    }
-
     ServiceItemForwarding {
         id: office
         objectName: "remoteOfficeService"
-        anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 12 }
+        anchors { left: parent.left; right: parent.right; top: parent.top }
         serviceName: "Remote Office"
         label: qsTr("Service: ")
     }
 
     Text {
-        anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 12 }
+        anchors { left: parent.left; right: parent.right; top: parent.top }
         visible: office.lookedUp && !office.visible
         wrapMode: Text.WordWrap
         text: qsTr("Service is not available for this account")

@@ -72,7 +72,6 @@ Item {
         service.setValue(typed, numberAttribute)
         pushing = true
         editing = false
-        setStatus(qsTr("Saving..."), false)
         service.push()
     }
 
@@ -190,7 +189,6 @@ Item {
                 framed: true
                 placeholderText: qsTr("Phone number")
                 onTextChanged: if (item.editing) saveButton.enabled = true
-                onAccepted: if (saveButton.enabled) item.save()
             }
 
             TextButton {

@@ -7,8 +7,7 @@ Item {
     id: page
 
     property string serviceName
-    property alias title: header.title
-    property alias description: header.description
+    property alias description: header.text
     property string checkText
     property var service: null
     property bool lookedUp: false
@@ -61,7 +60,7 @@ Item {
         }
     }
 
-    PageHeader {
+    PageDescription {
         id: header
     }
 
@@ -73,7 +72,7 @@ Item {
         enabled: page.service !== null && page.service.activity === 0
         text: page.checkText
         onToggled: {
-            page.setStatus(qsTr("Saving..."), false)
+            page.setStatus("", false)
             page.pushing = true
             page.service.setState(checked ? 1 : 0)
             page.service.push()

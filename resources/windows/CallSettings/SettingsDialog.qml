@@ -82,7 +82,6 @@ Window {
     }
 
     onStateChanged: activatePage()
-    Keys.onEscapePressed: closeClicked()
 
     Connections {
         target: dialog
@@ -102,15 +101,6 @@ Window {
         height: 30
         color: qomxStyle.colors["whiteBackground"]
 
-        Text {
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-            text: qsTr("Call Settings")
-            color: qomxStyle.colors["mediumText"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 12
-            font.bold: true
-        }
-
         MouseArea {
             objectName: "titleStrip"
             anchors.fill: parent
@@ -127,7 +117,7 @@ Window {
 
     Rectangle {
         id: tabPane
-        anchors { left: parent.left; top: titleStrip.bottom; bottom: buttonBar.top }
+        anchors { left: parent.left; top: titleStrip.bottom; bottom: parent.bottom }
         width: 200
         color: qomxStyle.colors["leftBarBackground"]
 
@@ -167,8 +157,8 @@ Window {
 
     Item {
         id: pages
-        anchors { left: tabPane.right; right: parent.right; top: titleStrip.bottom; bottom: buttonBar.top
-                  leftMargin: 24; rightMargin: 24; topMargin: 18; bottomMargin: 8 }
+        anchors { left: tabPane.right; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom
+                  leftMargin: 24; rightMargin: 24; topMargin: 18; bottomMargin: 16 }
 
         Loader {
             id: anywhereLoader
@@ -198,7 +188,6 @@ Window {
             anchors.fill: parent
             visible: false
             serviceName: "Do Not Disturb"
-            title: qsTr("Do Not Disturb")
             description: qsTr("While it is on, callers hear that you cannot take calls and your phones stay silent.")
             checkText: qsTr("Enabled")
         }
@@ -207,7 +196,6 @@ Window {
             anchors.fill: parent
             visible: false
             serviceName: "Calling Line ID Delivery Blocking"
-            title: qsTr("Hide Number")
             description: qsTr("The people you call do not see your number.")
             checkText: qsTr("Enable to hide number")
         }
@@ -232,28 +220,6 @@ Window {
         State { name: "hideNumber"; PropertyChanges { target: hideNumberPage; visible: true } },
         State { name: "simultaneousRingPersonal"; PropertyChanges { target: simultaneousRingLoader; visible: true } }
     ]
-
-    Rectangle {
-        id: buttonBar
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: 52
-        color: qomxStyle.colors["whiteBackground"]
-
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: 1
-            color: qomxStyle.colors["lightDivider"]
-        }
-
-        TextButton {
-            objectName: "closeButton"
-            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            width: Math.max(100, textWidth)
-            height: 30
-            text: qsTr("Close")
-            onClicked: root.closeClicked()
-        }
-    }
 
     ShadowingActivity {
         objectName: "shade"

@@ -7,10 +7,7 @@ Item {
 
     signal saveLocations()
 
-    property string status: ""
-
     function pageActivated() {
-        status = ""
         enabledBox.checked = sim_ring_controller.simRingMainActive
         doNotRingBox.checked = sim_ring_controller.doNotRingActive
     }
@@ -19,8 +16,6 @@ Item {
         target: sim_ring_controller
         function onSimRingMainActiveChanged() { enabledBox.checked = sim_ring_controller.simRingMainActive }
         function onDoNotRingActiveChanged() { doNotRingBox.checked = sim_ring_controller.doNotRingActive }
-        function onLocationsSaved() { page.status = qsTr("Saved") }
-        function onOperationFailed() { page.status = "" }
     }
 
     Flickable {
@@ -36,9 +31,8 @@ Item {
             width: flick.width
             spacing: 8
 
-            PageHeader {
-                title: qsTr("Simultaneous Ring Personal")
-                description: qsTr("Ring up to 10 other phone numbers or SIP URIs together with your own phone; the first to answer takes the call.")
+            PageDescription {
+                text: qsTr("Ring up to 10 other phone numbers or SIP URIs together with your own phone; the first to answer takes the call.")
             }
 
             Checkbox {
@@ -123,15 +117,6 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 28
 
-        Text {
-            textFormat: Text.PlainText
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-            text: page.status
-            color: qomxStyle.colors["replyButton"]
-            font.family: qomxStyle.fontFamily
-            font.pixelSize: 12
-        }
-
         TextButton {
             objectName: "simRingOk"
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
@@ -139,10 +124,7 @@ Item {
             height: 26
             fontPixelSize: 12
             text: qsTr("OK")
-            onClicked: {
-                page.status = qsTr("Saving...")
-                page.saveLocations()
-            }
+            onClicked: page.saveLocations()
         }
     }
 }

@@ -66,9 +66,8 @@ Item {
             width: flick.width
             spacing: 10
 
-            PageHeader {
-                title: qsTr("Corvantium Anywhere")
-                description: qsTr("Let your mobile or home phone ring with your calls, and move calls between your phones without hanging up.")
+            PageDescription {
+                text: qsTr("Let your mobile or home phone ring with your calls, and move calls between your phones without hanging up.")
             }
 
             // The list of locations.
@@ -149,14 +148,6 @@ Item {
                     }
                 }
 
-                Text {
-                    visible: bw_controller.locations.length === 0
-                    text: qsTr("No locations yet")
-                    color: qomxStyle.colors["mediumText"]
-                    font.family: qomxStyle.fontFamily
-                    font.pixelSize: 12
-                }
-
                 LinkText {
                     objectName: "addLocationLink"
                     visible: !page.adding
@@ -180,11 +171,9 @@ Item {
                         height: 26
                         framed: true
                         placeholderText: qsTr("Phone number")
-                        onAccepted: addButton.clicked()
                     }
 
                     TextButton {
-                        id: addButton
                         objectName: "addLocationButton"
                         width: Math.max(80, textWidth)
                         height: 26
@@ -195,16 +184,6 @@ Item {
                             page.addLocation(newNumber.text.trim())
                             page.adding = false
                         }
-                    }
-
-                    TextButton {
-                        width: Math.max(80, textWidth)
-                        height: 26
-                        fontPixelSize: 12
-                        text: qsTr("Cancel")
-                        normalColor: qomxStyle.colors["listSecondLineText"]
-                        hoverColor: qomxStyle.colors["darkText"]
-                        onClicked: page.adding = false
                     }
                 }
             }
@@ -254,17 +233,7 @@ Item {
                         normalColor: qomxStyle.colors["declineButton"]
                         hoverColor: qomxStyle.colors["errorText"]
                         onClicked: deleteQuestion.visible = true
-                    }
-                    TextButton {
-                        width: Math.max(80, textWidth)
-                        height: 26
-                        fontPixelSize: 12
-                        text: qsTr("Back")
-                        normalColor: qomxStyle.colors["listSecondLineText"]
-                        hoverColor: qomxStyle.colors["darkText"]
-                        onClicked: page.showList()
-                    }
-                }
+                    }                }
             }
         }
     }

@@ -94,7 +94,7 @@ Window {
 
     Text {
         id: title
-        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 10 }
+        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 4 }
         text: qsTr("Debug Console")
         color: qomxStyle.colors["darkText"]
         font.family: qomxStyle.fontFamily
@@ -104,7 +104,7 @@ Window {
 
     Rectangle {
         id: trafficFrame
-        anchors { left: parent.left; right: parent.right; top: title.bottom; margins: 10 }
+        anchors { left: parent.left; right: parent.right; top: title.bottom; leftMargin: 10; rightMargin: 10; topMargin: 4 }
         height: 400
         color: qomxStyle.colors["whiteBackground"]
         border.width: 1
@@ -171,7 +171,7 @@ Window {
 
     Rectangle {
         id: inputFrame
-        anchors { left: parent.left; right: parent.right; top: trafficFrame.bottom; margins: 10 }
+        anchors { left: parent.left; right: parent.right; top: trafficFrame.bottom; leftMargin: 10; rightMargin: 10; topMargin: 4 }
         height: 80
         radius: 3
         color: qomxStyle.colors["inputFieldBackground"]
@@ -210,32 +210,37 @@ Window {
 
     Row {
         id: buttons
-        anchors { left: parent.left; right: parent.right; top: inputFrame.bottom; margins: 10 }
+        anchors { left: parent.left; right: parent.right; top: inputFrame.bottom; leftMargin: 10; rightMargin: 10; topMargin: 4 }
         spacing: 10
 
         readonly property int buttonWidth: (width - 3 * spacing) / 4
+        readonly property int buttonHeight: 26
 
         TextButton {
             objectName: "sendButton"
             width: buttons.buttonWidth
+            height: buttons.buttonHeight
             text: qsTr("Send")
             onClicked: root.sendData(input.text)
         }
         TextButton {
             objectName: "receiveButton"
             width: buttons.buttonWidth
+            height: buttons.buttonHeight
             text: qsTr("Receive")
             onClicked: root.receiveData(input.text)
         }
         TextButton {
             objectName: "runScriptButton"
             width: buttons.buttonWidth
+            height: buttons.buttonHeight
             text: qsTr("Run script")
             onClicked: root.scriptedData()
         }
         TextButton {
             objectName: "closeButton"
             width: buttons.buttonWidth
+            height: buttons.buttonHeight
             text: qsTr("Close")
             normalColor: qomxStyle.colors["listSecondLineText"]
             hoverColor: qomxStyle.colors["darkText"]
@@ -243,9 +248,12 @@ Window {
         }
     }
 
-    Flow {
-        anchors { left: parent.left; right: parent.right; top: buttons.bottom; margins: 10 }
-        spacing: 16
+    // Two rows of boxes end inside the 600 pixels the list and the field leave room in.
+    Grid {
+        anchors { left: parent.left; right: parent.right; top: buttons.bottom; leftMargin: 10; rightMargin: 10; topMargin: 4 }
+        columns: 3
+        columnSpacing: 16
+        rowSpacing: 4
 
         Checkbox { id: vcardBox; objectName: "vcardFilter"; checked: true; text: qsTr("Don't show vcard stanzas") }
         Checkbox { id: privateStorageBox; objectName: "privateStorageFilter"; checked: true; text: qsTr("Don't show private storage stanzas") }

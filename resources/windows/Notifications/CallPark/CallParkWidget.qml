@@ -74,7 +74,6 @@ Rectangle {
                     framed: true
                     placeholderText: qsTr("Enter extension to park") + rootView.languageChangeProperty
                     onTextChanged: { extension.text = text; if (text !== "") park.ownExtension = false }
-                    onAccepted: park.parkNow()
                 }
             }
         }

@@ -12,8 +12,10 @@
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 using QML::XmppDebugConsole;
 
@@ -68,6 +70,8 @@ private slots:
     void scriptFilesAreChecked();
     void stanzasAreFilteredWhileTheBoxesAreOn();
     void typedStanzasAreInjected();
+    void everyControlShowsInsideTheWindow_data();
+    void everyControlShowsInsideTheWindow();
     void withoutClientTheConsoleStaysHidden();
     void signOutClosesTheConsole();
 };
@@ -159,6 +163,40 @@ void XmppDebugConsoleTest::typedStanzasAreInjected()
     // Ctrl+Shift+C clears the list.
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(rows(*console.console).size(), 0);
+}
+
+void XmppDebugConsoleTest::everyControlShowsInsideTheWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("German") << "de";
+}
+
+// The list, the field, the four buttons and the five boxes all show within the window's
+// 800 by 600 pixels, "Keep window top most" too, in any language.
+void XmppDebugConsoleTest::everyControlShowsInsideTheWindow()
+{
+    QFETCH(QString, language);
+    TestSupport::Environment env;
+    QTranslator translator;
+    if (!language.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    Console console;
+    QQuickWidget* view = console.console->view();
+    QVERIFY(QTest::qWaitForWindowExposed(console.console.data()));
+    QCOMPARE(view->size(), QSize(800, 600));
+    const QRectF window(QPointF(), QSizeF(view->size()));
+    for (const char* name : {"trafficList", "stanzaInput", "sendButton", "receiveButton", "runScriptButton", "closeButton",
+                             "vcardFilter", "privateStorageFilter", "discoFilter", "pubsubFilter", "topMostBox"}) {
+        QQuickItem* item = SceneItems::named(view->rootObject(), name);
+        QVERIFY2(item && item->isVisible(), name);
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QVERIFY2(window.contains(box), qPrintable(QString("%1 at %2,%3 %4x%5").arg(name).arg(box.x()).arg(box.y())
+                                                      .arg(box.width()).arg(box.height())));
+    }
 }
 
 void XmppDebugConsoleTest::withoutClientTheConsoleStaysHidden()

@@ -81,6 +81,7 @@ private slots:
     void sceneIsUnblockedOnceAndFailuresOnlyTell();
     void titleStripMovesTheWindow();
     void forwardingChangeRoundTrips();
+    void aRefusedSwitchIsToldUntilTheNextGoesThrough();
     void saveSlotsChangeTheirOwnService_data();
     void saveSlotsChangeTheirOwnService();
     void signingOutClosesTheWindow_data();
@@ -274,7 +275,7 @@ void CallSettingsTest::forwardingChangeRoundTrips()
     SceneItems::click(view, SceneItems::named(always, "numberField"));
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(view, "+1 555 CALL");
-    QTest::keyClick(view, Qt::Key_Return);
+    SceneItems::click(view, SceneItems::named(always, "saveButton"));
     QQuickItem* errorBox = SceneItems::named(root, "errorBox");
     QTRY_VERIFY(errorBox->isVisible());
     QCOMPARE(errorBox->property("message").toString(), QString("Service update error: Invalid phone number"));
@@ -283,6 +284,39 @@ void CallSettingsTest::forwardingChangeRoundTrips()
                  QString("Enabled to +1 555 0177"));
     QTest::keyClick(view, Qt::Key_Return);
     QTRY_VERIFY(!errorBox->isVisible());
+}
+
+// Do Not Disturb switched while the server refuses: its reason shows under the box; switched
+// again and taken, the reason goes.
+void CallSettingsTest::aRefusedSwitchIsToldUntilTheNextGoesThrough()
+{
+    TestSupport::Environment env;
+    ServicesFixture::SignedIn signedIn;
+    std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
+    window->openPage(Utils::DoNotDisturbPage);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QQuickWidget* view = window->view();
+    QQuickItem* root = view->rootObject();
+    QTRY_VERIFY(!SceneItems::named(root, "shade")->isVisible());
+    QQuickItem* page = nullptr;
+    QTRY_VERIFY((page = SceneItems::shownNamed(root, "serviceBox")) && page->isEnabled());
+    QQuickItem* status = SceneItems::shownNamed(root, "serviceStatus");
+    QVERIFY(Kivo::Simulation::Control(Kivo::Simulation::Service::shared())
+                .failNextServiceRequest(Kivo::Simulation::ServiceRequest::SupplementaryServiceChange,
+                                        {5, 503, QStringLiteral("Maintenance")}));
+    SceneItems::click(view, page);
+    QTRY_COMPARE(status->property("text").toString(), QString("Service update error: Maintenance"));
+    QQuickItem* errorBox = SceneItems::named(root, "errorBox");
+    QTRY_VERIFY(errorBox->isVisible());
+    SceneItems::click(view, SceneItems::named(errorBox, "popupSecondButton"));
+    QTRY_VERIFY(!SceneItems::named(root, "shade")->isVisible());
+    QTRY_VERIFY(page->isEnabled());
+    const bool wasOn = page->property("checked").toBool();
+    SceneItems::click(view, page);
+    QTRY_COMPARE(page->property("checked").toBool(), !wasOn);
+    QTRY_VERIFY(page->isEnabled());
+    QCOMPARE(status->property("text").toString(), QString());
 }
 
 void CallSettingsTest::saveSlotsChangeTheirOwnService_data()
@@ -380,7 +414,7 @@ void CallSettingsTest::openingShowsTheServersSettingsNotEditsLeftUnsaved()
 }
 
 // The supplementary services dialog stands on its own: Call Settings, with the whole list
-// of services at hand, offers no way to it, and its bar holds only Close.
+// of services at hand, offers no way to it.
 void CallSettingsTest::offersNoWayToTheServicesDialog()
 {
     TestSupport::Environment env;
@@ -391,7 +425,6 @@ void CallSettingsTest::offersNoWayToTheServicesDialog()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QQuickItem* root = window->view()->rootObject();
     QTRY_VERIFY(!SceneItems::named(root, "shade")->isVisible());
-    QVERIFY(SceneItems::shown(SceneItems::named(root, "closeButton")));
     const QList<QQuickItem*> links = SceneItems::all(root, [](const QQuickItem* item) {
         return SceneItems::shown(item) && item->property("text").toString().contains("Services");
     });
