@@ -71,6 +71,9 @@ private:
 
     QScopedPointer<TestSupport::ProgramCopy> m_Copy;
     QScopedPointer<QProcess> m_Client;
+    // The folders a test keeps the home in: gone once the client has ended, which would make its
+    // sockets again.
+    QScopedPointer<QTemporaryDir> m_Folder;
     QProcessEnvironment m_Environment;
     bool m_Namespaced = false;
 };
@@ -92,6 +95,7 @@ void ClientSocketsTest::cleanup()
         m_Client->waitForFinished(30000);
         m_Client.reset();
     }
+    m_Folder.reset();
 }
 
 void ClientSocketsTest::start(QProcess& process, const QString& program, const QStringList& arguments) const
@@ -155,7 +159,8 @@ void ClientSocketsTest::everySocketServesFromTheHome()
         && (QStandardPaths::findExecutable("setpriv").isEmpty() || QStandardPaths::findExecutable("unshare").isEmpty()))
         QSKIP("setpriv and unshare (util-linux) are not installed");
     // Short, whatever $TMPDIR the run has.
-    QTemporaryDir folder(QStringLiteral("/tmp/tv-XXXXXX"));
+    m_Folder.reset(new QTemporaryDir(QStringLiteral("/tmp/tv-XXXXXX")));
+    const QTemporaryDir& folder = *m_Folder;
     QVERIFY(folder.isValid());
     uid_t user = ::geteuid();
     QString home;
