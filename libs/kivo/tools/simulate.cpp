@@ -4,9 +4,9 @@
 // with words, it sends them as one command and prints the answer; without, it reads one
 // command per line from its input until the input ends or "quit". "help" lists the commands,
 // also when no client runs. Exit code 0 when every command was done, 1 when one was refused,
-// 2 when no client runs, 3 when the client stayed busy with the commands of others (a command
-// that waited its turn all that time was not taken), 4 when the client started a command and
-// gave no answer to it.
+// 2 when no client runs (also when it went before it started the command), 3 when the client
+// did not take the command in a minute (it was busy, or gave no answer at all: the command was
+// not done), 4 when the client started a command and gave no answer to it.
 #include <Kivo/Simulation/CommandLine.h>
 #include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/CommandUsage.h>
@@ -114,7 +114,9 @@ public:
     Exit run(const QString& command)
     {
         const QDeadlineTimer patience(BusyMs);
-        // The connection the command went out on closed before a byte of its answer.
+        m_TurnedAway = false;
+        // The connection the command went out on closed before a byte of its answer: before the
+        // command started, as the client tells every connection of this tool.
         bool closedUnanswered = false;
         for (;;) {
             switch (reach(patience)) {
@@ -123,13 +125,9 @@ public:
             case Reach::Busy:
                 return busy();
             case Reach::Absent:
-                // A running client lets a connection go only before it reads a line of it; a
-                // client that has gone since may have read the command, and done it.
-                if (closedUnanswered) {
-                    print(stderr, QStringLiteral("The client has gone before it answered the command: it may have done "
-                                                 "it, so the command is not sent again"));
-                    return NoAnswer;
-                }
+                if (closedUnanswered)
+                    print(stderr, QStringLiteral("The Telvarion client went before it started the command, which was "
+                                                 "not done"));
                 // Gone between two commands, it is as absent as one that never ran: the
                 // socket's own words would blame the name.
                 return noClient();
@@ -240,8 +238,10 @@ private:
                 return NoAnswer;
             }
             const QByteArray raw = read.kept().mid(lineStart, end + 1 - lineStart);
-            if (lineStart == 0 && raw == Wire::BusyAnswer)
+            if (lineStart == 0 && raw == Wire::BusyAnswer) {
+                m_TurnedAway = true;
                 return std::nullopt;
+            }
             lineStart = end + 1;
             // Whatever comes first, the command has started.
             if (!started) {
@@ -266,22 +266,28 @@ private:
         }
     }
 
-    // The command waited its turn all the while and is given up on: the client drops it with
-    // the connection.
+    // Nothing came on the connection all the while, not even the word that the command started:
+    // the command is given up on, and the client drops it with the connection. Whether the
+    // client was busy with the commands of others or stopped, nothing tells.
     Exit notTaken()
     {
         m_Socket.abort();
-        print(stderr, QStringLiteral("The Telvarion client stayed busy with the commands of others for %1 s and did "
-                                     "not take the command, which was not done: try again later")
-                          .arg(BusyMs / 1000));
-        return Busy;
+        return gaveUp(QStringLiteral("gave no answer within %1 s").arg(BusyMs / 1000));
     }
 
+    // The client took no connection, or turned each away, all the while.
     Exit busy()
     {
-        print(stderr, QStringLiteral("The Telvarion client stayed busy with the commands of others for %1 s: try "
+        return gaveUp(m_TurnedAway ? QStringLiteral("was busy with the commands of others for %1 s").arg(BusyMs / 1000)
+                                   : QStringLiteral("took no connection within %1 s").arg(BusyMs / 1000));
+    }
+
+    // Says what was seen of the client, and no more.
+    Exit gaveUp(const QString& seen)
+    {
+        print(stderr, QStringLiteral("The Telvarion client %1 and did not take the command, which was not done: try "
                                      "again later")
-                          .arg(BusyMs / 1000));
+                          .arg(seen));
         return Busy;
     }
 
@@ -297,6 +303,8 @@ private:
     QLocalSocket m_Socket;
     // Whether this connection asked to be told as its commands start.
     bool m_StartsAsked = false;
+    // Whether the client said it was busy with the commands of others to the command on its way.
+    bool m_TurnedAway = false;
     int m_BetweenOffersMs = FirstBetweenOffersMs;
 };
 
@@ -331,8 +339,10 @@ int main(int argc, char* argv[])
                                      "the words given, or one per line of the input (at most %1 bytes each). \"help\" "
                                      "lists the commands. While the client is busy with the commands of others, a "
                                      "command waits for its turn, a minute at most.\n"
-                                     "Exit code: 0 done, 1 a command refused, 2 no client runs, 3 the client stayed busy (the command "
-                                     "was not taken, nor done), 4 the client took a command and did not answer it.")
+                                     "Exit code: 0 done, 1 a command refused, 2 no client runs (also when it went before it "
+                                     "started the command), 3 the client did not take the command within a minute (busy or "
+                                     "giving no answer: it was not done), 4 the client started a command and did not "
+                                     "answer it.")
                           .arg(Wire::MaxLineLength));
         return Done;
     }

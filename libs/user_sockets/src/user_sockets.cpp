@@ -64,6 +64,47 @@ std::string folderTooLong(std::size_t length)
            + std::to_string(MaxFolderLength) + ")";
 }
 
+// Why the home may not hold the user's sockets, or nothing when it may: an absolute path to a
+// folder of this user's that nobody else may change.
+std::string homeRefusal(const std::string& home)
+{
+    if (home.front() != '/')
+        return "it is not an absolute path";
+    struct stat status;
+    if (::stat(home.c_str(), &status) != 0)
+        return "it cannot be reached (" + systemError() + ")";
+    if (!S_ISDIR(status.st_mode))
+        return "it is not a folder";
+    if (status.st_uid != geteuid())
+        return ownerText(status.st_uid);
+    if (status.st_mode & 022)
+        return "other users may change it (mode " + modeText(status.st_mode) + ")";
+    return {};
+}
+
+// How much of `path` lies in the home and above it, when the home may hold the user's
+// sockets: the folders above the home are the user's to trust, for whoever may change them may
+// change every file of the user's already (or every folder of the system shows as another
+// user's, as in a user namespace that leaves the system's user out). The home is taken as it
+// is named and as its links resolve, so that a way followed through links is judged alike.
+std::size_t trustedLength(const std::string& path)
+{
+    const std::string home = withoutTrailingSlashes(variable("HOME"));
+    if (home.empty() || home == "/" || !homeRefusal(home).empty())
+        return 0;
+    std::string resolved = home;
+    if (char* real = ::realpath(home.c_str(), nullptr)) {
+        resolved = real;
+        std::free(real);
+    }
+    for (const std::string& root : {home, resolved}) {
+        if (root != "/" && path.compare(0, root.size(), root) == 0
+            && (path.size() == root.size() || path[root.size()] == '/'))
+            return root.size();
+    }
+    return 0;
+}
+
 // Why what `path` and the folders on its way lead to may be changed by another user, or
 // nothing. A folder this user does not own may not be writable by others, unless it is the
 // system's and its sticky bit keeps them from renaming and removing what is not theirs (as
@@ -73,8 +114,9 @@ std::string folderTooLong(std::size_t length)
 std::string wayRefusal(const std::string& path, bool resolved = false)
 {
     bool throughLink = false;
-    // "/", each folder below it, and the path itself.
-    for (std::size_t end = 0;; end = path.find('/', end + 1)) {
+    // "/", or the home when the path is in it, each folder below it, and the path itself.
+    const std::size_t trusted = trustedLength(path);
+    for (std::size_t end = trusted == path.size() ? std::string::npos : trusted;; end = path.find('/', end + 1)) {
         const std::string folder = end == 0 ? std::string("/") : path.substr(0, end);
         struct stat status;
         if (::lstat(folder.c_str(), &status) != 0)
@@ -211,8 +253,8 @@ Place temporaryRuntimeFolder()
 
 // The user's own folder in the home, for when others have taken the one in the temporary
 // folder, or every folder of the system shows as another user's (a user namespace that
-// leaves the system's user out). The folders above the home are not looked at: whoever may
-// change them may change every file of the user's already.
+// leaves the system's user out). The folders above the home are not looked at, here as on
+// the way to any socket in the home (trustedLength()).
 Place homeRuntimeFolder()
 {
     const std::string home = withoutTrailingSlashes(variable("HOME"));
@@ -224,15 +266,8 @@ Place homeRuntimeFolder()
         return {{}, told + " is refused: it is not an absolute path"};
     if (path.size() > MaxFolderLength)
         return {{}, path + " is refused: its path is " + folderTooLong(path.size())};
-    struct stat status;
-    if (::stat(home.c_str(), &status) != 0)
-        return {{}, told + " is refused: it cannot be reached (" + systemError() + ")"};
-    if (!S_ISDIR(status.st_mode))
-        return {{}, told + " is refused: it is not a folder"};
-    if (status.st_uid != geteuid())
-        return {{}, told + " is refused: " + ownerText(status.st_uid)};
-    if (status.st_mode & 022)
-        return {{}, told + " is refused: other users may change it (mode " + modeText(status.st_mode) + ")"};
+    if (const std::string why = homeRefusal(home); !why.empty())
+        return {{}, told + " is refused: " + why};
     return ownFolder(path, path, {});
 }
 

@@ -61,6 +61,8 @@ enum class Home
     Relative,
     OtherUsers,
     OpenToOthers,
+    OpenToTheGroup,
+    WritableByTheGroup,
     Deepest,
     TooDeep,
     FolderIsALink,
@@ -171,6 +173,8 @@ private slots:
     void theFolderThatStandsInIsCheckedAtEachUse();
     void theHomeStandsInForAFolderAnotherUserTook_data();
     void theHomeStandsInForAFolderAnotherUserTook();
+    void aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs_data();
+    void aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs();
     void anOrdinaryUserTakesARuntimeFolderThroughTheSystemsLink();
     void theHomeStandsInWhereTheSystemsFoldersShowAsTheOverflowUsers();
     void theTemporaryFolderIsOneWhoseNamesFit_data();
@@ -391,6 +395,12 @@ void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook_data()
     QTest::newRow("and a home open to others")
         << Squat::ClosedFolder << Home::OpenToOthers << taken
         << "$HOME ({home}) is refused: other users may change it (mode 0777)";
+    QTest::newRow("and a home open to the group")
+        << Squat::ClosedFolder << Home::OpenToTheGroup << taken
+        << "$HOME ({home}) is refused: other users may change it (mode 0770)";
+    QTest::newRow("and a home the group may change")
+        << Squat::ClosedFolder << Home::WritableByTheGroup << taken
+        << "$HOME ({home}) is refused: other users may change it (mode 0775)";
     QTest::newRow("and a home one byte deeper")
         << Squat::ClosedFolder << Home::TooDeep << taken
         << "{homeFolder} is refused: its path is too long for the sockets in it ({length} bytes, at most 66)";
@@ -453,6 +463,12 @@ void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook()
     case Home::OpenToOthers:
         MADE(makeFolder(given, 0777, false));
         break;
+    case Home::OpenToTheGroup:
+        MADE(makeFolder(given, 0770, false));
+        break;
+    case Home::WritableByTheGroup:
+        MADE(makeFolder(given, 0775, false));
+        break;
     case Home::Deepest:
     case Home::TooDeep: {
         // The longest home whose folder for sockets still fits, or one byte longer.
@@ -496,6 +512,71 @@ void UserSocketsTest::theHomeStandsInForAFolderAnotherUserTook()
         QCOMPARE(QFileInfo(theirs).size(), qint64(0));
     else
         QCOMPARE(QDir(theirs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), QStringList());
+}
+
+void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs_data()
+{
+    // The folder above the home is another user's, with this mode.
+    QTest::addColumn<int>("aboveMode");
+    QTest::addColumn<int>("homeMode");
+    // The socket's path in the home; "{own}" for the folder that stands in there.
+    QTest::addColumn<QString>("named");
+    // Why the socket named by its path is refused; empty when it is taken.
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("in the home's own folder, below another user's folder closed to others")
+        << 0755 << 0700 << "{own}/s" << QString();
+    QTest::newRow("in the home's own folder, below another user's folder open to all")
+        << 0777 << 0700 << "{own}/s" << QString();
+    QTest::newRow("in a folder of the user's in the home") << 0755 << 0700 << "sockets/api" << QString();
+    QTest::newRow("in a folder of another user's in the home")
+        << 0755 << 0700 << "theirs/sockets/api" << "the folder {home}/theirs on its way belongs to user 65534";
+    // Such a home stands in for nothing, and nothing above it is the user's to trust.
+    QTest::newRow("in a home the group may change")
+        << 0755 << 0775 << "sockets/api" << "the folder {above} on its way belongs to user 65534";
+}
+
+// The folder in the home stands in whoever owns the folders above the home: a socket named by
+// its path there (as the client names its command socket, or a user the add-ins' one) is judged
+// by the same rule, so that every socket of the user's is reached where the others are.
+void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
+{
+    QFETCH(int, aboveMode);
+    QFETCH(int, homeMode);
+    QFETCH(QString, named);
+    QFETCH(QString, refusal);
+    ShortFolder folder;
+    QVERIFY(folder.isValid());
+    const QString temporary = folder.filePath("tmp");
+    MADE(makeFolder(temporary, 0700, false));
+    MADE(makeFolder(userFolderIn(temporary), 0700, true));
+    const QString above = folder.filePath("above");
+    MADE(makeFolder(above, mode_t(aboveMode), true));
+    const QString home = above + "/home";
+    MADE(makeFolder(home, mode_t(homeMode), false));
+    if (named.startsWith("theirs/"))
+        MADE(makeFolder(home + "/theirs", 0755, true));
+    const QString own = home + "/.telvarion-" + QString::number(::geteuid());
+    const QString path = named.startsWith("{own}") ? QString(named).replace("{own}", own) : home + '/' + named;
+    if (!named.startsWith("{own}"))
+        MADE(makeFolder(QFileInfo(path).path(), 0700, false));
+    refusal.replace("{home}", home).replace("{above}", above);
+    Environment environment;
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", temporary.toUtf8());
+    environment.set("HOME", home.toUtf8());
+
+    const UserSockets::Place place = UserSockets::folder();
+    QCOMPARE(QString::fromStdString(place.path), homeMode == 0700 ? own : QString());
+    const UserSockets::Place socket = UserSockets::socketPath(QFile::encodeName(path).toStdString());
+    const QString notice = QString::fromStdString(socket.notice);
+    if (refusal.isEmpty()) {
+        QCOMPARE(QString::fromStdString(socket.path), path);
+        QCOMPARE(notice, QString());
+        return;
+    }
+    QCOMPARE(QString::fromStdString(socket.path), QString());
+    QVERIFY2(notice.contains(" is refused: " + refusal), qPrintable(notice));
 }
 
 namespace {
@@ -614,6 +695,8 @@ void UserSocketsTest::theHomeStandsInWhereTheSystemsFoldersShowAsTheOverflowUser
     QVERIFY2(notice.contains("/tmp/telvarion-" + QString::number(OrdinaryUser) + " is refused: " + overflow), qPrintable(notice));
     QVERIFY2(notice.endsWith(": sockets and locks go to " + own + " instead"), qPrintable(notice));
     QCOMPARE(modeOf(own), mode_t(0700));
+    // A socket named by its path there is taken as the one named by its name.
+    QCOMPARE(said.value("named"), own + "/s");
 }
 
 void UserSocketsTest::theTemporaryFolderIsOneWhoseNamesFit_data()

@@ -1,6 +1,7 @@
 // Usage: user_sockets_probe
 // Prints where this user's sockets go ("path:<folder>", empty when nowhere) and why
-// ("notice:<text>"): for the checks as another user of the machine sees them.
+// ("notice:<text>"), and where a socket named by its path in that folder is ("named:<path>",
+// empty when refused): for the checks as another user of the machine sees them.
 #include <UserSockets/user_sockets.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 int main()
 {
     const UserSockets::Place place = UserSockets::folder();
-    std::printf("path:%s\nnotice:%s\n", place.path.c_str(), place.notice.c_str());
+    const std::string named = place.path.empty() ? std::string() : UserSockets::socketPath(place.path + "/s").path;
+    std::printf("path:%s\nnotice:%s\nnamed:%s\n", place.path.c_str(), place.notice.c_str(), named.c_str());
     return 0;
 }

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <poll.h>
+
 namespace Kivo {
 namespace Simulation {
 
@@ -32,6 +34,15 @@ constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{CommandServer::M
 // What the client reads ahead of a connection: enough to see that a line is too long, no
 // more, so that a flood of lines waits in the sender's socket.
 constexpr qint64 ReadAheadBytes = 4 * CommandSocket::MaxLineLength;
+
+// Whether the other end has closed the connection (not only its sending side), though Qt has
+// not noticed yet: Qt reads what came before the end first, so a stopped client that goes on
+// would find the command of a tool that gave up on it as if the tool still waited.
+bool hungUp(const QLocalSocket* socket)
+{
+    pollfd descriptor{int(socket->socketDescriptor()), 0, 0};
+    return ::poll(&descriptor, 1, 0) == 1 && (descriptor.revents & (POLLHUP | POLLERR));
+}
 
 } // namespace
 
@@ -228,15 +239,18 @@ void CommandServer::runNext()
         return runNext();
     if (next.toldStart) {
         // It went before its turn, and was never told that the command started: it is not done.
-        if (m_Gone.contains(next.socket)) {
+        if (m_Gone.contains(next.socket) || hungUp(next.socket)) {
             if (m_CommandLine->mayWrite())
                 KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printableBytes(next.line.left(80))
                                     << "\": dropped, its connection went before its turn";
+            disconnect(next.socket, nullptr, this, nullptr);
             m_Busy.remove(next.socket);
             forget(next.socket);
             return runNext();
         }
+        // On its way before the command runs: a client killed while it runs has still told it.
         next.socket->write(CommandSocket::StartedLine);
+        next.socket->flush();
     }
     m_Running = true;
     const QByteArray reply = run(next.line);

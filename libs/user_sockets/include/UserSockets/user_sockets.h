@@ -35,7 +35,8 @@ constexpr std::size_t MaxFolderLength = MaxPathLength - 1 - MaxNameLength;
 // 0700 when it is missing and closed again when it was opened to others. A folder that
 // another user owns, a link, or one below a folder that others may change (another user's
 // than the system's, whatever its mode, one open to them without the sticky bit, or a link
-// of theirs) is never used; the folders above the home are the user's to trust.
+// of theirs) is never used; the folders above the home are the user's to trust, on the way
+// to any folder in the home, whoever owns them.
 Place folder();
 
 // The temporary folder that the user's own folder for sockets goes in when the runtime folder
@@ -45,8 +46,9 @@ Place folder();
 Place temporaryFolder();
 
 // Where the socket `name` is: `name` itself when it is a path (whose folder must be this
-// user's, writable by nobody else and below no folder others may change), else `name` in
-// folder(); never a path longer than a local socket takes.
+// user's, writable by nobody else and below no folder others may change, as folder() judges
+// the way: the path folder() gives is taken as it is), else `name` in folder(); never a path
+// longer than a local socket takes.
 Place socketPath(const std::string& name);
 
 // The add-ins' socket of this user and data home, as socketPath() takes it:

@@ -54,6 +54,7 @@ private slots:
     void noClientRunning();
     void aCommandTheClientTookIsNotTakenForNoClient_data();
     void aCommandTheClientTookIsNotTakenForNoClient();
+    void aClientEndedWhileACommandWaitedDidNotDoIt();
     void aClientGoneBetweenCommandsIsNotSentTheNext();
     void wordsReachTheClientAsTheShellGaveThem_data();
     void wordsReachTheClientAsTheShellGaveThem();
@@ -668,20 +669,27 @@ void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient_data()
     QTest::addColumn<bool>("lineByLine");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<int>("exitCode");
     const QByteArray closed("The client took the command and closed the connection before it answered\n");
-    const QByteArray gone("The client has gone before it answered the command: it may have done it, so the command is "
-                          "not sent again\n");
+    const QByteArray notStarted("The Telvarion client went before it started the command, which was not done\n"
+                                "No Telvarion client runs for this user (nothing answers on {socket}): start one, for "
+                                "example with scripts/run.sh.\n");
     QTest::newRow("nothing after a detail") << QByteArray("  a detail\n") << false << false << QByteArray("  a detail\n")
-                                            << closed;
-    QTest::newRow("half a result") << QByteArray("ok: half") << false << false << QByteArray() << closed;
-    QTest::newRow("half a result, line by line") << QByteArray("ok: half") << false << true << QByteArray() << closed;
-    QTest::newRow("nothing, the client ends") << QByteArray() << true << false << QByteArray() << gone;
-    QTest::newRow("nothing, the client ends, line by line") << QByteArray() << true << true << QByteArray() << gone;
+                                            << closed << 4;
+    QTest::newRow("half a result") << QByteArray("ok: half") << false << false << QByteArray() << closed << 4;
+    QTest::newRow("half a result, line by line") << QByteArray("ok: half") << false << true << QByteArray() << closed << 4;
+    QTest::newRow("started, the client ends") << QByteArray("started\n") << true << false << QByteArray() << closed << 4;
+    QTest::newRow("started, the client ends, line by line")
+        << QByteArray("started\n") << true << true << QByteArray() << closed << 4;
+    // Never told that the command started: it was not, and no client runs.
+    QTest::newRow("nothing, the client ends") << QByteArray() << true << false << QByteArray() << notStarted << 2;
+    QTest::newRow("nothing, the client ends, line by line")
+        << QByteArray() << true << true << QByteArray() << notStarted << 2;
 }
 
-// A client that read the command and ended without its answer may have done it: the command
+// A client that started the command and ended without its answer may have done it: the command
 // says so with a code of its own, not that no client runs, and sends neither it nor the lines
-// after it.
+// after it. One that ended before it started the command did not do it.
 void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
 {
     QFETCH(QByteArray, written);
@@ -689,6 +697,7 @@ void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
     QFETCH(bool, lineByLine);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, error);
+    QFETCH(int, exitCode);
     const QString folder = m_Folder.filePath("runtime");
     useRuntimeFolder(folder);
     QLocalServer client;
@@ -714,10 +723,47 @@ void TestCommandServer::aCommandTheClientTookIsNotTakenForNoClient()
         process->closeWriteChannel();
     }
     QVERIFY(ended(process));
-    QCOMPARE(process->readAllStandardError(), error);
+    QCOMPARE(process->readAllStandardError(), error.replace("{socket}", QFile::encodeName(CommandSocket::defaultName())));
     QCOMPARE(process->readAllStandardOutput(), out);
-    QCOMPARE(process->exitCode(), 4);
+    QCOMPARE(process->exitCode(), exitCode);
     QCOMPARE(commands, 1);
+}
+
+// The client ends (a kill, a crash) while the tool's command waits its turn behind another:
+// the tool was never told that it started, so it says that the command was not done, and that
+// no client runs, rather than that the client may have done it.
+void TestCommandServer::aClientEndedWhileACommandWaitedDidNotDoIt()
+{
+    const QString folder = m_Folder.filePath("tmp");
+    listenWhereTheCommandLooks(folder);
+    QProcess* person = simulate({}, folder);
+    person->write("calls\n");
+    QTRY_VERIFY(person->canReadLine());
+    QCOMPARE(person->readLine(), QByteArray("ok: 0 call(s)\n"));
+    const QList<QLocalSocket*> connections = m_Server->findChildren<QLocalSocket*>();
+    QCOMPARE(connections.size(), 1);
+    QLocalSocket* const personsSide = connections.first();
+    // A command ahead that runs until the client ends.
+    m_Service->setLatency(600000);
+    QLocalSocket ahead;
+    ahead.connectToServer(CommandSocket::defaultName());
+    QVERIFY(ahead.waitForConnected(5000));
+    ahead.write(QByteArray(CommandSocket::StartsWanted) + "\nchat bob ahead\n");
+    QTRY_VERIFY(ahead.canReadLine());
+    QCOMPARE(ahead.readLine(), QByteArray(CommandSocket::StartedLine));
+    QSignalSpy read(personsSide, &QLocalSocket::readyRead);
+    person->write("chat bob waiting\n");
+    // Taken into the queue as it came.
+    QTRY_VERIFY(!read.isEmpty() && personsSide->bytesAvailable() == 0);
+    m_Server.reset();
+    person->closeWriteChannel();
+    QVERIFY(ended(person));
+    QCOMPARE(person->readAllStandardError(),
+             "The Telvarion client went before it started the command, which was not done\nNo Telvarion client runs "
+             "for this user (nothing answers on "
+                 + QFile::encodeName(CommandSocket::defaultName()) + "): start one, for example with scripts/run.sh.\n");
+    QCOMPARE(person->readAllStandardOutput(), QByteArray());
+    QCOMPARE(person->exitCode(), 2);
 }
 
 // Line by line, a client that ends after its answer is gone for the next command, which is
@@ -942,9 +988,10 @@ void TestCommandServer::aCommandStillWaitingItsTurnIsNotTaken()
     QVERIFY(ahead.waitForBytesWritten(5000));
     QProcess* waiting = simulate({"chat", "bob", "waiting"}, folder);
     QVERIFY(ended(waiting));
+    // Nothing came of the command, not even that the others were ahead: the tool says so.
     QCOMPARE(waiting->readAllStandardError(),
-             QByteArray("The Telvarion client stayed busy with the commands of others for 60 s and did not take the "
-                        "command, which was not done: try again later\n"));
+             QByteArray("The Telvarion client gave no answer within 60 s and did not take the command, which was not "
+                        "done: try again later\n"));
     QCOMPARE(waiting->readAllStandardOutput(), QByteArray());
     QCOMPARE(waiting->exitCode(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(ahead.canReadLine(), 60000);
