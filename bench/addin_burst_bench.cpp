@@ -6,6 +6,7 @@
 //
 //     build/bench/addin_burst_bench [lines]
 #include "peak_memory.h"
+#include "private_home.h"
 
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Settings.h>
@@ -104,6 +105,7 @@ Result burst(const QString& socketPath, const QByteArray& line, int lines)
 
 int main(int argc, char* argv[])
 {
+    const PrivateHome home;
     QCoreApplication application(argc, argv);
     const int lines = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     QTemporaryDir folder;

@@ -35,6 +35,7 @@
 #include "bench_conversation.h"
 #include "cpu_clock.h"
 #include "peak_memory.h"
+#include "private_home.h"
 #include "time_until.h"
 
 #include <QApplication>
@@ -198,6 +199,7 @@ int measure(int messages)
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     Q_INIT_RESOURCE(telvarion_ui);
     QApplication app(argc, argv);
     QStringList sizes = app.arguments().mid(1);

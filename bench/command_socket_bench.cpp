@@ -8,6 +8,7 @@
 //
 //     build/bench/command_socket_bench [flood seconds] [commands together]
 #include "peak_memory.h"
+#include "private_home.h"
 
 #include <Kivo/Simulation/CommandServer.h>
 #include <Kivo/Simulation/CommandSocket.h>
@@ -133,6 +134,7 @@ void together(const QString& folder, int commands)
 
 int main(int argc, char* argv[])
 {
+    const PrivateHome home;
     QCoreApplication application(argc, argv);
     const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
     const int commands = argc > 2 ? QByteArray(argv[2]).toInt() : 200;

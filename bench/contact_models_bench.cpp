@@ -19,6 +19,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include "cpu_clock.h"
+#include "private_home.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -66,6 +67,7 @@ Figure best(const std::function<void()>& prepare, const std::function<void()>& s
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     QCoreApplication app(argc, argv);
     QStringList sizes = app.arguments().mid(1);
     if (sizes.isEmpty())

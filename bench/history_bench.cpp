@@ -20,6 +20,7 @@
 
 #include "generated_account.h"
 #include "peak_memory.h"
+#include "private_home.h"
 #include "time_until.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ const QString Password = QStringLiteral("Bench-1234");
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     QApplication app(argc, argv);
     QTemporaryDir folder;
     Kivo::Settings::setPath(Kivo::Settings::UserSettings, folder.path());

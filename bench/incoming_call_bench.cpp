@@ -33,6 +33,7 @@
 #include "cpu_clock.h"
 #include "disclosure_answer.h"
 #include "peak_memory.h"
+#include "private_home.h"
 #include "thread_activity.h"
 
 #include <Kivo/Controllers/ChatInterface.h>
@@ -259,6 +260,7 @@ void chatFlood(Application& app, Kivo::Simulation::Control& control, int flood)
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     Q_INIT_RESOURCE(telvarion_ui);
     Application app(argc, argv);
     new QML::Style(&app);

@@ -25,6 +25,8 @@
 // The client is the client's own add-in controller over the simulated service, signed in; it
 // stays signed in 3 s each time, as a person does at the least.
 
+#include "private_home.h"
+
 #include <Kivo/ApiProvider/ConnectorData.h>
 #include <Kivo/ApiProvider/Controller.h>
 #include <Kivo/Contacts/Contacts.h>
@@ -137,6 +139,7 @@ Spread spread(QList<qint64> values)
 
 int main(int argc, char* argv[])
 {
+    const PrivateHome home;
     QCoreApplication application(argc, argv);
     const int idleSeconds = argc > 1 ? QByteArray(argv[1]).toInt() : 30;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;

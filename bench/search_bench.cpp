@@ -18,6 +18,7 @@
 #include <Kivo/Simulation/Service.h>
 
 #include "cpu_clock.h"
+#include "private_home.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -109,6 +110,7 @@ int measure(Kivo::Simulation::Service& service, const QString& size, const QStri
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     QApplication app(argc, argv);
     QStringList sizes = app.arguments().mid(1);
     if (sizes.isEmpty())

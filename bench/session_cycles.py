@@ -29,7 +29,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from startup import copy_program, start_xvfb  # noqa: E402
+from startup import copy_program, private_home, start_xvfb  # noqa: E402
 
 
 def held(target: Path, arguments: list, env: dict, heaptrack: Path) -> str:
@@ -78,9 +78,9 @@ def run(build: Path, arguments: list, platform: str, heaptrack=None):
             data.mkdir()
             # A returning user: the end-user agreement was accepted before.
             (data / "application_setting.ini").write_text("[General]\neulaAccepted=true\n")
+            env = private_home(root, env)
             env.update(TELVARION_DATA_PATH=str(data), TELVARION_REGISTRY_FILE=str(root / "registry.ini"),
-                       TMPDIR=str(root), XDG_RUNTIME_DIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"),
-                       TELVARION_API_SOCKET=str(root / "api"))
+                       TMPDIR=str(root), XDG_RUNTIME_DIR=str(root), TELVARION_API_SOCKET=str(root / "api"))
             if heaptrack:
                 print(f"{platform:9s} {held(target, arguments, env, heaptrack.resolve())}")
                 return

@@ -31,6 +31,7 @@
 #include "libqml/utils/style.h"
 #include "disclosure_answer.h"
 #include "peak_memory.h"
+#include "private_home.h"
 
 #include <Kivo/Client.h>
 #include <Kivo/Controllers/CommsSessionController.h>
@@ -254,6 +255,7 @@ int longSession(Application& app, int rounds, int warmUp, int steps)
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     Q_INIT_RESOURCE(telvarion_ui);
     Application app(argc, argv);
     new QML::Style(&app);

@@ -8,6 +8,7 @@
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/utils/style.h"
 #include "peak_memory.h"
+#include "private_home.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -50,6 +51,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     Q_INIT_RESOURCE(telvarion_ui);
     Application app(argc, argv);
     // The scenes read the style until the application's windows are gone.

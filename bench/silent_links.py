@@ -12,9 +12,12 @@ of an add-in of another maker's, which the client refuses.
 
 With --lines, it floods each socket with each line a peer can have the client write at will, one
 after the other, each for SECONDS on a program of its own, and prints the log bytes per server
-and line: commands done and refused on the command socket, an admitted add-in's call commands
-with no call to act on, and single-instance messages (numbers and links kept until sign-in,
-refused ones, and those handed over while a question to call shows). Those that need a session
+and line: commands done and refused on the command socket; each request of an admitted add-in
+repeated as fast as the client takes it (its call commands with no call to act on and with a
+call, presence set again, the window shown, events, contacts, calls and voice mail asked for);
+single-instance messages (numbers and links kept until sign-in, refused ones, those handed over
+while a question to call shows, and links to a room that is not there, the same room or a room
+each); and the socket files taken away, each time the client is back. Those that need a session
 run the build's bench/signin_bench, which signs in and stays.
 
     bench/silent_links.py [--build build] [--seconds 10] [--socket addins|commands|single] [--junk LINES] [--hello]
@@ -62,18 +65,52 @@ def qomx(items: str) -> str:
 
 CALL_LINK = qomx('call="+15550190";chat="bob@myroom.demo.telvarion.net"')
 
+
+def room_link(room: str) -> bytes:
+    return frame(qomx(f'chat="{room}@myroom.demo.telvarion.net"'))
+
+
+# An add-in's requests that are not answered go in batches, each closed by a question about a
+# contact nobody has: its answer tells that the batch was handled.
+UNANSWERED = 63
+MARKER = b"properties 424242\n"
+MARKER_ANSWER = b"contact 424242 "
+CALL = b"start 2 :addresses 1 :+15550100\n"
+
+
+def requests(request: bytes) -> bytes:
+    return request * UNANSWERED + MARKER
+
 # Server, line: whether the client must be signed in, what comes first (once), and what each
 # link, or each turn of the one link, sends.
 LINES = [
     ("commands", "done", True, None, b"calls\n"),
     ("commands", "refused", True, None, b"fly\n"),
     ("addins", "no call", True, ADMITTED_HELLO, b"hold 1\n"),
+    ("addins", "setpresence", True, ADMITTED_HELLO, requests(b"setpresence 2 :\n")),
+    ("addins", "setpresence, a note", True, ADMITTED_HELLO, requests(b"setpresence 2 :Lunch\n")),
+    ("addins", "presence", True, ADMITTED_HELLO, requests(b"presence 1\n")),
+    ("addins", "properties", True, ADMITTED_HELLO, requests(b"properties 1\n")),
+    ("addins", "events", True, ADMITTED_HELLO, requests(b"events 65535\n")),
+    ("addins", "show", True, ADMITTED_HELLO, requests(b"show\n")),
+    ("addins", "voice mail", True, ADMITTED_HELLO, requests(b"start 7 :ids 0\n")),
+    ("addins", "call", True, ADMITTED_HELLO, requests(CALL)),
+    ("addins", "hold, resume", True, ADMITTED_HELLO + CALL, b"hold 1\nhold 0\n"),
+    ("addins", "mute, unmute", True, ADMITTED_HELLO + CALL, b"mute 1\nmute 0\n"),
+    ("addins", "tone", True, ADMITTED_HELLO + CALL, b"dtmf :5\n"),
+    ("addins", "volume", True, ADMITTED_HELLO + CALL, b"volume 1\nvolume 0\n"),
+    ("addins", "answer", True, ADMITTED_HELLO + CALL, b"answer\n"),
+    ("addins", "hang-up", True, ADMITTED_HELLO + CALL, b"hangup\n"),
     ("single", "kept number", False, None, frame("--callto:5550100")),
     ("single", "kept link", False, None, frame("--qomx:bGluaw==")),
     ("single", "refused link", True, None, frame("--qomx:%%*!!*%%")),
     ("single", "refused number", True, None, frame("--callto:<b>5550100</b>")),
     ("single", "number while asking", True, frame("--callto:+15550101"), frame("--callto:+15550199")),
     ("single", "same link while asking", True, frame(CALL_LINK), frame(CALL_LINK)),
+    ("single", "room link", True, None, room_link("nobody")),
+    ("single", "room links, a room each", True, None, lambda n: room_link(f"nobody{n}")),
+    ("addins", "socket removed", False, None, None),
+    ("single", "socket removed", False, None, None),
 ]
 
 
@@ -166,7 +203,7 @@ def flood_links(path: str, first, each: bytes, seconds: float) -> int:
         link = connect(path)
         if link:
             try:
-                link.sendall(each)
+                link.sendall(each(links) if callable(each) else each)
                 links += 1
             except OSError:
                 pass
@@ -176,12 +213,19 @@ def flood_links(path: str, first, each: bytes, seconds: float) -> int:
 
 def flood_one_link(path: str, first, each: bytes, answers: tuple, seconds: float) -> int:
     """One link sending as fast as its answers (lines that begin with one of `answers`) are
-    read, as a script or an add-in does."""
+    read, as a script or an add-in does; returns the requests answered. Batches of requests that
+    are not answered (requests()) are answered once each, and count as many requests."""
     link = connect(path)
     if not link:
         sys.exit(f"nothing answers on {path}")
     if first:
         link.sendall(first)
+        # What the first lines set off (a call) is under way.
+        time.sleep(2.0)
+    batches = each.endswith(MARKER)
+    if batches:
+        answers = (MARKER_ANSWER,)
+    answers_each = 1 if batches else each.count(b"\n") or 1
     batch = 64
     sent = 0
     answered = 0
@@ -189,18 +233,32 @@ def flood_one_link(path: str, first, each: bytes, answers: tuple, seconds: float
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         link.sendall(each * batch)
-        sent += batch
+        sent += batch * answers_each
         while answered < sent and time.monotonic() < deadline + 5.0:
             if not select.select([link], [], [], 1.0)[0]:
                 continue
             received = link.recv(1 << 16)
             if not received:
-                return answered
+                return answered * (UNANSWERED if batches else 1)
             lines = (buffer + received).split(b"\n")
             buffer = lines.pop()
             answered += sum(1 for line in lines if line.startswith(answers))
     link.close()
-    return answered
+    return answered * (UNANSWERED if batches else 1)
+
+
+def flood_removals(path: str, seconds: float) -> int:
+    """The socket file taken away as soon as the program has made it again, as another program
+    of the user's may do."""
+    removed = 0
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            os.unlink(path)
+            removed += 1
+        except FileNotFoundError:
+            time.sleep(0.001)
+    return removed
 
 
 def bench_lines(build: Path, seconds: float, only: set):
@@ -211,7 +269,9 @@ def bench_lines(build: Path, seconds: float, only: set):
             with Program(build, Path(folder), signed_in, LET_IN if server == "addins" else "") as program:
                 before = log_bytes(program.data)
                 path = program.path(server)
-                if server == "commands":
+                if each is None:
+                    sent = flood_removals(path, seconds)
+                elif server == "commands":
                     sent = flood_one_link(path, first, each, (b"ok: ", b"error: "), seconds)
                 elif server == "addins":
                     sent = flood_one_link(path, first, each, (b"result ",), seconds)

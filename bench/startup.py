@@ -84,15 +84,25 @@ def cpu_ms(pid: int) -> float:
     return total / 1e6
 
 
+def private_home(root: Path, env: dict) -> dict:
+    """`env` with a home of its own under `root`, as each test has: what the program keeps per
+    user (its compiled scenes in the cache, its configuration and data) never reaches the home
+    of whoever runs the benchmark, nor a test suite's check of that home run beside it."""
+    home = root / "home"
+    home.mkdir(exist_ok=True)
+    return dict(env, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"), XDG_DATA_HOME=str(home / ".local" / "share"),
+                XDG_CACHE_HOME=str(home / ".cache"), XDG_STATE_HOME=str(home / ".local" / "state"))
+
+
 def returning_user(root: Path, env: dict, settings: str = "") -> tuple:
     """A data folder under `root` of a returning user, who accepted the end-user agreement
     before (the login window shows), with `settings` lines added; returns the folder and the
-    environment that points the program's folders under `root`."""
+    environment that points the program's folders, its home among them, under `root`."""
     data = root / "data"
     data.mkdir()
     (data / "application_setting.ini").write_text("[General]\neulaAccepted=true\n" + settings)
-    run_env = dict(env, TELVARION_DATA_PATH=str(data), TELVARION_REGISTRY_FILE=str(root / "registry.ini"),
-                   TMPDIR=str(root), XDG_RUNTIME_DIR=str(root), XDG_DATA_HOME=str(root / "share"), XDG_CONFIG_HOME=str(root / "config"))
+    run_env = dict(private_home(root, env), TELVARION_DATA_PATH=str(data), TELVARION_REGISTRY_FILE=str(root / "registry.ini"),
+                   TMPDIR=str(root), XDG_RUNTIME_DIR=str(root))
     return data, run_env
 
 

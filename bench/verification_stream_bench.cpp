@@ -15,6 +15,7 @@
 #include "Dialogs/message_window.h"
 #include "Utils/desktop_opener.h"
 #include "Utils/external_service_verification.h"
+#include "private_home.h"
 
 #include <Tesk/Core/Logging/Base.h>
 #include <Tesk/Core/Logging/Record.h>
@@ -205,12 +206,9 @@ Result verify(const QString& serviceUrl)
 
 int main(int argc, char* argv[])
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
-    qputenv("TELVARION_DATA_PATH", home.filePath("telvarion").toUtf8());
+    const PrivateHome home;
+    QTemporaryDir data;
+    qputenv("TELVARION_DATA_PATH", data.filePath("telvarion").toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

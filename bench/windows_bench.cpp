@@ -14,6 +14,7 @@
 
 #include "bench_conversation.h"
 #include "peak_memory.h"
+#include "private_home.h"
 #include "time_until.h"
 
 #include <QApplication>
@@ -79,6 +80,7 @@ int engines()
 
 int main(int argc, char** argv)
 {
+    const PrivateHome home;
     Q_INIT_RESOURCE(telvarion_ui);
     QApplication app(argc, argv);
     const int windows = std::max(1, QCoreApplication::arguments().value(1, "10").toInt());

@@ -26,7 +26,6 @@
 #include "Widgets/Notifications/notification_manager.h"
 #include "common/connect_check.h"
 #include "common/constants.h"
-#include "common/hand_off_log.h"
 #include "common/logging.h"
 #include "i18n.h"
 #include "libqml/components/about/about.h"
@@ -49,6 +48,7 @@
 #include <Kivo/Utils/DesktopLauncher.h>
 #include <Kivo/Utils/Path.h>
 #include <Kivo/Utils/SystemInfo.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Bytes.h>
 #include <Tesk/Core/Logging/ApacheLogger.h>
 #include <Tesk/IniFormat.h>
@@ -141,7 +141,9 @@ void writeQtRecord(QtMsgType type, const QMessageLogContext& context, const QStr
 
 void qtMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (QCoreApplication::instance() && !QML::Logger::handleMessage(&context, message))
+    // What Qt says while a peer's request that is not told is handled is that request's too.
+    if (QCoreApplication::instance() && (LocalServer::RequestLog::telling() || type == QtFatalMsg)
+        && !QML::Logger::handleMessage(&context, message))
         writeQtRecord(type, context, message);
     if (type == QtFatalMsg)
         recordFatalAndAbort(context, message);
@@ -623,7 +625,7 @@ void Application::setQomxLink(const QString& link)
     Utils::QomxUrlHandler* const asking = m_QomxUrlHandler ? m_QomxUrlHandler->asking() : nullptr;
     if (asking && asking->link() == link) {
         // Handed over again and again, it is told and brought forward once a burst.
-        if (Common::HandOffLog::telling()) {
+        if (LocalServer::RequestLog::telling()) {
             LOG_INFO << "The link is here already; its question waits for an answer";
             asking->callQuestion()->activateWindow();
         }
@@ -641,7 +643,7 @@ void Application::setCalltoLink(const QString& link)
     // pointer: the new link is dropped and the question comes forward.
     Dialogs::MessageWindow* const asking = m_CalltoHandler ? m_CalltoHandler->callQuestion() : nullptr;
     if (asking && asking->isVisible()) {
-        if (Common::HandOffLog::telling()) {
+        if (LocalServer::RequestLog::telling()) {
             LOG_INFO << "A question to call waits for an answer; the callto: link handed over now is dropped";
             asking->raise();
             asking->activateWindow();
@@ -678,7 +680,7 @@ void Application::onMessageReceived(const QString& message)
         return;
     }
     // Another process may hand over links as fast as it likes: the first a second is told.
-    const Common::HandOffLog told(handOffSummary());
+    const LocalServer::RequestLog told(handOffSummary());
     static const QString separator = QStringLiteral("--");
     const QString calltoPrefix = Constants::UrlScheme::CalltoArgumentPrefix;
     const QString qomxPrefix = Constants::UrlScheme::ArgumentPrefix;

@@ -1,5 +1,8 @@
 #include <LocalServer/exclusive_server.h>
 
+#include <LocalServer/repeated_line.h>
+#include <LocalServer/request_log.h>
+
 #include <Tesk/Core/Logging/ApacheLogger.h>
 #include <UserSockets/user_sockets.h>
 
@@ -13,8 +16,11 @@
 
 #include <algorithm>
 
-#define SERVER_LOG(level) \
-    Tesk::Core::Logging::ApacheLogger(__FILE__, __LINE__, Q_FUNC_INFO, (level), "AppLogger")
+#define SERVER_LOG(level)                                                                          \
+    !::LocalServer::RequestLog::telling()                                                          \
+        ? (void)0                                                                                  \
+        : ::LocalServer::RequestLog::Statement() &                                                 \
+              Tesk::Core::Logging::ApacheLogger(__FILE__, __LINE__, Q_FUNC_INFO, (level), "AppLogger")
 
 namespace LocalServer {
 
@@ -37,6 +43,12 @@ ExclusiveServer::ExclusiveServer(const QString& purpose, const Limits& limits, Q
     , m_Limits(limits)
     , m_OverdueTimer(new QTimer(this))
     , m_Retry(new QTimer(this))
+    , m_StopLine(new RepeatedLine(
+          [this](int leftOut) {
+              SERVER_LOG(LevelWarning) << m_Purpose << ": the server on " << m_Name << " stopped and listened again "
+                                       << leftOut << " more times within a second";
+          },
+          this))
 {
     m_OverdueTimer->setSingleShot(true);
     connect(m_OverdueTimer, &QTimer::timeout, this, &ExclusiveServer::closeOverdue);
@@ -279,6 +291,8 @@ void ExclusiveServer::checkListening()
 {
     if (!m_Lock)
         return;
+    // Told of as the requests of the servers' peers are: the first time a second, then a count.
+    const RequestLog told(*m_StopLine);
     // Qt closes a server whose accept fails (out of descriptors) and removes its socket
     // file without a word, and a cleaner of its folder may remove the file too.
     const bool serving = m_Server && m_Server->errorString().isEmpty() && QFileInfo::exists(m_Server->fullServerName());

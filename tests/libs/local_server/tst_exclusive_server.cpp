@@ -2,6 +2,7 @@
 // connections that never deliver, and a server that Qt closed under it.
 
 #include <LocalServer/exclusive_server.h>
+#include <LocalServer/repeated_line.h>
 
 #include <Tesk/Core/Logging/RecordCapture.h>
 
@@ -72,6 +73,7 @@ private slots:
     void connectionsThatEndUnheardAreToldInALineASecond();
     void aServerThatQtClosedListensAgain();
     void aDeletedSocketFileIsNoticedWithoutATimer();
+    void aSocketFileTakenAgainAndAgainIsToldOnceASecond();
     void aServerThatCouldNotListenAtFirstStillNoticesItsFileGo();
     void aNameThatCannotBeServedIsLogged_data();
     void aNameThatCannotBeServedIsLogged();
@@ -225,6 +227,9 @@ void ExclusiveServerTest::aDeletedSocketFileIsNoticedWithoutATimer()
         int events = 0;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
+            // The summary of its log lines ends its second by a timer, which polls nothing.
+            if (qobject_cast<LocalServer::RepeatedLine*>(watched->parent()))
+                return false;
             if (event->type() == QEvent::Timer) {
                 for (QObject* object = watched; object; object = object->parent())
                     events += object == server;
@@ -257,6 +262,40 @@ void ExclusiveServerTest::aDeletedSocketFileIsNoticedWithoutATimer()
     QVERIFY(QFile::remove(name("s")));
     QVERIFY(server.ensureListening());
     QVERIFY(QFileInfo::exists(name("s")));
+}
+
+// Anyone who may write in the user's folder for sockets may take a server's file as often as
+// they like: the server is back each time, and the log tells of it the first time a second.
+void ExclusiveServerTest::aSocketFileTakenAgainAndAgainIsToldOnceASecond()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    ExclusiveServer server("taken test", TestLimits);
+    QCOMPARE(server.listen(name("s")), ExclusiveServer::Listening);
+    constexpr int Takes = 50;
+    QElapsedTimer taking;
+    taking.start();
+    for (int i = 0; i < Takes; ++i) {
+        QVERIFY(QFile::remove(name("s")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(name("s")), 10000);
+    }
+    const qint64 seconds = 1 + taking.elapsed() / 1000;
+    const QString stopped = "taken test: the server on " + name("s") + " stopped (";
+    QVERIFY2(logs.count(stopped) <= seconds, qPrintable(logged(logs)));
+    QVERIFY(logs.count("taken test: listening again on") <= seconds);
+    const auto toldOrCounted = [&] {
+        int count = logs.count(stopped);
+        static const QRegularExpression leftOut(
+            "^taken test: the server on .* stopped and listened again (\\d+) more times within a second$");
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match = leftOut.match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE(toldOrCounted(), Takes);
+    QLocalSocket client;
+    client.connectToServer(name("s"));
+    QVERIFY(client.waitForConnected(5000));
 }
 
 // Once a try failed, folder changes wait for the next try; a try that then succeeds makes the

@@ -4,11 +4,11 @@
 #include "Utils/bidi_text.h"
 #include "Utils/call_question.h"
 #include "Utils/callto_number.h"
-#include "common/hand_off_log.h"
 #include "common/logging.h"
 
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <LocalServer/request_log.h>
 
 namespace Utils {
 
@@ -49,8 +49,7 @@ CalltoHandler::~CalltoHandler()
 void CalltoHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
 {
     if (!session) {
-        if (Common::HandOffLog::telling())
-            LOG_INFO << "Keeping the number until signed in: " << Common::Logging::excerpt(m_Number);
+        LOG_INFO << "Keeping the number until signed in: " << Common::Logging::excerpt(m_Number);
         return;
     }
     if (m_Number.isEmpty()) {
@@ -59,8 +58,7 @@ void CalltoHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
     }
     delete m_CallQuestion.data();
     QPointer<Kivo::Controllers::CommsSessionController> comms = session->commsSessionController();
-    if (Common::HandOffLog::telling())
-        LOG_INFO << "Asking before the callto: link's call to " << m_Number;
+    LOG_INFO << "Asking before the callto: link's call to " << m_Number;
     // A web page can hand over any number: the user sees it before anything is dialled.
     m_CallQuestion = CallQuestion::ask(
         tr("Place a Call?"),
@@ -80,11 +78,9 @@ void CalltoHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
 void CalltoHandler::refuse()
 {
     // Links handed over again and again are told, and the message brought forward, once a burst.
-    const bool telling = Common::HandOffLog::telling();
-    if (telling)
-        LOG_WARNING << "callto: link refused: " << m_Refusal << "; it was " << loggable(m_Link);
+    LOG_WARNING << "callto: link refused: " << m_Refusal << "; it was " << loggable(m_Link);
     if (Dialogs::MessageWindow* shown = refusalShown()) {
-        if (telling) {
+        if (LocalServer::RequestLog::telling()) {
             shown->raise();
             shown->activateWindow();
         }

@@ -5,7 +5,6 @@
 #include "Utils/call_question.h"
 #include "Utils/qomx_link.h"
 #include "common/connect_check.h"
-#include "common/hand_off_log.h"
 #include "common/logging.h"
 
 #include <Kivo/Controllers/CommsSessionController.h>
@@ -58,8 +57,7 @@ void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
         shown->setParent(this);
         delete m_Asking.data();
         m_Asking = shown;
-        if (Common::HandOffLog::telling())
-            LOG_INFO << "The question to call " << shown->m_Call << " stays until answered or replaced";
+        LOG_INFO << "The question to call " << shown->m_Call << " stays until answered or replaced";
         // Answered or closed, the question goes, and with it what kept it.
         connect(shown->m_CallQuestion.data(), &QObject::destroyed, shown, &QObject::deleteLater, Qt::UniqueConnection);
     }
@@ -69,12 +67,7 @@ void QomxUrlHandler::takePlaceOf(QomxUrlHandler* previous)
 
 void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
 {
-    // Links come from other processes, any number a second: what is done with each is told as
-    // the hand-off that brought it is.
-    const bool telling = Common::HandOffLog::telling();
     if (!session) {
-        if (!telling)
-            return;
         if (m_Uri.size() <= MaxLinkLength && !QomxLink::hasControlCharacters(m_Uri))
             LOG_INFO << "Keeping the link until signed in: " << Common::Logging::excerpt(m_Uri);
         else
@@ -90,26 +83,22 @@ void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
     QString text;
     if (!readLink(text))
         return;
-    if (telling)
-        LOG_INFO << "uri: " << Common::Logging::excerpt(text);
+    LOG_INFO << "uri: " << Common::Logging::excerpt(text);
     m_Call = value(text, QStringLiteral("call"));
     // A web page may hand over anything as the number: only a number is ever shown or dialled.
     if (!m_Call.isEmpty() && !QomxLink::isDialable(m_Call)) {
-        if (telling)
-            LOG_WARNING << "Link refused: its call is not a number to dial";
+        LOG_WARNING << "Link refused: its call is not a number to dial";
         m_Call.clear();
         return;
     }
     m_WebCollab = value(text, QStringLiteral("webcollab"));
     m_ContactJid = value(text, QStringLiteral("jid"));
-    if (telling)
-        LOG_INFO << "m_ContactJid: " << Common::Logging::excerpt(m_ContactJid);
+    LOG_INFO << "m_ContactJid: " << Common::Logging::excerpt(m_ContactJid);
     m_Chat.clear();
     if (!m_ContactJid.isEmpty()) {
         if (const Kivo::Contacts::IContact* owner = m_Contacts ? m_Contacts->findByAddress(m_ContactJid) : nullptr) {
             m_Chat = owner->getProperty(Kivo::Contacts::Properties::MyRoomChat).toString();
-            if (telling)
-                LOG_INFO << "m_Chat: " << Common::Logging::excerpt(m_Chat);
+            LOG_INFO << "m_Chat: " << Common::Logging::excerpt(m_Chat);
         }
         if (m_Chat.isEmpty() && !requestVCard() && m_XmppSession) {
             observe(m_XmppSession);
@@ -135,8 +124,7 @@ void QomxUrlHandler::initialize(Kivo::Sessions::SessionManagerBase* session)
     if (myRoom && myRoom->isMyRoomChat(m_Chat)) {
         observe(myRoom);
         m_MyRoomReady = myRoom->isReady();
-        if (telling)
-            LOG_INFO << "is MyRoom: " << true << " ready: " << myRoom->isReady();
+        LOG_INFO << "is MyRoom: " << true << " ready: " << myRoom->isReady();
         CHECKED_CONNECT(myRoom, SIGNAL(myRoomReady()), this, SLOT(onMyRoomReady()));
     }
     tryCreateSession();
@@ -151,8 +139,7 @@ bool QomxUrlHandler::readLink(QString& text) const
 {
     QString error;
     if (!QomxLink::decode(m_Uri, MaxLinkLength, text, &error)) {
-        if (Common::HandOffLog::telling())
-            LOG_WARNING << "Link refused: " << error;
+        LOG_WARNING << "Link refused: " << error;
         return false;
     }
     return true;
@@ -164,8 +151,7 @@ void QomxUrlHandler::addSubsession(SubSession* part, QVariant& ready)
         return;
     observe(part);
     ready = part->getState() == SubSession::Connected;
-    if (Common::HandOffLog::telling())
-        LOG_INFO << "Subsession included: " << part << ")  ready: " << ready.toBool();
+    LOG_INFO << "Subsession included: " << part << ")  ready: " << ready.toBool();
     CHECKED_CONNECT(part, SIGNAL(stateChanged(const Kivo::Sessions::SubSession*, Kivo::Sessions::SubSession::State)),
                     this, SLOT(onStateChanged(const Kivo::Sessions::SubSession*, Kivo::Sessions::SubSession::State)));
 }
@@ -189,8 +175,7 @@ void QomxUrlHandler::tryCreateSession()
         askBeforeCalling();
         return;
     }
-    if (Common::HandOffLog::telling())
-        LOG_INFO << "Joining the room " << Tesk::printable(m_Chat);
+    LOG_INFO << "Joining the room " << Tesk::printable(m_Chat);
     emit createMyRoomSession(m_Call, m_Chat, m_WebCollab);
 }
 
@@ -212,8 +197,7 @@ void QomxUrlHandler::askBeforeCalling()
     // This question takes the place of the one kept, still unanswered, and names its number.
     const QString replaced = m_Asking && m_Asking->m_CallQuestion ? m_Asking->m_Call : QString();
     delete m_Asking.data();
-    if (Common::HandOffLog::telling())
-        LOG_INFO << "Asking before the link's call to " << m_Call;
+    LOG_INFO << "Asking before the link's call to " << m_Call;
     // A web page can hand over any number: the user sees it, and whose room it is, before
     // anything is dialled. Cancel, or closing the box, leaves the link without effect. A
     // question that replaces one not yet answered says so, with both numbers.

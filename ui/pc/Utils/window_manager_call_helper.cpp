@@ -479,10 +479,16 @@ void WindowManagerCallHelper::callTransferredTo(Kivo::Controllers::Communication
 
 Dialogs::MessageWindow* WindowManagerCallHelper::showBox(ErrorBox box, const QString& argument)
 {
+    // A box of a kind shows once while it is open: others may set its failure off as often as
+    // they like (a room that is not there, named by links handed over again and again), and a
+    // box each would stack up in front of the user.
+    QPointer<Dialogs::MessageWindow>& open = m_OpenBoxes[box];
+    if (open)
+        return nullptr;
     const BoxText text = boxText(box, argument);
-    if (text.warning)
-        return Dialogs::MessageWindow::showWarning(text.title, text.text, alwaysOnTop());
-    return Dialogs::MessageWindow::showInformation(text.title, text.text, alwaysOnTop());
+    open = text.warning ? Dialogs::MessageWindow::showWarning(text.title, text.text, alwaysOnTop())
+                        : Dialogs::MessageWindow::showInformation(text.title, text.text, alwaysOnTop());
+    return open;
 }
 
 void WindowManagerCallHelper::emergencyCallNotification()

@@ -7,6 +7,7 @@
 #include <Kivo/Utils/SipUriParser.h>
 #include <Kivo/Vyx/VyxCallback.h>
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -138,6 +139,7 @@ private:
     void raiseMainWindow() const;
     void showVideo(QML::CommunicationsWindow* window, Kivo::MediaEngine::CallBasePtr* call);
     Kivo::MediaEngine::IMediaHandlerVideo* videoHandler() const;
+    // Null when a box of the kind is open already.
     Dialogs::MessageWindow* showBox(ErrorBox box, const QString& argument = QString());
     Kivo::Contacts::IContact* getContact(Kivo::MediaEngine::CallBasePtr* call) const;
     Kivo::Contacts::IContact* lookUp(const QString& uriText) const;
@@ -159,6 +161,8 @@ private:
     QPointer<CommunicationsWindowManager> m_Manager;
     QPointer<NotificationManager> m_Notifications;
     QPointer<Dialogs::MessageWindow> m_ConfirmBox;
+    // The box of each kind that is open.
+    QHash<int, QPointer<Dialogs::MessageWindow>> m_OpenBoxes;
     // What the helper has connected to already: a call's session is connected both when its
     // pop-up rings and when its window is made, a window each time its call changes.
     QSet<const QObject*> m_ConnectedSessions;

@@ -9,6 +9,7 @@
 // ("Application::initialize", worked out at compile time), the level and the
 // logger name "AppLogger". The record is written at the end of the statement.
 
+#include <LocalServer/request_log.h>
 #include <Tesk/Core/Logging/ApacheLogger.h>
 
 #include <QString>
@@ -129,10 +130,14 @@ constexpr FunctionName<N> qualifiedFunctionName(const char (&signature)[N])
         telvarionFunctionName_.text;                                                               \
     }))
 
+// Left out, with what it streams, while a peer's request that is not told is handled.
 #define LOG_AT(level)                                                                              \
-    ::Tesk::Core::Logging::ApacheLogger(__FILE__, __LINE__, LOG_FUNCTION_NAME,                     \
-                                        static_cast<unsigned short>(level),                        \
-                                        ::Common::Logging::AppLogger)
+    !::LocalServer::RequestLog::telling()                                                          \
+        ? (void)0                                                                                  \
+        : ::LocalServer::RequestLog::Statement() &                                                 \
+              ::Tesk::Core::Logging::ApacheLogger(__FILE__, __LINE__, LOG_FUNCTION_NAME,           \
+                                                  static_cast<unsigned short>(level),              \
+                                                  ::Common::Logging::AppLogger)
 
 #define LOG_TRACE LOG_AT(::Common::Logging::Trace)
 #define LOG_DEBUG LOG_AT(::Common::Logging::Debug)

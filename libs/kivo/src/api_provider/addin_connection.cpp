@@ -5,6 +5,7 @@
 #include "../kivo_log.h"
 
 #include <LocalServer/repeated_line.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Printable.h>
 
 #include <QLocalSocket>
@@ -58,6 +59,9 @@ void AddinConnection::flush()
 
 bool AddinConnection::mayWarn()
 {
+    // Inside the handling of what an add-in sent, the line goes as the rest of that handling.
+    if (LocalServer::RequestLog::handling())
+        return LocalServer::RequestLog::telling();
     // Shared: a limit of each link's own would start afresh with every new link of a flood.
     return m_Warnings.mayWrite();
 }
@@ -135,6 +139,10 @@ void AddinConnection::cutOff(const QString& why)
 
 void AddinConnection::handle(const QByteArray& line)
 {
+    // An add-in sends what it likes as fast as it likes: what each line has the client do and
+    // write (a presence set again, a call, the window shown) is told as the other lines about
+    // add-ins are, the first few a second, and the rest counted.
+    const LocalServer::RequestLog told(m_Warnings);
     AddinCommand command;
     QString error;
     if (!AddinCommand::decode(line, &command, &error)) {

@@ -9,6 +9,7 @@
 
 #include <LocalServer/exclusive_server.h>
 #include <LocalServer/repeated_line.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Printable.h>
 
 #include <QLocalSocket>
@@ -281,6 +282,9 @@ void CommandServer::finish(QLocalSocket* socket, const QByteArray& reply)
 
 QByteArray CommandServer::run(const QByteArray& line)
 {
+    // A script runs commands as fast as they are answered: done or refused, a line each would
+    // push out what the log holds, and so would what each command has the service write.
+    const LocalServer::RequestLog told(*m_CommandLine);
     const std::optional<QString> read = CommandLine::text(line);
     const QString text = read.value_or(QString::fromLatin1(line));
     Commands::Answer answer;
@@ -290,11 +294,8 @@ QByteArray CommandServer::run(const QByteArray& line)
         answer = m_Commands->run(text);
     // Names in the answer come from the account: they reach a terminal, and the log, only as text.
     const QString result = Tesk::printable(answer.text);
-    // A script runs commands as fast as they are answered: done or refused, a line each would
-    // push out what the log holds.
-    if (m_CommandLine->mayWrite())
-        KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printable(text.left(80)) << "\": "
-                            << (answer.ok ? "done: " : "refused: ") << result;
+    KIVO_LOG(LevelInfo) << "Simulated service: command \"" << Tesk::printable(text.left(80)) << "\": "
+                        << (answer.ok ? "done: " : "refused: ") << result;
     QByteArray reply;
     for (const QString& detail : qAsConst(answer.details))
         reply += CommandSocket::DetailPrefix + Tesk::printable(detail).toUtf8() + '\n';

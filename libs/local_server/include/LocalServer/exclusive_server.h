@@ -15,6 +15,10 @@ class QLocalSocket;
 class QTimer;
 
 namespace LocalServer {
+class RepeatedLine;
+}
+
+namespace LocalServer {
 
 // A local socket server of which one process per name serves at a time, whatever the
 // timing of the starts. Ownership is a lock file beside the socket file, taken before
@@ -110,6 +114,8 @@ private:
     QTimer* m_OverdueTimer;
     QTimer* m_Retry;
     QFileSystemWatcher* m_Watcher = nullptr;
+    // Anyone who may write in the socket's folder may take the socket away as often as they like.
+    RepeatedLine* m_StopLine;
     QStringList m_Report;
     int m_ClosedWaiting = 0;
     int m_LeftWaiting = 0;

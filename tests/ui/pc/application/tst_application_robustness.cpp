@@ -1,6 +1,6 @@
 // The program under hostile but plausible conditions: starts that race, a flood of idle
-// connections on the single-instance socket, a display without OpenGL, and a session that
-// opens before the last one closed.
+// connections on the single-instance socket, an add-in repeating a request, a display without
+// OpenGL, and a session that opens before the last one closed.
 
 #include "Utils/ContactNotification/contact_online_player.h"
 #include "Utils/communications_window_manager.h"
@@ -9,20 +9,24 @@
 #include "libqml/components/mainwindow/main_window.h"
 #include "libqml/components/presencerequest/presence_request_dialog.h"
 #include "qt_single_application.h"
+#include "Dialogs/message_window.h"
 #include "Widgets/Notifications/notification.h"
 #include "support/application_test.h"
 #include "support/file_size_limit.h"
 #include "support/program_copy.h"
 
 #include <Kivo/Settings.h>
+#include <Kivo/Simulation/Service.h>
 #include <LocalServer/exclusive_server.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
@@ -126,6 +130,8 @@ private slots:
     void programStartsWithoutOpenGl();
     void sessionOpenedBeforeTheLastClosedReplacesItsObjects();
     void aFullDiskIsToldOncePerSitting();
+    void anAddinRepeatingARequestIsToldAsItsOtherLinesAre_data();
+    void anAddinRepeatingARequestIsToldAsItsOtherLinesAre();
 };
 
 void ApplicationRobustnessTest::startsAtOnceLeaveOneInstance()
@@ -506,6 +512,81 @@ void ApplicationRobustnessTest::aFullDiskIsToldOncePerSitting()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray kept = saved.readAll();
     QVERIFY(kept.contains("note=written") && !kept.contains("change"));
+}
+
+void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("boxes");
+    // The first request sets the presence; each one after it finds it set.
+    QTest::newRow("presence set again") << QByteArray("setpresence 2 :") << 10 << "already published" << 0;
+    QTest::newRow("an emergency number called") << QByteArray("start 2 :addresses 1 :911") << -1
+                                                << "Emergency call to 911 not placed" << 1;
+}
+
+// An add-in the user let in may repeat a request as fast as it likes: what the request has the
+// client write is told as the add-in's other lines are, the first few a second and then a
+// count, and a box it raises shows once while it is open.
+void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, presence);
+    QFETCH(QString, told);
+    QFETCH(int, boxes);
+    if (!m_App.session())
+        signIn();
+    static const char* const policy[] = {"settings/api_connection_no_confirmation",
+                                         "settings/api_connection_accept_by_default"};
+    for (const char* key : policy)
+        Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(key, true);
+    const auto restore = qScopeGuard([] {
+        for (const char* key : policy)
+            Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
+    });
+    QLocalSocket addin;
+    addin.connectToServer(QString::fromUtf8(qgetenv("TELVARION_API_SOCKET")));
+    QVERIFY(addin.waitForConnected(5000));
+    addin.write("hello 1 :{repeating} :1 2 :name :en :Repeating :vendor :en :Marlowane%20Inc\n");
+    QByteArray answers;
+    QTRY_VERIFY((answers += addin.readAll()).contains("state 2"));
+    if (presence >= 0) {
+        addin.write(request + '\n');
+        QTRY_COMPARE(service().signedInAccount()->presence, presence);
+    }
+    logs().clear();
+    constexpr int Repeats = 200;
+    QElapsedTimer repeating;
+    repeating.start();
+    // A question about a contact nobody has closes the burst: its answer comes once all is done.
+    addin.write((request + '\n').repeated(Repeats) + "properties 424242\n");
+    QTRY_VERIFY_WITH_TIMEOUT((answers += addin.readAll()).contains("contact 424242 "), 60000);
+    const qint64 seconds = 1 + repeating.elapsed() / 1000;
+    // The client's lines about add-ins: ten a second, whichever add-in they are about.
+    constexpr int ToldASecond = 10;
+    const int lines = logs().count(told);
+    QVERIFY2(lines <= ToldASecond * seconds, qPrintable(QString("%1 lines in %2 s").arg(lines).arg(seconds)));
+    const auto toldOrCounted = [&] {
+        int count = logs().count(told);
+        static const QRegularExpression leftOut(
+            "^Client API: (\\d+) more lines about add-ins left out within a second$");
+        for (const Tesk::Core::Logging::Record& record : logs().records()) {
+            const QRegularExpressionMatch match = leftOut.match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(toldOrCounted() >= Repeats, 10000);
+    QList<Dialogs::MessageWindow*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<Dialogs::MessageWindow*>(widget);
+        if (box && box->isVisible() && box->windowTitle() == "Call Failed")
+            shown.append(box);
+    }
+    QCOMPARE(shown.size(), boxes);
+    for (Dialogs::MessageWindow* box : qAsConst(shown))
+        box->close();
 }
 
 int main(int argc, char** argv)

@@ -77,6 +77,8 @@ private slots:
     void hostileLinksAreRefused_data();
     void hostileLinksAreRefused();
     void aFloodOfHostileLinksIsToldOnceASecond();
+    void aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox_data();
+    void aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox();
     void invitationJoinsTheRoomThroughASecondStart();
     void aQuestionToCallIsNeverReplacedUnseen();
     void aLinkThatDoesNotCallLeavesTheQuestionToCall_data();
@@ -161,6 +163,51 @@ void QomxLinksTest::aFloodOfHostileLinksIsToldOnceASecond()
     const QString told = QStringLiteral("Link refused: it is not Base64");
     QVERIFY2(logs().count(told) <= seconds, qPrintable(QString("%1 lines in %2 s").arg(logs().count(told)).arg(seconds)));
     QTRY_COMPARE(logs().count(told) + handOffsLeftOut(), Flood);
+
+    // However the burst ended, what follows outside the hand-offs is told: here a link given on
+    // the command line, acted on at once.
+    for (int before = -1; before != logs().count(told);) {
+        before = logs().count(told);
+        handOver("%%*!!*%%");
+    }
+    m_App.setQomxLink(link("chat=\"" + BobRoom + '"'));
+    QTRY_VERIFY(logs().contains("Joining the room " + BobRoom));
+}
+
+void QomxLinksTest::aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox_data()
+{
+    QTest::addColumn<bool>("roomEach");
+    QTest::newRow("the same room") << false;
+    QTest::newRow("a room each") << true;
+}
+
+// Links to a room that is not there, handed over as fast as a peer likes: each is tried, the
+// first a second is told, and the box that says so shows once while it is open.
+void QomxLinksTest::aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox()
+{
+    QFETCH(bool, roomEach);
+    QVERIFY(m_App.session());
+    waitUntilHandOffsAreTold();
+    logs().clear();
+    constexpr int Links = 40;
+    QElapsedTimer flooding;
+    flooding.start();
+    for (int i = 0; i < Links; ++i)
+        handOver(link(QString("chat=\"nobody%1@myroom.demo.telvarion.net\"").arg(roomEach ? i : 0)));
+    const qint64 seconds = 1 + flooding.elapsed() / 1000;
+    const int joins = logs().count("Joining the room nobody");
+    QVERIFY2(joins <= seconds, qPrintable(QString("%1 lines in %2 s").arg(joins).arg(seconds)));
+    QTRY_VERIFY(callQuestion("Error Joining Room"));
+    // Every room has been answered for.
+    QTest::qWait(3 * service().latency());
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Dialogs::MessageWindow*>(widget);
+        boxes += window && window->isVisible() && window->windowTitle() == "Error Joining Room";
+    }
+    QCOMPARE(boxes, 1);
+    callQuestion("Error Joining Room")->close();
+    QTRY_VERIFY(!callQuestion("Error Joining Room"));
 }
 
 void QomxLinksTest::invitationJoinsTheRoomThroughASecondStart()

@@ -1,0 +1,59 @@
+#pragma once
+
+namespace Tesk {
+namespace Core {
+namespace Logging {
+class Logger;
+}
+} // namespace Core
+} // namespace Tesk
+
+namespace LocalServer {
+
+class RepeatedLine;
+
+// What a peer asks at will (a link handed over by a second start, an add-in's request) reaches
+// the log as the junk it could send in its place does: the first requests a second (as many as
+// the request's summary writes) are told, with every line their handling writes and every window
+// they bring forward, and the others are counted by the summary. A peer may ask as fast as it
+// likes; a line each would push out what the log holds. The program's log statements ask
+// telling() before they write.
+//
+// Lines written outside the handling of such a request (the user's clicks, the work of a
+// sign-in), on other threads, and in an event loop the handling runs (a question that waits
+// for the user) are always told.
+class RequestLog
+{
+public:
+    // Held while one request is handled: its summary is asked once, at the first line the
+    // handling writes or the first window it would bring forward.
+    explicit RequestLog(RepeatedLine& summary);
+    ~RequestLog();
+    RequestLog(const RequestLog&) = delete;
+    RequestLog& operator=(const RequestLog&) = delete;
+
+    // Whether what is done now is told: its lines written, its windows brought forward.
+    static bool telling();
+    // Whether a request's handling runs now: its lines are told or counted as the request is.
+    static bool handling();
+
+    // Ends a log statement that telling() let through:
+    //     !telling() ? (void)0 : Statement() & ApacheLogger(...) << ...
+    struct Statement
+    {
+        void operator&(const Tesk::Core::Logging::Logger&) const {}
+    };
+
+    enum class Verdict { Unasked, Told, LeftOut };
+    struct State
+    {
+        RepeatedLine* summary = nullptr;
+        int level = -1;
+        Verdict verdict = Verdict::Unasked;
+    };
+
+private:
+    const State m_Outer;
+};
+
+} // namespace LocalServer

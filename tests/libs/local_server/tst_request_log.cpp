@@ -1,0 +1,66 @@
+// What the requests of a peer write to the log: the first a second, with all they set off, and
+// nothing else left out, whatever came before.
+
+#include <LocalServer/repeated_line.h>
+#include <LocalServer/request_log.h>
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+using LocalServer::RepeatedLine;
+using LocalServer::RequestLog;
+
+class RequestLogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void whatALeftOutRequestDoesIsLeftOutAndNothingElse();
+};
+
+void RequestLogTest::whatALeftOutRequestDoesIsLeftOutAndNothingElse()
+{
+    int counted = 0;
+    RepeatedLine summary([&counted](int leftOut) { counted += leftOut; });
+    QVERIFY(RequestLog::telling());
+    QVERIFY(!RequestLog::handling());
+    {
+        const RequestLog first(summary);
+        QVERIFY(RequestLog::handling());
+        QVERIFY(RequestLog::telling());
+    }
+    {
+        // Writes nothing: costs the summary nothing either.
+        const RequestLog silent(summary);
+    }
+    {
+        const RequestLog second(summary);
+        QVERIFY(!RequestLog::telling());
+        QVERIFY(!RequestLog::telling());
+        // What the program does meanwhile in a loop the request runs, and on other threads, is
+        // the user's and the others'.
+        bool inLoop = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            inLoop = RequestLog::telling() && !RequestLog::handling();
+            loop.quit();
+        });
+        loop.exec();
+        QVERIFY(inLoop);
+        bool onThread = false;
+        QScopedPointer<QThread> thread(QThread::create([&onThread] { onThread = RequestLog::telling(); }));
+        thread->start();
+        QVERIFY(thread->wait(10000));
+        QVERIFY(onThread);
+        QVERIFY(!RequestLog::telling());
+    }
+    // After a request left out, what is not a request is told again.
+    QVERIFY(RequestLog::telling());
+    QVERIFY(!RequestLog::handling());
+    QTRY_COMPARE(counted, 1);
+}
+
+QTEST_GUILESS_MAIN(RequestLogTest)
+#include "tst_request_log.moc"
