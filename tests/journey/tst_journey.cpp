@@ -4561,9 +4561,21 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
     QTest::mouseClick(button(outlook, QDialogButtonBox::No), Qt::LeftButton);
     QTRY_VERIFY(!outlook);
 
-    // Signed out with Kai's request unanswered and the password about to expire.
+    // Signed out with Kai's request unanswered and the password about to expire. The main
+    // window where the team window opens at its left: on the test's small desktop the four
+    // windows then have room side by side.
+    const QPoint mainWasAt = shownMainWindow()->frameGeometry().topLeft();
+    QVERIFY(User::dragByTitleBar(shownMainWindow(), QPoint(260, 0)));
+    const auto mainBack = qScopeGuard([this, mainWasAt] {
+        if (QML::MainWindow* main = shownMainWindow())
+            User::dragByTitleBar(main, mainWasAt);
+    });
     QVERIFY(simulate("password 2").startsWith("ok: "));
     const auto restorePassword = qScopeGuard([this] { simulate("password 90"); });
+    const auto noRequestLeft = qScopeGuard([this, &decline] {
+        if (QML::PresenceRequestDialog* left = m_App.presenceRequestDialog(); left && left->isVisible())
+            decline(left);
+    });
     QPointer<Dialogs::PasswordChangeNotification> notice;
     QTRY_VERIFY((notice = shownWindow<Dialogs::PasswordChangeNotification>()));
     QVERIFY(clickButton(notice, "Cancel"));
