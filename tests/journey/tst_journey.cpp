@@ -4472,11 +4472,13 @@ void JourneyTest::waitsWhileTheFarEndHoldsTheCallAndHangsUpAfter()
 }
 
 // The windows shown over a question where they meet it: those kept on top and the other
-// questions (message windows, presence requests), as "<question> under <window>".
+// questions (message windows, presence requests, the password notice), as "<question> under
+// <window>".
 static QStringList coveredQuestions()
 {
     const auto asks = [](const QWidget* window) {
-        return qobject_cast<const Dialogs::MessageWindow*>(window) || qobject_cast<const QML::PresenceRequestDialog*>(window);
+        return qobject_cast<const Dialogs::MessageWindow*>(window) || qobject_cast<const QML::PresenceRequestDialog*>(window)
+               || qobject_cast<const Dialogs::PasswordChangeNotification*>(window);
     };
     QStringList covered;
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -4511,9 +4513,11 @@ static QStringList coveredQuestionsSettled()
 // Team Telephony kept on top beside the main window, the emergency disclosure asks at the
 // sign-in and a callto: link's "Place a Call?" opens meanwhile; then a presence request
 // arrives. At the next sign-in, the first of a new user's, the Outlook question asks beside the
-// disclosure, and the presence request comes while it still asks. Each question opens aside
-// from what is there before it and from the team window, so every text and button stays in
-// view; once all are answered the other windows have the flags and places they had.
+// disclosure, and the presence request comes while it still asks. A later sign-in, signed out
+// with a presence request waiting and a password change pending, brings the password notice
+// beside the disclosure and the request. Each question opens aside from what is there before
+// it and from the team window, so every text and button stays in view; once all are answered
+// the other windows have the flags and places they had.
 void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
 {
     QVERIFY(shownMainWindow());
@@ -4659,6 +4663,47 @@ void JourneyTest::keepsEveryQuestionInViewBesideTheTeamWindow()
     QVERIFY(User::activate(outlook));
     QTest::mouseClick(button(outlook, QDialogButtonBox::No), Qt::LeftButton);
     QTRY_VERIFY(!outlook);
+
+    // Signed out with Kai's request unanswered and the password about to expire. The main
+    // window where the team window opens at its left: on the test's small desktop the four
+    // windows then have room side by side.
+    const QPoint mainWasAt = shownMainWindow()->frameGeometry().topLeft();
+    QVERIFY(User::dragByTitleBar(shownMainWindow(), QPoint(260, 0)));
+    const auto mainBack = qScopeGuard([this, mainWasAt] {
+        if (QML::MainWindow* main = shownMainWindow())
+            User::dragByTitleBar(main, mainWasAt);
+    });
+    QVERIFY(simulate("password 2").startsWith("ok: "));
+    const auto restorePassword = qScopeGuard([this] { simulate("password 90"); });
+    const auto noRequestLeft = qScopeGuard([this, &decline] {
+        if (QML::PresenceRequestDialog* left = m_App.presenceRequestDialog(); left && left->isVisible())
+            decline(left);
+    });
+    QPointer<Dialogs::PasswordChangeNotification> notice;
+    QTRY_VERIFY((notice = shownWindow<Dialogs::PasswordChangeNotification>()));
+    QVERIFY(clickButton(notice, "Cancel"));
+    QTRY_VERIFY(!notice || !notice->isVisible());
+    QVERIFY(presenceRequest());
+    QVERIFY(signInAgain([&] {
+        if (!QTest::qWaitFor([&] { return (notice = shownWindow<Dialogs::PasswordChangeNotification>()); }, 30000)
+            || !QTest::qWaitFor([this] { return m_App.presenceRequestDialog() && m_App.presenceRequestDialog()->isVisible(); },
+                                30000)) {
+            covered << "no password notice or presence request";
+            return;
+        }
+        covered << coveredQuestionsSettled();
+        // Its Cancel, which acts now when the notice asks in front of the disclosure.
+        if (clickButton(notice, "Cancel"))
+            QTest::qWaitFor([&] { return !notice || !notice->isVisible(); }, 5000);
+    }));
+    QCOMPARE(covered.join("; "), QString());
+    if (notice && notice->isVisible()) {
+        QVERIFY(clickButton(notice, "Cancel"));
+        QTRY_VERIFY(!notice || !notice->isVisible());
+    }
+    requests = m_App.presenceRequestDialog();
+    QVERIFY(requests && requests->isVisible());
+    QVERIFY(decline(requests));
 }
 
 // The desk phone's add-in, new to the client, waits until the user enables it in the "New

@@ -18,6 +18,8 @@ private slots:
     void sameAsQtsOwnFormat();
     void readsWhatPeopleWrite_data();
     void readsWhatPeopleWrite();
+    void aFileOfExactlyItsBoundIsRead_data();
+    void aFileOfExactlyItsBoundIsRead();
 };
 
 void IniFormatTest::sameAsQtsOwnFormat_data()
@@ -32,6 +34,9 @@ void IniFormatTest::sameAsQtsOwnFormat_data()
     QTest::newRow("section named general") << "General/x" << QVariant("y");
     QTest::newRow("separators and quotes") << "s/v" << QVariant("a, b; c = \"d\" \\ e");
     QTest::newRow("spaces around") << "s/v" << QVariant("  padded  ");
+    QTest::newRow("a leading blank only") << "s/v" << QVariant(" padded");
+    QTest::newRow("a trailing blank only") << "s/v" << QVariant("padded ");
+    QTest::newRow("list items with a blank at one end") << "s/list" << QVariant(QStringList{" one", "two "});
     QTest::newRow("control characters") << "s/v" << QVariant(QString("tab\there\nnew\rline\a\b\f\v") + QChar(1));
     QTest::newRow("not ASCII") << "s/v" << QVariant("Zoë 日本 €1a");
     QTest::newRow("starts with @") << "s/v" << QVariant("@ByteArray(not one)");
@@ -70,6 +75,9 @@ void IniFormatTest::sameAsQtsOwnFormat()
     QCOMPARE(qtReadsOurs.status(), QSettings::NoError);
     QCOMPARE(qtReadsOurs.value(key), qtReadsQt);
     QCOMPARE(qtReadsOurs.value("other/neighbour").toString(), QString("kept"));
+    // And the program reads back what it wrote.
+    QVERIFY(QFile::copy(ourFile, folder.filePath("ours-again.ini")));
+    QCOMPARE(QSettings(folder.filePath("ours-again.ini"), Tesk::IniFormat::format()).value(key), qtReadsQt);
 
     QFile written(qtFile);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -118,6 +126,30 @@ void IniFormatTest::readsWhatPeopleWrite()
     written.write(file);
     written.close();
     QCOMPARE(decoded.value(key), QSettings(written.fileName(), QSettings::IniFormat).value(key));
+}
+
+void IniFormatTest::aFileOfExactlyItsBoundIsRead_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("its bound") << Tesk::IniFormat::MaxFileSize << true;
+    QTest::newRow("one byte more") << Tesk::IniFormat::MaxFileSize + 1 << false;
+}
+
+void IniFormatTest::aFileOfExactlyItsBoundIsRead()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QByteArray file("[s]\nk=v\npadding=");
+    file += QByteArray(int(size - file.size() - 1), 'x') + '\n';
+    QCOMPARE(qint64(file.size()), size);
+    QTemporaryDir folder;
+    QFile written(folder.filePath("settings.ini"));
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    QCOMPARE(written.write(file), size);
+    written.close();
+    const QSettings settings(written.fileName(), Tesk::IniFormat::format());
+    QCOMPARE(settings.value("s/k").toString(), read ? QString("v") : QString());
 }
 
 QTEST_GUILESS_MAIN(IniFormatTest)

@@ -199,6 +199,11 @@ PasswordChangeNotification::PasswordChangeNotification(const Kivo::Utils::Creden
 
 PasswordChangeNotification::~PasswordChangeNotification() = default;
 
+void PasswordChangeNotification::setVisible(bool visible)
+{
+    setVisibleUncovered(visible);
+}
+
 QString PasswordChangeNotification::text() const
 {
     return m_Form->textLabel->text();

@@ -36,6 +36,9 @@ public:
     // Asks for the new password at once.
     void showPasswordExpired(const QString& text);
     void setState(int state);
+    // Opens clear of the windows kept on top and of the other questions: at sign-in the
+    // emergency disclosure would otherwise open over the notice and hide all of its text.
+    void setVisible(bool visible) override;
 
     int state() const { return m_State; }
     QString text() const;

@@ -134,6 +134,11 @@ void SimpleCredentialsDialog::onClicked()
     close();
 }
 
+void SimpleCredentialsDialog::setVisible(bool visible)
+{
+    setVisibleUncovered(visible);
+}
+
 bool SimpleCredentialsDialog::canClose()
 {
     if (!m_Answered) {

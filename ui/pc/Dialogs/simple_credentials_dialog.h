@@ -25,6 +25,9 @@ public:
     ~SimpleCredentialsDialog() override;
 
     bool canClose() override;
+    // Opens clear of the windows kept on top and of the other questions, as every window
+    // that asks the user to act at sign-in does.
+    void setVisible(bool visible) override;
 
 signals:
     void credentialsProvided(const QString& username, const QString& password);

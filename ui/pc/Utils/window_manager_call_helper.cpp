@@ -550,13 +550,14 @@ void WindowManagerCallHelper::onTransferFailed(const Kivo::MediaEngine::Call& ca
 
 void WindowManagerCallHelper::onPreferencesChanged()
 {
-    // A call waits behind another one that is answered (talking or held), not behind one
-    // that only rings.
+    // The engine's list holds the ringing call itself: a call waits behind every other one,
+    // a call the user placed that still rings at the far end included, but not behind one
+    // that, like it, waits for the user's answer.
     bool waiting = false;
     if (const Kivo::MediaEngine::CallControllerBase* calls =
             m_SessionManager ? m_SessionManager->callController() : nullptr) {
         for (const Kivo::MediaEngine::Call& call : calls->getCalls())
-            waiting = waiting || call->isInProgress();
+            waiting = waiting || !call->isWaitingForAnswer();
     }
     emit preferencesChanged(waiting);
 }

@@ -1,5 +1,7 @@
 #include "Widgets/popup_window.h"
 
+#include "Utils/windowmanager.h"
+
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -27,6 +29,16 @@ void PopupWindow::setCentralWidget(QWidget* widget, int bottomSpace)
         m_ContentsLayout->addWidget(widget);
     if (bottomSpace > 0)
         m_ContentsLayout->addItem(new QSpacerItem(1, bottomSpace, QSizePolicy::Fixed, QSizePolicy::Fixed));
+}
+
+void PopupWindow::setVisibleUncovered(bool visible)
+{
+    if (visible)
+        Utils::WindowManager::placeUncovered(this);
+    PopupWindow::setVisible(visible);
+    // Shown where it was placed, whatever the window system made of its first size.
+    if (visible)
+        move(pos());
 }
 
 void PopupWindow::setupForm()

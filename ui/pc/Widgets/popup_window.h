@@ -18,6 +18,9 @@ public:
 
 protected:
     QVBoxLayout* contentsLayout() const { return m_ContentsLayout; }
+    // For a window that asks the user to act: shown the first time where no window kept on
+    // top and no other question hides its text or buttons (WindowManager::placeUncovered).
+    void setVisibleUncovered(bool visible);
 
 private:
     void setupForm();

@@ -868,7 +868,8 @@ void ChatTest::forbiddenFileTypesAreRefusedBothWays()
 }
 
 // The configured limits count kilobytes of 1024 bytes: a file up to the limit times 1024 is
-// offered to the user, one byte more is refused as too large, both ways.
+// offered to the user, one byte more is refused as too large, both ways, each by its own
+// limit (the other one set larger).
 void ChatTest::filesPastTheSizeLimitAreRefused_data()
 {
     QTest::addColumn<qint64>("size");
@@ -885,7 +886,7 @@ void ChatTest::filesPastTheSizeLimitAreRefused()
     QFETCH(bool, tooLarge);
     constexpr int SendLimitItem = 173;
     constexpr int ReceiveLimitItem = 174;
-    SignedIn signedIn({{SendLimitItem, 10}, {ReceiveLimitItem, 10}});
+    SignedIn signedIn({{SendLimitItem, 20}, {ReceiveLimitItem, 10}});
     QVERIFY(signedIn.isReady());
     Kivo::Models::FTModel* model =
         signedIn.session()->fileTransferController()->getCreateFTModel(signedIn.contacts()->findByAddress(Bob));
@@ -897,11 +898,14 @@ void ChatTest::filesPastTheSizeLimitAreRefused()
     QCOMPARE(transfer->getPercent(), 0);
 
     Kivo::Configuration::Config::Document document;
-    document.items = {{SendLimitItem, 10}};
+    document.items = {{SendLimitItem, 10}, {ReceiveLimitItem, 20}};
     const Kivo::Configuration::Config limits("limits.xml", document);
     QCOMPARE(FTAdapter::isFileSizeTooLarge(&limits, size, true), tooLarge);
-    // No limit configured: nothing is too large.
     QVERIFY(!FTAdapter::isFileSizeTooLarge(&limits, size, false));
+    // No limit configured: nothing is too large.
+    document.items = {{SendLimitItem, 10}};
+    const Kivo::Configuration::Config sendingOnly("sending.xml", document);
+    QVERIFY(!FTAdapter::isFileSizeTooLarge(&sendingOnly, size, false));
 }
 
 void ChatTest::lostChatConnectionFailsMessagesUntilItReturns()

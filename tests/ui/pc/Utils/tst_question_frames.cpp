@@ -1,6 +1,10 @@
 // Questions placed under a real window manager, whose frames come late, after the program has
 // placed its windows: the test starts its own virtual display and window manager.
+#include "Dialogs/message_window.h"
+#include "Dialogs/password_change_notification.h"
+#include "Dialogs/simple_credentials_dialog.h"
 #include "Utils/windowmanager.h"
+#include "libqml/utils/style.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -11,6 +15,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -80,6 +85,52 @@ private:
 
 Q_DECLARE_METATYPE(Made)
 
+namespace {
+
+// The windows that ask the user to act as a sign-in brings them, each opened as the program
+// opens it: where every window opens, the middle of the screen.
+using Opener = std::function<QWidget*()>;
+
+QWidget* passwordNotice()
+{
+    auto* notice = new Dialogs::PasswordChangeNotification(Kivo::Utils::Credentials::UserCredentials(), 2, false);
+    notice->showPasswordExpiring("Vyx account password expires in 2 days. Please consider changing it.");
+    return notice;
+}
+
+QWidget* disclosure()
+{
+    return Dialogs::MessageWindow::showQuestion(
+        "E911 Disclosure",
+        "WARNING: Do not use your soft phone to dial 911 except from your registered physical location. Use at a "
+        "location other than the registered physical location may route 911 calls to an incorrect 911 dispatch "
+        "center, potentially delaying or preventing emergency services.",
+        false, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+}
+
+QWidget* proxyCredentials()
+{
+    auto* dialog = new Dialogs::SimpleCredentialsDialog(
+        "HTTP Connectivity", "Secured HTTP proxy was detected during HTTP connectivity test.", "", "", false);
+    dialog->show();
+    return dialog;
+}
+
+QString frameText(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    return QStringLiteral("%1 %2,%3 %4x%5")
+        .arg(window->windowTitle())
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
 class VirtualDesktop;
 
 class TestQuestionFrames : public QObject
@@ -98,6 +149,8 @@ private slots:
     void initTestCase();
     void questionOpensClearOfTheTeamWindow_data();
     void questionOpensClearOfTheTeamWindow();
+    void signInQuestionsOpenClearOfEachOther_data();
+    void signInQuestionsOpenClearOfEachOther();
 
 private:
     VirtualDesktop& m_Desktop;
@@ -161,6 +214,57 @@ void TestQuestionFrames::questionOpensClearOfTheTeamWindow()
     // Settled there, not passing by.
     QTest::qWait(300);
     QVERIFY(clear());
+}
+
+void TestQuestionFrames::signInQuestionsOpenClearOfEachOther_data()
+{
+    QTest::addColumn<Opener>("first");
+    QTest::addColumn<Opener>("second");
+    QTest::addColumn<bool>("teamFirst");
+    QTest::newRow("password notice, then the disclosure") << Opener(passwordNotice) << Opener(disclosure) << true;
+    QTest::newRow("the disclosure, then the password notice") << Opener(disclosure) << Opener(passwordNotice) << true;
+    QTest::newRow("password notice and disclosure, then the team window")
+        << Opener(passwordNotice) << Opener(disclosure) << false;
+    QTest::newRow("proxy credentials, then the disclosure") << Opener(proxyCredentials) << Opener(disclosure) << true;
+}
+
+// A later sign-in: Team Telephony opens kept on top where the questions open, and two windows
+// that ask the user to act come one after the other. Once the window manager has framed them,
+// no frame meets another: every text and button is in view.
+void TestQuestionFrames::signInQuestionsOpenClearOfEachOther()
+{
+    QFETCH(Opener, first);
+    QFETCH(Opener, second);
+    QFETCH(bool, teamFirst);
+    // The program's look, which the windows' style sheets are filled in from.
+    QML::Style style(nullptr);
+    const QRect middle = WindowManager::availableGeometry();
+    TeamWindow team(QRect(middle.center() - QPoint(125, 78), QSize(250, 156)));
+    if (teamFirst)
+        team.open();
+    std::unique_ptr<QWidget> asksFirst(first());
+    std::unique_ptr<QWidget> asksNext(second());
+    if (!teamFirst)
+        team.open();
+    const QList<const QWidget*> windows{&team, asksFirst.get(), asksNext.get()};
+    for (const QWidget* window : windows) {
+        if (!QTest::qWaitFor([window] { return framed(*window); }, 30000))
+            QSKIP("the window manager's frame of a window never reached the toolkit");
+    }
+    const auto overlaps = [&windows] {
+        QStringList found;
+        for (int i = 0; i < windows.size(); ++i) {
+            for (int j = i + 1; j < windows.size(); ++j) {
+                if (windows.at(i)->frameGeometry().intersects(windows.at(j)->frameGeometry()))
+                    found << frameText(windows.at(i)) + " meets " + frameText(windows.at(j));
+            }
+        }
+        return found.join("; ");
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(overlaps(), QString(), 10000);
+    // Settled there, not passing by.
+    QTest::qWait(300);
+    QCOMPARE(overlaps(), QString());
 }
 
 // The test's own display and window manager: Xvfb on a display nobody uses, openbox on it.

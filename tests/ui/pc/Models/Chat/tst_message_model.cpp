@@ -6,6 +6,7 @@
 #include "i18n.h"
 #include "support/test_environment.h"
 
+#include <Kivo/Configuration/Config.h>
 #include <Kivo/Data/CommsSessionParticipant.h>
 #include <Kivo/Data/FTAdapter.h>
 #include <Kivo/Models/ChatModel.h>
@@ -116,6 +117,8 @@ private slots:
     void datesStayInTheSystemsFormat();
     void transferBlocks_data();
     void transferBlocks();
+    void cancelledFileNamesTheLimitItPassed_data();
+    void cancelledFileNamesTheLimitItPassed();
     void progressOffset();
     void typingLine_data();
     void typingLine();
@@ -490,6 +493,44 @@ void MessageModelTest::transferBlocks()
     // A second transfer with the same party has no sender line of its own.
     const QString next = conversation.model.createFtHtml(conversation.transfer(6, FileTransferState(state), incoming));
     QVERIFY(!next.contains(QStringLiteral("sender")));
+}
+
+// A cancelled transfer of a file larger than its way's limit (kilobytes of 1024 bytes) says so,
+// each way by its own limit; past only the other way's limit it is simply cancelled.
+void MessageModelTest::cancelledFileNamesTheLimitItPassed_data()
+{
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<int>("sendingLimit");
+    QTest::addColumn<int>("receivingLimit");
+    QTest::addColumn<QString>("shown");
+    const QString received = "File Size 2.0 KB. The incoming file is too large. The transfer has been cancelled.";
+    const QString sent = "File Size 2.0 KB. The outgoing file is too large. The transfer has been cancelled.";
+    QTest::newRow("received, past the receiving limit") << true << 4 << 1 << received;
+    QTest::newRow("received, past the sending limit only") << true << 1 << 4 << "Transfer cancelled";
+    QTest::newRow("received, exactly the receiving limit") << true << 1 << 2 << "Transfer cancelled";
+    QTest::newRow("sent, past the sending limit") << false << 1 << 4 << sent;
+    QTest::newRow("sent, past the receiving limit only") << false << 4 << 1 << "Transfer cancelled";
+    QTest::newRow("sent, exactly the sending limit") << false << 2 << 1 << "Transfer cancelled";
+}
+
+void MessageModelTest::cancelledFileNamesTheLimitItPassed()
+{
+    QFETCH(bool, incoming);
+    QFETCH(int, sendingLimit);
+    QFETCH(int, receivingLimit);
+    QFETCH(QString, shown);
+    constexpr int SendLimitItem = 173;
+    constexpr int ReceiveLimitItem = 174;
+    Kivo::Configuration::Config::Document limits;
+    limits.items = {{SendLimitItem, sendingLimit}, {ReceiveLimitItem, receivingLimit}};
+    const Kivo::Configuration::Config config("limits.xml", limits);
+    Conversation conversation;
+    conversation.model.setConfig(&config);
+    // The file is 2048 bytes.
+    const QString html =
+        conversation.model.createFtHtml(conversation.transfer(5, FileTransferState::Cancelled, incoming));
+    QVERIFY2(html.contains(shown), qPrintable(html));
+    QVERIFY2(shown.contains("too large") || !html.contains("too large"), qPrintable(html));
 }
 
 void MessageModelTest::progressOffset()

@@ -930,15 +930,36 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     }
 
+    void callDuringACallRingsTheWaitingTone_data()
+    {
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("Bob's call answered") << false;
+        QTest::newRow("the user's call to Bob ringing at his end") << true;
+    }
+
+    // Chiara calls while the user is on a call with Bob: her call rings with the waiting
+    // tone, also while the call the user placed still rings at Bob's end, beside its ring-back.
     void callDuringACallRingsTheWaitingTone()
     {
-        QML::CommunicationNotification* popup = incomingCall(Bob);
-        QVERIFY(popup);
-        QVERIFY(clickInPopup(popup, "answerAudioButton"));
-        QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
-        QVERIFY(Control(service()).injectIncomingCall(Chiara));
+        QFETCH(bool, placed);
+        Control control(service());
+        const auto answering = qScopeGuard([&control] { control.setAutoAnswer(true); });
+        if (placed) {
+            control.setAutoAnswer(false);
+            QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+            sessions()->createCall({Bob}, false);
+            QTRY_COMPARE(created.count(), 1);
+            QTRY_VERIFY(ringsWith(RingBack));
+        } else {
+            QML::CommunicationNotification* popup = incomingCall(Bob);
+            QVERIFY(popup);
+            QVERIFY(clickInPopup(popup, "answerAudioButton"));
+            QTRY_COMPARE(ringingSession()->getCall()->getCallState(), CallBasePtr::InCall);
+        }
+        QVERIFY(control.injectIncomingCall(Chiara));
         QTRY_VERIFY(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound));
         QVERIFY(!ringsWith(Ring));
+        QCOMPARE(ringsWith(RingBack), placed);
     }
 
     // While the user talks to Chiara, Bob, whose chat has a window, calls: his call rings in

@@ -3,6 +3,10 @@
 
 #include "main_window_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 class MainWindowTest : public MainWindowFixture
 {
     Q_OBJECT
@@ -18,6 +22,8 @@ private slots:
     void publishedStateTellsTheSceneItChanged();
     void groupsAreCountedFromTwo_data();
     void groupsAreCountedFromTwo();
+    void anEmptyListSaysSoWithoutAChat_data();
+    void anEmptyListSaysSoWithoutAChat();
     void showsTheAccountAtSignIn();
     void shortcutsFollowTheSettings();
     void alwaysOnTopTwiceIsUnchanged();
@@ -562,6 +568,70 @@ void MainWindowTest::groupsAreCountedFromTwo()
         QVERIFY(UserWays::turn(Constants::MenuAction::ShowOfflineContacts, true));
     }
     signOut();
+}
+
+void MainWindowTest::anEmptyListSaysSoWithoutAChat_data()
+{
+    QTest::addColumn<QString>("chat");
+    QTest::newRow("chat connected") << "connected";
+    QTest::newRow("appearing offline") << "offline";
+    QTest::newRow("an account without chat") << "none";
+}
+
+// Dana has nobody on her list. Whether her chat is connected, down because she appears offline
+// or not hers at all, the list says it is empty: there is no roster to wait for.
+void MainWindowTest::anEmptyListSaysSoWithoutAChat()
+{
+    QFETCH(QString, chat);
+    if (m_App.session())
+        signOut();
+    QFile demo(":/kivo/demo_account.json");
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    QJsonObject document = QJsonDocument::fromJson(demo.readAll()).object();
+    QJsonArray accounts = document.value("accounts").toArray();
+    accounts.append(QJsonObject{{"user", "dana@demo.telvarion.net"},
+                                {"password", "Demo-9012"},
+                                {"displayName", "Dana Weiss"},
+                                {"domain", "demo.telvarion.net"},
+                                {"presence", 7}});
+    document["accounts"] = accounts;
+    QVERIFY(service().load(QJsonDocument(document).toJson()));
+    const auto demoAgain = qScopeGuard([this] {
+        if (m_App.session())
+            signOut();
+        QVERIFY(service().loadDemoAccount());
+    });
+    // An account without chat: the session has no chat connection to start.
+    QMetaObject::Connection noChat;
+    if (chat == "none") {
+        noChat = connect(m_App.client(), &Kivo::Client::sessionStateChange, this,
+                         [](Kivo::Sessions::SessionManagerBase* session) {
+                             if (session && session->xmppSubSession())
+                                 session->xmppSubSession()->setEnabled(false);
+                         });
+    }
+    signIn("dana@demo.telvarion.net", "Demo-9012");
+    disconnect(noChat);
+    QML::MainWindow* window = main();
+    const QString empty("Your contacts list is empty. To add contacts, search or add from the menu.");
+    const auto shownText = [this] {
+        QQuickItem* text = item("contactsEmptyText");
+        return text && text->isVisible() ? text->property("text").toString() : QString();
+    };
+    if (chat == "none") {
+        QVERIFY(!m_App.session()->isXmppEnabled());
+    } else {
+        QTRY_VERIFY(window->isXmppConnected());
+        QTRY_COMPARE(shownText(), empty);
+    }
+    if (chat == "offline") {
+        QVERIFY(choosePresence(m_App.providerFactory()->presenceHelper(), 2));
+        QTRY_VERIFY_WITH_TIMEOUT(window->isOfflineMode() && !window->isXmppConnected(), 20000);
+    }
+    QTRY_COMPARE(shownText(), empty);
+    // And stays so.
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(shownText(), empty);
 }
 
 namespace {
