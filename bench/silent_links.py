@@ -88,17 +88,17 @@ LINES = [
     ("commands", "refused", True, None, b"fly\n"),
     ("addins", "no call", True, ADMITTED_HELLO, b"hold 1\n"),
     ("addins", "setpresence", True, ADMITTED_HELLO, requests(b"setpresence 2 :\n")),
-    ("addins", "setpresence, a note", True, ADMITTED_HELLO, requests(b"setpresence 2 :Lunch\n")),
+    ("addins", "setpresence with a note", True, ADMITTED_HELLO, requests(b"setpresence 2 :Lunch\n")),
     ("addins", "presence", True, ADMITTED_HELLO, requests(b"presence 1\n")),
     ("addins", "properties", True, ADMITTED_HELLO, requests(b"properties 1\n")),
     ("addins", "events", True, ADMITTED_HELLO, requests(b"events 65535\n")),
     ("addins", "show", True, ADMITTED_HELLO, requests(b"show\n")),
     ("addins", "voice mail", True, ADMITTED_HELLO, requests(b"start 7 :ids 0\n")),
     ("addins", "call", True, ADMITTED_HELLO, requests(CALL)),
-    ("addins", "hold, resume", True, ADMITTED_HELLO + CALL, b"hold 1\nhold 0\n"),
-    ("addins", "mute, unmute", True, ADMITTED_HELLO + CALL, b"mute 1\nmute 0\n"),
+    ("addins", "hold and resume", True, ADMITTED_HELLO + CALL, b"hold 1\nhold 0\n"),
+    ("addins", "mute and unmute", True, ADMITTED_HELLO + CALL, b"mute 1\nmute 0\n"),
     ("addins", "tone", True, ADMITTED_HELLO + CALL, b"dtmf :5\n"),
-    ("addins", "volume", True, ADMITTED_HELLO + CALL, b"volume 1\nvolume 0\n"),
+    ("addins", "volume up and down", True, ADMITTED_HELLO + CALL, b"volume 1\nvolume 0\n"),
     ("addins", "answer", True, ADMITTED_HELLO + CALL, b"answer\n"),
     ("addins", "hang-up", True, ADMITTED_HELLO + CALL, b"hangup\n"),
     ("single", "kept number", False, None, frame("--callto:5550100")),
@@ -107,8 +107,8 @@ LINES = [
     ("single", "refused number", True, None, frame("--callto:<b>5550100</b>")),
     ("single", "number while asking", True, frame("--callto:+15550101"), frame("--callto:+15550199")),
     ("single", "same link while asking", True, frame(CALL_LINK), frame(CALL_LINK)),
-    ("single", "room link", True, None, room_link("nobody")),
-    ("single", "room links, a room each", True, None, lambda n: room_link(f"nobody{n}")),
+    ("single", "same room link", True, None, room_link("nobody")),
+    ("single", "a room a link", True, None, lambda n: room_link(f"nobody{n}")),
     ("addins", "socket removed", False, None, None),
     ("single", "socket removed", False, None, None),
 ]
@@ -164,6 +164,8 @@ class Program:
                 self.check(started)
             if not self.process.stdout.readline().startswith(b"signin_ms="):
                 sys.exit("the program did not sign in")
+            # What the sign-in still writes (questions placed, the team's and the room's state).
+            time.sleep(2.0)
         time.sleep(1.0)
         return self
 
