@@ -205,10 +205,16 @@ void AddinRobustnessTest::aFloodOfJunkCutsTheAddinOffAfterAFewWarnings()
     addin.write(QByteArray(AddinConnection::MaxMalformedMessages * 5, '\n'));
     QTRY_COMPARE(addin.state(), QLocalSocket::UnconnectedState);
     // Each dropped message, the cut and the add-in's coming and going are told, most of them
-    // in the count of a line a second.
-    QTRY_COMPARE(warningsTold(logs, {"Client API: a malformed message of an add-in dropped", ", link closed",
-                                     "Client API: add-in {junk} version", "Client API: add-in {junk} disconnected"}),
-                 AddinConnection::MaxMalformedMessages + 4);
+    // in the count of a line a second. The cut comes with the last dropped message: left out,
+    // that one message is counted once.
+    const auto told = [&] {
+        return warningsTold(logs, {"Client API: a malformed message of an add-in dropped", ", link closed",
+                                   "Client API: add-in {junk} version", "Client API: add-in {junk} disconnected"});
+    };
+    const auto expected = [&] {
+        return AddinConnection::MaxMalformedMessages + (logs.contains(", link closed") ? 4 : 3);
+    };
+    QTRY_COMPARE(told(), expected());
     QVERIFY(logs.contains("add-in {junk} sent more than 1000 malformed messages, link closed", 3)
             || logs.contains(" more lines about add-ins left out within a second", 3));
     QVERIFY2(logs.count("Client API: a malformed message of an add-in dropped") <= 2 * AddinServer::WarningsPerSecond,

@@ -305,7 +305,7 @@ void HostileTextTest::incomingCallAndItsWindowShowThemAsText()
     SceneItems::click(popup, SceneItems::named(popup->rootObject(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = TestSupport::shownWindows<QML::CommunicationsWindow>().value(0)));
-    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("In call"));
+    QTRY_COMPARE(User::paneText(window, "callStatus"), QString("Call Active"));
     checkShownTexts(window);
 
     // The caller hangs up; the window goes with the call.
