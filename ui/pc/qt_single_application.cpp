@@ -143,7 +143,10 @@ QString runtimeFolderOf(qint64 process)
     if (!environment.open(QIODevice::ReadOnly))
         return QString();
     static const QByteArray name = "XDG_RUNTIME_DIR=";
-    for (const QByteArray& variable : environment.readAll().split('\0')) {
+    // The system lets an environment grow to a quarter of the process's stack: read no more
+    // than a usual one holds; past that the folder is simply not known.
+    constexpr qint64 MostRead = 4 * 1024 * 1024;
+    for (const QByteArray& variable : environment.read(MostRead).split('\0')) {
         if (variable.startsWith(name))
             return QFile::decodeName(variable.mid(name.size()));
     }
