@@ -93,6 +93,10 @@
         <translation>Die Datei mit den Oberflächeneinstellungen wurde nicht gefunden</translation>
     </message>
     <message>
+        <source>Another instance of the program is running but did not take what this start handed over within %1 seconds.</source>
+        <translation>Eine andere Instanz des Programms läuft, hat aber nicht innerhalb von %1 Sekunden angenommen, was dieser Start übergeben hat.</translation>
+    </message>
+    <message>
         <source>Initialization Error</source>
         <translation>Initialisierungsfehler</translation>
     </message>

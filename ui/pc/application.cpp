@@ -331,6 +331,28 @@ bool Application::fail(const char* caption, const char* text)
     return false;
 }
 
+void Application::reportHandOffFailure(const QString& message)
+{
+    const QString refusal = handOverRefusal();
+    for (const QString& line : handOverReport())
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    if (!refusal.isEmpty())
+        std::fprintf(stderr, "%s\n", refusal.toLocal8Bit().constData());
+    else
+        std::fprintf(stderr, "An instance of the program is running but did not take \"%s\" within %d ms\n",
+                     message.toLocal8Bit().constData(), Constants::SingleInstance::MessageTimeoutMs);
+    // Started from the desktop's menu, nobody reads stderr. The box leaves out what was
+    // handed over: a link of any length would have to be laid out.
+    setupApplicationInfo();
+    const QString why = !refusal.isEmpty()
+                            ? refusal
+                            : tr("Another instance of the program is running but did not take what this start handed "
+                                 "over within %1 seconds.")
+                                  .arg(Constants::SingleInstance::MessageTimeoutMs / 1000);
+    Dialogs::MessageWindow::critical(QCoreApplication::applicationName() + ": " + tr("Initialization Error"),
+                                     (handOverReport() << why).join("\n\n"), isAlwaysOnTop());
+}
+
 bool Application::initialize()
 {
     setupApplicationInfo();

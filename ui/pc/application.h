@@ -83,6 +83,9 @@ public:
     ~Application() override;
 
     bool initialize();
+    // For a start that found an instance running which did not take `message`: says why, on
+    // stderr and in a box, as start-up's failures are told.
+    void reportHandOffFailure(const QString& message);
     void showLoginWindow(bool tryAutoLogin);
 
     void setQomxLink(const QString& link);

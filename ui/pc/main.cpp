@@ -6,8 +6,6 @@
 
 #include <QLibrary>
 
-#include <cstdio>
-
 #include <memory>
 
 namespace {
@@ -47,13 +45,7 @@ int main(int argc, char* argv[])
                     message += ' ' + QString::fromLocal8Bit(argv[i]);
             }
             if (!application.sendMessage(message, Constants::SingleInstance::MessageTimeoutMs)) {
-                for (const QString& line : application.handOverReport())
-                    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-                if (!application.handOverRefusal().isEmpty())
-                    std::fprintf(stderr, "%s\n", application.handOverRefusal().toLocal8Bit().constData());
-                else
-                    std::fprintf(stderr, "An instance of the program is running but did not take \"%s\" within %d ms\n",
-                                 message.toLocal8Bit().constData(), Constants::SingleInstance::MessageTimeoutMs);
+                application.reportHandOffFailure(message);
                 exitCode = 1;
             }
         } else {

@@ -225,9 +225,12 @@ void ApplicationRobustnessTest::aSecondStartThatHandsOverNothingSaysSo()
     QCOMPARE(first.readLine(), QByteArray("instance\n"));
     QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
 
+    // Beside the copy's program, with its settings and name, and a user who answers its boxes.
+    const QString answered = QFileInfo(copy.program()).dir().filePath("Telvarion-answered");
+    QVERIFY(QFile::copy(ANSWERED_PROGRAM, answered));
     QProcess second;
     second.setProcessEnvironment(copy.environment());
-    second.start(copy.program(), {"--qomx:bG9zdA=="});
+    second.start(answered, {"--qomx:bG9zdA=="});
     const bool ended = second.waitForFinished(30000);
     ::kill(pid_t(first.processId()), SIGCONT);
     first.kill();
@@ -236,6 +239,8 @@ void ApplicationRobustnessTest::aSecondStartThatHandsOverNothingSaysSo()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 1);
     QVERIFY2(second.readAllStandardError().contains("did not take \"--qomx:bG9zdA==\""), "nothing said on stderr");
+    // Started from the desktop's menu, the user sees it end.
+    QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()), QString("message: Telvarion: Initialization Error\n"));
 }
 
 void ApplicationRobustnessTest::programStartsAtOnceLeaveOneThatAddinsReach()

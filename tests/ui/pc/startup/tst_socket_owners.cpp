@@ -270,8 +270,9 @@ void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser()
         QVERIFY2(logged.join('\n').contains(refused), qPrintable(logged.join('\n')));
     } else {
         QProcess client;
+        // The program's copy that answers its boxes: the refusal is shown to the user.
         if (kind == "single")
-            client.start(TEST_PROGRAM, {"--qomx:a link for someone else"});
+            client.start(ANSWERED_PROGRAM, {"--qomx:a link for someone else"});
         else
             client.start(TELVARION_SIMULATE, {"calls"});
         QVERIFY(client.waitForFinished(30000));
@@ -281,6 +282,8 @@ void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser()
                  qPrintable(said));
         // Said for what it is, not as an instance that did not answer.
         QVERIFY2(!said.contains("did not take"), qPrintable(said));
+        if (kind == "single")
+            QVERIFY(client.readAllStandardOutput().endsWith(": Initialization Error\n"));
     }
     // The server heard nothing.
     QVERIFY(!server.canReadLine());
