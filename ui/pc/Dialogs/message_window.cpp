@@ -245,12 +245,7 @@ void MessageWindow::closeAfter(int ms)
 void MessageWindow::setVisible(bool visible)
 {
     // Its text and buttons open in view, not under a window kept on top or another question.
-    if (visible)
-        Utils::WindowManager::placeUncovered(this);
-    PopupWindow::setVisible(visible);
-    // Shown where it was placed, whatever the window system made of its first size.
-    if (visible)
-        move(pos());
+    setVisibleUncovered(visible);
 }
 
 void MessageWindow::clicked(QAbstractButton* button)

@@ -6,6 +6,7 @@
 #include "common/constants.h"
 #include "preferences_fixture.h"
 #include "ui/pc/libqml/scene_items.h"
+#include "support/installed_language.h"
 #include "support/test_environment.h"
 #include "support/user_settings.h"
 
@@ -30,7 +31,6 @@
 #include <QRadioButton>
 #include <QResource>
 #include <QScrollArea>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -633,12 +633,8 @@ void PreferencesWindowTest::opensAtThePagesSizeAndScrollsToEveryControl()
 {
     QFETCH(QString, language);
     TestSupport::Environment env;
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const TestSupport::InstalledLanguage installed(TEST_TRANSLATIONS, language);
+    QVERIFY(installed.isValid());
     Kivo::Utils::Credentials::CredentialsManager store;
     storeSignIn(store);
     SignedInPage signedIn({}, &store);

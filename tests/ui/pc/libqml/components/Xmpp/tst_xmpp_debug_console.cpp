@@ -4,6 +4,7 @@
 #include "libqml/window/qml_view.h"
 #include "../../qml_test_setup.h"
 #include "../../scene_items.h"
+#include "support/installed_language.h"
 #include "support/test_environment.h"
 
 #include <Kivo/Services/Xmpp/XmppClient.h>
@@ -12,10 +13,8 @@
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 using QML::XmppDebugConsole;
 
@@ -178,12 +177,8 @@ void XmppDebugConsoleTest::everyControlShowsInsideTheWindow()
 {
     QFETCH(QString, language);
     TestSupport::Environment env;
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const TestSupport::InstalledLanguage installed(TEST_TRANSLATIONS, language);
+    QVERIFY(installed.isValid());
     Console console;
     QQuickWidget* view = console.console->view();
     QVERIFY(QTest::qWaitForWindowExposed(console.console.data()));

@@ -9,6 +9,7 @@
 #include "../../scene_items.h"
 #include "libqml/window/qml_view.h"
 #include "../../../services_fixture.h"
+#include "support/installed_language.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
 
@@ -446,12 +447,8 @@ void CallSettingsTest::anywhereColumnsHoldTheirHeadings()
 {
     QFETCH(QString, language);
     TestSupport::Environment env;
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const TestSupport::InstalledLanguage installed(TEST_TRANSLATIONS, language);
+    QVERIFY(installed.isValid());
     ServicesFixture::SignedIn signedIn("ada@services.example");
     std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
     window->openPage(static_cast<Utils::CallSettingsPage>(1));
@@ -475,10 +472,8 @@ void CallSettingsTest::anywhereColumnsHoldTheirHeadings()
 void CallSettingsTest::titleAndTabsInGerman()
 {
     TestSupport::Environment env;
-    QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_de.qm")));
-    QCoreApplication::installTranslator(&translator);
-    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const TestSupport::InstalledLanguage installed(TEST_TRANSLATIONS, "de");
+    QVERIFY(installed.isValid());
     ServicesFixture::SignedIn signedIn("ada@services.example");
     std::unique_ptr<CallSettings> window = openWindow(signedIn.session.get());
     QCOMPARE(window->windowTitle(), QString("Anrufeinstellungen"));

@@ -5,6 +5,7 @@
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/utils/style.h"
 #include "libqml/window/qml_view.h"
+#include "support/installed_language.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
 
@@ -23,7 +24,6 @@
 #include <QQuickWidget>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtTest>
@@ -85,13 +85,10 @@ int threads()
 class CallInLanguage
 {
 public:
-    CallInLanguage(const QString& language, int width)
+    CallInLanguage(const QString& language, int width) : m_Language(TEST_TRANSLATIONS, language)
     {
-        if (!language.isEmpty()) {
-            if (!m_Translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)))
-                return;
-            QCoreApplication::installTranslator(&m_Translator);
-        }
+        if (!m_Language.isValid())
+            return;
         conversation = std::make_unique<Conversation>(Conversation::AudioCall, false, true);
         if (!conversation->isReady() || !conversation->showWindow())
             return;
@@ -99,15 +96,10 @@ public:
         footer = conversation->window->findChild<QQuickWidget*>("Footer");
     }
 
-    ~CallInLanguage()
-    {
-        conversation.reset();
-        QCoreApplication::removeTranslator(&m_Translator);
-    }
-
 private:
     TestSupport::Environment m_Environment;
-    QTranslator m_Translator;
+    // Removed after the call below has gone.
+    TestSupport::InstalledLanguage m_Language;
 
 public:
     std::unique_ptr<Conversation> conversation;

@@ -10,6 +10,7 @@
 #include "Models/ringer_model.h"
 #include "Providers/factory.h"
 #include "Utils/presence_helper.h"
+#include "support/installed_language.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
 
@@ -30,8 +31,6 @@
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QScopeGuard>
-#include <QTranslator>
 #include <QtTest>
 
 using Dialogs::MessageWindow;
@@ -860,12 +859,8 @@ void ContactCardTest::everyFieldNameIsWhole()
 {
     QFETCH(QString, language);
     QFETCH(QString, longName);
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral(TEST_TRANSLATIONS "/ui_%1.qm").arg(language)));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const TestSupport::InstalledLanguage installed(TEST_TRANSLATIONS, language);
+    QVERIFY(installed.isValid());
     // The collaboration room as well, which three items show together.
     m_Config = cardConfig({{41, true}, {295, true}, {296, true}});
     QPointer<ContactCard> card = openCard(m_Contacts->getContact(2));

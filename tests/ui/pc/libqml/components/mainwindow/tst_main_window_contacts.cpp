@@ -225,12 +225,7 @@ void MainWindowContactsTest::addGroupTakesNoNameWhileOffline()
     QML::MainWindow* window = main();
     QTRY_VERIFY(window->isXmppConnected());
     QVERIFY(click("addButton"));
-    QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-    for (QAction* action : menu->actions()) {
-        if (action->text() == "Add Group")
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-    }
+    QVERIFY(chooseFromShownMenu("Add Group"));
     QPointer<Widgets::GroupNameInput> dialog;
     QTRY_VERIFY((dialog = TestSupport::shownWindows<Widgets::GroupNameInput>().value(0)));
     auto* name = dialog->findChild<QLineEdit*>("nameEdit");
@@ -266,12 +261,7 @@ void MainWindowContactsTest::addGroupDialogGoesWithTheSignOut()
 {
     main();
     QVERIFY(click("addButton"));
-    QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-    for (QAction* action : menu->actions()) {
-        if (action->text() == "Add Group")
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-    }
+    QVERIFY(chooseFromShownMenu("Add Group"));
     QPointer<Widgets::GroupNameInput> dialog;
     QTRY_VERIFY((dialog = TestSupport::shownWindows<Widgets::GroupNameInput>().value(0)));
     const auto close = qScopeGuard([&dialog] {
