@@ -1097,7 +1097,21 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QCOMPARE(anywhereLocations().last().number, QString("+15550188"));
     QTRY_VERIFY(User::item(settings, "addLocationLink"));
     const bool confirmed = anywhereLocations().first().answerConfirmation;
+    // The rows are made again when the service's answer to the addition comes, and lie on
+    // top of each other until laid out: Edit is clicked once the three show in their places.
+    const auto rowsInPlace = [settings] {
+        const QList<QQuickItem*> edits = SceneItems::all(settings->view()->rootObject(), [](const QQuickItem* item) {
+            return item->objectName() == "locationEdit" && SceneItems::shown(item);
+        });
+        QSet<int> rows;
+        for (const QQuickItem* edit : edits)
+            rows << qRound(edit->mapToScene(QPointF()).y());
+        return edits.size() == 3 && rows.size() == 3;
+    };
+    QTRY_VERIFY(rowsInPlace());
     QVERIFY(User::click(settings, "locationEdit"));
+    // The details show as the shade of the wait fades, which takes clicks until it has gone.
+    QTRY_VERIFY(User::item(settings, "answerConfirmationBox") && !User::item(settings, "locationsShade"));
     QVERIFY(User::click(settings, "answerConfirmationBox"));
     QVERIFY(User::click(settings, "saveLocationButton"));
     QTRY_COMPARE(anywhereLocations().first().answerConfirmation, !confirmed);
