@@ -12,6 +12,8 @@
 #include "support/test_environment.h"
 
 #include <Kivo/Settings.h>
+#include <LocalServer/repeated_line.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Core/Logging/ApacheLogger.h>
 
 #include <QAction>
@@ -526,6 +528,13 @@ void ApplicationTest::qtMessagesRoutedThroughQmlLoggerFirst()
     m_Application->enableBasicLogging(true);
     qWarning("plain warning");
     qDebug().noquote() << QML::Logger().encode(QML::Logger::EError, "scene record");
+    // What Qt says while a peer's request is handled goes with the request: told with the
+    // first of a second, left out with the next.
+    LocalServer::RepeatedLine summary([](int) {});
+    for (const char* request : {"told request", "left-out request"}) {
+        const LocalServer::RequestLog handling(summary);
+        qWarning("%s", request);
+    }
     qInstallMessageHandler(nullptr);
     Tesk::Core::Logging::ApacheLogger::Stop();
 
@@ -545,6 +554,8 @@ void ApplicationTest::qtMessagesRoutedThroughQmlLoggerFirst()
     }
     QCOMPARE(plain, 1);
     QCOMPARE(scene, 1);
+    QCOMPARE(env.logs().count("told request"), 1);
+    QCOMPARE(env.logs().count("left-out request"), 0);
 }
 
 namespace {
