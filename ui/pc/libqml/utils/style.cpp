@@ -2,6 +2,8 @@
 
 #include "common/logging.h"
 
+#include <Tesk/StoredFile.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,6 +14,8 @@ namespace QML {
 namespace {
 
 const QString Transparent = QStringLiteral("transparent");
+// A colour table is a few hundred short lines.
+constexpr qint64 MaxCsvBytes = 1024 * 1024;
 const QString ColorTokenPrefix = QStringLiteral("%%colors:");
 const QString TokenEnd = QStringLiteral("%%");
 const QString FontToken = QStringLiteral("%%font:defaultFontFamily%%");
@@ -257,10 +261,14 @@ void Style::exportCsv(const QString& fileName, bool withFont)
 
 void Style::importCsv(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Any file may be chosen: a pipe would hold the program, a huge file its memory.
+    QByteArray bytes;
+    if (Tesk::StoredFile::read(fileName, MaxCsvBytes, bytes) != Tesk::StoredFile::ReadResult::Read) {
+        LOG_WARNING << "Colors not imported: " << fileName << " is no regular file of at most " << MaxCsvBytes
+                    << " bytes that can be read";
         return;
-    const QString content = QString::fromUtf8(file.readAll());
+    }
+    const QString content = QString::fromUtf8(bytes);
 
     QMap<QString, QString> entries;
     const QStringList lines =

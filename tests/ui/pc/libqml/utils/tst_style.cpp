@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readFile(const QString& path)
@@ -44,6 +46,8 @@ private slots:
     void exportCsv();
     void importCsv();
     void importMissingFileChangesNothing();
+    void importOfAPipeOrAHugeFileChangesNothing_data();
+    void importOfAPipeOrAHugeFileChangesNothing();
     void invertAll();
     void randomizeAll();
     void replaceCss_data();
@@ -264,6 +268,30 @@ void StyleTest::importMissingFileChangesNothing()
     style.exportCsv(env.dataPath() + "/no/such/folder.csv", true);
     QCOMPARE(colors.count(), 0);
     QVERIFY(!QFile::exists(env.dataPath() + "/no/such/folder.csv"));
+}
+
+void StyleTest::importOfAPipeOrAHugeFileChangesNothing_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a pipe nobody writes to") << true;
+    QTest::newRow("a file over a mebibyte") << false;
+}
+
+// Whatever file is chosen, the import neither waits on it nor takes it whole into memory.
+void StyleTest::importOfAPipeOrAHugeFileChangesNothing()
+{
+    QFETCH(bool, pipe);
+    TestSupport::Environment env;
+    QML::Style style;
+    QSignalSpy colors(&style, &QML::Style::colorsChanged);
+    const QString path = env.dataPath() + "/colors.csv";
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(writeFile(path, QByteArray("errorText,#111111\n").repeated(1024 * 1024 / 18 + 1)));
+    style.importCsv(path);
+    QCOMPARE(colors.count(), 0);
+    QVERIFY(env.logs().contains("Colors not imported: " + path));
 }
 
 void StyleTest::invertAll()
