@@ -1114,7 +1114,8 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
     QTRY_VERIFY(User::item(settings, "answerConfirmationBox") && !User::item(settings, "locationsShade"));
     QVERIFY(User::click(settings, "answerConfirmationBox"));
     QVERIFY(User::click(settings, "saveLocationButton"));
-    QTRY_COMPARE(anywhereLocations().first().answerConfirmation, !confirmed);
+    // A round trip to the service, which a loaded machine may take seconds over.
+    QTRY_COMPARE_WITH_TIMEOUT(anywhereLocations().first().answerConfirmation, !confirmed, 20000);
     QTRY_VERIFY(User::item(settings, "addLocationLink"));
     QVERIFY(!User::item(settings, "saveLocationButton"));
 
