@@ -136,6 +136,14 @@ bool framed(const QWidget* window)
     return window->frameSize() != window->size() || window->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
+// While the window system puts a window into its frame, it may report the client area for a
+// moment at the corner of the desktop, the title bar above the screen: no place a window
+// settles in, nor one a user drags it to by its title bar.
+bool passingThroughCorner(const QWidget* window)
+{
+    return window->geometry().topLeft() == QPoint(0, 0) && window->pos() != QPoint(0, 0);
+}
+
 // Until the window system has framed a window that is opening, its frame is a guess, and so
 // is a place chosen by it. Once the frame is there, the placement is made again by it, once.
 class FrameArrival : public QObject
@@ -153,7 +161,7 @@ public:
         const QEvent::Type type = event->type();
         auto* window = qobject_cast<QWidget*>(watched);
         if (m_Done || !window || (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint)
-            || !framed(window))
+            || !framed(window) || passingThroughCorner(window))
             return false;
         m_Done = true;
         // Not from within the window's own move or paint.
