@@ -109,6 +109,11 @@ LINES = [
     ("single", "same link while asking", True, frame(CALL_LINK), frame(CALL_LINK)),
     ("single", "same room link", True, None, room_link("nobody")),
     ("single", "a room a link", True, None, lambda n: room_link(f"nobody{n}")),
+    ("single", "joined room link", True, room_link("bob"), room_link("bob")),
+    ("commands", "incoming call", True, None, b"call +15550100\n"),
+    ("commands", "chat message", True, None, b"chat bob Hello\n"),
+    ("commands", "call request", True, None, b"call-request +15550100\n"),
+    ("commands", "room invitation", True, None, b"invite sales-weekly@conference.demo.telvarion.net bob\n"),
     ("addins", "socket removed", False, None, None),
     ("single", "socket removed", False, None, None),
 ]

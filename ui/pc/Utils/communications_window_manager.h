@@ -4,6 +4,7 @@
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Utils/SharedPointer.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Call/CallType.h>
 #include <Tesk/Core/Refcounting/SmartPtr.h>
 #include <Tesk/Sip/Uri.h>
@@ -137,6 +138,9 @@ private:
     {
         QPointer<Kivo::Controllers::CommunicationSession> session;
         bool chatJoined = false;
+        // The request at will (the demo tool's, an add-in's) that brought the call: its window
+        // and pop-up are told as the request was.
+        LocalServer::RequestLog::Trail request;
     };
     QList<WaitingCall> m_WaitingCalls;
     bool m_CallTakenThisTurn = false;
