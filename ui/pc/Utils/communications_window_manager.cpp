@@ -215,7 +215,7 @@ void CommunicationsWindowManager::awaitTurn(CommunicationSession* session)
     }
     // Each call is taken in a turn of the event loop of its own, one after the other: a burst
     // of calls that built every window and pop-up at once froze the client as long as that took.
-    m_WaitingCalls.append({session, false, LocalServer::RequestLog::trail()});
+    m_WaitingCalls.append({session, LocalServer::RequestLog::trail()});
     if (!m_CallTakenThisTurn) {
         m_CallTakenThisTurn = true;
         QTimer::singleShot(0, this, &CommunicationsWindowManager::takeWaitingCall);

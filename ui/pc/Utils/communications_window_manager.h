@@ -137,10 +137,10 @@ private:
     struct WaitingCall
     {
         QPointer<Kivo::Controllers::CommunicationSession> session;
-        bool chatJoined = false;
         // The request at will (the demo tool's, an add-in's) that brought the call: its window
         // and pop-up are told as the request was.
         LocalServer::RequestLog::Trail request;
+        bool chatJoined = false;
     };
     QList<WaitingCall> m_WaitingCalls;
     bool m_CallTakenThisTurn = false;

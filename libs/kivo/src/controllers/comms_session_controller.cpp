@@ -208,7 +208,7 @@ QString CommsSessionController::resolve(const QString& participant) const
 bool CommsSessionController::callGoesOnWith(const QStringList& addresses) const
 {
     const MediaEngine::CallControllerBase* calls = callController();
-    if (!calls || addresses.isEmpty())
+    if (!calls)
         return false;
     // The service names a call's far end as it was asked for: the addresses, trimmed, in turn.
     QStringList asked;
