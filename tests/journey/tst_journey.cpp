@@ -5465,6 +5465,8 @@ void JourneyTest::joinsBobsRoomAtTheBridgeNumberOfAContactAndItStaysBobs()
     QTest::qWait(3 * service().latency());
     QCOMPARE(plain(room->windowTitle()), QString("Bob Lindqvist's Room"));
     QCOMPARE(plain(User::text(main, "activeComm0/activeCommTitle")), QString("Bob Lindqvist's Room"));
+    screenshot(room, "room_at_a_contacts_bridge_number");
+    screenshot(main, "room_row_at_a_contacts_bridge_number");
 
     QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(calls.first().at(0).toInt()));
     QTRY_VERIFY(service().calls().isEmpty());
