@@ -12,13 +12,17 @@ of an add-in of another maker's, which the client refuses.
 
 With --lines, it floods each socket with each line a peer can have the client write at will, one
 after the other, each for SECONDS on a program of its own, and prints the log bytes per server
-and line: commands done and refused on the command socket; each request of an admitted add-in
-repeated as fast as the client takes it (its call commands with no call to act on and with a
-call, presence set again, the window shown, events, contacts, calls and voice mail asked for);
-single-instance messages (numbers and links kept until sign-in, refused ones, those handed over
-while a question to call shows, and links to a room that is not there, the same room or a room
-each); and the socket files taken away, each time the client is back. Those that need a session
-run the build's bench/signin_bench, which signs in and stays.
+and line, counting what each request sets off once it has returned (a conversation, its window,
+the service's answers): commands done and refused on the command socket, and those that open a
+conversation or a window (a call that rings, a call the service asks for, a chat message, a room
+invitation); each request of an admitted add-in repeated as fast as the client takes it (its
+call commands with no call to act on and with a call, presence set again, the window shown,
+events, contacts, calls and voice mail asked for); single-instance messages (numbers and links
+kept until sign-in, refused ones, those handed over while a question to call shows, links to a
+room that is not there, the same room or a room each, and to a room entered already), a link a
+connection as fast as second starts could hand them over; and the socket files taken away, each
+time the client is back. Those that need a session run the build's bench/signin_bench, which
+signs in and stays.
 
     bench/silent_links.py [--build build] [--seconds 10] [--socket addins|commands|single] [--junk LINES] [--hello]
     bench/silent_links.py [--build build] [--seconds 10] --lines [--only SERVER/LINE,...]
@@ -109,6 +113,11 @@ LINES = [
     ("single", "same link while asking", True, frame(CALL_LINK), frame(CALL_LINK)),
     ("single", "same room link", True, None, room_link("nobody")),
     ("single", "a room a link", True, None, lambda n: room_link(f"nobody{n}")),
+    ("single", "joined room link", True, room_link("bob"), room_link("bob")),
+    ("commands", "incoming call", True, None, b"call +15550100\n"),
+    ("commands", "chat message", True, None, b"chat bob Hello\n"),
+    ("commands", "call request", True, None, b"call-request +15550100\n"),
+    ("commands", "room invitation", True, None, b"invite sales-weekly@conference.demo.telvarion.net bob\n"),
     ("addins", "socket removed", False, None, None),
     ("single", "socket removed", False, None, None),
 ]

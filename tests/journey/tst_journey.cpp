@@ -656,6 +656,7 @@ private slots:
     void entersAContactsRoomFromTheContactsMenu();
     void isToldWhereToWriteWithoutAMailProgram();
     void isToldWhereToWriteToBobWhenTheDesktopOpenerFails();
+    void joinsBobsRoomAtTheBridgeNumberOfAContactAndItStaysBobs();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -5413,6 +5414,66 @@ void JourneyTest::isToldWhereToWriteToBobWhenTheDesktopOpenerFails()
     QVERIFY(clickButton(told, "OK"));
     QTRY_VERIFY(!told);
     QVERIFY(!shownMessage());
+}
+
+// The user keeps the conference bridge's number as a contact of her own. A link into Bob's room
+// dials that number: the room's window and its row among the conversations go on naming Bob's
+// room, not the contact the number belongs to.
+void JourneyTest::joinsBobsRoomAtTheBridgeNumberOfAContactAndItStaysBobs()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    const QString number = QStringLiteral("+15550190");
+    Kivo::Contacts::Contacts* contacts = m_App.session()->contactsManager().data();
+    Kivo::Contacts::IContact* draft = contacts->createTemporaryContact(this);
+    draft->setProperty(Kivo::Contacts::Properties::DisplayName, QString("Conference Bridge"));
+    draft->setProperty(Kivo::Contacts::Properties::WorkNumber, number);
+    contacts->addContact(draft, false, false);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Conference Bridge"));
+    const auto unlist = qScopeGuard([contacts] {
+        for (Kivo::Contacts::IContact* contact : contacts->contacts()) {
+            if (contact->getDisplayName() == "Conference Bridge")
+                contacts->removeContact(contact);
+        }
+    });
+    QSignalSpy calls(&service(), &Kivo::Simulation::Service::outgoingCall);
+    const QString items = "call=\"" + number + "\";chat=\"bob@myroom.demo.telvarion.net\"";
+    QProcess second;
+    second.start(TEST_PROGRAM, {"--qomx:" + QString::fromLatin1(items.toLatin1().toBase64())});
+    QVERIFY(second.waitForStarted(30000));
+    while (second.state() == QProcess::Running)
+        QTest::qWait(20);
+    QCOMPARE(second.exitCode(), 0);
+    QPointer<Dialogs::MessageWindow> question;
+    QTRY_VERIFY((question = shownMessage()));
+    QCOMPARE(question->windowTitle(), QString("Place a Call?"));
+    QVERIFY(User::activate(question));
+    QVERIFY(clickButton(question, "Call"));
+    QTRY_VERIFY(!question);
+    QTRY_COMPARE(calls.count(), 1);
+
+    QPointer<QML::CommunicationsWindow> room;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QTRY_VERIFY(room->session() && room->session()->getCall() && room->session()->getCall()->isInProgress());
+    const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    QTRY_COMPARE(plain(room->windowTitle()), QString("Bob Lindqvist's Room"));
+    QVERIFY(openActiveListOfOne(main));
+    QTRY_COMPARE(plain(User::text(main, "activeComm0/activeCommTitle")), QString("Bob Lindqvist's Room"));
+    // Whatever the call's answer set going has had its turn: the names stay.
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(plain(room->windowTitle()), QString("Bob Lindqvist's Room"));
+    QCOMPARE(plain(User::text(main, "activeComm0/activeCommTitle")), QString("Bob Lindqvist's Room"));
+    screenshot(room, "room_at_a_contacts_bridge_number");
+    screenshot(main, "room_row_at_a_contacts_bridge_number");
+
+    QVERIFY(Kivo::Simulation::Control(service()).injectRemoteHangUp(calls.first().at(0).toInt()));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QTRY_VERIFY(!room || (room->session() && !room->session()->getCall()));
+    if (room)
+        QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
 }
 
 void JourneyTest::exitsWithCtrlQ()

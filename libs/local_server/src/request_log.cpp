@@ -2,9 +2,24 @@
 
 #include <LocalServer/repeated_line.h>
 
+#include <QPointer>
 #include <QThread>
 
 namespace LocalServer {
+
+// One request, shared by its handling and the work it set off: told or left out once, for all.
+struct RequestLog::Request
+{
+    enum class Verdict { Unasked, Told, LeftOut };
+
+    explicit Request(RepeatedLine& summary)
+        : summary(&summary)
+    {
+    }
+
+    QPointer<RepeatedLine> summary;
+    Verdict verdict = Verdict::Unasked;
+};
 
 namespace {
 
@@ -21,7 +36,13 @@ int loopLevel()
 RequestLog::RequestLog(RepeatedLine& summary)
     : m_Outer(t_State)
 {
-    t_State = {&summary, loopLevel(), Verdict::Unasked};
+    t_State = {std::make_shared<Request>(summary), loopLevel()};
+}
+
+RequestLog::RequestLog(const Trail& trail)
+    : m_Outer(t_State)
+{
+    t_State = {trail.m_Request, loopLevel()};
 }
 
 RequestLog::~RequestLog()
@@ -34,16 +55,24 @@ bool RequestLog::telling()
     if (!handling())
         return true;
     // Asked at the first line or window: a request that writes nothing is not counted either.
-    if (t_State.verdict == Verdict::Unasked)
-        t_State.verdict = t_State.summary->mayWrite() ? Verdict::Told : Verdict::LeftOut;
-    return t_State.verdict == Verdict::Told;
+    // Its summary gone (the program ends), nothing counts it any more.
+    Request& request = *t_State.request;
+    if (request.verdict == Request::Verdict::Unasked)
+        request.verdict =
+            !request.summary || request.summary->mayWrite() ? Request::Verdict::Told : Request::Verdict::LeftOut;
+    return request.verdict == Request::Verdict::Told;
 }
 
 bool RequestLog::handling()
 {
     // An event loop the handling runs (a question that waits for the user) serves the user and
     // the other peers meanwhile.
-    return t_State.summary && t_State.level == loopLevel();
+    return t_State.request && t_State.level == loopLevel();
+}
+
+RequestLog::Trail RequestLog::trail()
+{
+    return handling() ? Trail(t_State.request) : Trail();
 }
 
 } // namespace LocalServer

@@ -18,6 +18,7 @@ class RequestLogTest : public QObject
 
 private slots:
     void whatALeftOutRequestDoesIsLeftOutAndNothingElse();
+    void whatARequestSetsOffGoesAsTheRequestDid();
 };
 
 void RequestLogTest::whatALeftOutRequestDoesIsLeftOutAndNothingElse()
@@ -60,6 +61,44 @@ void RequestLogTest::whatALeftOutRequestDoesIsLeftOutAndNothingElse()
     QVERIFY(RequestLog::telling());
     QVERIFY(!RequestLog::handling());
     QTRY_COMPARE(counted, 1);
+}
+
+// The work a request sets off to be done once it has returned (the answer it waits for, the
+// conversation it opened settling) is told or left out with it, and counted with it once.
+void RequestLogTest::whatARequestSetsOffGoesAsTheRequestDid()
+{
+    int counted = 0;
+    RepeatedLine summary([&counted](int leftOut) { counted += leftOut; });
+    QVERIFY(!RequestLog::trail());
+    const auto trailOf = [&summary](bool writes) {
+        const RequestLog request(summary);
+        if (writes)
+            RequestLog::telling();
+        return RequestLog::trail();
+    };
+    const RequestLog::Trail told = trailOf(true);
+    const RequestLog::Trail leftOut = trailOf(true);
+    // Wrote nothing while it was handled: asked for the first line of what it set off.
+    const RequestLog::Trail silent = trailOf(false);
+    QVERIFY(told && leftOut && silent);
+
+    const auto tellsUnder = [](const RequestLog::Trail& trail) {
+        const RequestLog going(trail);
+        return RequestLog::telling() && RequestLog::telling();
+    };
+    QVERIFY(tellsUnder(told));
+    QVERIFY(!tellsUnder(leftOut));
+    QVERIFY(!tellsUnder(silent));
+    {
+        // What nobody asked for, done inside a request left out, is told.
+        const RequestLog going(leftOut);
+        QVERIFY(!RequestLog::telling());
+        QVERIFY(tellsUnder(RequestLog::Trail()));
+        QVERIFY(!RequestLog::telling());
+    }
+    QVERIFY(RequestLog::telling());
+    // The two left out, each once, however much they set off.
+    QTRY_COMPARE(counted, 2);
 }
 
 QTEST_GUILESS_MAIN(RequestLogTest)

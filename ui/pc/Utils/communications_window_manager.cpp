@@ -215,7 +215,7 @@ void CommunicationsWindowManager::awaitTurn(CommunicationSession* session)
     }
     // Each call is taken in a turn of the event loop of its own, one after the other: a burst
     // of calls that built every window and pop-up at once froze the client as long as that took.
-    m_WaitingCalls.append({session});
+    m_WaitingCalls.append({session, LocalServer::RequestLog::trail()});
     if (!m_CallTakenThisTurn) {
         m_CallTakenThisTurn = true;
         QTimer::singleShot(0, this, &CommunicationsWindowManager::takeWaitingCall);
@@ -227,6 +227,7 @@ void CommunicationsWindowManager::takeWaitingCall()
     m_CallTakenThisTurn = false;
     while (!m_WaitingCalls.isEmpty()) {
         const WaitingCall waiting = m_WaitingCalls.takeFirst();
+        const LocalServer::RequestLog taken(waiting.request);
         CommunicationSession* next = waiting.session;
         if (!next)
             continue;

@@ -4,6 +4,7 @@
 #include <Kivo/Contacts/IContact.h>
 #include <Kivo/Models/Smileys.h>
 #include <Kivo/Utils/SharedPointer.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Call/CallType.h>
 #include <Tesk/Core/Refcounting/SmartPtr.h>
 #include <Tesk/Sip/Uri.h>
@@ -136,6 +137,9 @@ private:
     struct WaitingCall
     {
         QPointer<Kivo::Controllers::CommunicationSession> session;
+        // The request at will (the demo tool's, an add-in's) that brought the call: its window
+        // and pop-up are told as the request was.
+        LocalServer::RequestLog::Trail request;
         bool chatJoined = false;
     };
     QList<WaitingCall> m_WaitingCalls;

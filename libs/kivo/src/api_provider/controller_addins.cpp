@@ -3,6 +3,7 @@
 
 #include <Kivo/ApiProvider/ConnectorData.h>
 #include <Kivo/ApiProvider/Controller.h>
+#include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
@@ -443,6 +444,15 @@ void Controller::startCommunication(AddinConnection* connection, const AddinComm
     if (addresses.isEmpty()) {
         if (connection->mayWarn())
             KIVO_LOG(LevelWarning) << "Client API: an add-in asked for a call to nobody";
+        return;
+    }
+    // Asked again and again (an add-in repeating its request), each would place a call, with a
+    // conversation and a window of its own, to whom the user is calling already.
+    const Controllers::CommsSessionController* comms = m_Session ? m_Session->commsSessionController() : nullptr;
+    if (comms && comms->callGoesOnWith(addresses)) {
+        if (connection->mayWarn())
+            KIVO_LOG(LevelInfo) << "Client API: an add-in asked again for the call going on with "
+                                << Tesk::printable(addresses.join(", "));
         return;
     }
     emit createCall(addresses, false);

@@ -51,6 +51,12 @@ void CallRequestSource::onCallRequested(const QString& address)
         KIVO_LOG(LevelWarning) << "No call type is offered: the requested call is not made";
         return;
     }
+    // Asked again and again, each request would place a call, and make its conversation and
+    // window, to whom the user is calling already.
+    if (m_Comms && m_Comms->callGoesOnWith({address})) {
+        KIVO_LOG(LevelInfo) << "The call to " << Tesk::printable(address) << " goes on already";
+        return;
+    }
     emit CreateCall({contactFor(address)}, Contacts::Properties::Address, m_CallActionType);
     if (m_Comms)
         m_Comms->createCall({address}, m_CallActionType == Action::VideoCall);

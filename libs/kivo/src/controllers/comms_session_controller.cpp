@@ -35,6 +35,8 @@ using Utils::PhoneNumberParser;
 constexpr int SessionLimit = 10;
 // The device the service rings for the user's calls: "PC", "MOBILE", "DESKPHONE" or "ALL".
 const char* const DefaultRingDeviceKey = "settings/actions/defaultRingDevice";
+// A room whose entry failed is not tried again for so long when asked for again at once.
+constexpr qint64 RefusedRoomMemoryMs = 1000;
 
 } // namespace
 
@@ -47,6 +49,7 @@ CommsSessionController::CommsSessionController(Sessions::SessionManagerBase* ses
     qRegisterMetaType<Kivo::Controllers::CommunicationSession*>("Kivo::Controllers::CommunicationSession*");
     qRegisterMetaType<Kivo::MediaEngine::CallBasePtr*>("Kivo::MediaEngine::CallBasePtr*");
     qRegisterMetaType<Kivo::Contacts::ContactPtr>("Kivo::Contacts::ContactPtr");
+    m_Clock.start();
     connectEngine();
 }
 
@@ -66,10 +69,33 @@ void CommsSessionController::connectEngine()
         connect(chats, &XmppChatController::chatOpened, this, &CommsSessionController::onChat);
         // A My Room that is not there is reported by the name of its room.
         connect(chats, &XmppChatController::roomUnavailable, this, [this](const QString& jid, bool myRoom) {
+            onRoomRefused(jid, ChatError::NoError);
             if (myRoom)
                 emit errorJoiningRoom(jid.section('@', 0, 0));
         });
     }
+}
+
+void CommsSessionController::onRoomRefused(const QString& roomJid, ChatError::ChatRoomJoinError error)
+{
+    // Without a password the user is asked for one: that entry goes on.
+    if (error == ChatError::PasswordRequired || error == ChatError::WrongPassword)
+        return;
+    const qint64 now = m_Clock.elapsed();
+    // Rooms a flood names one after the other are forgotten as soon as they may be tried again.
+    for (auto it = m_RefusedRooms.begin(); it != m_RefusedRooms.end();) {
+        if (now - it.value() >= RefusedRoomMemoryMs)
+            it = m_RefusedRooms.erase(it);
+        else
+            ++it;
+    }
+    m_RefusedRooms.insert(roomJid.trimmed().toLower(), now);
+}
+
+bool CommsSessionController::refusedLately(const QString& roomJid) const
+{
+    const auto found = m_RefusedRooms.constFind(roomJid.trimmed().toLower());
+    return found != m_RefusedRooms.constEnd() && m_Clock.elapsed() - found.value() < RefusedRoomMemoryMs;
 }
 
 Sessions::SessionManagerBase* CommsSessionController::sessionManager() const
@@ -179,6 +205,23 @@ QString CommsSessionController::resolve(const QString& participant) const
     return Simulation::Service::isCallableAddress(participant) ? participant.trimmed() : QString();
 }
 
+bool CommsSessionController::callGoesOnWith(const QStringList& addresses) const
+{
+    const MediaEngine::CallControllerBase* calls = callController();
+    if (!calls)
+        return false;
+    // The service names a call's far end as it was asked for: the addresses, trimmed, in turn.
+    QStringList asked;
+    for (const QString& address : addresses)
+        asked.append(address.trimmed());
+    const QString remote = asked.join(QStringLiteral(", "));
+    const QList<MediaEngine::Call> going = calls->getCalls();
+    return std::any_of(going.cbegin(), going.cend(), [&remote](const MediaEngine::Call& call) {
+        return call->getCallState() != MediaEngine::CallBasePtr::NotInACall
+               && call->getRemoteAddress().compare(remote, Qt::CaseInsensitive) == 0;
+    });
+}
+
 CommunicationSession* CommsSessionController::makeSession(const QString& key)
 {
     auto* session = new CommunicationSession(this, key, this);
@@ -255,19 +298,22 @@ void CommsSessionController::onCall(const MediaEngine::Call& call, bool incoming
     // The service presents a caller of its own by name, as the far end's name.
     if (contact && !contact->isTemporary() && !contact->getDisplayName().isEmpty())
         call->setRemoteName(contact->getDisplayName());
-    // The far end handing the call on is a transfer into this conversation.
+    // The far end handing the call on is a transfer into this conversation. A conversation whose
+    // contact is not its far end keeps it, whatever number its call reaches: a My Room's is its
+    // owner's, and the bridge it dials (a number a listed contact may have too) is nobody's.
     connect(call.get(), &MediaEngine::CallBasePtr::changed, session, [this, session, call = call.get()] {
         // A call placed for an executive learns so from the service once it is under way.
         nameExecutive(*call);
-        if (call->getRemoteAddress().isEmpty() || call->isConferenceCall() || !session->getContact()
-            || session->getContact()->getAddress().compare(call->getRemoteAddress(), Qt::CaseInsensitive) == 0)
+        Contacts::IContact* current = session->party();
+        if (call->getRemoteAddress().isEmpty() || call->isConferenceCall() || !current
+            || current->getAddress().compare(call->getRemoteAddress(), Qt::CaseInsensitive) == 0)
             return;
         Contacts::IContact* party = contactOf(call->getRemoteAddress());
-        if (!party && session->getContact()->isTemporary()) {
-            session->getContact()->setProperty(Contacts::Properties::Address, call->getRemoteAddress());
+        if (!party && current->isTemporary()) {
+            current->setProperty(Contacts::Properties::Address, call->getRemoteAddress());
             return;
         }
-        if (party && party != session->getContact()) {
+        if (party && party != current) {
             session->setContact(party);
             call->setRemoteName(party->getDisplayName());
             emit callTransferred(session);
@@ -433,12 +479,23 @@ void CommsSessionController::createMyRoomSession(const QString& call, const QStr
     KIVO_LOG(LevelInfo) << "My Room session requested: call " << Tesk::printable(call) << ", chat "
                         << Tesk::printable(chat) << ", sharing " << Tesk::printable(webcollab);
     XmppChatController* chats = xmppChats();
+    // Asked for again and again (links a second start hands over, an add-in), a room would be
+    // entered, and its conversation and window made, anew each time it failed: one being
+    // entered, or whose entry failed a moment ago, is left as it is.
+    const XmppChat* entering = chats ? chats->chatFor(chat.trimmed()) : nullptr;
+    if (refusedLately(chat) || (entering && entering->getState() == ChatInterface::Joining && call.trimmed().isEmpty())) {
+        KIVO_LOG(LevelInfo) << "My Room session not requested again: its room "
+                            << (entering ? "is being entered" : "could not be entered a moment ago");
+        return;
+    }
     // The room is its chat: without one there is nothing to join.
     XmppChat* room = chats && !chat.trimmed().isEmpty() ? chats->joinRoom(chat.trimmed()) : nullptr;
     if (!room) {
         KIVO_LOG(LevelWarning) << "My Room session refused: its room cannot be entered";
         return;
     }
+    connect(room, &ChatInterface::authorizationFailed, this, &CommsSessionController::onRoomRefused,
+            Qt::UniqueConnection);
     room->setMyRoomChat(true);
     CommunicationSession* session = m_ByKey.value(QStringLiteral("r:") + chat.trimmed().toLower());
     if (session) {

@@ -235,7 +235,7 @@ void Colleagues::onCallUpdated(const Call& call)
 
 void Colleagues::schedule(const QString& key, int delay, std::function<void()> action)
 {
-    m_Pending.append({m_Clock.elapsed() + delay, key, std::move(action)});
+    m_Pending.append({m_Clock.elapsed() + delay, key, std::move(action), LocalServer::RequestLog::trail()});
     std::stable_sort(m_Pending.begin(), m_Pending.end(),
                      [](const Pending& a, const Pending& b) { return a.due < b.due; });
     rearm();
@@ -245,6 +245,7 @@ void Colleagues::runDue()
 {
     while (!m_Pending.isEmpty() && m_Pending.first().due <= m_Clock.elapsed()) {
         const Pending pending = m_Pending.takeFirst();
+        const LocalServer::RequestLog answering(pending.request);
         pending.action();
     }
     rearm();

@@ -324,13 +324,13 @@ std::optional<Call> Service::call(int callId) const
 void Service::post(std::function<void()> event, bool sessionEvent)
 {
     enqueue({std::move(event), m_Generation, sessionEvent ? std::optional<quint64>(m_Session) : std::nullopt,
-             m_Clock.elapsed() + m_Latency});
+             m_Clock.elapsed() + m_Latency, LocalServer::RequestLog::trail()});
 }
 
 void Service::whenDelivered(std::function<void()> then)
 {
     // Due at once: it still waits behind the events queued before it, and only for them.
-    enqueue({std::move(then), std::nullopt, std::nullopt, m_Clock.elapsed()});
+    enqueue({std::move(then), std::nullopt, std::nullopt, m_Clock.elapsed(), LocalServer::RequestLog::trail()});
 }
 
 void Service::enqueue(Pending pending)
@@ -362,6 +362,7 @@ void Service::deliverNext()
     if (m_Pending.isEmpty())
         return;
     const Pending pending = m_Pending.dequeue();
+    const LocalServer::RequestLog answering(pending.request);
     if (pending.generation && *pending.generation != m_Generation)
         return;
     if (pending.session && (!m_SignedIn || *pending.session != m_Session)) {

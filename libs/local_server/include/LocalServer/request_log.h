@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace Tesk {
 namespace Core {
 namespace Logging {
@@ -19,15 +21,40 @@ class RepeatedLine;
 // likes; a line each would push out what the log holds. The program's log statements ask
 // telling() before they write.
 //
+// What a request sets off to be done later (the service's answer to it, the conversation it
+// opened as it settles) is done under the request's trail: its lines are told or left out as the
+// request's own are, whenever they come.
+//
 // Lines written outside the handling of such a request (the user's clicks, the work of a
 // sign-in), on other threads, and in an event loop the handling runs (a question that waits
 // for the user) are always told.
 class RequestLog
 {
+    struct Request;
+
 public:
+    // The request being handled, for what it sets off; none outside a request's handling.
+    class Trail
+    {
+    public:
+        Trail() = default;
+        explicit operator bool() const { return m_Request != nullptr; }
+
+    private:
+        friend class RequestLog;
+        explicit Trail(std::shared_ptr<Request> request)
+            : m_Request(std::move(request))
+        {
+        }
+        std::shared_ptr<Request> m_Request;
+    };
+
     // Held while one request is handled: its summary is asked once, at the first line the
     // handling writes or the first window it would bring forward.
     explicit RequestLog(RepeatedLine& summary);
+    // Held while what `trail`'s request set off is done; with no trail, what is done is nobody's
+    // request and is told, whatever request is handled around it.
+    explicit RequestLog(const Trail& trail);
     ~RequestLog();
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
@@ -36,6 +63,8 @@ public:
     static bool telling();
     // Whether a request's handling runs now: its lines are told or counted as the request is.
     static bool handling();
+    // The request handled now, for work it sets off to be done later.
+    static Trail trail();
 
     // Ends a log statement that telling() let through:
     //     !telling() ? (void)0 : Statement() & ApacheLogger(...) << ...
@@ -44,12 +73,10 @@ public:
         void operator&(const Tesk::Core::Logging::Logger&) const {}
     };
 
-    enum class Verdict { Unasked, Told, LeftOut };
     struct State
     {
-        RepeatedLine* summary = nullptr;
+        std::shared_ptr<Request> request;
         int level = -1;
-        Verdict verdict = Verdict::Unasked;
     };
 
 private:

@@ -1,9 +1,13 @@
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
+#include <LocalServer/repeated_line.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Core/Logging/RecordCapture.h>
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Kivo::Simulation;
 using Tesk::Core::Logging::RecordCapture;
@@ -39,6 +43,7 @@ private slots:
     void presenceChangeIsApplied();
     void impossibleEventsAreRefused();
     void callAnsweredAndHungUp();
+    void whatARequestSetsOffGoesAsTheRequestDid();
     void chatAndServerErrorArriveInOrder();
     void floodArrivesInOrderOnOneTimer();
     void forcedSignOutDropsSessionEvents();
@@ -227,6 +232,44 @@ void TestService::callAnsweredAndHungUp()
     QCOMPARE(states.at(1).at(1).value<CallState>(), CallState::Ended);
     QVERIFY(!m_Service->call(callId));
     QVERIFY(m_Service->calls().isEmpty());
+}
+
+// A peer's request at will asks the service for a call, and the request is left out of the log:
+// what the service does for it once it has returned (the call placed, the colleague picking up
+// rings later) is left out with it. The user's own call is told throughout.
+void TestService::whatARequestSetsOffGoesAsTheRequestDid()
+{
+    using LocalServer::RequestLog;
+    QVERIFY(m_Service->loadDemoAccount());
+    QSignalSpy signedIn(m_Service.get(), &Service::signedIn);
+    m_Service->signIn("alice@demo.telvarion.net", "Demo-1234");
+    QVERIFY(signedIn.wait());
+    QHash<QString, QList<bool>> told;
+    connect(m_Service.get(), &Service::callUpdated, this,
+            [&told](const Call& call) { told[call.remote].append(RequestLog::telling()); });
+    LocalServer::RepeatedLine summary([](int) {});
+    {
+        // The one request of the second that is told.
+        const RequestLog first(summary);
+        QVERIFY(RequestLog::telling());
+    }
+    {
+        const RequestLog again(summary);
+        QVERIFY(!RequestLog::telling());
+        QVERIFY(m_Service->placeCall({"bob@demo.telvarion.net"}, false, QString()) > 0);
+    }
+    QVERIFY(m_Service->placeCall({"dev@demo.telvarion.net"}, false, QString()) > 0);
+    const auto answered = [this](const char* remote) {
+        const QList<Call> calls = m_Service->calls();
+        return std::any_of(calls.cbegin(), calls.cend(), [remote](const Call& call) {
+            return call.remote == QLatin1String(remote) && call.state == CallState::Active;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered("bob@demo.telvarion.net") && answered("dev@demo.telvarion.net"), 20000);
+    QVERIFY(told.value("bob@demo.telvarion.net").size() >= 2);
+    QVERIFY(!told.value("bob@demo.telvarion.net").contains(true));
+    QVERIFY(told.value("dev@demo.telvarion.net").size() >= 2);
+    QVERIFY(!told.value("dev@demo.telvarion.net").contains(false));
 }
 
 void TestService::chatAndServerErrorArriveInOrder()

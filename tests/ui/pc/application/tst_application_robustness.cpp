@@ -15,6 +15,8 @@
 #include "support/file_size_limit.h"
 #include "support/program_copy.h"
 
+#include <Kivo/MediaEngine/CallControllerBase.h>
+#include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Service.h>
 #include <LocalServer/exclusive_server.h>
@@ -525,10 +527,14 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
     QTest::addColumn<int>("presence");
     QTest::addColumn<QString>("told");
     QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("calls");
     // The first request sets the presence; each one after it finds it set.
-    QTest::newRow("presence set again") << QByteArray("setpresence 2 :") << 10 << "already published" << 0;
+    QTest::newRow("presence set again") << QByteArray("setpresence 2 :") << 10 << "already published" << 0 << 0;
     QTest::newRow("an emergency number called") << QByteArray("start 2 :addresses 1 :911") << -1
-                                                << "Emergency call to 911 not placed" << 1;
+                                                << "Emergency call to 911 not placed" << 1 << 0;
+    // The first request places the call; each one after it finds it going on.
+    QTest::newRow("a call asked for again") << QByteArray("start 2 :addresses 1 :+15550133") << -1
+                                            << "asked again for the call going on with +15550133" << 0 << 1;
 }
 
 // An add-in the user let in may repeat a request as fast as it likes: what the request has the
@@ -540,6 +546,7 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
     QFETCH(int, presence);
     QFETCH(QString, told);
     QFETCH(int, boxes);
+    QFETCH(int, calls);
     if (!m_App.session())
         signIn();
     static const char* const policy[] = {"settings/api_connection_no_confirmation",
@@ -561,6 +568,7 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
         QTRY_COMPARE(service().signedInAccount()->presence, presence);
     }
     logs().clear();
+    QSignalSpy placed(&service(), &Kivo::Simulation::Service::outgoingCall);
     constexpr int Repeats = 200;
     QElapsedTimer repeating;
     repeating.start();
@@ -582,7 +590,8 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
         }
         return count;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(toldOrCounted() >= Repeats, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(toldOrCounted() >= Repeats - calls, 10000);
+    QTRY_COMPARE(placed.count(), calls);
     QList<Dialogs::MessageWindow*> shown;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<Dialogs::MessageWindow*>(widget);
@@ -592,6 +601,9 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
     QCOMPARE(shown.size(), boxes);
     for (Dialogs::MessageWindow* box : qAsConst(shown))
         box->close();
+    for (const Kivo::MediaEngine::Call& call : m_App.session()->callController()->getCalls())
+        call->close();
+    QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
 }
 
 int main(int argc, char** argv)

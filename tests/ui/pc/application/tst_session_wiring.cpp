@@ -452,6 +452,14 @@ void SessionWiringTest::callRequestsFollowTheDefaultCallType()
     QTRY_COMPARE(outgoing.count(), 1);
     QCOMPARE(outgoing.first().at(1).toString(), QString(Bob));
     QCOMPARE(outgoing.first().at(2).toBool(), video);
+
+    // Asked again while that call goes on, the service's request places none.
+    QSignalSpy requested(&service(), &Kivo::Simulation::Service::callRequested);
+    QVERIFY(Kivo::Simulation::Control(service()).injectCallRequest(Bob));
+    QTRY_COMPARE(requested.count(), 1);
+    QCOMPARE(created.count(), 1);
+    QTest::qWait(3 * service().latency());
+    QCOMPARE(outgoing.count(), 1);
 }
 
 void SessionWiringTest::defaultCallTypeMenuReachesTheTray()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <Kivo/Controllers/ChatError.h>
 #include <Kivo/MediaEngine/Call.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -71,6 +73,9 @@ public:
     // The address a participant text names: a contact id's address, or the text itself when
     // it can be called; empty when it names nobody who can be reached.
     QString resolve(const QString& participant) const;
+    // Whether a call to exactly these addresses is being placed or goes on: asked for again at
+    // will (an add-in, another application of the user's), it sets off nothing new.
+    bool callGoesOnWith(const QStringList& addresses) const;
 
 public slots:
     // Calls `addresses` (one address: a call; more: a conference call). An empty list or an
@@ -131,6 +136,10 @@ signals:
 
 private:
     void connectEngine();
+    // The room could not be entered: it is not there, or the user may not in.
+    void onRoomRefused(const QString& roomJid, Kivo::Controllers::ChatError::ChatRoomJoinError error);
+    // Whether entering the room failed less than a second ago.
+    bool refusedLately(const QString& roomJid) const;
     void onCall(const MediaEngine::Call& call, bool incoming);
     void onChat(XmppChat* chat, bool incoming);
     // A desktop share of the screen-sharing service (comms_session_shares.cpp).
@@ -171,6 +180,9 @@ private:
     QString m_NextCallTarget;
     QString m_LastDialed;
     GuestHelper* m_GuestHelper;
+    // Rooms whose entry failed lately, by address in lower case: when, by m_Clock.
+    QHash<QString, qint64> m_RefusedRooms;
+    QElapsedTimer m_Clock;
 
     friend class CommunicationSession;
 };

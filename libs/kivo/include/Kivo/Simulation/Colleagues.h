@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Kivo/Simulation/Types.h>
+#include <LocalServer/request_log.h>
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -80,6 +81,8 @@ private:
         // already, say) is not queued twice.
         QString key;
         std::function<void()> action;
+        // The request at will that set it off: its lines are told as the request's were.
+        LocalServer::RequestLog::Trail request;
     };
 
     Colleague* find(const QString& address);

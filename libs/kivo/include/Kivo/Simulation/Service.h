@@ -18,6 +18,7 @@
 #include <Kivo/Simulation/ShareTypes.h>
 #include <Kivo/Simulation/Types.h>
 #include <Kivo/Utils/Location.h>
+#include <LocalServer/request_log.h>
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -488,6 +489,9 @@ private:
         std::optional<quint64> generation;
         std::optional<quint64> session;
         qint64 due;
+        // The request at will (a link, an add-in's) whose answer this is: what it sets off is
+        // told as the request was.
+        LocalServer::RequestLog::Trail request;
     };
     void enqueue(Pending pending);
     QQueue<Pending> m_Pending;

@@ -48,6 +48,7 @@
 #include <Kivo/Models/Timeline.h>
 #include <Kivo/Models/TimelineEntry.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
+#include <Kivo/Simulation/CommandSocket.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Webcollab/WebcollabBase.h>
 #include <Kivo/Simulation/Service.h>
@@ -59,6 +60,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -662,6 +664,33 @@ private slots:
         QVERIFY(Control(service()).injectIncomingCall(Chiara));
         QTRY_COMPARE(session()->callController()->getCalls().size(), cap);
         QTRY_COMPARE(popups().size(), cap);
+    }
+
+    // A script has the demo tool ring the user again and again: every call rings, and what each
+    // sets off once its command is answered (its window made, its pop-up) is told with the
+    // command, the first a second, and left out with the others.
+    void callsOfCommandsAtWillAreToldWithTheirCommands()
+    {
+        QLocalSocket tool;
+        tool.connectToServer(Kivo::Simulation::CommandSocket::defaultName());
+        QVERIFY(tool.waitForConnected(5000));
+        constexpr int Calls = 5;
+        QByteArray script;
+        for (int i = 0; i < Calls; ++i)
+            script += QStringLiteral("call +1555012%1\n").arg(i).toUtf8();
+        logs().clear();
+        tool.write(script);
+        QByteArray answers;
+        QTRY_COMPARE_WITH_TIMEOUT((answers += tool.readAll()).count("ok: "), Calls, 20000);
+        QTRY_COMPARE(popups().size(), Calls);
+        const int told = logs().count("command \"call +1555012");
+        QVERIFY(told >= 1);
+        const int announced = logs().count("Announcing its call");
+        QVERIFY2(announced <= told, qPrintable(QString("%1 calls announced of %2 commands told").arg(announced).arg(told)));
+        for (const Kivo::MediaEngine::Call& call : session()->callController()->getCalls())
+            call->close();
+        QTRY_VERIFY(session()->callController()->getCalls().isEmpty());
+        QTRY_VERIFY(popups().isEmpty());
     }
 
     // A chat started from the pop-up of any call of a burst opens in the call's window.
@@ -2437,6 +2466,60 @@ private slots:
     // A chat pop-up of a My Room names it "My Room" only for the user's own; a colleague's room
     // the user joined is a group chat like any other. Either room's session carries its
     // owner's contact, whose picture the pop-up shows.
+    void aMyRoomStaysItsOwnersWhateverNumberItsCallReaches_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("own") << DemoUser << "My Room (Owner)";
+        QTest::newRow("a colleague's") << Bob << "Bob Lindqvist's Room";
+    }
+
+    // The room's dial-in number is also a listed contact's: the call that reaches it is no call
+    // with that contact. The window and the conversation's row go on naming the room's owner.
+    void aMyRoomStaysItsOwnersWhateverNumberItsCallReaches()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, title);
+        const QString bridge = QStringLiteral("+15550190");
+        Kivo::Contacts::Contacts* contacts = session()->contactsManager().data();
+        Kivo::Contacts::IContact* draft = contacts->createTemporaryContact(this);
+        draft->setProperty(Kivo::Contacts::Properties::DisplayName, QString("Conference Bridge"));
+        draft->setProperty(Kivo::Contacts::Properties::WorkNumber, bridge);
+        contacts->addContact(draft, false, false);
+        const auto listed = [contacts]() -> Kivo::Contacts::IContact* {
+            for (Kivo::Contacts::IContact* contact : contacts->contacts()) {
+                if (contact->isStored() && contact->getDisplayName() == "Conference Bridge")
+                    return contact;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(listed());
+        const auto unlist = qScopeGuard([contacts, &listed] { contacts->removeContact(listed()); });
+        const QString room = service().myRoom(owner)->chat;
+        const auto conversation = [this, &room]() -> CommunicationSession* {
+            for (CommunicationSession* found : sessions()->commsList()) {
+                if (found->getChat() && found->getChat()->conversation().compare(room, Qt::CaseInsensitive) == 0)
+                    return found;
+            }
+            return nullptr;
+        };
+        QSignalSpy transferred(sessions(), &Kivo::Controllers::CommsSessionController::callTransferred);
+
+        sessions()->createMyRoomSession(bridge, room, QString());
+        QTRY_VERIFY(conversation() && conversation()->getCall() && conversation()->getCall()->isInProgress());
+        const QPointer<CommunicationSession> joined = conversation();
+        QML::CommunicationsWindow* window = nullptr;
+        QTRY_VERIFY((window = manager()->getWindow(joined)));
+        // Whatever the call's changes set off has had its turn.
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(window->windowTitle().remove(QChar(0x2068)).remove(QChar(0x2069)), title);
+        QCOMPARE(joined->getContact(), owner == DemoUser ? contacts->getContact(0) : contacts->findByAddress(owner));
+        QVERIFY(joined->isOwnMyRoomSession() == (owner == DemoUser));
+        QCOMPARE(transferred.count(), 0);
+        joined->close();
+        QTRY_VERIFY(!joined);
+    }
+
     void myRoomPopUpIsTheUsersOwnOnly_data()
     {
         QTest::addColumn<QString>("owner");

@@ -4,6 +4,7 @@
 #include "Utils/myroom_helper.h"
 #include "libqml/components/mainwindow/main_window.h"
 #include "support/application_test.h"
+#include "single_instance_frame.h"
 #include "support/placed_call.h"
 
 #include <Kivo/Client.h>
@@ -11,12 +12,14 @@
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
+#include <LocalServer/exclusive_server.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QPointer>
 #include <QMimeData>
 #include <QProcess>
@@ -24,6 +27,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 using Kivo::Simulation::Service;
 using TestSupport::audioCallTo;
@@ -79,6 +85,7 @@ private slots:
     void aFloodOfHostileLinksIsToldOnceASecond();
     void aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox_data();
     void aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox();
+    void aRoomNamedAgainAndAgainSetsOffNothingNewAndIsToldWithItsLinks();
     void invitationJoinsTheRoomThroughASecondStart();
     void aQuestionToCallIsNeverReplacedUnseen();
     void aLinkThatDoesNotCallLeavesTheQuestionToCall_data();
@@ -206,6 +213,65 @@ void QomxLinksTest::aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox()
         boxes += window && window->isVisible() && window->windowTitle() == "Error Joining Room";
     }
     QCOMPARE(boxes, 1);
+    callQuestion("Error Joining Room")->close();
+    QTRY_VERIFY(!callQuestion("Error Joining Room"));
+}
+
+// A page makes the program start again and again with a link to a room that is not there, and
+// hands the link over itself as fast as it can: a link naming the room while it is being
+// entered, or less than a second after it could not be, sets off nothing new. What a link sets
+// off once it has returned (the room refused, its conversation ending) is told with the link,
+// the first a second, and left out with the others.
+void QomxLinksTest::aRoomNamedAgainAndAgainSetsOffNothingNewAndIsToldWithItsLinks()
+{
+    QVERIFY(m_App.session());
+    const QString room = QStringLiteral("gone@myroom.demo.telvarion.net");
+    const QString message = "--qomx:" + link("chat=\"" + room + '"');
+    const QString socket = LocalServer::ExclusiveServer::socketPath(QtSingleApplication::serverName(m_App.id()));
+    QSignalSpy entered(m_App.session()->commsSessionController(),
+                       &Kivo::Controllers::CommsSessionController::sessionCreated);
+    waitUntilHandOffsAreTold();
+    logs().clear();
+
+    // Second starts of the program meanwhile.
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 3; ++i) {
+        starts.push_back(std::make_unique<QProcess>());
+        starts.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+        starts.back()->start(QStringLiteral(TEST_PROGRAM), {message});
+    }
+    constexpr qint64 FloodMs = 3000;
+    int links = int(starts.size());
+    QElapsedTimer flooding;
+    flooding.start();
+    while (flooding.elapsed() < FloodMs) {
+        QLocalSocket peer;
+        peer.connectToServer(socket);
+        if (peer.waitForConnected(1000)) {
+            peer.write(SingleInstanceFrame::encode(message));
+            links += peer.waitForBytesWritten(1000);
+            peer.disconnectFromServer();
+        }
+        QCoreApplication::processEvents();
+    }
+    for (const auto& start : starts) {
+        QTRY_COMPARE_WITH_TIMEOUT(start->state(), QProcess::NotRunning, 30000);
+        QCOMPARE(start->exitCode(), 0);
+    }
+    const qint64 seconds = 1 + flooding.elapsed() / 1000;
+    const auto told = [this] { return logs().count("uri: chat=\"gone@myroom"); };
+    QTRY_COMPARE_WITH_TIMEOUT(told() + handOffsLeftOut(), links, 10000);
+    QTest::qWait(3 * service().latency());
+
+    // Entered once, and again once a second at most, however many links name it.
+    QVERIFY2(entered.count() <= 1 + seconds, qPrintable(QString("%1 times in %2 s").arg(entered.count()).arg(seconds)));
+    // Each entry told is one a told link set off.
+    const int refusals = logs().count("Room " + room + ": There is no such room");
+    const int ended = logs().count("Session r:" + room + " state 9 -> 0");
+    QVERIFY(refusals >= 1);
+    QVERIFY2(refusals <= told() && ended <= told(),
+             qPrintable(QString("%1 refusals and %2 ends told of %3 links").arg(refusals).arg(ended).arg(told())));
+    QTRY_VERIFY(callQuestion("Error Joining Room"));
     callQuestion("Error Joining Room")->close();
     QTRY_VERIFY(!callQuestion("Error Joining Room"));
 }
