@@ -175,6 +175,8 @@ private slots:
     void theHomeStandsInForAFolderAnotherUserTook();
     void aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs_data();
     void aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs();
+    void aHomeThatIsALinkIsJudgedAlikeFoundOrNamed_data();
+    void aHomeThatIsALinkIsJudgedAlikeFoundOrNamed();
     void anOrdinaryUserTakesARuntimeFolderThroughTheSystemsLink();
     void theHomeStandsInWhereTheSystemsFoldersShowAsTheOverflowUsers();
     void theTemporaryFolderIsOneWhoseNamesFit_data();
@@ -577,6 +579,51 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     }
     QCOMPARE(QString::fromStdString(socket.path), QString());
     QVERIFY2(notice.contains(" is refused: " + refusal), qPrintable(notice));
+}
+
+void UserSocketsTest::aHomeThatIsALinkIsJudgedAlikeFoundOrNamed_data()
+{
+    QTest::addColumn<bool>("othersLink");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the user's link") << false << QString();
+    // Its owner may point it at a folder of theirs at any moment.
+    QTest::newRow("another user's link") << true << "the link {home} on its way belongs to user 65534";
+}
+
+// The home is a link to a folder of the user's: the folder in it that stands in for the others
+// is taken, or refused, whether the user's socket there is found or named by its path.
+void UserSocketsTest::aHomeThatIsALinkIsJudgedAlikeFoundOrNamed()
+{
+    QFETCH(bool, othersLink);
+    QFETCH(QString, refusal);
+    ShortFolder folder;
+    QVERIFY(folder.isValid());
+    const QString temporary = folder.filePath("tmp");
+    MADE(makeFolder(temporary, 0700, false));
+    MADE(makeFolder(userFolderIn(temporary), 0700, true));
+    MADE(makeFolder(folder.filePath("home"), 0700, false));
+    const QString home = folder.filePath("link");
+    MADE(makeLink(folder.filePath("home"), home, othersLink));
+    refusal.replace("{home}", home);
+    Environment environment;
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", temporary.toUtf8());
+    environment.set("HOME", home.toUtf8());
+    const QString own = home + "/.telvarion-" + QString::number(::geteuid());
+
+    const UserSockets::Place found = UserSockets::folder();
+    QVERIFY(QDir().mkpath(own));
+    const UserSockets::Place named = UserSockets::socketPath(QFile::encodeName(own + "/s").toStdString());
+    if (refusal.isEmpty()) {
+        QCOMPARE(QString::fromStdString(found.path), own);
+        QCOMPARE(QString::fromStdString(named.path), own + "/s");
+        return;
+    }
+    QCOMPARE(QString::fromStdString(found.path), QString());
+    QCOMPARE(QString::fromStdString(named.path), QString());
+    QVERIFY2(QString::fromStdString(found.notice).contains("$HOME (" + home + ") is refused: " + refusal),
+             found.notice.c_str());
+    QVERIFY2(QString::fromStdString(named.notice).contains(" is refused: " + refusal), named.notice.c_str());
 }
 
 namespace {
