@@ -175,8 +175,6 @@ private slots:
     void theHomeStandsInForAFolderAnotherUserTook();
     void aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs_data();
     void aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs();
-    void aHomeThatIsALinkIsJudgedAlikeFoundOrNamed_data();
-    void aHomeThatIsALinkIsJudgedAlikeFoundOrNamed();
     void anOrdinaryUserTakesARuntimeFolderThroughTheSystemsLink();
     void theHomeStandsInWhereTheSystemsFoldersShowAsTheOverflowUsers();
     void theTemporaryFolderIsOneWhoseNamesFit_data();
@@ -525,17 +523,26 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs_data()
     QTest::addColumn<QString>("named");
     // Why the socket named by its path is refused; empty when it is taken.
     QTest::addColumn<QString>("refusal");
+    // The home is a link to the user's folder ("own", "another user's"), or that folder ("").
+    QTest::addColumn<QString>("link");
 
     QTest::newRow("in the home's own folder, below another user's folder closed to others")
-        << 0755 << 0700 << "{own}/s" << QString();
+        << 0755 << 0700 << "{own}/s" << QString() << QString();
     QTest::newRow("in the home's own folder, below another user's folder open to all")
-        << 0777 << 0700 << "{own}/s" << QString();
-    QTest::newRow("in a folder of the user's in the home") << 0755 << 0700 << "sockets/api" << QString();
+        << 0777 << 0700 << "{own}/s" << QString() << QString();
+    QTest::newRow("in a folder of the user's in the home") << 0755 << 0700 << "sockets/api" << QString() << QString();
     QTest::newRow("in a folder of another user's in the home")
-        << 0755 << 0700 << "theirs/sockets/api" << "the folder {home}/theirs on its way belongs to user 65534";
+        << 0755 << 0700 << "theirs/sockets/api" << "the folder {home}/theirs on its way belongs to user 65534"
+        << QString();
     // Such a home stands in for nothing, and nothing above it is the user's to trust.
     QTest::newRow("in a home the group may change")
-        << 0755 << 0775 << "sockets/api" << "the folder {above} on its way belongs to user 65534";
+        << 0755 << 0775 << "sockets/api" << "the folder {above} on its way belongs to user 65534" << QString();
+    // Found or named, a home that is a link is judged alike: its owner may point it at a
+    // folder of theirs at any moment.
+    QTest::newRow("in the home's own folder, the home the user's link")
+        << 0755 << 0700 << "{own}/s" << QString() << "own";
+    QTest::newRow("in the home's own folder, the home another user's link")
+        << 0755 << 0700 << "{own}/s" << "the link {home} on its way belongs to user 65534" << "another user's";
 }
 
 // The folder in the home stands in whoever owns the folders above the home: a socket named by
@@ -547,6 +554,7 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     QFETCH(int, homeMode);
     QFETCH(QString, named);
     QFETCH(QString, refusal);
+    QFETCH(QString, link);
     ShortFolder folder;
     QVERIFY(folder.isValid());
     const QString temporary = folder.filePath("tmp");
@@ -554,8 +562,12 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     MADE(makeFolder(userFolderIn(temporary), 0700, true));
     const QString above = folder.filePath("above");
     MADE(makeFolder(above, mode_t(aboveMode), true));
-    const QString home = above + "/home";
+    QString home = above + "/home";
     MADE(makeFolder(home, mode_t(homeMode), false));
+    if (!link.isEmpty()) {
+        MADE(makeLink(home, above + "/link", link != "own"));
+        home = above + "/link";
+    }
     if (named.startsWith("theirs/"))
         MADE(makeFolder(home + "/theirs", 0755, true));
     const QString own = home + "/.telvarion-" + QString::number(::geteuid());
@@ -568,8 +580,14 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     environment.set("TMPDIR", temporary.toUtf8());
     environment.set("HOME", home.toUtf8());
 
+    // Where the home stands in for nothing, nor does a folder named in it that it refuses.
+    const bool homeRefused = homeMode != 0700 || link == "another user's";
     const UserSockets::Place place = UserSockets::folder();
-    QCOMPARE(QString::fromStdString(place.path), homeMode == 0700 ? own : QString());
+    QCOMPARE(QString::fromStdString(place.path), homeRefused ? QString() : own);
+    if (homeRefused && refusal.contains(home))
+        QVERIFY2(place.notice.find(("$HOME (" + home + ") is refused: " + refusal).toStdString()) != std::string::npos,
+                 place.notice.c_str());
+    QVERIFY(QDir().mkpath(own));
     const UserSockets::Place socket = UserSockets::socketPath(QFile::encodeName(path).toStdString());
     const QString notice = QString::fromStdString(socket.notice);
     if (refusal.isEmpty()) {
@@ -579,51 +597,6 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     }
     QCOMPARE(QString::fromStdString(socket.path), QString());
     QVERIFY2(notice.contains(" is refused: " + refusal), qPrintable(notice));
-}
-
-void UserSocketsTest::aHomeThatIsALinkIsJudgedAlikeFoundOrNamed_data()
-{
-    QTest::addColumn<bool>("othersLink");
-    QTest::addColumn<QString>("refusal");
-    QTest::newRow("the user's link") << false << QString();
-    // Its owner may point it at a folder of theirs at any moment.
-    QTest::newRow("another user's link") << true << "the link {home} on its way belongs to user 65534";
-}
-
-// The home is a link to a folder of the user's: the folder in it that stands in for the others
-// is taken, or refused, whether the user's socket there is found or named by its path.
-void UserSocketsTest::aHomeThatIsALinkIsJudgedAlikeFoundOrNamed()
-{
-    QFETCH(bool, othersLink);
-    QFETCH(QString, refusal);
-    ShortFolder folder;
-    QVERIFY(folder.isValid());
-    const QString temporary = folder.filePath("tmp");
-    MADE(makeFolder(temporary, 0700, false));
-    MADE(makeFolder(userFolderIn(temporary), 0700, true));
-    MADE(makeFolder(folder.filePath("home"), 0700, false));
-    const QString home = folder.filePath("link");
-    MADE(makeLink(folder.filePath("home"), home, othersLink));
-    refusal.replace("{home}", home);
-    Environment environment;
-    environment.set("XDG_RUNTIME_DIR", QByteArray());
-    environment.set("TMPDIR", temporary.toUtf8());
-    environment.set("HOME", home.toUtf8());
-    const QString own = home + "/.telvarion-" + QString::number(::geteuid());
-
-    const UserSockets::Place found = UserSockets::folder();
-    QVERIFY(QDir().mkpath(own));
-    const UserSockets::Place named = UserSockets::socketPath(QFile::encodeName(own + "/s").toStdString());
-    if (refusal.isEmpty()) {
-        QCOMPARE(QString::fromStdString(found.path), own);
-        QCOMPARE(QString::fromStdString(named.path), own + "/s");
-        return;
-    }
-    QCOMPARE(QString::fromStdString(found.path), QString());
-    QCOMPARE(QString::fromStdString(named.path), QString());
-    QVERIFY2(QString::fromStdString(found.notice).contains("$HOME (" + home + ") is refused: " + refusal),
-             found.notice.c_str());
-    QVERIFY2(QString::fromStdString(named.notice).contains(" is refused: " + refusal), named.notice.c_str());
 }
 
 namespace {
