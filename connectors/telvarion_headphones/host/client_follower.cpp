@@ -118,22 +118,21 @@ int remainingMs(Clock::time_point end)
 Woken awaitChange(ClientWatch& watch, ProgramWatch& program, Signals& signals, LineSummary& lines,
                   Clock::time_point end)
 {
+    if (!watch.watchesAll())
+        end = std::min(end, Clock::now() + milliseconds(UnwatchedLookMs));
     for (;;) {
-        const Clock::time_point wake = std::min(end, lines.due());
-        int timeoutMs = remainingMs(wake);
-        if (!watch.watchesAll() && (timeoutMs < 0 || timeoutMs > UnwatchedLookMs))
-            timeoutMs = UnwatchedLookMs;
         pollfd descriptors[3] = {{signals.descriptor(), POLLIN, 0},
                                  {watch.descriptor(), POLLIN, 0},
                                  {program.descriptor(), POLLIN, 0}};
-        const int ready = ::poll(descriptors, 3, timeoutMs);
+        const int ready = ::poll(descriptors, 3, remainingMs(std::min(end, lines.due())));
         if (ready < 0 && errno == EINTR)
             continue;
         lines.flush();
-        if (ready <= 0 && wake != end && Clock::now() < end)
-            continue;
-        if (ready <= 0)
+        if (ready <= 0) {
+            if (Clock::now() < end)
+                continue;
             return Woken::Time;
+        }
         if (descriptors[0].revents && signals.stopAsked())
             return Woken::Stop;
         if (descriptors[2].revents && program.programGone())
@@ -177,10 +176,8 @@ Woken awaitRun(pid_t run, ProgramWatch& program, Signals& signals, LineSummary& 
 {
     for (;;) {
         pollfd descriptors[2] = {{signals.descriptor(), POLLIN, 0}, {program.descriptor(), POLLIN, 0}};
-        const int ready = ::poll(descriptors, 2, remainingMs(lines.due()));
+        ::poll(descriptors, 2, remainingMs(lines.due()));
         lines.flush();
-        if (ready <= 0)
-            continue;
         if (descriptors[1].revents && program.programGone()) {
             stopRun(run);
             return Woken::ProgramGone;

@@ -84,6 +84,7 @@ public:
         environment.insert("XDG_CACHE_HOME", m_Folder.filePath("home/.cache"));
         environment.insert("XDG_DATA_HOME", m_Folder.filePath("home/.local/share"));
         environment.insert("TELVARION_TEST_RESTART", restartOrder());
+        environment.insert("TELVARION_TEST_HOLD", holdFile());
         process.setProcessEnvironment(environment);
         process.start(TELVARION_HOST_PATH, {"--wait", library.isEmpty() ? connector.fileName() : library});
     }
@@ -96,6 +97,8 @@ public:
     QString runtime() const { return m_Folder.filePath("runtime"); }
     // Where the restarting client's connector finds what to move.
     QString restartOrder() const { return m_Folder.filePath("restart"); }
+    // While it is there, the holding connector's run goes on.
+    QString holdFile() const { return m_Folder.filePath("hold"); }
     int said(const QString& text)
     {
         m_Said += QString::fromUtf8(process.readAllStandardError());
@@ -152,6 +155,7 @@ private slots:
     void followsTheRuntimeFolderBack_data();
     void followsTheRuntimeFolderBack();
     void aSocketMadeAndRemovedAgainAndAgainIsToldInLinesASecond();
+    void whatWasLeftOutIsToldWhileARunGoesOn();
 };
 
 void HostWaitTest::pauseEndsWhenTheSocketChanges_data()
@@ -281,6 +285,7 @@ void HostWaitTest::clientRestartedDuringAShortRunIsFollowedAtOnce()
     const QString beforePause = output.left(output.indexOf(Paused));
     QVERIFY2(output.mid(beforePause.size()).startsWith(Paused + "1 s"), qPrintable(output));
     QCOMPARE(beforePause.count(Starts), 2);
+    QCOMPARE(beforePause.count(SocketChanged + ": the connector starts again at once"), 1);
     QCOMPARE(client.looks(), 1);
     QVERIFY(newClient.looks() >= 1);
 }
@@ -382,6 +387,34 @@ void HostWaitTest::aSocketMadeAndRemovedAgainAndAgainIsToldInLinesASecond()
     QVERIFY2(host.output().contains(" more such lines within a second, the last: "), qPrintable(host.output().right(2000)));
     qInfo("%d changes of the client's socket: %d lines of the host, %d bytes, in %lld s", changes,
           int(lines.size()), int(lines.join('\n').toUtf8().size()), seconds);
+    QCOMPARE(host.process.state(), QProcess::Running);
+}
+
+// Runs that end at once follow each other as fast as the client's socket is touched, and then
+// one goes on for as long as the client keeps it: the lines of the runs left out before it are
+// told once their second is over, not when the run ends, which may be hours later.
+void HostWaitTest::whatWasLeftOutIsToldWhileARunGoesOn()
+{
+    WaitingHost host(HOLDING_CONNECTOR);
+    QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on "), 1, 30000);
+    const QString path = host.socketPath();
+    ClientSocket client;
+    QVERIFY(client.listenAt(path));
+    const QByteArray socket = QFile::encodeName(path);
+    QElapsedTimer touching;
+    touching.start();
+    while (touching.elapsed() < 500) {
+        QCOMPARE(::utimensat(AT_FDCWD, socket.constData(), nullptr, AT_SYMLINK_NOFOLLOW), 0);
+        QThread::usleep(2000);
+        QCoreApplication::processEvents();
+    }
+    QFile hold(host.holdFile());
+    QVERIFY(hold.open(QIODevice::WriteOnly));
+    hold.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(host.said(" more such lines within a second, the last: ") >= 1, qPrintable(host.output()),
+                              10000);
+    QVERIFY(hold.exists());
+    QVERIFY(hold.remove());
     QCOMPARE(host.process.state(), QProcess::Running);
 }
 
