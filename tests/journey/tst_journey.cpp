@@ -1110,9 +1110,29 @@ void JourneyTest::changesServiceSettingsFromTheMenu()
         return edits.size() == 3 && rows.size() == 3;
     };
     QTRY_VERIFY(rowsInPlace());
-    QVERIFY(User::click(settings, "locationEdit"));
-    // The details show as the shade of the wait fades, which takes clicks until it has gone.
-    QTRY_VERIFY(User::item(settings, "answerConfirmationBox") && !User::item(settings, "locationsShade"));
+    // The first location's Edit, known by the number its row shows, as the user knows it: the
+    // first item of that name need not be the first row's.
+    const QString firstNumber = anywhereLocations().first().number;
+    const auto firstEdit = [settings, &firstNumber]() -> QQuickItem* {
+        QQuickItem* row = SceneItems::find(settings->view()->rootObject(), [&firstNumber](const QQuickItem* item) {
+            const auto* location = item->property("location").value<QObject*>();
+            return location && location->property("phoneNumber").toString() == firstNumber && SceneItems::shown(item);
+        });
+        return row ? SceneItems::shownNamed(row, "locationEdit") : nullptr;
+    };
+    QVERIFY(User::activate(settings));
+    QVERIFY(SceneItems::clickFound(settings->view(), firstEdit));
+    // The details show as the page's shade of the wait fades, which takes the clicks meant for
+    // them until it has gone.
+    const auto shaded = [settings] {
+        return SceneItems::find(settings->view()->rootObject(), [](const QQuickItem* item) {
+                   return QByteArray(item->metaObject()->className()).startsWith("ShadowingActivity")
+                          && SceneItems::shown(item);
+               })
+               != nullptr;
+    };
+    QTRY_VERIFY(User::item(settings, "answerConfirmationBox") && !shaded());
+    QVERIFY(SceneItems::withText(settings->view()->rootObject(), "Location: " + firstNumber));
     QVERIFY(User::click(settings, "answerConfirmationBox"));
     QVERIFY(User::click(settings, "saveLocationButton"));
     // A round trip to the service, which a loaded machine may take seconds over.

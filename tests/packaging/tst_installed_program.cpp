@@ -728,20 +728,31 @@ void InstalledProgramTest::maintainerScriptsEnableThePhoneServiceForEveryUser()
     // The first install enables it for every user.
     QCOMPARE(maintainerScript("postinst", {"configure"}, path), 0);
     QCOMPARE(QFileInfo(wanted).symLinkTarget(), "/usr/" + QString(PhoneUnit));
-    // An administrator who switched it off keeps it off through an upgrade.
-    QVERIFY(QFile::remove(wanted));
-    QCOMPARE(maintainerScript("postinst", {"configure", "1.0.0"}, path), 0);
-    QVERIFY(!QFileInfo(wanted).isSymLink());
-    // Removed, it is masked so that no session looks for the host that is gone; installed
-    // again, it is not.
+    // Removed, it is masked so that no session looks for the host that is gone, and its link
+    // to the unit that went goes too; installed again, it is enabled again, not masked.
     const auto remove = [&] {
         return QFile::remove(root.filePath(QString("usr/") + PhoneUnit)) && maintainerScript("postrm", {"remove"}, path) == 0;
     };
+    const auto installAgain = [&] {
+        return unpack(package, root.path(), control.path())
+               && maintainerScript("postinst", {"configure", "1.0.0"}, path) == 0;
+    };
     QVERIFY(remove());
     QCOMPARE(QFileInfo(masked).symLinkTarget(), QString("/dev/null"));
-    QVERIFY(unpack(package, root.path(), control.path()));
-    QCOMPARE(maintainerScript("postinst", {"configure", "1.0.0"}, path), 0);
+    QVERIFY(!QFileInfo(wanted).isSymLink());
+    QVERIFY(installAgain());
     QVERIFY(!QFileInfo(masked).isSymLink());
+    QCOMPARE(QFileInfo(wanted).symLinkTarget(), "/usr/" + QString(PhoneUnit));
+    // An administrator who switched it off keeps it off through an upgrade, and through a
+    // removal and an install again.
+    QVERIFY(QFile::remove(wanted));
+    QCOMPARE(maintainerScript("postinst", {"configure", "1.0.0"}, path), 0);
+    QVERIFY(!QFileInfo(wanted).isSymLink());
+    QVERIFY(remove());
+    QCOMPARE(QFileInfo(masked).symLinkTarget(), QString("/dev/null"));
+    QVERIFY(installAgain());
+    QVERIFY(!QFileInfo(masked).isSymLink());
+    QVERIFY(!QFileInfo(wanted).isSymLink());
     // A purge forgets it, and leaves nothing behind.
     QVERIFY(remove());
     QCOMPARE(maintainerScript("postrm", {"purge"}, path), 0);

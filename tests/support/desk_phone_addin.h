@@ -8,6 +8,8 @@
 //     QVERIFY(phone.connect());
 //     QCOMPARE(phone.press("hold 1"), QByteArray("result 0"));
 
+#include <UserSockets/user_sockets.h>
+
 #include <QByteArray>
 #include <QLocalSocket>
 #include <QTest>
@@ -17,14 +19,14 @@ namespace TestSupport {
 class DeskPhoneAddin
 {
 public:
-    // Connects on the socket the test's environment names; true once the client serves the
+    // Connects where the test's client serves the add-ins; true once the client serves the
     // phone a signed-in session.
     bool connect() { return introduce() && served(); }
 
     // Connects and says hello; a new add-in then waits for the user ("New Add-ins").
     bool introduce()
     {
-        m_Socket.connectToServer(QString::fromUtf8(qgetenv("TELVARION_API_SOCKET")));
+        m_Socket.connectToServer(QString::fromStdString(UserSockets::addinSocketPath().path));
         if (!m_Socket.waitForConnected(5000))
             return false;
         m_Socket.write("hello 1 :{desk-phone} :1.0 2 :name :en :Desk%20phone :vendor :en :Marlowane%20Inc\n");

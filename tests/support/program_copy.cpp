@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace TestSupport {
 
@@ -68,9 +69,16 @@ QProcessEnvironment ProgramHome::environment() const
 
 bool ProgramHome::enableLogging()
 {
+    return setSetting("settings/loggingenabled", true);
+}
+
+bool ProgramHome::setSetting(const QString& key, const QVariant& value)
+{
     QDir().mkpath(path("data"));
-    QFile settings(path("data/application_setting.ini"));
-    return settings.open(QIODevice::WriteOnly) && settings.write("[settings]\nloggingenabled=true\n") > 0;
+    QSettings settings(path("data/application_setting.ini"), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 QString ProgramHome::logText() const
@@ -83,6 +91,23 @@ QString ProgramHome::logText() const
             text += QString::fromUtf8(file.readAll());
     }
     return text;
+}
+
+QList<ShownBox> shownBoxes(const QByteArray& told)
+{
+    QList<ShownBox> boxes;
+    QList<QStringList> texts;
+    for (const QString& line : QString::fromUtf8(told).split('\n')) {
+        if (line.startsWith("message: ")) {
+            boxes.append(ShownBox{line.mid(9), QString()});
+            texts.append(QStringList());
+        } else if (line.startsWith("text: ") && !texts.isEmpty()) {
+            texts.last().append(line.mid(6));
+        }
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i].text = texts.at(i).join('\n');
+    return boxes;
 }
 
 } // namespace TestSupport

@@ -9,9 +9,11 @@
 //     program.setProcessEnvironment(copy.environment());
 //     program.start(copy.program(), {});
 
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 namespace TestSupport {
 
@@ -29,6 +31,8 @@ public:
     QProcessEnvironment environment() const;
     // Switches the program's logging on before its first start.
     bool enableLogging();
+    // A setting of the data folder's settings file, as the user's earlier starts left it.
+    bool setSetting(const QString& key, const QVariant& value);
     // Every log file the program wrote so far.
     QString logText() const;
 
@@ -52,5 +56,14 @@ public:
 private:
     bool copy(const QString& programFolder, const QString& program, const QString& shippedSettings);
 };
+
+// A message box that a copy of the program which answers its boxes (the test program
+// answered_program) showed, as it told it on its output.
+struct ShownBox
+{
+    QString title;
+    QString text;
+};
+QList<ShownBox> shownBoxes(const QByteArray& told);
 
 } // namespace TestSupport

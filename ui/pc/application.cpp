@@ -344,6 +344,7 @@ void Application::reportHandOffFailure(const QString& message)
     // Started from the desktop's menu, nobody reads stderr. The box leaves out what was
     // handed over: a link of any length would have to be laid out.
     setupApplicationInfo();
+    loadStartLanguage(Kivo::Utils::Path::writableDataPath());
     const QString why = !refusal.isEmpty()
                             ? refusal
                             : tr("Another instance of the program is running but did not take what this start handed "
@@ -359,6 +360,9 @@ bool Application::initialize()
 
     const QString dataPath = Kivo::Utils::Path::writableDataPath();
     migrateDataFolder(dataPath);
+    // Every box a start shows, also of one that ends before it stores the language, speaks
+    // the user's.
+    loadStartLanguage(dataPath);
     // Others may keep a second start from finding the running instance over the hand-off;
     // two instances on one data folder would spoil each other's files all the same.
     if (!lockFolder(dataPath)) {
@@ -531,11 +535,19 @@ QString Application::chooseLanguage(const QString& installer, const QString& sto
     return QStringLiteral("en");
 }
 
+namespace {
+
+QString systemLocaleName()
+{
+    return QLocale(QLocale::system().uiLanguages().value(0)).name();
+}
+
+} // namespace
+
 void Application::chooseLanguageAndLoadTranslators()
 {
     I18N::loadLanguages();
-    const QStringList uiLanguages = QLocale::system().uiLanguages();
-    const QString systemLocale = QLocale(uiLanguages.value(0)).name();
+    const QString systemLocale = systemLocaleName();
     LOG_INFO << "systemLocale: " << systemLocale;
 
     Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
@@ -545,7 +557,30 @@ void Application::chooseLanguageAndLoadTranslators()
     LOG_INFO << "language: " << language;
     if (language != stored || !settings.contains(Key::LanguageActive))
         settings.setValue(Key::LanguageActive, language);
+    loadTranslators(language);
+}
 
+void Application::loadStartLanguage(const QString& dataPath)
+{
+    // Read only: the settings of a start that is kept out are the running instance's.
+    QByteArray contents;
+    QSettings::SettingsMap values;
+    if (Tesk::StoredFile::read(dataPath + '/' + UiSettingsFile, Tesk::IniFormat::MaxFileSize, contents)
+        == Tesk::StoredFile::ReadResult::Read)
+        Tesk::IniFormat::decode(contents, values);
+    // The language list, and the installer's codes with it, come with the theme, which is not
+    // there yet: the languages are those installed, as the preferences offer them.
+    const QString folder = translationsFolder();
+    QStringList installed;
+    for (const QString& code : QString::fromLatin1(I18N::AllowedCodes).split(',')) {
+        if (QFile::exists(folder + "/ui_" + code + ".qm"))
+            installed << code;
+    }
+    loadTranslators(chooseLanguage(QString(), values.value(Key::LanguageActive).toString(), systemLocaleName(), installed));
+}
+
+void Application::loadTranslators(const QString& language)
+{
     const QString folder = translationsFolder();
     loadTranslator(ProgramTexts, "ui_" + language, folder);
     loadTranslator(ToolkitTexts, "qt_" + language, folder);

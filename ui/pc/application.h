@@ -208,6 +208,10 @@ private:
     void applyLoggingSetting();
     void setupBreakpad();
     void chooseLanguageAndLoadTranslators();
+    // The language as start-up chooses it, from the data folder's settings read as they are,
+    // for the boxes of a start that may end before it stores its choice.
+    void loadStartLanguage(const QString& dataPath);
+    void loadTranslators(const QString& language);
     bool fail(const char* caption, const char* text);
     // A termination signal quits as Exit does.
     void quitOnSignal(int signal);

@@ -1,6 +1,7 @@
 #include "client_follower.h"
 
 #include "client_watch.h"
+#include "line_summary.h"
 #include "program_watch.h"
 
 #include <algorithm>
@@ -42,6 +43,18 @@ void say(const std::string& line)
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
+
+// The lines each change of the client's socket, or each run, calls for: summed up by kind.
+enum Told
+{
+    Listens,
+    EndedAtOnce,
+    ChangedDuringRun,
+    Waiting,
+    PauseEnds,
+    Notice,
+    EndedBySignal
+};
 
 // The stop signals and SIGCHLD as a descriptor to wait on.
 class Signals
@@ -92,27 +105,34 @@ enum class Woken
 
 int remainingMs(Clock::time_point end)
 {
+    if (end == Clock::time_point::max())
+        return -1;
     const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now()).count();
     return static_cast<int>(std::max<long long>(0, left) + 1);
 }
 
 // Waits until what the host saw may be otherwise: the client's socket changed, `end` came
 // (Clock::time_point::max(): none), or the host is to end. Changes of other names in the
-// socket's folder are taken and waited past: they are no client.
-Woken awaitChange(ClientWatch& watch, ProgramWatch& program, Signals& signals, Clock::time_point end)
+// socket's folder are taken and waited past: they are no client. The counts of the lines left
+// out are written meanwhile, when they are due.
+Woken awaitChange(ClientWatch& watch, ProgramWatch& program, Signals& signals, LineSummary& lines,
+                  Clock::time_point end)
 {
+    if (!watch.watchesAll())
+        end = std::min(end, Clock::now() + milliseconds(UnwatchedLookMs));
     for (;;) {
-        int timeoutMs = end == Clock::time_point::max() ? -1 : remainingMs(end);
-        if (!watch.watchesAll() && (timeoutMs < 0 || timeoutMs > UnwatchedLookMs))
-            timeoutMs = UnwatchedLookMs;
         pollfd descriptors[3] = {{signals.descriptor(), POLLIN, 0},
                                  {watch.descriptor(), POLLIN, 0},
                                  {program.descriptor(), POLLIN, 0}};
-        const int ready = ::poll(descriptors, 3, timeoutMs);
+        const int ready = ::poll(descriptors, 3, remainingMs(std::min(end, lines.due())));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        lines.flush();
+        if (ready <= 0) {
+            if (Clock::now() < end)
+                continue;
             return Woken::Time;
+        }
         if (descriptors[0].revents && signals.stopAsked())
             return Woken::Stop;
         if (descriptors[2].revents && program.programGone())
@@ -151,13 +171,13 @@ void stopRun(pid_t run)
 }
 
 // Waits for the run to end (Woken::Time); a stop signal or this program's removal stops it
-// first.
-Woken awaitRun(pid_t run, ProgramWatch& program, Signals& signals)
+// first. The counts of the lines left out are written meanwhile, when they are due.
+Woken awaitRun(pid_t run, ProgramWatch& program, Signals& signals, LineSummary& lines)
 {
     for (;;) {
         pollfd descriptors[2] = {{signals.descriptor(), POLLIN, 0}, {program.descriptor(), POLLIN, 0}};
-        if (::poll(descriptors, 2, -1) <= 0)
-            continue;
+        ::poll(descriptors, 2, remainingMs(lines.due()));
+        lines.flush();
         if (descriptors[1].revents && program.programGone()) {
             stopRun(run);
             return Woken::ProgramGone;
@@ -171,7 +191,7 @@ Woken awaitRun(pid_t run, ProgramWatch& program, Signals& signals)
         int status = 0;
         if (::waitpid(run, &status, WNOHANG) == run) {
             if (WIFSIGNALED(status))
-                say("The connector ended by signal " + std::to_string(WTERMSIG(status)));
+                lines.say(EndedBySignal, "The connector ended by signal " + std::to_string(WTERMSIG(status)));
             return Woken::Time;
         }
     }
@@ -188,6 +208,13 @@ int followClient(const std::string& program, const std::string& library)
     }
     ClientWatch watch;
     ProgramWatch self(program);
+    LineSummary lines(say);
+    // Whatever way the host ends, what it left out is counted.
+    const struct Finish
+    {
+        LineSummary& lines;
+        ~Finish() { lines.finish(); }
+    } finish{lines};
     const auto programGone = [&program] {
         say(program + " was removed: the host ends");
         return 0;
@@ -207,7 +234,7 @@ int followClient(const std::string& program, const std::string& library)
         if (look) {
             listens = watch.clientListens();
             if (watch.notice() != toldNotice && !watch.notice().empty())
-                say(watch.notice());
+                lines.say(Notice, watch.notice());
             toldNotice = watch.notice();
             // The socket has moved (the runtime folder went, or came back): where it is
             // waited for is told again.
@@ -217,12 +244,12 @@ int followClient(const std::string& program, const std::string& library)
         if (listens && Clock::now() >= notBefore) {
             toldAbsence = false;
             refusedLooks = 0;
-            say("The client listens on " + watch.socketPath() + ": starting the connector");
+            lines.say(Listens, "The client listens on " + watch.socketPath() + ": starting the connector");
             const Clock::time_point started = Clock::now();
             const pid_t run = startRun(program, library);
             if (run <= 0)
                 return 1;
-            switch (awaitRun(run, self, signals)) {
+            switch (awaitRun(run, self, signals, lines)) {
             case Woken::Stop:
                 say("Stopping the connector");
                 return 0;
@@ -238,20 +265,22 @@ int followClient(const std::string& program, const std::string& library)
             if (quick && !changed) {
                 pause = pause.count() == 0 ? FirstPause : std::min(pause * 2, LongestPause);
                 notBefore = Clock::now() + pause;
-                say("The connector ended at once: it starts again in " + std::to_string(pause.count() / 1000)
-                    + " s, or when the client's socket changes");
+                lines.say(EndedAtOnce, "The connector ended at once: it starts again in "
+                                           + std::to_string(pause.count() / 1000)
+                                           + " s, or when the client's socket changes");
                 look = !watch.watchSocketAlone();
                 if (!look)
                     continue;
             }
             if (quick)
-                say("The client's socket changed: the connector starts again at once");
+                lines.say(ChangedDuringRun, "The client's socket changed: the connector starts again at once");
             pause = milliseconds(0);
             notBefore = Clock::time_point();
             continue;
         }
         if (!listens && !toldAbsence) {
-            say("Waiting for the client on " + (watch.socketPath().empty() ? std::string("no socket") : watch.socketPath()));
+            lines.say(Waiting, "Waiting for the client on "
+                                   + (watch.socketPath().empty() ? std::string("no socket") : watch.socketPath()));
             toldAbsence = true;
             toldPath = watch.socketPath();
         }
@@ -260,7 +289,7 @@ int followClient(const std::string& program, const std::string& library)
             lookAgain = notBefore;
         else if (watch.socketRefused() && refusedLooks < std::size(NotYetListening))
             lookAgain = Clock::now() + NotYetListening[refusedLooks++];
-        switch (awaitChange(watch, self, signals, lookAgain)) {
+        switch (awaitChange(watch, self, signals, lines, lookAgain)) {
         case Woken::Stop:
             return 0;
         case Woken::ProgramGone:
@@ -269,7 +298,7 @@ int followClient(const std::string& program, const std::string& library)
             refusedLooks = 0;
             // A client that went or came ends a pause, and the next one is the first again.
             if (pause.count() > 0)
-                say("The client's socket changed: the pause ends");
+                lines.say(PauseEnds, "The client's socket changed: the pause ends");
             pause = milliseconds(0);
             notBefore = Clock::time_point();
             break;

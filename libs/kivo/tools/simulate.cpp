@@ -268,11 +268,12 @@ private:
 
     // Nothing came on the connection all the while, not even the word that the command started:
     // the command is given up on, and the client drops it with the connection. Whether the
-    // client was busy with the commands of others or stopped, nothing tells.
+    // client was busy with the commands of others or stopped, nothing tells, unless it turned
+    // the command away before: then only the last offer's answer had no time left to come.
     Exit notTaken()
     {
         m_Socket.abort();
-        return gaveUp(QStringLiteral("gave no answer within %1 s").arg(BusyMs / 1000));
+        return m_TurnedAway ? busy() : gaveUp(QStringLiteral("gave no answer within %1 s").arg(BusyMs / 1000));
     }
 
     // The client took no connection, or turned each away, all the while.

@@ -128,7 +128,8 @@ ApiResult SocketTransport::awaitResult(const std::string& line)
     if (m_Socket < 0)
         return ResultTransportError;
     ++m_LateResults;
-    logLine("the client did not answer '" + line.substr(0, line.size() - 1) + "' in time");
+    if (m_UnansweredLine.mayWrite())
+        logLine("the client did not answer '" + line.substr(0, line.size() - 1) + "' in time");
     return ResultNoAnswer;
 }
 
@@ -183,14 +184,16 @@ ApiResult SocketTransport::receive(std::vector<Event>& events)
     events.insert(events.end(), m_Pending.begin(), m_Pending.end());
     m_Pending.clear();
     if (m_Socket < 0 && m_Wanted && connectAndGreet(0)) {
-        logLine("connected to the client again");
+        if (m_ReconnectedLine.mayWrite())
+            logLine("connected to the client again");
         m_LossReported = false;
     }
     if (m_Socket >= 0)
         readAvailable(events);
     events.insert(events.end(), m_Pending.begin(), m_Pending.end());
     m_Pending.clear();
-    m_DroppedLine.flush();
+    for (RepeatedLine* summary : {&m_DroppedLine, &m_UnansweredLine, &m_ReconnectedLine, &m_LostLine})
+        summary->flush();
     return ResultOk;
 }
 
@@ -250,7 +253,8 @@ void SocketTransport::lose(const std::string& reason)
     // A renewed link starts with no answers owed.
     m_LateResults = 0;
     if (!m_LossReported) {
-        logLine(reason + "; reconnecting");
+        if (m_LostLine.mayWrite())
+            logLine(reason + "; reconnecting");
         m_Pending.push_back(Event::connectionState(Connecting));
         m_LossReported = true;
     }

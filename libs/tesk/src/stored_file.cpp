@@ -313,12 +313,14 @@ bool isText(const QByteArray& contents)
     return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
-ReadResult read(const QString& path, qint64 maxSize, QByteArray& contents)
+ReadResult read(const QString& path, qint64 maxSize, QByteArray& contents, QString* problem)
 {
-    QString problem;
-    const ReadResult result = readFile(path, maxSize, contents, problem);
+    QString why;
+    const ReadResult result = readFile(path, maxSize, contents, why);
     if (result == ReadResult::Refused)
-        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << problem;
+        STORED_FILE_LOG(LevelError) << "Stored file " << path << " refused: " << why;
+    if (problem)
+        *problem = why;
     return result;
 }
 

@@ -268,6 +268,10 @@ Place homeRuntimeFolder()
         return {{}, path + " is refused: its path is " + folderTooLong(path.size())};
     if (const std::string why = homeRefusal(home); !why.empty())
         return {{}, told + " is refused: " + why};
+    // The home itself as a socket named by its path in it has it judged (socketPath()): a link
+    // there, which its owner may point elsewhere at any moment, must be one of the user's.
+    if (const std::string why = wayRefusal(home); !why.empty())
+        return {{}, told + " is refused: " + why};
     return ownFolder(path, path, {});
 }
 

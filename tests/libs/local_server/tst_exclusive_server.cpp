@@ -397,19 +397,27 @@ void ExclusiveServerTest::filesOfAnotherUserAreNoClaim()
 
 void ExclusiveServerTest::noFolderToTrustIsToldAndNothingServed()
 {
-    // No runtime folder, and the folder that would stand in for it is another user's: made
-    // first in the temporary folder, as anyone may. Right in /tmp, whatever $TMPDIR the run has,
-    // so that the user's folder would be short enough to be used.
+    // No runtime folder, the folder that would stand in for it is another user's (made first
+    // in the temporary folder, as anyone may), and the home that would stand in last is open
+    // to others: the home is the test's own, not the run's, which serves or not by the length
+    // of the path the checkout lies at. Right in /tmp, whatever $TMPDIR the run has, so that
+    // the user's folders would be short enough to be used.
     QTemporaryDir temporary(QStringLiteral("/tmp/tv-XXXXXX"));
     QVERIFY(temporary.isValid());
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray temporaryVariable = qgetenv("TMPDIR");
+    const QByteArray homeVariable = qgetenv("HOME");
     const auto restore = qScopeGuard([&] {
         qputenv("XDG_RUNTIME_DIR", runtime);
         temporaryVariable.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temporaryVariable);
+        qputenv("HOME", homeVariable);
     });
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", temporary.path().toUtf8());
+    const QString home = temporary.filePath("home");
+    QVERIFY(QDir().mkdir(home));
+    QVERIFY(QFile::setPermissions(home, QFileDevice::Permissions(0x7777)));
+    qputenv("HOME", home.toUtf8());
     const QString squatted = temporary.filePath("telvarion-" + QString::number(::geteuid()));
     QVERIFY(QDir().mkdir(squatted));
     if (::chown(QFile::encodeName(squatted).constData(), 65534, 65534) != 0)
@@ -419,7 +427,9 @@ void ExclusiveServerTest::noFolderToTrustIsToldAndNothingServed()
     ExclusiveServer server("homeless test", TestLimits);
     QCOMPARE(server.listen("s"), ExclusiveServer::Failed);
     QVERIFY2(logs.contains("homeless test: no socket for s: $XDG_RUNTIME_DIR is not set, and " + squatted
-                               + " is refused: it belongs to user 65534",
+                               + " is refused: it belongs to user 65534, not to this user ("
+                               + QString::number(::geteuid()) + "), and $HOME (" + home
+                               + ") is refused: other users may change it (mode 0777): no socket or lock can be kept",
                            4),
              qPrintable(logged(logs)));
     QVERIFY(!server.isListening());

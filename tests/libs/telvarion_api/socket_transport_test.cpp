@@ -80,6 +80,31 @@ public:
         }
     }
 
+    // Takes each link that comes within `ms` and closes it at once, as a process that serves
+    // the client's socket and drops every link does; how many.
+    int dropFor(int ms)
+    {
+        int dropped = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd wait{m_Listener, POLLIN, 0};
+            if (::poll(&wait, 1, 10) != 1)
+                continue;
+            const int link = ::accept(m_Listener, nullptr, nullptr);
+            if (link >= 0) {
+                ::close(link);
+                ++dropped;
+            }
+        }
+        return dropped;
+    }
+
+    void closePeer()
+    {
+        ::close(m_Peer);
+        m_Peer = -1;
+    }
+
     std::string readLine()
     {
         std::string line;
@@ -362,6 +387,52 @@ TEST_F(SocketTransportTest, AFloodOfJunkIsToldInALineASecond)
     // However long it took on a loaded machine: the first line, and a line a second.
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     EXPECT_LE(m_Log.size(), std::size_t(2 * (1 + seconds.count()))) << m_Log.back();
+}
+
+// A process of the user's serves the client's socket and drops each link at once, as often as
+// the add-in comes back: the add-in tells the losses and the links made again in a line a
+// second of each, with how many there were, not in a line each.
+TEST_F(SocketTransportTest, ALinkDroppedAgainAndAgainIsToldInALineASecond)
+{
+    connect();
+    m_Client.closePeer();
+    const auto started = std::chrono::steady_clock::now();
+    int dropped = 0;
+    std::thread client([this, &dropped] { dropped = m_Client.dropFor(2000); });
+    const auto lookFor = [this](std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
+            m_Api->processEvents();
+            ::poll(nullptr, 0, 1);
+        }
+    };
+    lookFor(std::chrono::milliseconds(2200));
+    client.join();
+    // The counts are written at a look once their second is over.
+    lookFor(std::chrono::milliseconds(1200));
+    // The lines that end as `line` does, and the counts of those left out.
+    const auto told = [this](const std::string& line, const std::string& counted) {
+        int count = 0;
+        for (const std::string& logged : m_Log) {
+            if (const std::size_t end = logged.find(counted); end != std::string::npos && end > 0)
+                count += std::stoi(logged.substr(0, end));
+            else if (logged.size() >= line.size() && logged.compare(logged.size() - line.size(), line.size(), line) == 0)
+                ++count;
+        }
+        return count;
+    };
+    ASSERT_GT(dropped, 10);
+    // Each link made again was counted (one dropped before the hello was out was never made),
+    // and so was each loss, whatever its reason: the first link's and one for each made again
+    // but the last, which may wait in the queue yet.
+    const int reconnected = told("connected to the client again", " more times connected to the client again within a second");
+    EXPECT_GT(reconnected, dropped / 2);
+    EXPECT_LE(reconnected, dropped + 1);
+    const int lost = told("; reconnecting", " more times the link to the client was lost within a second; reconnecting");
+    EXPECT_LE(std::abs(lost - reconnected), 1) << lost << " lost, " << reconnected << " made again";
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    // Two kinds of line, each the first of its second and its count.
+    EXPECT_LE(m_Log.size(), std::size_t(4 * (1 + seconds.count()))) << m_Log.size() << " lines for " << dropped << " links";
 }
 
 TEST_F(SocketTransportTest, EventsArriveWithTheirFields)

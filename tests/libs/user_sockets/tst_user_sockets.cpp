@@ -523,17 +523,26 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs_data()
     QTest::addColumn<QString>("named");
     // Why the socket named by its path is refused; empty when it is taken.
     QTest::addColumn<QString>("refusal");
+    // The home is a link to the user's folder ("own", "another user's"), or that folder ("").
+    QTest::addColumn<QString>("link");
 
     QTest::newRow("in the home's own folder, below another user's folder closed to others")
-        << 0755 << 0700 << "{own}/s" << QString();
+        << 0755 << 0700 << "{own}/s" << QString() << QString();
     QTest::newRow("in the home's own folder, below another user's folder open to all")
-        << 0777 << 0700 << "{own}/s" << QString();
-    QTest::newRow("in a folder of the user's in the home") << 0755 << 0700 << "sockets/api" << QString();
+        << 0777 << 0700 << "{own}/s" << QString() << QString();
+    QTest::newRow("in a folder of the user's in the home") << 0755 << 0700 << "sockets/api" << QString() << QString();
     QTest::newRow("in a folder of another user's in the home")
-        << 0755 << 0700 << "theirs/sockets/api" << "the folder {home}/theirs on its way belongs to user 65534";
+        << 0755 << 0700 << "theirs/sockets/api" << "the folder {home}/theirs on its way belongs to user 65534"
+        << QString();
     // Such a home stands in for nothing, and nothing above it is the user's to trust.
     QTest::newRow("in a home the group may change")
-        << 0755 << 0775 << "sockets/api" << "the folder {above} on its way belongs to user 65534";
+        << 0755 << 0775 << "sockets/api" << "the folder {above} on its way belongs to user 65534" << QString();
+    // Found or named, a home that is a link is judged alike: its owner may point it at a
+    // folder of theirs at any moment.
+    QTest::newRow("in the home's own folder, the home the user's link")
+        << 0755 << 0700 << "{own}/s" << QString() << "own";
+    QTest::newRow("in the home's own folder, the home another user's link")
+        << 0755 << 0700 << "{own}/s" << "the link {home} on its way belongs to user 65534" << "another user's";
 }
 
 // The folder in the home stands in whoever owns the folders above the home: a socket named by
@@ -545,6 +554,7 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     QFETCH(int, homeMode);
     QFETCH(QString, named);
     QFETCH(QString, refusal);
+    QFETCH(QString, link);
     ShortFolder folder;
     QVERIFY(folder.isValid());
     const QString temporary = folder.filePath("tmp");
@@ -552,8 +562,12 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     MADE(makeFolder(userFolderIn(temporary), 0700, true));
     const QString above = folder.filePath("above");
     MADE(makeFolder(above, mode_t(aboveMode), true));
-    const QString home = above + "/home";
+    QString home = above + "/home";
     MADE(makeFolder(home, mode_t(homeMode), false));
+    if (!link.isEmpty()) {
+        MADE(makeLink(home, above + "/link", link != "own"));
+        home = above + "/link";
+    }
     if (named.startsWith("theirs/"))
         MADE(makeFolder(home + "/theirs", 0755, true));
     const QString own = home + "/.telvarion-" + QString::number(::geteuid());
@@ -566,8 +580,14 @@ void UserSocketsTest::aSocketInTheHomeIsJudgedAsTheHomesOwnFolderIs()
     environment.set("TMPDIR", temporary.toUtf8());
     environment.set("HOME", home.toUtf8());
 
+    // Where the home stands in for nothing, nor does a folder named in it that it refuses.
+    const bool homeRefused = homeMode != 0700 || link == "another user's";
     const UserSockets::Place place = UserSockets::folder();
-    QCOMPARE(QString::fromStdString(place.path), homeMode == 0700 ? own : QString());
+    QCOMPARE(QString::fromStdString(place.path), homeRefused ? QString() : own);
+    if (homeRefused && refusal.contains(home))
+        QVERIFY2(place.notice.find(("$HOME (" + home + ") is refused: " + refusal).toStdString()) != std::string::npos,
+                 place.notice.c_str());
+    QVERIFY(QDir().mkpath(own));
     const UserSockets::Place socket = UserSockets::socketPath(QFile::encodeName(path).toStdString());
     const QString notice = QString::fromStdString(socket.notice);
     if (refusal.isEmpty()) {

@@ -5,7 +5,7 @@
 
 #include "../kivo_log.h"
 
-#include <QFile>
+#include <Tesk/StoredFile.h>
 
 namespace Kivo {
 namespace Simulation {
@@ -16,21 +16,32 @@ using Tesk::Core::Logging::LevelError;
 using Tesk::Core::Logging::LevelInfo;
 
 const char* const AccountFileVariable = "TELVARION_ACCOUNT_FILE";
+// Far above the generator's largest accounts (100,000 contacts take some 20 MB), and below
+// what the document's parser takes at all.
+constexpr qint64 MaxAccountFileSize = 64 * 1024 * 1024;
 
 } // namespace
 
 bool Service::loadAccountFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString problem = file.errorString();
+    // As every stored file: a pipe or a device there would hold the start, a file without end
+    // fill the memory.
+    QByteArray contents;
+    QString problem;
+    switch (Tesk::StoredFile::read(path, MaxAccountFileSize, contents, &problem)) {
+    case Tesk::StoredFile::ReadResult::Read:
+        break;
+    case Tesk::StoredFile::ReadResult::Missing:
+        problem = QStringLiteral("there is no such file");
+        Q_FALLTHROUGH();
+    case Tesk::StoredFile::ReadResult::Refused:
         KIVO_LOG(LevelError) << "Simulated service: cannot open the account file " << path << ": " << problem;
         if (error)
             *error = problem;
         return false;
     }
     KIVO_LOG(LevelInfo) << "Simulated service: loading the account file " << path;
-    return load(file.readAll(), error);
+    return load(contents, error);
 }
 
 bool Service::loadStartAccounts()

@@ -66,6 +66,11 @@ private:
     int m_LateResults = 0;
     // What the client sends that is dropped: a flood of it would call for a line each.
     RepeatedLine m_DroppedLine{"more messages from the client dropped within a second"};
+    // A process of the user's may serve the client's socket and drop the link, or take
+    // commands and answer none, as often as it likes: a line each time would be a flood too.
+    RepeatedLine m_UnansweredLine{"more commands the client did not answer in time within a second"};
+    RepeatedLine m_ReconnectedLine{"more times connected to the client again within a second"};
+    RepeatedLine m_LostLine{"more times the link to the client was lost within a second; reconnecting"};
 };
 
 } // namespace TelvarionApi

@@ -35,8 +35,9 @@ using Check = std::function<bool(const QByteArray& contents)>;
 // Whether `contents` is text: UTF-8, without control characters other than line breaks and tabs.
 bool isText(const QByteArray& contents);
 
-// A link is followed only to a regular file.
-ReadResult read(const QString& path, qint64 maxSize, QByteArray& contents);
+// A link is followed only to a regular file. `problem`, when given, receives why a file was
+// refused.
+ReadResult read(const QString& path, qint64 maxSize, QByteArray& contents, QString* problem = nullptr);
 
 // A file the program writes again: read as `read` does, and when that refuses it or
 // `isWellFormed` does not take its contents, it is moved aside to "<path>.refused" and reads as

@@ -32,9 +32,11 @@ Rectangle {
     readonly property int speakerRoom: volume.helper !== null ? 6 + 18 + 4 : 0
     readonly property bool roomy: !showActions || room >= rowWidth(30, 6) + speakerRoom + 16
     readonly property int buttonSpacing: roomy ? 6 : 2
+    // Never wider than full size: just below the width where they stand apart at full size,
+    // the room they share would make them wider, and they would shrink back beyond it.
     readonly property int buttonWidth: roomy ? 30
-                                             : Math.max(16, Math.floor((room - speakerRoom - 16 - (shownButtons - 1) * 2)
-                                                                       / Math.max(1, shownButtons)))
+                                             : Math.min(30, Math.max(16, Math.floor((room - speakerRoom - 16 - (shownButtons - 1) * 2)
+                                                                                    / Math.max(1, shownButtons))))
     function rowWidth(width, spacing) {
         return shownButtons > 0 ? shownButtons * width + (shownButtons - 1) * spacing : 0
     }

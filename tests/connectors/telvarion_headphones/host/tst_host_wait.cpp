@@ -3,6 +3,7 @@
 // at once and while no client runs, and where it looks.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -83,6 +84,7 @@ public:
         environment.insert("XDG_CACHE_HOME", m_Folder.filePath("home/.cache"));
         environment.insert("XDG_DATA_HOME", m_Folder.filePath("home/.local/share"));
         environment.insert("TELVARION_TEST_RESTART", restartOrder());
+        environment.insert("TELVARION_TEST_HOLD", holdFile());
         process.setProcessEnvironment(environment);
         process.start(TELVARION_HOST_PATH, {"--wait", library.isEmpty() ? connector.fileName() : library});
     }
@@ -95,6 +97,8 @@ public:
     QString runtime() const { return m_Folder.filePath("runtime"); }
     // Where the restarting client's connector finds what to move.
     QString restartOrder() const { return m_Folder.filePath("restart"); }
+    // While it is there, the holding connector's run goes on.
+    QString holdFile() const { return m_Folder.filePath("hold"); }
     int said(const QString& text)
     {
         m_Said += QString::fromUtf8(process.readAllStandardError());
@@ -150,6 +154,8 @@ private slots:
     void findsAClientThatListensAMomentAfterMakingItsSocket();
     void followsTheRuntimeFolderBack_data();
     void followsTheRuntimeFolderBack();
+    void aSocketMadeAndRemovedAgainAndAgainIsToldInLinesASecond();
+    void whatWasLeftOutIsToldWhileARunGoesOn();
 };
 
 void HostWaitTest::pauseEndsWhenTheSocketChanges_data()
@@ -279,6 +285,7 @@ void HostWaitTest::clientRestartedDuringAShortRunIsFollowedAtOnce()
     const QString beforePause = output.left(output.indexOf(Paused));
     QVERIFY2(output.mid(beforePause.size()).startsWith(Paused + "1 s"), qPrintable(output));
     QCOMPARE(beforePause.count(Starts), 2);
+    QCOMPARE(beforePause.count(SocketChanged + ": the connector starts again at once"), 1);
     QCOMPARE(client.looks(), 1);
     QVERIFY(newClient.looks() >= 1);
 }
@@ -334,6 +341,81 @@ void HostWaitTest::followsTheRuntimeFolderBack()
     ClientSocket client;
     QVERIFY(client.listenAt(path));
     QTRY_VERIFY2_WITH_TIMEOUT(host.said("The client listens on " + path + Starts) == 1, qPrintable(host.output()), 30000);
+}
+
+// A process of the user's makes the client's socket and removes it again, as fast as it can:
+// the host follows each change, and says so in a few lines a second, where it stands now
+// among them, not in a line each time.
+void HostWaitTest::aSocketMadeAndRemovedAgainAndAgainIsToldInLinesASecond()
+{
+    WaitingHost host;
+    QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on "), 1, 30000);
+    const QString path = host.socketPath();
+    const QByteArray socket = QFile::encodeName(path);
+    QElapsedTimer flooding;
+    flooding.start();
+    int changes = 0;
+    while (flooding.elapsed() < 3000) {
+        ClientSocket client;
+        QVERIFY(client.listenAt(path));
+        QThread::usleep(500);
+        client.close();
+        QCOMPARE(::unlink(socket.constData()), 0);
+        QThread::usleep(500);
+        changes += 2;
+        // What the host says is read as it comes: a full pipe would hold the host up.
+        QCoreApplication::processEvents();
+        host.said(QString());
+    }
+    // Where it stands once the changes stopped: waiting for a client, which it says.
+    const auto hostLines = [&host] {
+        QStringList lines = host.output().split('\n', Qt::SkipEmptyParts);
+        // What the runs themselves said (the connector cannot be loaded here) is theirs.
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QString& line) { return line.startsWith("Cannot load the connector: "); }),
+                    lines.end());
+        return lines;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(host.said(QString()) >= 0 && hostLines().last().endsWith("Waiting for the client on " + path),
+                              qPrintable(host.output().right(2000)), 30000);
+    const qint64 seconds = flooding.elapsed() / 1000;
+    const QStringList lines = hostLines();
+    // Five kinds of line (a run starts, ends at once, a change after it, a change during a
+    // pause, the wait), each at most twice a second and its count.
+    QVERIFY2(lines.size() <= 5 * 3 * (seconds + 2),
+             qPrintable(QString("%1 lines for %2 changes in %3 s").arg(lines.size()).arg(changes).arg(seconds)));
+    QVERIFY2(host.output().contains(" more such lines within a second, the last: "), qPrintable(host.output().right(2000)));
+    qInfo("%d changes of the client's socket: %d lines of the host, %d bytes, in %lld s", changes,
+          int(lines.size()), int(lines.join('\n').toUtf8().size()), seconds);
+    QCOMPARE(host.process.state(), QProcess::Running);
+}
+
+// Runs that end at once follow each other as fast as the client's socket is touched, and then
+// one goes on for as long as the client keeps it: the lines of the runs left out before it are
+// told once their second is over, not when the run ends, which may be hours later.
+void HostWaitTest::whatWasLeftOutIsToldWhileARunGoesOn()
+{
+    WaitingHost host(HOLDING_CONNECTOR);
+    QTRY_COMPARE_WITH_TIMEOUT(host.said("Waiting for the client on "), 1, 30000);
+    const QString path = host.socketPath();
+    ClientSocket client;
+    QVERIFY(client.listenAt(path));
+    const QByteArray socket = QFile::encodeName(path);
+    QElapsedTimer touching;
+    touching.start();
+    while (touching.elapsed() < 500) {
+        QCOMPARE(::utimensat(AT_FDCWD, socket.constData(), nullptr, AT_SYMLINK_NOFOLLOW), 0);
+        QThread::usleep(2000);
+        QCoreApplication::processEvents();
+    }
+    QFile hold(host.holdFile());
+    QVERIFY(hold.open(QIODevice::WriteOnly));
+    hold.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(host.said(" more such lines within a second, the last: ") >= 1, qPrintable(host.output()),
+                              10000);
+    QVERIFY(hold.exists());
+    QVERIFY(hold.remove());
+    QCOMPARE(host.process.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(HostWaitTest)

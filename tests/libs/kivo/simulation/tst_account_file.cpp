@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace Kivo::Simulation;
 
 namespace {
@@ -97,21 +99,35 @@ void TestAccountFile::startAccountsComeFromTheNamedFile()
 
 void TestAccountFile::unusableFileFallsBackToTheDemo_data()
 {
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("missing") << QByteArray() << false << "cannot open the account file";
-    QTest::newRow("not json") << QByteArray("{ \"accounts\": [") << true << "account data not loaded";
-    QTest::newRow("no accounts") << QByteArray("{ \"users\": [] }") << true << "no \"accounts\" list";
+    QTest::newRow("missing") << "missing" << QByteArray() << "cannot open the account file";
+    QTest::newRow("not json") << "file" << QByteArray("{ \"accounts\": [") << "account data not loaded";
+    QTest::newRow("no accounts") << "file" << QByteArray("{ \"users\": [] }") << "no \"accounts\" list";
+    // Read as every stored file is: nothing waits for a writer, nothing fills the memory.
+    QTest::newRow("a pipe") << "pipe" << QByteArray() << "cannot open the account file {path}: it is a";
+    QTest::newRow("larger than any account") << "huge" << QByteArray()
+                                             << "cannot open the account file {path}: it is larger than";
 }
 
 void TestAccountFile::unusableFileFallsBackToTheDemo()
 {
+    QFETCH(QString, shape);
     QFETCH(QByteArray, content);
-    QFETCH(bool, exists);
     QFETCH(QString, logged);
-    qputenv("TELVARION_ACCOUNT_FILE",
-             (exists ? write("accounts.json", content) : m_Dir->filePath("absent.json")).toLocal8Bit());
+    QString path = m_Dir->filePath("accounts.json");
+    if (shape == "file") {
+        path = write("accounts.json", content);
+    } else if (shape == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (shape == "huge") {
+        // Sparse: as large as it says, without taking the disk.
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+    }
+    logged.replace("{path}", path);
+    qputenv("TELVARION_ACCOUNT_FILE", path.toLocal8Bit());
     Tesk::Core::Logging::RecordCapture logs;
     Service service;
     QVERIFY(service.loadStartAccounts());

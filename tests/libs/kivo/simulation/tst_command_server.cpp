@@ -64,6 +64,7 @@ private slots:
     void commandRefusesALineTooLongAndGoesOn();
     void commandsStartedTogetherTakeTurns();
     void aCommandStillWaitingItsTurnIsNotTaken();
+    void aClientBusyAllTheWhileIsSaidToBe();
     void aPersonLetGoWhileIdleIsConnectedAgain();
     void helpWithoutAClient_data();
     void helpWithoutAClient();
@@ -1003,6 +1004,29 @@ void TestCommandServer::aCommandStillWaitingItsTurnIsNotTaken()
     for (const QList<QVariant>& message : qAsConst(messages))
         texts.append(message.at(1).toString());
     QCOMPARE(texts, (QStringList{"ahead", "after"}));
+}
+
+// Every place holds a command that waits longer than the tool's minute: the tool's command,
+// offered again and again, is turned away each time, and the tool says the client was busy
+// with the commands of others, with the code of a client that stayed busy. It was not done.
+void TestCommandServer::aClientBusyAllTheWhileIsSaidToBe()
+{
+    const QString folder = m_Folder.filePath("tmp");
+    listenWhereTheCommandLooks(folder);
+    m_Name = CommandSocket::defaultName();
+    QSignalSpy messages(m_Service.get(), &Service::chatMessageReceived);
+    m_Service->setLatency(120000);
+    const std::vector<std::unique_ptr<QLocalSocket>> waiting = takeEveryPlace();
+    QCOMPARE(int(waiting.size()), CommandServer::MaxConnections);
+    QTRY_COMPARE(m_Server->findChildren<QLocalSocket*>().size(), CommandServer::MaxConnections);
+    QProcess* turnedAway = simulate({"chat", "bob", "turned away"}, folder);
+    QVERIFY(ended(turnedAway));
+    QCOMPARE(turnedAway->readAllStandardError(),
+             QByteArray("The Telvarion client was busy with the commands of others for 60 s and did not take the "
+                        "command, which was not done: try again later\n"));
+    QCOMPARE(turnedAway->readAllStandardOutput(), QByteArray());
+    QCOMPARE(turnedAway->exitCode(), 3);
+    QCOMPARE(messages.size(), 0);
 }
 
 // A person who pauses at TelvarionSimulate while others take every place is let go, and

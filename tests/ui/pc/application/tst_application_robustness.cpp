@@ -20,6 +20,7 @@
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Service.h>
 #include <LocalServer/exclusive_server.h>
+#include <UserSockets/user_sockets.h>
 
 #include <QApplication>
 #include <QDir>
@@ -240,9 +241,17 @@ void ApplicationRobustnessTest::aSecondStartThatHandsOverNothingSaysSo()
     QVERIFY(ended);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 1);
-    QVERIFY2(second.readAllStandardError().contains("did not take \"--qomx:bG9zdA==\""), "nothing said on stderr");
-    // Started from the desktop's menu, the user sees it end.
-    QCOMPARE(QString::fromUtf8(second.readAllStandardOutput()), QString("message: Telvarion: Initialization Error\n"));
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    const int timeout = Constants::SingleInstance::MessageTimeoutMs;
+    QVERIFY2(said.contains(QString("did not take \"--qomx:bG9zdA==\" within %1 ms").arg(timeout)), qPrintable(said));
+    // Started from the desktop's menu, the user sees it end, and why, as stderr says it (the
+    // link left out).
+    const QList<TestSupport::ShownBox> shown = TestSupport::shownBoxes(second.readAllStandardOutput());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QString("Telvarion: Initialization Error"));
+    QCOMPARE(shown.first().text, QString("Another instance of the program is running but did not take what this start "
+                                         "handed over within %1 seconds.")
+                                     .arg(timeout / 1000));
 }
 
 void ApplicationRobustnessTest::programStartsAtOnceLeaveOneThatAddinsReach()
@@ -558,7 +567,7 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
             Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
     });
     QLocalSocket addin;
-    addin.connectToServer(QString::fromUtf8(qgetenv("TELVARION_API_SOCKET")));
+    addin.connectToServer(QString::fromStdString(UserSockets::addinSocketPath().path));
     QVERIFY(addin.waitForConnected(5000));
     addin.write("hello 1 :{repeating} :1 2 :name :en :Repeating :vendor :en :Marlowane%20Inc\n");
     QByteArray answers;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,30 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// What a box a start showed leaves out of what the start said on stderr, which nobody reads
+// who started it from the desktop's menu: a line each; empty when the box tells it all, each
+// line of stderr among its paragraphs, and tells nothing else. What Qt's classes say there
+// ("QStandardPaths: ...") is not the start's to tell.
+QString untold(const TestSupport::ShownBox& box, const QString& said)
+{
+    QStringList lines = said.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^(?!Q[A-Za-z]+: )"));
+    const QStringList paragraphs = box.text.split("\n\n", Qt::SkipEmptyParts);
+    QStringList wrong;
+    for (const QString& paragraph : paragraphs) {
+        if (!lines.removeOne(paragraph))
+            wrong << "the box tells what stderr does not: " + paragraph;
+    }
+    for (const QString& line : qAsConst(lines))
+        wrong << "stderr tells what the box does not: " + line;
+    if (paragraphs.isEmpty())
+        wrong << "the box tells nothing";
+    return wrong.join('\n');
+}
+
+} // namespace
 
 // The built program in a copy of its program folder, with its own data folder, registry
 // file and socket folder, started as a user would.
@@ -28,6 +53,7 @@ private slots:
     void secondStartHandsOverAndEnds();
     void failedStartEndsWithCodeOne();
     void aStartWithNowhereToListenRunsWithItsWarning();
+    void aStartInAnotherSessionIsToldWhereTheInstanceRuns_data();
     void aStartInAnotherSessionIsToldWhereTheInstanceRuns();
     void aTakenTemporaryFolderLeavesTheHandOffInTheHome_data();
     void aTakenTemporaryFolderLeavesTheHandOffInTheHome();
@@ -40,9 +66,9 @@ private:
     // Starts the first instance, in the copy's environment unless given another.
     bool startFirst(const QProcessEnvironment& environment = QProcessEnvironment());
     // Starts the copy as a user who answers its message boxes would, and waits for its end:
-    // its exit code, what it said on stderr and the titles of the boxes it showed.
+    // its exit code, what it said on stderr and the boxes it showed.
     int startAnswered(const QProcessEnvironment& environment, const QStringList& arguments, QString* said,
-                      QString* shown);
+                      QList<TestSupport::ShownBox>* shown);
 
     QScopedPointer<TestSupport::ProgramCopy> m_Copy;
     QScopedPointer<QProcess> m_First;
@@ -79,7 +105,7 @@ bool ProgramStartTest::startFirst(const QProcessEnvironment& environment)
 }
 
 int ProgramStartTest::startAnswered(const QProcessEnvironment& environment, const QStringList& arguments,
-                                    QString* said, QString* shown)
+                                    QString* said, QList<TestSupport::ShownBox>* shown)
 {
     // Beside the copy's program, with its settings and name.
     const QString program = QFileInfo(m_Copy->program()).dir().filePath("Telvarion-answered");
@@ -91,7 +117,7 @@ int ProgramStartTest::startAnswered(const QProcessEnvironment& environment, cons
     if (!start.waitForFinished(60000) || start.exitStatus() != QProcess::NormalExit)
         return -1;
     *said = QString::fromLocal8Bit(start.readAllStandardError());
-    *shown = QString::fromUtf8(start.readAllStandardOutput());
+    *shown = TestSupport::shownBoxes(start.readAllStandardOutput());
     return start.exitCode();
 }
 
@@ -141,11 +167,14 @@ void ProgramStartTest::secondStartHandsOverAndEnds()
 
 void ProgramStartTest::failedStartEndsWithCodeOne()
 {
-    // A program folder without its settings folder: start-up shows why and gives up.
+    // A program folder without its settings folder: start-up shows why and gives up, in the
+    // language the user chose, though it ends long before it would store that choice.
     const QDir program(m_Copy->path("broken"));
-    QVERIFY(program.mkpath("."));
+    QVERIFY(program.mkpath("translations"));
     QVERIFY(QFile::copy(ANSWERED_PROGRAM, program.filePath("Telvarion")));
     QVERIFY(QFile::copy(QDir(TEST_PROGRAM_DIR).filePath("application_name.txt"), program.filePath("application_name.txt")));
+    QVERIFY(QFile::copy(QDir(TEST_PROGRAM_DIR).filePath("translations/ui_de.qm"), program.filePath("translations/ui_de.qm")));
+    QVERIFY(m_Copy->setSetting("settings/language/active", "de"));
 
     QProcess start;
     start.setProcessEnvironment(m_Copy->environment());
@@ -154,7 +183,10 @@ void ProgramStartTest::failedStartEndsWithCodeOne()
     QVERIFY(start.waitForFinished(60000));
     QCOMPARE(start.exitStatus(), QProcess::NormalExit);
     QCOMPARE(start.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()), QString("message: Telvarion: UI setting error\n"));
+    const QList<TestSupport::ShownBox> shown = TestSupport::shownBoxes(start.readAllStandardOutput());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QString("Telvarion: Fehler in den Oberflächeneinstellungen"));
+    QCOMPARE(shown.first().text, QString("Die Datei mit den Oberflächeneinstellungen wurde nicht gefunden"));
 }
 
 // The runtime folder is refused and the folders that would stand in for it cannot be used: the
@@ -195,10 +227,12 @@ void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
                          "anything to this instance"));
 
     QString said;
-    QString shown;
+    QList<TestSupport::ShownBox> shown;
     QCOMPARE(startAnswered(environment, {"--qomx:bGluaw=="}, &said, &shown), 1);
-    // Started from the desktop's menu, the user sees it end.
-    QCOMPARE(shown, QString("message: Telvarion: Initialization Error\n"));
+    // Started from the desktop's menu, the user sees it end, and why.
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QString("Telvarion: Initialization Error"));
+    QVERIFY2(untold(shown.first(), said).isEmpty(), qPrintable(untold(shown.first(), said)));
     // Why it found no instance to hand to, and that one runs on its data folder.
     QVERIFY2(said.contains(refused), qPrintable(said));
     QVERIFY2(said.contains(QString("Another instance of the program (process %1 on ").arg(m_First->processId())),
@@ -210,11 +244,31 @@ void ProgramStartTest::aStartWithNowhereToListenRunsWithItsWarning()
     QVERIFY(!m_Copy->logText().contains("bGluaw=="));
 }
 
+void ProgramStartTest::aStartInAnotherSessionIsToldWhereTheInstanceRuns_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::newRow("English") << "en" << "Telvarion: Initialization Error" << "Another instance of the program (process %1 on "
+                             << "Single-instance hand-off: the running instance was started in another session, with "
+                                "the runtime folder %1, and this start looked for it in %2";
+    // Chosen by the user: the start that is kept out ends before it would store the choice.
+    QTest::newRow("German") << "de" << "Telvarion: Initialisierungsfehler" << "Eine andere Instanz des Programms (Prozess %1 auf "
+                            << "Übergabe an die laufende Instanz: Sie wurde in einer anderen Sitzung mit dem "
+                               "Laufzeitordner %1 gestartet, und dieser Start hat sie in %2 gesucht";
+}
+
 // The instance runs in another session, with a runtime folder of its own: a start in this one
 // finds nobody to hand over to, and is told where the instance listens.
 void ProgramStartTest::aStartInAnotherSessionIsToldWhereTheInstanceRuns()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, runs);
+    QFETCH(QString, elsewhere);
     QVERIFY(m_Copy->enableLogging());
+    QVERIFY(m_Copy->setSetting("settings/language/active", language));
     QVERIFY(startFirst());
     QTRY_VERIFY_WITH_TIMEOUT(m_Copy->logText().contains("Application initialization is complete")
                                  || m_First->state() == QProcess::NotRunning,
@@ -227,15 +281,13 @@ void ProgramStartTest::aStartInAnotherSessionIsToldWhereTheInstanceRuns()
     environment.insert("XDG_RUNTIME_DIR", runtime);
 
     QString said;
-    QString shown;
+    QList<TestSupport::ShownBox> shown;
     QCOMPARE(startAnswered(environment, {"--qomx:bGluaw=="}, &said, &shown), 1);
-    QCOMPARE(shown, QString("message: Telvarion: Initialization Error\n"));
-    QVERIFY2(said.contains(QString("Another instance of the program (process %1 on ").arg(m_First->processId())),
-             qPrintable(said));
-    QVERIFY2(said.contains("Single-instance hand-off: the running instance was started in another session, with "
-                           "the runtime folder " + m_Copy->path("runtime") + ", and this start looked for it in "
-                           + runtime),
-             qPrintable(said));
+    QVERIFY2(said.contains(runs.arg(m_First->processId())), qPrintable(said));
+    QVERIFY2(said.contains(elsewhere.arg(m_Copy->path("runtime"), runtime)), qPrintable(said));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, title);
+    QVERIFY2(untold(shown.first(), said).isEmpty(), qPrintable(untold(shown.first(), said)));
     QCOMPARE(m_First->state(), QProcess::Running);
     QCOMPARE(m_Copy->logText().count("Application initialization is complete"), 1);
 }

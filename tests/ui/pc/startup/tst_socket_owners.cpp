@@ -282,8 +282,13 @@ void SocketOwnersTest::clientsTrustNoSocketOfAnotherUser()
                  qPrintable(said));
         // Said for what it is, not as an instance that did not answer.
         QVERIFY2(!said.contains("did not take"), qPrintable(said));
-        if (kind == "single")
-            QVERIFY(client.readAllStandardOutput().endsWith(": Initialization Error\n"));
+        // The box the user sees tells the refusal too, not an instance that did not answer.
+        if (kind == "single") {
+            const QString shown = QString::fromUtf8(client.readAllStandardOutput());
+            QVERIFY2(shown.startsWith("message: ") && shown.contains(": Initialization Error\n"), qPrintable(shown));
+            QVERIFY2(shown.contains("\ntext: Single-instance hand-off: " + refused), qPrintable(shown));
+            QVERIFY2(!shown.contains("did not take"), qPrintable(shown));
+        }
     }
     // The server heard nothing.
     QVERIFY(!server.canReadLine());

@@ -105,6 +105,8 @@ private slots:
     void incomingMessageOnlyForReceivedMessages();
     void everyReceivedMessageOfAFloodIsTold_data();
     void everyReceivedMessageOfAFloodIsTold();
+    void theLastReceivedComesFromTheHistory_data();
+    void theLastReceivedComesFromTheHistory();
     void shareTagsNeverReachThePage();
     void rebuildPutsAMessageBeforeATransferOfTheSameTime();
     void pendingOfferIsTheNewestItem_data();
@@ -208,6 +210,32 @@ void MessageModelTest::everyReceivedMessageOfAFloodIsTold()
     QTRY_COMPARE(incoming.count(), received);
     const int lastReceived = count % 4 == 0 ? count - 1 : count;
     QCOMPARE(conversation.model.lastMessageReceived(), Early.addSecs(lastReceived));
+}
+
+void MessageModelTest::theLastReceivedComesFromTheHistory_data()
+{
+    // The history, oldest first: "r" received, "s" the user's own.
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<int>("lastReceived");
+    QTest::newRow("the newest") << "ssr" << 2;
+    QTest::newRow("the oldest loaded, the user's own after it") << "rss" << 0;
+    QTest::newRow("none") << "ss" << -1;
+}
+
+// A page made from the history it finds, as a chat window opened later makes it: the newest
+// message the other side wrote there is the last received, whichever of those loaded it is.
+void MessageModelTest::theLastReceivedComesFromTheHistory()
+{
+    QFETCH(QString, history);
+    QFETCH(int, lastReceived);
+    Conversation conversation;
+    for (int i = 0; i < history.size(); ++i)
+        conversation.add(i + 1, QStringLiteral("m%1").arg(i), history.at(i) == 's', Early.addSecs(60 * i));
+    MessageModel page(Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts>(), true);
+    page.setSmileys(conversation.smileys);
+    page.setSourceModel(&conversation.chat);
+    emit conversation.chat.modelReset();
+    QCOMPARE(page.lastMessageReceived(), lastReceived < 0 ? QDateTime() : Early.addSecs(60 * lastReceived));
 }
 
 void MessageModelTest::shareTagsNeverReachThePage()

@@ -7,6 +7,7 @@
 
 #include <Kivo/ApiProvider/ConnectorData.h>
 #include <Kivo/ApiProvider/Controller.h>
+#include <UserSockets/user_sockets.h>
 
 #include <QLocalSocket>
 #include <QQuickItem>
@@ -194,8 +195,9 @@ void ConnectorNotificationTest::aNewAddinIsAskedAboutAndLetInByEnable()
     QML::ConnectorNotification window(controller.getModel(Kivo::ApiProvider::NewConnectors));
     QVERIFY(!window.isVisible());
 
-    // The socket the test runs the client API on (its environment names it).
-    const QString socket = QString::fromUtf8(qgetenv("TELVARION_API_SOCKET"));
+    // Where the test's client serves the add-ins: named by the test's environment, or in its
+    // runtime folder where the name would not fit.
+    const QString socket = QString::fromStdString(UserSockets::addinSocketPath().path);
     QVERIFY(!socket.isEmpty());
     QLocalSocket addin;
     addin.connectToServer(socket);

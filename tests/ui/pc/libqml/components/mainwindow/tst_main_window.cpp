@@ -29,7 +29,6 @@ private slots:
     void alwaysOnTopTwiceIsUnchanged();
     void minimumSizeFollowsTheConfiguration_data();
     void minimumSizeFollowsTheConfiguration();
-    void bottomBarKeepsItsControlsApart_data();
     void bottomBarKeepsItsControlsApart();
     void closingHides();
     void geometryRestore_data();
@@ -193,28 +192,16 @@ void MainWindowTest::minimumSizeFollowsTheConfiguration()
     QCOMPARE(window->maximumHeight(), QApplication::desktop()->height());
 }
 
-void MainWindowTest::bottomBarKeepsItsControlsApart_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("fullButtons");
-    QTest::newRow("the least width") << int(QML::MainWindow::MinimumWidth) << false;
-    QTest::newRow("the scene's own width") << 320 << true;
-    QTest::newRow("the greatest width") << int(QML::MainWindow::MaximumWidth) << true;
-}
-
 // The communication buttons, the volume (speaker and bar), "+" and "Options" lie side by side
-// in the bar at every width the window takes: none under another, none cut off at an edge.
+// in the bar at every width the window takes, from the least up: none under another, none cut
+// off at an edge. The buttons narrow where they must only, and stay full size once they are.
 void MainWindowTest::bottomBarKeepsItsControlsApart()
 {
-    QFETCH(int, width);
-    QFETCH(bool, fullButtons);
     QML::MainWindow* window = main();
     QVERIFY(click("contactsViewButton"));
     const QSize before = window->size();
     const auto restore = qScopeGuard([window, before] { window->resize(before); });
-    window->resize(width, window->height());
     QQuickItem* bar = item("bottomBar");
-    QTRY_COMPARE(bar->width(), qreal(width));
     QStringList names;
     for (int id = 3; id <= 6; ++id)
         names << QString("actionButton%1").arg(id);
@@ -222,25 +209,38 @@ void MainWindowTest::bottomBarKeepsItsControlsApart()
           << "volumeBar"
           << "addButton"
           << "optionsButton";
-    QList<QPair<QString, QRectF>> shown;
-    for (const QString& name : qAsConst(names)) {
-        const QQuickItem* part = SceneItems::named(bar, name);
-        QVERIFY2(part, qPrintable(name));
-        if (!SceneItems::shown(part))
-            continue;
-        shown << qMakePair(name, part->mapRectToItem(bar, QRectF(0, 0, part->width(), part->height())));
-        if (name.startsWith("actionButton"))
-            QCOMPARE(part->width() == 30, fullButtons);
+    int fullFrom = 0;
+    for (int width = QML::MainWindow::MinimumWidth; width <= QML::MainWindow::MaximumWidth; ++width) {
+        window->resize(width, window->height());
+        QTRY_COMPARE(bar->width(), qreal(width));
+        // The bar's rows place their items when the next frame is drawn, as the user sees it.
+        static_cast<void>(window->view()->grabFramebuffer());
+        const QString at = QString(" at %1 px").arg(width);
+        QList<QPair<QString, QRectF>> shown;
+        bool full = true;
+        for (const QString& name : qAsConst(names)) {
+            const QQuickItem* part = SceneItems::named(bar, name);
+            QVERIFY2(part, qPrintable(name));
+            if (!SceneItems::shown(part))
+                continue;
+            shown << qMakePair(name, part->mapRectToItem(bar, QRectF(0, 0, part->width(), part->height())));
+            if (name.startsWith("actionButton"))
+                full = full && part->width() == 30;
+        }
+        if (full && fullFrom == 0)
+            fullFrom = width;
+        QVERIFY2(full || fullFrom == 0, qPrintable("narrow again" + at));
+        // Four communication buttons, the speaker, "+" and "Options" always.
+        QVERIFY2(shown.size() >= 7, qPrintable(QString::number(shown.size()) + at));
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRectF& one = shown.at(i).second;
+            QVERIFY2(one.left() >= 0 && one.right() <= bar->width() && one.width() > 0, qPrintable(shown.at(i).first + at));
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!one.intersects(shown.at(j).second), qPrintable(shown.at(i).first + " on " + shown.at(j).first + at));
+        }
     }
-    // Four communication buttons, the speaker, "+" and "Options" always.
-    QVERIFY2(shown.size() >= 7, qPrintable(QString::number(shown.size())));
-    for (int i = 0; i < shown.size(); ++i) {
-        const QRectF& one = shown.at(i).second;
-        QVERIFY2(one.left() >= 0 && one.right() <= bar->width() && one.width() > 0, qPrintable(shown.at(i).first));
-        for (int j = i + 1; j < shown.size(); ++j)
-            QVERIFY2(!one.intersects(shown.at(j).second),
-                     qPrintable(shown.at(i).first + " on " + shown.at(j).first));
-    }
+    // Narrowed at the least width; full size at the scene's own.
+    QVERIFY2(fullFrom > QML::MainWindow::MinimumWidth && fullFrom <= 320, qPrintable(QString::number(fullFrom)));
 }
 
 void MainWindowTest::closingHides()
