@@ -80,8 +80,10 @@ public:
         }
     }
 
-    // Takes each link that comes within `ms` and closes it at once, as a process that serves
-    // the client's socket and drops every link does; how many.
+    // Takes each link that comes within `ms` and closes it once its hello is in, as a process
+    // that serves the client's socket and drops every link does; how many links it dropped
+    // that the add-in had made. Closing before the hello would leave it to the scheduler
+    // whether the add-in's link was ever made.
     int dropFor(int ms)
     {
         int dropped = 0;
@@ -91,10 +93,15 @@ public:
             if (::poll(&wait, 1, 10) != 1)
                 continue;
             const int link = ::accept(m_Listener, nullptr, nullptr);
-            if (link >= 0) {
-                ::close(link);
-                ++dropped;
+            if (link < 0)
+                continue;
+            char byte = 0;
+            pollfd hello{link, POLLIN, 0};
+            while (::poll(&hello, 1, 5000) == 1 && ::read(link, &byte, 1) == 1 && byte != '\n') {
             }
+            ::close(link);
+            if (byte == '\n')
+                ++dropped;
         }
         return dropped;
     }
@@ -422,11 +429,10 @@ TEST_F(SocketTransportTest, ALinkDroppedAgainAndAgainIsToldInALineASecond)
         return count;
     };
     ASSERT_GT(dropped, 10);
-    // Each link made again was counted (one dropped before the hello was out was never made),
-    // and so was each loss, whatever its reason: the first link's and one for each made again
-    // but the last, which may wait in the queue yet.
+    // Each link made again was counted, and so was each loss, whatever its reason: the first
+    // link's and one for each made again but the last, which may wait in the queue yet.
     const int reconnected = told("connected to the client again", " more times connected to the client again within a second");
-    EXPECT_GT(reconnected, dropped / 2);
+    EXPECT_GE(reconnected, dropped);
     EXPECT_LE(reconnected, dropped + 1);
     const int lost = told("; reconnecting", " more times the link to the client was lost within a second; reconnecting");
     EXPECT_LE(std::abs(lost - reconnected), 1) << lost << " lost, " << reconnected << " made again";
