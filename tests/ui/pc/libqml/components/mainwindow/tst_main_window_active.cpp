@@ -3,6 +3,13 @@
 
 #include "main_window_fixture.h"
 
+#include "libqml/items/declarative_drag_area.h"
+#include "support/platform_drag.h"
+
+#include <QQmlComponent>
+
+#include <memory>
+
 class MainWindowActiveTest : public MainWindowFixture
 {
     Q_OBJECT
@@ -16,7 +23,7 @@ private slots:
     void aCallDroppedOnAnotherDoesWhatTheAnswerSays();
     void foldedActiveListCountsWhatItShowsOfAll();
     void teamMemberFromAnotherWindowDroppedOnACall();
-    void dragShowsTheContactsItCarries();
+    void dragCarriesTheChosenContacts();
     void draggingTheVolumeTakesTheMuteOff();
     void callBroughtForwardRaisesTheWindow_data();
     void callBroughtForwardRaisesTheWindow();
@@ -200,48 +207,55 @@ void MainWindowActiveTest::teamMemberFromAnotherWindowDroppedOnACall()
     QTRY_VERIFY(asked());
 }
 
-void MainWindowActiveTest::dragShowsTheContactsItCarries()
+// A press on one of two chosen contacts and a move starts the platform's drag of both: their
+// ids as the contact type and as text, and a picture of a line for each; letting go keeps both
+// chosen.
+void MainWindowActiveTest::dragCarriesTheChosenContacts()
 {
     QML::MainWindow* window = main();
     QVERIFY(click("contactsViewButton"));
     selectContacts({"Bob Lindqvist", "Dev Patel"});
     QQuickWidget* view = window->view();
-    const QQuickItem* bob = SceneItems::waitForClickable(
+    QQuickItem* bob = SceneItems::waitForClickable(
         view, [view] { return SceneItems::shownNamed(view->rootObject(), "contact_Bob Lindqvist"); });
     QVERIFY(bob);
     const QPoint start = bob->mapToScene(QPointF(bob->width() / 2, bob->height() / 2)).toPoint();
+    TestSupport::PlatformDrag platform;
+    QTest::mouseMove(view, start);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
     for (int step = 1; step <= 5; ++step) {
         const QPoint at = start + QPoint(0, 8 * step);
         QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
     }
-    QML::DragPicture* picture = window->dragPicture();
-    QVERIFY(picture);
-    QTRY_VERIFY(picture->isVisible());
-    QStringList names;
-    QQuickItem* shown = SceneItems::named(picture->rootObject(), "draggedContacts");
-    for (int line = 0; const QQuickItem* name = SceneItems::named(shown, QString("draggedName%1").arg(line)); ++line)
-        names << Utils::BidiText::withoutDirectionalControls(name->property("text").toString());
-    QCOMPARE(names, (QStringList{"Bob Lindqvist", "Dev Patel"}));
-    QTRY_COMPARE(picture->size(), QSize(qCeil(shown->width()), qCeil(shown->height())));
-    const auto besidePointer = [picture](const QPoint& pointer) {
-        return picture->pos() == pointer + QPoint(QML::DragPicture::PointerOffset, QML::DragPicture::PointerOffset);
-    };
-    QVERIFY(besidePointer(view->mapToGlobal(start + QPoint(0, 40))));
+    QVERIFY(platform.waitForDrag());
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 40));
+    QCOMPARE(platform.drags(), 1);
+    QStringList carried = QString::fromUtf8(platform.data()->data("application/qomx.contact")).split(',');
+    carried.sort();
+    QStringList ids{QString::number(contactNamed("Bob Lindqvist")->getId()),
+                    QString::number(contactNamed("Dev Patel")->getId())};
+    ids.sort();
+    QCOMPARE(carried, ids);
+    QCOMPARE(platform.data()->text(), QString::fromUtf8(platform.data()->data("application/qomx.contact")));
 
-    // Out of the window (towards the Team Telephony window beside it) the picture goes along,
-    // to whichever side the screen leaves room on.
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const bool roomOnTheRight = window->frameGeometry().right() + 200 < screen.right();
-    const QPoint outside(roomOnTheRight ? view->width() + 30 : -200, start.y() + 40);
-    QMouseEvent away(QEvent::MouseMove, outside, view->mapToGlobal(outside), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &away);
-    QTRY_VERIFY(besidePointer(view->mapToGlobal(outside)));
-    QVERIFY(picture->isVisible());
-    QVERIFY(!window->frameGeometry().intersects(picture->frameGeometry()));
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, outside);
-    QTRY_VERIFY(!picture->isVisible());
+    // The picture is the row's drag delegate: a line for each contact carried.
+    auto* area = qobject_cast<DeclarativeDragArea*>(SceneItems::named(bob, "contactRowArea"));
+    QVERIFY(area && area->delegate());
+    std::unique_ptr<QObject> shown(area->delegate()->create(area->delegate()->creationContext()));
+    QStringList names;
+    for (int line = 0; const QQuickItem* name = SceneItems::named(qobject_cast<QQuickItem*>(shown.get()),
+                                                                  QString("draggedName%1").arg(line));
+         ++line)
+        names << Utils::BidiText::withoutDirectionalControls(name->property("text").toString());
+    names.sort();
+    QCOMPARE(names, (QStringList{"Bob Lindqvist", "Dev Patel"}));
+    QVERIFY(!platform.pixmap().isNull());
+    QVERIFY(platform.pixmap().height() >= 2 * 16);
+
+    // Letting go after the drag is no click on Bob: both stay chosen.
+    QTest::qWait(50);
+    QCOMPARE(window->contactSelectionModel()->selectionModel()->selectedIndexes().size(), 2);
 }
 
 void MainWindowActiveTest::draggingTheVolumeTakesTheMuteOff()
