@@ -1326,7 +1326,7 @@ void JourneyTest::changesAndClearsTheProfilePhoto()
 
     const auto shownMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
     const auto chooseFromOwnMenu = [&](const QString& entry) {
-        if (!User::rightClick(main, "ownPicture") || !QTest::qWaitFor([&] { return shownMenu(); }))
+        if (!User::rightClick(main, "ownAvailability") || !QTest::qWaitFor([&] { return shownMenu(); }))
             return false;
         QMenu* menu = shownMenu();
         for (QAction* action : menu->actions()) {
@@ -1338,7 +1338,7 @@ void JourneyTest::changesAndClearsTheProfilePhoto()
         return false;
     };
 
-    // The own picture's menu offers a photo; the user picks the file in the chooser.
+    // The availability's menu offers a photo; the user picks the file in the chooser.
     QVERIFY(chooseFromOwnMenu("Change Profile Photo"));
     QFileDialog* chooser = nullptr;
     QTRY_VERIFY((chooser = shownWindow<QFileDialog>()));
@@ -2350,6 +2350,14 @@ void JourneyTest::setsTheStatusNoteAndLocationAndHoversAContact()
     QTRY_COMPARE(User::text(main, "ownStatusNote"), QString("Working on the release"));
     QVERIFY(service().calls().isEmpty());
     QVERIFY(m_App.session()->commsSessionController()->commsList().isEmpty());
+
+    // A click on the availability opens the presence menu under it; the choice is published.
+    QVERIFY(User::click(main, "ownAvailability"));
+    QVERIFY(User::choose({"Away"}));
+    QTRY_VERIFY(User::text(main, "ownAvailability").startsWith("Away"));
+    QVERIFY(User::click(main, "ownAvailability"));
+    QVERIFY(User::choose({"Available"}));
+    QTRY_VERIFY(User::text(main, "ownAvailability").startsWith("Available"));
 
     // The location line ("Set Location" while none is published): a place typed by hand goes
     // out with the presence and shows in the pane.

@@ -668,13 +668,6 @@ void MainWindow::settingVoicemailsReadStatusFailed()
         m_TimelineUiHelper->showSetMessagesStateFailed(alwaysOnTop());
 }
 
-void MainWindow::openPresenceMenu()
-{
-    Utils::PresenceHelper* presence = m_Factory ? m_Factory->presenceHelper() : nullptr;
-    if (presence && presence->menu())
-        presence->menu()->popup(QCursor::pos());
-}
-
 void MainWindow::createBlfWindow()
 {
     if (m_BlfWindow || !sessionConfigItem(TeamTelephonyItem))

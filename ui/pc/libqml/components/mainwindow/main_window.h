@@ -219,9 +219,6 @@ public:
 
     Q_INVOKABLE void setActiveCommExpanded(bool expanded) { m_ActiveCommExpanded = expanded; }
 
-    // The user's availability choices at the cursor: the scene cannot pop the presence helper's
-    // menu up itself, and the base's openMenu() would delete the helper's menu as it hides.
-    Q_INVOKABLE void openPresenceMenu();
     // "Call As:": the executives the user may call for; choosing one makes the calls theirs.
     Q_INVOKABLE QMenu* callAsExecutiveMenu();
 
