@@ -2900,6 +2900,14 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QVERIFY(!playedRow.isEmpty());
     QVERIFY(User::click(main, playedRow + "/historyStatusButton"));
     QVERIFY(User::choose({"Play"}));
+    // It plays where it is, its row as it was; the menu then pauses it.
+    QTRY_COMPARE(User::item(main, playedRow)->property("mediaState").toInt(), 9);
+    QVERIFY(!User::item(main, playedRow + "/voiceMailPlayer"));
+    QVERIFY(User::click(main, playedRow + "/historyStatusButton"));
+    QVERIFY(User::choose({"Pause"}));
+    QTRY_VERIFY(User::item(main, playedRow)->property("mediaState").toInt() != 9);
+    // A double click opens its player and plays it there.
+    QVERIFY(User::doubleClick(main, playedRow));
     QTRY_COMPARE(User::text(main, playedRow + "/playButtonText"), QString("Pause Voicemail"));
     QTRY_VERIFY(User::text(main, playedRow + "/voiceMailPosition") != "00:00 / 00:20");
     screenshot(main, "main_voicemail_playing");
