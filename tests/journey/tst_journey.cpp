@@ -656,6 +656,7 @@ private slots:
     void entersAContactsRoomFromTheContactsMenu();
     void isToldWhereToWriteWithoutAMailProgram();
     void isToldWhereToWriteToBobWhenTheDesktopOpenerFails();
+    void opensMyRoomsMenuFromItsRowAmongTheRooms();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -5429,6 +5430,49 @@ void JourneyTest::isToldWhereToWriteToBobWhenTheDesktopOpenerFails()
     QVERIFY(clickButton(told, "OK"));
     QTRY_VERIFY(!told);
     QVERIFY(!shownMessage());
+}
+
+// The user's own My Room is listed among the rooms once entered: its row's menu is the My Room
+// menu, which copies the invitation, and never the menu that would edit or delete a room.
+void JourneyTest::opensMyRoomsMenuFromItsRowAmongTheRooms()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(User::item(main, "roomsViewButton")->opacity() == 1);
+    QVERIFY(User::chooseFromMenuOf(main, "roomsViewButton", {"Join My Room"}));
+    QPointer<QML::CommunicationsWindow> myRoom;
+    QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
+    QVERIFY(myRoom->session()->isOwnMyRoomSession());
+    QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "roomsViewButton"));
+    const QString row("room_Alice Carter's Room");
+    QTRY_VERIFY(User::item(main, row));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(User::chooseFromMenuOf(main, row, {"Copy My Room Invitation"}));
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().contains("Join Alice Carter's room"));
+    // It offers nothing that would edit or delete the room as a chat room.
+    QVERIFY(User::rightClick(main, row));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << action->text().remove('&');
+    QVERIFY2(entries.contains("Join My Room") && !entries.contains("Edit Room") && !entries.contains("Delete Room"),
+             qPrintable(entries.join(", ")));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    // The room's call ends at the bridge; the room's window then closes at once.
+    QVERIFY(simulate("hangup").startsWith("ok: "));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QVERIFY(User::closeFromFrame(myRoom));
+    QTRY_VERIFY(!myRoom);
+    QTRY_VERIFY(noConversationsLeft(main));
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
 }
 
 void JourneyTest::exitsWithCtrlQ()

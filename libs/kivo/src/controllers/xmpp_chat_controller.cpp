@@ -80,6 +80,7 @@ void XmppChatController::connectService()
     });
     connect(source, &Service::roomJoined, this, &XmppChatController::onRoomJoined);
     connect(source, &Service::roomConfigured, this, [this](const Simulation::RoomRecord& room) {
+        m_Rooms->setOwnAddress(ownAddress());
         m_Rooms->updateRoom(room);
         if (XmppChat* chat = chatFor(room.jid))
             chat->applyRoom(room);
@@ -96,6 +97,7 @@ void XmppChatController::connectService()
     connect(source, &Service::roomDestructionFailed, this, &XmppChatController::roomDestructionFailed);
     connect(source, &Service::roomMembersReceived, this, &XmppChatController::memberListReceived);
     connect(source, &Service::roomsReceived, this, [this](int, const QList<Simulation::RoomRecord>& rooms) {
+        m_Rooms->setOwnAddress(ownAddress());
         m_Rooms->setRooms(rooms);
         m_RoomsFilter->setFetchingRooms(false);
     });
@@ -284,6 +286,7 @@ void XmppChatController::onFileOffered(const Simulation::FileTransferRecord& tra
 
 void XmppChatController::onRoomJoined(const Simulation::RoomRecord& room)
 {
+    m_Rooms->setOwnAddress(ownAddress());
     m_Rooms->updateRoom(room);
     XmppChat* chat = chatFor(room.jid);
     if (!chat)
