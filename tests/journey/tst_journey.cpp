@@ -656,6 +656,7 @@ private slots:
     void entersAContactsRoomFromTheContactsMenu();
     void isToldWhereToWriteWithoutAMailProgram();
     void isToldWhereToWriteToBobWhenTheDesktopOpenerFails();
+    void stepsThroughTheContactsWithTabAndBacktab();
     void opensMyRoomsMenuFromItsRowAmongTheRooms();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
@@ -5430,6 +5431,33 @@ void JourneyTest::isToldWhereToWriteToBobWhenTheDesktopOpenerFails()
     QVERIFY(clickButton(told, "OK"));
     QTRY_VERIFY(!told);
     QVERIFY(!shownMessage());
+}
+
+// Tab and Backtab in the contact list step its choice a row down and back up again.
+void JourneyTest::stepsThroughTheContactsWithTabAndBacktab()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Bob Lindqvist"));
+    const auto* handler = main->findChild<Utils::ContactSelectionHandler*>();
+    const auto chosen = [handler] {
+        QStringList names;
+        for (const QObject* one : handler->selection()) {
+            if (const auto* contact = qobject_cast<const Kivo::Contacts::IContact*>(one))
+                names.append(contact->getDisplayName());
+        }
+        return names;
+    };
+    QVERIFY(User::click(main, "contact_Bob Lindqvist"));
+    QTRY_COMPARE(chosen(), QStringList{"Bob Lindqvist"});
+    QVERIFY(User::item(main, "contactList")->hasActiveFocus());
+    QVERIFY(User::press(Qt::Key_Tab));
+    QTRY_VERIFY(chosen().size() == 1 && chosen() != QStringList{"Bob Lindqvist"});
+    QVERIFY(User::press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QTRY_COMPARE(chosen(), QStringList{"Bob Lindqvist"});
+    QVERIFY(User::item(main, "contactList")->hasActiveFocus());
 }
 
 // The user's own My Room is listed among the rooms once entered: its row's menu is the My Room
