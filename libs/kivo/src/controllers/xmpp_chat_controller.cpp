@@ -80,7 +80,6 @@ void XmppChatController::connectService()
     });
     connect(source, &Service::roomJoined, this, &XmppChatController::onRoomJoined);
     connect(source, &Service::roomConfigured, this, [this](const Simulation::RoomRecord& room) {
-        m_Rooms->setOwnAddress(ownAddress());
         m_Rooms->updateRoom(room);
         if (XmppChat* chat = chatFor(room.jid))
             chat->applyRoom(room);

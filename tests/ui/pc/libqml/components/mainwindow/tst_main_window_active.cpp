@@ -24,6 +24,7 @@ private slots:
     void foldedActiveListCountsWhatItShowsOfAll();
     void teamMemberFromAnotherWindowDroppedOnACall();
     void dragCarriesTheChosenContacts();
+    void contactDroppedOnTheRoomsButtonStartsMyRoomWithoutProjectRooms();
     void draggingTheVolumeTakesTheMuteOff();
     void callBroughtForwardRaisesTheWindow_data();
     void callBroughtForwardRaisesTheWindow();
@@ -190,13 +191,18 @@ void MainWindowActiveTest::teamMemberFromAnotherWindowDroppedOnACall()
     const QByteArray devId = QByteArray::number(contactNamed("Dev Patel")->getId());
     data.setData("application/qomx.contact", devId);
     data.setText(QString::fromLatin1(devId));
+    // The row shows a frame while a drag it takes is over it.
+    const auto frame = [row] { return row->property("border").value<QObject*>()->property("width").toInt(); };
+    QCOMPARE(frame(), 0);
     QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &enter);
     QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
     QVERIFY(move.isAccepted());
+    QCOMPARE(frame(), 2);
     QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &drop);
+    QCOMPARE(frame(), 0);
     const auto asked = [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<Dialogs::MessageWindow*>(widget) && widget->isVisible() && widget->windowTitle() == "Conference")
@@ -256,6 +262,53 @@ void MainWindowActiveTest::dragCarriesTheChosenContacts()
     // Letting go after the drag is no click on Bob: both stay chosen.
     QTest::qWait(50);
     QCOMPARE(window->contactSelectionModel()->selectionModel()->selectedIndexes().size(), 2);
+}
+
+// Without project rooms the rooms button starts My Room: a click on it, and a contact dragged
+// from the list and dropped on it, which the room is started with.
+void MainWindowActiveTest::contactDroppedOnTheRoomsButtonStartsMyRoomWithoutProjectRooms()
+{
+    // What the service offers is taken at sign-in.
+    if (m_App.session()) {
+        UserWays::choose(Constants::MenuAction::SignOut);
+        QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+    }
+    const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
+                            {{Constants::ConfigItem::ProjectRoomsEnabled, false}});
+    QML::MainWindow* window = main();
+    const auto signOut = qScopeGuard([this] {
+        endConversations();
+        UserWays::choose(Constants::MenuAction::SignOut);
+        if (!QTest::qWaitFor([this] { return !m_App.session() && !m_App.mainWindow(); }))
+            qWarning() << "Still signed in without project rooms";
+    });
+    QTRY_VERIFY(window->isMyRoomReady());
+    QSignalSpy started(window, SIGNAL(startMyRoom(QString)));
+    QVERIFY(click("contactsViewButton"));
+    selectContacts({"Dev Patel"});
+    QQuickWidget* view = window->view();
+    QQuickItem* dev = SceneItems::waitForClickable(
+        view, [view] { return SceneItems::shownNamed(view->rootObject(), "contact_Dev Patel"); });
+    QQuickItem* rooms = item("roomsViewButton");
+    QVERIFY(dev && rooms);
+    QTRY_COMPARE(rooms->opacity(), 1.0);
+    const QPoint start = dev->mapToScene(QPointF(dev->width() / 2, dev->height() / 2)).toPoint();
+    const QPoint end = rooms->mapToScene(QPointF(rooms->width() / 2, rooms->height() / 2)).toPoint();
+    TestSupport::PlatformDrag platform;
+    QTest::mouseMove(view, start);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = start + (end - start) * step / 5;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    QVERIFY(platform.waitForDrag());
+    QVERIFY(platform.dropOn(window, view->mapTo(window, end)));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
+    QTRY_COMPARE(started.count(), 1);
+    QCOMPARE(started.first().first().toString(), QString::number(contactNamed("Dev Patel")->getId()));
+    // The view stays the contacts'.
+    QCOMPARE(window->activeView(), QString("contactsView"));
 }
 
 void MainWindowActiveTest::draggingTheVolumeTakesTheMuteOff()
