@@ -108,9 +108,8 @@ Item {
             property int elapsed: 0
             readonly property bool timed: row.talking && row.call.startTime !== undefined
                                           && !isNaN(row.call.startTime.getTime())
-            // A drag over the row, and whether the row takes it.
+            // A drag over the row that the row takes: only one it took hears that it left.
             property bool dragOver: false
-            property bool dropAllowed: false
 
             objectName: "activeComm" + index
             width: list.width
@@ -118,7 +117,7 @@ Item {
             color: model.selected ? qomxStyle.colors["lightActiveBackground"]
                                   : (rowArea.containsMouse ? qomxStyle.colors["lightBackground"] : qomxStyle.colors["whiteBackground"])
             border.width: dragOver ? 2 : 0
-            border.color: dropAllowed ? qomxStyle.colors["activeBackground"] : qomxStyle.colors["errorText"]
+            border.color: qomxStyle.colors["activeBackground"]
             focus: model.selected
 
             function refreshElapsed() {
@@ -359,16 +358,15 @@ Item {
                     return selectionHandler.selection.length > 0 || event.data.hasFormat("application/qomx.contact")
                 }
                 onDragEnter: {
-                    row.dropAllowed = activeCommsDragDropHandler.checkDropAllowed(row.session, event.data.text,
-                                                                                  carriesContacts(event))
-                    row.dragOver = true
-                    event.setAccepted(row.dropAllowed)
+                    row.dragOver = activeCommsDragDropHandler.checkDropAllowed(row.session, event.data.text,
+                                                                               carriesContacts(event))
+                    event.setAccepted(row.dragOver)
                 }
                 onDragLeave: row.dragOver = false
                 onDrop: {
-                    row.dragOver = false
-                    if (!row.dropAllowed)
+                    if (!row.dragOver)
                         return
+                    row.dragOver = false
                     activeCommsDragDropHandler.handleDropOnActiveComm(row.session, event.data.text, carriesContacts(event))
                     pane.dropped()
                 }

@@ -191,8 +191,20 @@ void MainWindowActiveTest::teamMemberFromAnotherWindowDroppedOnACall()
     const QByteArray devId = QByteArray::number(contactNamed("Dev Patel")->getId());
     data.setData("application/qomx.contact", devId);
     data.setText(QString::fromLatin1(devId));
-    // The row shows a frame while a drag it takes is over it.
+    // The row shows a frame while a drag it takes is over it; one it refuses (the call dragged
+    // onto itself) leaves none behind.
     const auto frame = [row] { return row->property("border").value<QObject*>()->property("width").toInt(); };
+    QMimeData itself;
+    const QByteArray chiaraId = QByteArray::number(contactNamed("Chiara Rossi")->getId());
+    itself.setData("application/qomx.activecomm.contact", chiaraId);
+    itself.setText(QString::fromLatin1(chiaraId));
+    QDragEnterEvent refused(at, Qt::MoveAction, &itself, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &refused);
+    QDragMoveEvent refusedMove(at, Qt::MoveAction, &itself, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &refusedMove);
+    QVERIFY(!refusedMove.isAccepted());
+    QDragLeaveEvent left;
+    QCoreApplication::sendEvent(view, &left);
     QCOMPARE(frame(), 0);
     QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &enter);
