@@ -3612,46 +3612,6 @@ Möchten Sie diese Funktionen aktivieren? </translation>
 <context>
     <name>Toolbar</name>
     <message>
-        <source>End Chat</source>
-        <translation>Chat beenden</translation>
-    </message>
-    <message>
-        <source>Chat</source>
-        <translation>Chat</translation>
-    </message>
-    <message>
-        <source>End Call</source>
-        <translation>Anruf beenden</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Anruf</translation>
-    </message>
-    <message>
-        <source>Call from Phone</source>
-        <translation>Anruf vom Telefon</translation>
-    </message>
-    <message>
-        <source>Video Call</source>
-        <translation>Videoanruf</translation>
-    </message>
-    <message>
-        <source>Stop Video</source>
-        <translation>Video beenden</translation>
-    </message>
-    <message>
-        <source>Add Video</source>
-        <translation>Video hinzufügen</translation>
-    </message>
-    <message>
-        <source>Stop Sharing</source>
-        <translation>Freigabe beenden</translation>
-    </message>
-    <message>
-        <source>Share Desktop</source>
-        <translation>Bildschirm freigeben</translation>
-    </message>
-    <message>
         <source>Send File</source>
         <translation>Datei senden</translation>
     </message>

@@ -125,7 +125,6 @@ Row {
                 pause.stop()
                 slider.dragging = false
             }
-            onWheel: slider.apply(Math.max(0, Math.min(100, slider.value + (wheel.angleDelta.y > 0 ? 5 : -5))))
         }
     }
 }

@@ -11,13 +11,6 @@ Rectangle {
 
     property bool fontSelectorVisible: false
 
-    Keys.onPressed: {
-        if (event.key === Qt.Key_F && (event.modifiers & Qt.ControlModifier) && (event.modifiers & Qt.ShiftModifier)) {
-            root.fontSelectorVisible = true
-            event.accepted = true
-        }
-    }
-
     Flow {
         id: toolbar
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 6 }

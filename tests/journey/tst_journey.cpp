@@ -657,6 +657,8 @@ private slots:
     void isToldWhereToWriteWithoutAMailProgram();
     void isToldWhereToWriteToBobWhenTheDesktopOpenerFails();
     void joinsBobsRoomAtTheBridgeNumberOfAContactAndItStaysBobs();
+    void stepsThroughTheContactsWithTabAndBacktab();
+    void opensMyRoomsMenuFromItsRowAmongTheRooms();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -1347,7 +1349,7 @@ void JourneyTest::changesAndClearsTheProfilePhoto()
 
     const auto shownMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
     const auto chooseFromOwnMenu = [&](const QString& entry) {
-        if (!User::rightClick(main, "ownPicture") || !QTest::qWaitFor([&] { return shownMenu(); }))
+        if (!User::rightClick(main, "ownAvailability") || !QTest::qWaitFor([&] { return shownMenu(); }))
             return false;
         QMenu* menu = shownMenu();
         for (QAction* action : menu->actions()) {
@@ -1359,7 +1361,7 @@ void JourneyTest::changesAndClearsTheProfilePhoto()
         return false;
     };
 
-    // The own picture's menu offers a photo; the user picks the file in the chooser.
+    // The availability's menu offers a photo; the user picks the file in the chooser.
     QVERIFY(chooseFromOwnMenu("Change Profile Photo"));
     QFileDialog* chooser = nullptr;
     QTRY_VERIFY((chooser = shownWindow<QFileDialog>()));
@@ -2372,6 +2374,14 @@ void JourneyTest::setsTheStatusNoteAndLocationAndHoversAContact()
     QVERIFY(service().calls().isEmpty());
     QVERIFY(m_App.session()->commsSessionController()->commsList().isEmpty());
 
+    // A click on the availability opens the presence menu under it; the choice is published.
+    QVERIFY(User::click(main, "ownAvailability"));
+    QVERIFY(User::choose({"Away"}));
+    QTRY_VERIFY(User::text(main, "ownAvailability").startsWith("Away"));
+    QVERIFY(User::click(main, "ownAvailability"));
+    QVERIFY(User::choose({"Available"}));
+    QTRY_VERIFY(User::text(main, "ownAvailability").startsWith("Available"));
+
     // The location line ("Set Location" while none is published): a place typed by hand goes
     // out with the presence and shows in the pane.
     QTRY_VERIFY(!User::text(main, "ownLocation").isEmpty());
@@ -2913,6 +2923,14 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QVERIFY(!playedRow.isEmpty());
     QVERIFY(User::click(main, playedRow + "/historyStatusButton"));
     QVERIFY(User::choose({"Play"}));
+    // It plays where it is, its row as it was; the menu then pauses it.
+    QTRY_COMPARE(User::item(main, playedRow)->property("mediaState").toInt(), 9);
+    QVERIFY(!User::item(main, playedRow + "/voiceMailPlayer"));
+    QVERIFY(User::click(main, playedRow + "/historyStatusButton"));
+    QVERIFY(User::choose({"Pause"}));
+    QTRY_VERIFY(User::item(main, playedRow)->property("mediaState").toInt() != 9);
+    // A double click opens its player and plays it there.
+    QVERIFY(User::doubleClick(main, playedRow));
     QTRY_COMPARE(User::text(main, playedRow + "/playButtonText"), QString("Pause Voicemail"));
     QTRY_VERIFY(User::text(main, playedRow + "/voiceMailPosition") != "00:00 / 00:20");
     screenshot(main, "main_voicemail_playing");
@@ -5494,6 +5512,76 @@ void JourneyTest::joinsBobsRoomAtTheBridgeNumberOfAContactAndItStaysBobs()
     if (room)
         QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
+}
+
+// Tab and Backtab in the contact list step its choice a row down and back up again.
+void JourneyTest::stepsThroughTheContactsWithTabAndBacktab()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
+    QTRY_VERIFY(User::item(main, "contact_Bob Lindqvist"));
+    const auto* handler = main->findChild<Utils::ContactSelectionHandler*>();
+    const auto chosen = [handler] {
+        QStringList names;
+        for (const QObject* one : handler->selection()) {
+            if (const auto* contact = qobject_cast<const Kivo::Contacts::IContact*>(one))
+                names.append(contact->getDisplayName());
+        }
+        return names;
+    };
+    QVERIFY(User::click(main, "contact_Bob Lindqvist"));
+    QTRY_COMPARE(chosen(), QStringList{"Bob Lindqvist"});
+    QVERIFY(User::item(main, "contactList")->hasActiveFocus());
+    QVERIFY(User::press(Qt::Key_Tab));
+    QTRY_VERIFY(chosen().size() == 1 && chosen() != QStringList{"Bob Lindqvist"});
+    QVERIFY(User::press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QTRY_COMPARE(chosen(), QStringList{"Bob Lindqvist"});
+    QVERIFY(User::item(main, "contactList")->hasActiveFocus());
+}
+
+// The user's own My Room is listed among the rooms once entered: its row's menu is the My Room
+// menu, which copies the invitation, and never the menu that would edit or delete a room.
+void JourneyTest::opensMyRoomsMenuFromItsRowAmongTheRooms()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QTRY_VERIFY(User::item(main, "roomsViewButton")->opacity() == 1);
+    QVERIFY(User::chooseFromMenuOf(main, "roomsViewButton", {"Join My Room"}));
+    QPointer<QML::CommunicationsWindow> myRoom;
+    QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
+    QVERIFY(myRoom->session()->isOwnMyRoomSession());
+    QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "roomsViewButton"));
+    const QString row("room_Alice Carter's Room");
+    QTRY_VERIFY(User::item(main, row));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(User::chooseFromMenuOf(main, row, {"Copy My Room Invitation"}));
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().contains("Join Alice Carter's room"));
+    // It offers nothing that would edit or delete the room as a chat room.
+    QVERIFY(User::rightClick(main, row));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << action->text().remove('&');
+    QVERIFY2(entries.contains("Join My Room") && !entries.contains("Edit Room") && !entries.contains("Delete Room"),
+             qPrintable(entries.join(", ")));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    // The room's call ends at the bridge; the room's window then closes at once.
+    QVERIFY(simulate("hangup").startsWith("ok: "));
+    QTRY_VERIFY(service().calls().isEmpty());
+    QVERIFY(User::closeFromFrame(myRoom));
+    QTRY_VERIFY(!myRoom);
+    QTRY_VERIFY(noConversationsLeft(main));
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "contactsViewButton"));
 }
 
 void JourneyTest::exitsWithCtrlQ()

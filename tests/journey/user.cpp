@@ -1,5 +1,7 @@
 #include "journey/user.h"
 
+#include "support/platform_drag.h"
+
 #include "libqml/window/qml_view.h"
 #include "libqml/window/qml_window.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -255,21 +257,29 @@ bool User::dragTo(QML::Window* window, const QString& from, QML::Window* other, 
     QPoint start;
     if (!centreOf(other, to, &end) || !centreOf(window, from, &start))
         return false;
+    // The window system runs the drag once the program starts it; here it is played for it.
+    TestSupport::PlatformDrag platform;
     QWidget* view = window->view();
     // Where the target lies, seen from the window the drag begins in.
-    end = view->mapFromGlobal(other->view()->mapToGlobal(end));
+    const QPoint endHere = view->mapFromGlobal(other->view()->mapToGlobal(end));
     QTest::mouseMove(view, start);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
     constexpr int Steps = 10;
     for (int step = 1; step <= Steps; ++step) {
-        const QPoint at = start + (end - start) * step / Steps;
+        const QPoint at = start + (endHere - start) * step / Steps;
         // A move with the button held, as the window system reports a drag.
         QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
         QTest::qWait(15);
     }
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
-    return true;
+    const bool dragged = platform.waitForDrag();
+    // The drag over, the window system hands the button's release back.
+    if (dragged)
+        platform.dropOn(other, other->view()->mapTo(other, end));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, endHere);
+    if (!dragged)
+        Complaint().say() << "Nothing was dragged from" << from;
+    return dragged;
 }
 
 bool User::dragByTitleBar(QWidget* window, const QPoint& frameCorner)

@@ -54,7 +54,9 @@ public:
     static bool rightClick(QML::Window* window, const QString& name);
     // Rests the pointer on the item's centre.
     static bool hover(QML::Window* window, const QString& name);
-    // Presses on one item, moves the mouse in steps as a hand would, and lets go on the other.
+    // Presses on one item, moves the mouse in steps as a hand would, and lets go on the other;
+    // false when the program started no drag. The window system's part of the drag (carrying
+    // it to the window under the pointer and dropping it there) is played for it.
     static bool drag(QML::Window* window, const QString& from, const QString& to);
     // The same from an item of one window onto an item of another: the pointer leaves the
     // first window with the button held, as the window system reports it to that window.

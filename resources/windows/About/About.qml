@@ -15,49 +15,52 @@ Window {
     height: 300
     color: qomxStyle.colors["whiteBackground"]
 
-    Row {
+    // The program's name and version, the rights and the Qt version, each line centred.
+    Column {
         id: heading
         anchors.top: parent.top
         anchors.topMargin: 14
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 14
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 3
 
-        Column {
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 3
+        Text {
+            objectName: "productName"
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            text: rootWindow.productName
+            color: qomxStyle.colors["darkText"]
+            font.family: qomxStyle.fontFamily
+            font.pixelSize: 12
+            font.bold: true
+        }
 
-            Text {
-                textFormat: Text.PlainText
-                text: rootWindow.productName
-                color: qomxStyle.colors["darkText"]
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 12
-                font.bold: true
-            }
+        Text {
+            objectName: "versionText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            text: rootWindow.versionInfo
+            color: qomxStyle.colors["darkText"]
+            font.family: qomxStyle.fontFamily
+            font.pixelSize: 12
+        }
 
-            Text {
-                textFormat: Text.PlainText
-                text: rootWindow.versionInfo
-                color: qomxStyle.colors["darkText"]
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 12
-            }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            text: about.rightsText
+            color: qomxStyle.colors["listSecondLineText"]
+            font.family: qomxStyle.fontFamily
+            font.pixelSize: 11
+        }
 
-            Text {
-                textFormat: Text.PlainText
-                text: about.rightsText
-                color: qomxStyle.colors["listSecondLineText"]
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 11
-            }
-
-            Text {
-                textFormat: Text.PlainText
-                text: qsTr("Built with Qt %1").arg(rootWindow.qtversionInfo) + rootWindow.languageChangeProperty
-                color: qomxStyle.colors["listSecondLineText"]
-                font.family: qomxStyle.fontFamily
-                font.pixelSize: 11
-            }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            text: qsTr("Built with Qt %1").arg(rootWindow.qtversionInfo) + rootWindow.languageChangeProperty
+            color: qomxStyle.colors["listSecondLineText"]
+            font.family: qomxStyle.fontFamily
+            font.pixelSize: 11
         }
     }
 

@@ -33,19 +33,18 @@ Row {
         }
         return ""
     }
-    function labelOf(id) {
-        var chatUp = session !== null && session.chatActive
-        var shareUp = session !== null && session.webCollabActive
+    // What the conversation has going on: an action's words follow it.
+    readonly property string goingOn: session === null ? ""
+                                      : [session.chatActive, session.callActive, session.vyxCallActive,
+                                         session.webCollabActive, videoUp].join()
+    // The engine's actions are named as everywhere else: their own words, and the words that
+    // end them while they go on ("Hang Up", "End Chat", "Remove Video", "End Share").
+    function labelOf(id, goingOn) {
         switch (id) {
-        case 3: return chatUp ? qsTr("End Chat") : qsTr("Chat")
-        case 4: return callUp ? qsTr("End Call") : qsTr("Call")
-        case 5: return qsTr("Call from Phone")
-        case 6: return !callUp ? qsTr("Video Call") : videoUp ? qsTr("Stop Video") : qsTr("Add Video")
-        case 7: return shareUp ? qsTr("Stop Sharing") : qsTr("Share Desktop")
         case 10: return qsTr("Send File")
         case 21: return qsTr("Park")
         }
-        return ""
+        return goingOn !== "" ? qmlHelper.getTooltip(id, rootWindow.actionsProvider) : ""
     }
     // What is on shows pressed; the call's own button turns red to end it.
     function isOn(id) {
@@ -70,7 +69,7 @@ Row {
             visible: toolbar.iconOf(actionId).length > 0
             enabled: toolbar.session !== null && action !== null && action.enabled
             iconSource: toolbar.iconOf(actionId)
-            label: toolbar.labelOf(actionId) + rootView.languageChangeProperty
+            label: toolbar.labelOf(actionId, toolbar.goingOn) + rootView.languageChangeProperty
             showLabel: toolbar.showLabels && (actionId === 3 || actionId === 4)
             narrow: !toolbar.showLabels
             checked: toolbar.isOn(actionId)

@@ -112,8 +112,6 @@ Window {
             onDropped: rootWindow.clearSearchField()
             onShowTooltip: root.showTooltip(text, item)
             onHideTooltip: tooltip.visible = false
-            onDragging: dragPicture.showAt(names, x, y)
-            onDragEnded: dragPicture.hide()
         }
 
         // The search field: filters the contacts and the rooms, and a number typed here is
@@ -239,8 +237,6 @@ Window {
                 visible: views.state === "contactsView" || views.state === "directoryView"
                 onShowTooltip: root.showTooltip(text, item)
                 onHideTooltip: tooltip.visible = false
-                onDragging: dragPicture.showAt(names, x, y)
-                onDragEnded: dragPicture.hide()
             }
             Loader {
                 objectName: "roomsPane"

@@ -96,6 +96,7 @@ void XmppChatController::connectService()
     connect(source, &Service::roomDestructionFailed, this, &XmppChatController::roomDestructionFailed);
     connect(source, &Service::roomMembersReceived, this, &XmppChatController::memberListReceived);
     connect(source, &Service::roomsReceived, this, [this](int, const QList<Simulation::RoomRecord>& rooms) {
+        m_Rooms->setOwnAddress(ownAddress());
         m_Rooms->setRooms(rooms);
         m_RoomsFilter->setFetchingRooms(false);
     });
@@ -284,6 +285,7 @@ void XmppChatController::onFileOffered(const Simulation::FileTransferRecord& tra
 
 void XmppChatController::onRoomJoined(const Simulation::RoomRecord& room)
 {
+    m_Rooms->setOwnAddress(ownAddress());
     m_Rooms->updateRoom(room);
     XmppChat* chat = chatFor(room.jid);
     if (!chat)

@@ -2,6 +2,7 @@
 #include <Kivo/Models/ChatRoomsModel.h>
 
 #include <Kivo/Controllers/XmppChatController.h>
+#include <Kivo/Services/Xmpp/XmppJidValidator.h>
 #include <Kivo/Simulation/ConversationTypes.h>
 
 namespace Kivo {
@@ -42,6 +43,11 @@ QVariant ChatRoomsModel::data(const QModelIndex& index, int role) const
         return room.membersOnly;
     case PasswordProtectedRole:
         return room.passwordProtected;
+    case MyRoomRole: {
+        using Services::Xmpp::XmppJidValidator;
+        const QString owner = XmppJidValidator::getRoomJidPart(room.jid, XmppJidValidator::MyRoom);
+        return !m_OwnAddress.isEmpty() && owner.compare(m_OwnAddress, Qt::CaseInsensitive) == 0;
+    }
     default:
         return QVariant();
     }
@@ -51,7 +57,8 @@ QHash<int, QByteArray> ChatRoomsModel::roleNames() const
 {
     return {{Qt::DisplayRole, "display"}, {JidRole, "jid"},           {NameRole, "name"},
             {SubjectRole, "subject"},    {OwnerRole, "owner"},        {OwnedRole, "owned"},
-            {MembersOnlyRole, "membersOnly"}, {PasswordProtectedRole, "passwordProtected"}};
+            {MembersOnlyRole, "membersOnly"}, {PasswordProtectedRole, "passwordProtected"},
+            {MyRoomRole, "myRoom"}};
 }
 
 ChatRoomsModel::Room ChatRoomsModel::roomOf(const Simulation::RoomRecord& record)

@@ -1,8 +1,8 @@
 import QtQuick 2.15
 import Torvex 1.0
 
-// How far the conversation's call is and for how long it has been up: the state's text, the
-// running time, and what kind of conversation it is. The footer shows it in one line.
+// How far the conversation's call is and for how long it has been up: the state's text and the
+// running time. The footer shows them in one line.
 Item {
     id: info
 
@@ -71,31 +71,15 @@ Item {
         color: qomxStyle.colors["darkText"]
         text: info.durationText(info.elapsed)
     }
-    // "Call: In call 01:05"; the helper names what kind of conversation it is. Where that
-    // does not fit, the state and time alone, on a second line of the footer where one is too
-    // short for them (a language's longer words), cut short at the end only where even two
-    // lines are.
-    readonly property string shortLine: stateText() + (talking ? " " + durationText(elapsed) : "")
-                                        + rootView.languageChangeProperty
-    readonly property string fullLine: {
-        // The helper names a call or a share; until the call is the session's (while it
-        // rings) it would give the chat's last message instead.
-        var named = info.session && (info.session.callActive || info.session.webCollabActive)
-        var tip = rootWindow.commsSessionUiHelper && named
-                ? rootWindow.commsSessionUiHelper.getCommunicationStatusTip(info.session) : ""
-        return (tip.length > 0 ? tip + ": " : "") + shortLine
-    }
+    // "Call Active 01:05": on a second line of the footer where one is too short for it (a
+    // language's longer words), cut short at the end only where even two lines are.
+    readonly property string stateLine: stateText() + (talking ? " " + durationText(elapsed) : "")
+                                   + rootView.languageChangeProperty
     TextMetrics {
-        id: fullMetrics
+        id: lineMetrics
         font: line.font
-        text: info.fullLine
+        text: info.stateLine
     }
-    TextMetrics {
-        id: shortMetrics
-        font: line.font
-        text: info.shortLine
-    }
-    readonly property bool fullLineFits: fullMetrics.advanceWidth <= info.width
     TextMetrics {
         id: stateMetrics
         font: line.font
@@ -123,8 +107,7 @@ Item {
         maximumLineCount: 2
         elide: Text.ElideRight
         clip: true
-        width: Math.max(0, Math.min(Math.ceil((info.fullLineFits ? fullMetrics : shortMetrics).advanceWidth) + 1,
-                                    info.width))
-        text: info.fullLineFits ? info.fullLine : info.shortLine
+        width: Math.max(0, Math.min(Math.ceil(lineMetrics.advanceWidth) + 1, info.width))
+        text: info.stateLine
     }
 }

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import "../Participants"
 
 // The people of a conference, group chat or My Room: a header over the own information
-// and the participant list.
+// and the participant list. A click on the pane closes the contact list of the window's bar.
 Rectangle {
     id: pane
     objectName: "participantsPane"
@@ -39,5 +39,18 @@ Rectangle {
 
     GroupParticipants {
         anchors { left: parent.left; right: parent.right; top: own.bottom; bottom: parent.bottom }
+    }
+
+    // A click anywhere on the pane first closes the contact list of the window's bar; the
+    // click itself goes on to what lies under it.
+    MouseArea {
+        objectName: "participantsPaneClickArea"
+        anchors.fill: parent
+        z: 10
+        onPressed: {
+            if (rootWindow.notificationswidget && rootWindow.notificationswidget.visible)
+                rootWindow.notificationswidget.closeContactList()
+            mouse.accepted = false
+        }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 
-// The participant list with the My Room error line above it. A click anywhere in it first
-// closes the contact list of the window's bar.
+// The participant list with the My Room error line above it.
 Item {
     id: group
 
@@ -60,16 +59,6 @@ Item {
             height: Math.max(20, list.visibleArea.heightRatio * list.height)
             visible: list.visibleArea.heightRatio < 1
             color: qomxStyle.colors["mediumDivider"]
-        }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        z: 10
-        onPressed: {
-            if (rootWindow.notificationswidget && rootWindow.notificationswidget.visible)
-                rootWindow.notificationswidget.closeContactList()
-            mouse.accepted = false
         }
     }
 }

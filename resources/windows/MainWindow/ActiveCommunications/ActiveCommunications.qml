@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Torvex 1.0 as Torvex
+import "../../../components"
 
 // The conversations going on: a header that opens and closes the list, then one row each
 // with its title, the running time or state and buttons. Rows select, take keys (and pasted
@@ -17,27 +18,17 @@ Item {
     signal dropped()
     signal showTooltip(string text, Item item)
     signal hideTooltip()
-    // A drag of the chosen conversations is at the global position (x, y), and ended.
-    signal dragging(var names, real x, real y)
-    signal dragEnded()
 
-    // The names of what a drag carries: the contacts chosen and the parties of the
-    // conversations chosen, each once.
-    function draggedNames() {
-        var names = []
+    // What a drag carries: the contacts chosen and the parties of the conversations chosen,
+    // each once.
+    function draggedContacts() {
+        var carried = []
         var contacts = selectionHandler.selection.concat(activeSelectionHandler.selectionAsContacts())
         for (var i = 0; i < contacts.length; ++i) {
-            var name = contacts[i] && contacts[i].displayName ? qmlHelper.isolated(contacts[i].displayName) : ""
-            if (name.length > 0 && names.indexOf(name) < 0)
-                names.push(name)
+            if (contacts[i] && carried.indexOf(contacts[i]) < 0)
+                carried.push(contacts[i])
         }
-        return names
-    }
-
-    // The ids a drag carries: a row of this window names them itself, a drag from another
-    // window (the Team Telephony window's members) brings them as its text.
-    function draggedIds(event) {
-        return event.source && event.source.text !== undefined ? event.source.text : event.text
+        return carried
     }
 
     height: total === 0 ? 0 : Math.min(maximumHeight, headerHeight + shown * rowHeight + 1)
@@ -117,16 +108,16 @@ Item {
             property int elapsed: 0
             readonly property bool timed: row.talking && row.call.startTime !== undefined
                                           && !isNaN(row.call.startTime.getTime())
-            // The drag text: the selected conversations and contacts, or this row's party.
-            property string dragText: ""
+            // A drag over the row that the row takes: only one it took hears that it left.
+            property bool dragOver: false
 
             objectName: "activeComm" + index
             width: list.width
             height: pane.rowHeight
             color: model.selected ? qomxStyle.colors["lightActiveBackground"]
                                   : (rowArea.containsMouse ? qomxStyle.colors["lightBackground"] : qomxStyle.colors["whiteBackground"])
-            border.width: drop.containsDrag ? 2 : 0
-            border.color: drop.accepted ? qomxStyle.colors["activeBackground"] : qomxStyle.colors["errorText"]
+            border.width: dragOver ? 2 : 0
+            border.color: qomxStyle.colors["activeBackground"]
             focus: model.selected
 
             function refreshElapsed() {
@@ -320,86 +311,63 @@ Item {
                 }
             }
 
-            // The drag that carries this row's selection to another row.
-            Item {
-                id: dragProxy
-                width: 1; height: 1
-                property string text: row.dragText
-                Drag.keys: ["application/qomx.activecomm.contact"]
-                Drag.active: rowArea.drag.active
-                Drag.hotSpot.x: 0
-                Drag.hotSpot.y: 0
-            }
-
-            MouseArea {
+            // The row's own area runs the drag of the chosen conversations (and contacts), which
+            // goes on over other rows and other windows (a call onto a team member).
+            Torvex.DragArea {
                 id: rowArea
+                objectName: "activeCommRowArea"
                 // The row was chosen already when the button went down.
                 property bool pressedSelected: false
-                property var draggedNames: []
+                // The press became a drag: its release is no click.
+                property bool dragged: false
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: buttons.left }
                 hoverEnabled: true
-                preventStealing: true
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                drag.target: dragProxy
-                drag.threshold: 8
+                acceptedMouseButtons: Qt.LeftButton | Qt.RightButton
+                mimeType: "application/qomx.activecomm.contact"
+                delegate: Component {
+                    DraggedContacts { contacts: pane.draggedContacts() }
+                }
                 onPressed: {
                     // A press on a chosen row keeps the others chosen with it (they are dragged
                     // together, or a menu acts on them); the click decides once let go.
                     rowArea.pressedSelected = model.selected
+                    rowArea.dragged = false
                     if (!rowArea.pressedSelected)
-                        activeSelectionHandler.select(index, mouse.button === Qt.RightButton ? 0 : mouse.modifiers)
+                        activeSelectionHandler.select(index, button === Qt.RightButton ? 0 : modifiers)
                     focusHelper.activeCommsItemSelected()
                     row.forceActiveFocus()
-                    row.dragText = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
-                                                                              selectionHandler.selectionAsString())
-                    rowArea.draggedNames = pane.draggedNames()
+                    rowArea.data = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
+                                                                             selectionHandler.selectionAsString())
                 }
-                // Out of this window the drag goes on to the window under the pointer (a call
-                // onto a member of the Team Telephony window).
-                onPositionChanged: {
-                    if (!drag.active)
-                        return
-                    var at = mapToGlobal(mouse.x, mouse.y)
-                    pane.dragging(rowArea.draggedNames, at.x, at.y)
-                    dropRelay.move(at.x, at.y, "application/qomx.activecomm.contact", row.dragText)
-                }
-                onReleased: {
-                    pane.dragEnded()
-                    if (drag.active) {
-                        var at = mapToGlobal(mouse.x, mouse.y)
-                        if (!dropRelay.drop(at.x, at.y, "application/qomx.activecomm.contact", row.dragText))
-                            dragProxy.Drag.drop()
-                    }
-                    dragProxy.x = 0
-                    dragProxy.y = 0
-                }
-                onCanceled: {
-                    pane.dragEnded()
-                    dropRelay.leave()
-                }
+                onStartDrag: rowArea.dragged = true
                 onClicked: {
-                    if (mouse.button === Qt.RightButton)
+                    if (button === Qt.RightButton)
                         menuHandler.showActiveCommsPopupMenu()
-                    else if (rowArea.pressedSelected)
-                        activeSelectionHandler.select(index, mouse.modifiers)
+                    else if (rowArea.pressedSelected && !rowArea.dragged)
+                        activeSelectionHandler.select(index, modifiers)
                 }
             }
 
-            DropArea {
-                id: drop
-                property bool accepted: false
+            // Contacts and conversations dropped on the row join it or are transferred to it.
+            Torvex.DropArea {
+                id: rowDrop
+                objectName: "activeCommDropArea"
                 anchors.fill: parent
-                keys: ["application/qomx.contact", "application/qomx.activecomm.contact"]
-                onEntered: {
-                    var contacts = selectionHandler.selection.length > 0 || drag.keys.indexOf("application/qomx.contact") >= 0
-                    accepted = activeCommsDragDropHandler.checkDropAllowed(row.session, pane.draggedIds(drag), contacts)
-                    drag.accepted = accepted
+                mimeTypes: ["application/qomx.contact", "application/qomx.activecomm.contact"]
+                function carriesContacts(event) {
+                    return selectionHandler.selection.length > 0 || event.data.hasFormat("application/qomx.contact")
                 }
-                onDropped: {
-                    var contacts = selectionHandler.selection.length > 0 || drop.keys.indexOf("application/qomx.contact") >= 0
-                    if (!accepted)
+                onDragEnter: {
+                    row.dragOver = activeCommsDragDropHandler.checkDropAllowed(row.session, event.data.text,
+                                                                               carriesContacts(event))
+                    event.setAccepted(row.dragOver)
+                }
+                onDragLeave: row.dragOver = false
+                onDrop: {
+                    if (!row.dragOver)
                         return
-                    activeCommsDragDropHandler.handleDropOnActiveComm(row.session, pane.draggedIds(drop), contacts)
+                    row.dragOver = false
+                    activeCommsDragDropHandler.handleDropOnActiveComm(row.session, event.data.text, carriesContacts(event))
                     pane.dropped()
                 }
             }

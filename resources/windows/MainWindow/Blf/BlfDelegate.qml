@@ -15,6 +15,8 @@ Rectangle {
     readonly property bool canPickUp: rootWindow.allowPickup && ringing
     // The row was chosen already when the button went down.
     property bool pressedSelected: false
+    // The press became a drag: its release is no click.
+    property bool dragged: false
     readonly property string stateWord: lineState === Contact.BlfAvailable ? qsTr("Available")
                                        : lineState === Contact.BlfIncomingCall ? qsTr("Ringing")
                                        : lineState === Contact.BlfOutgoingCall || lineState === Contact.BlfBusy ? qsTr("Busy")
@@ -60,30 +62,9 @@ Rectangle {
         hoverEnabled: true
         acceptedMouseButtons: Qt.LeftButton | Qt.RightButton
         mimeType: "application/qomx.contact"
+        // One line per member carried, as the main window's lists show theirs.
         delegate: Component {
-            Column {
-                Repeater {
-                    model: blfSelectionHandler.selection
-                    Row {
-                        spacing: 4
-                        // The member's picture, cropped square.
-                        Avatar {
-                            objectName: "dragAvatar"
-                            width: 16
-                            height: 16
-                            round: false
-                            name: modelData.uiName
-                            presence: modelData.presence
-                        }
-                        Text {
-                            text: qmlHelper.isolated(modelData.uiName)
-                            textFormat: Text.PlainText
-                            font.family: qomxStyle.fontFamily
-                            font.pixelSize: 12
-                        }
-                    }
-                }
-            }
+            DraggedContacts { contacts: blfSelectionHandler.selection }
         }
 
         onPressed: {
@@ -92,12 +73,14 @@ Rectangle {
             // A press on a chosen row keeps the others chosen with it: they are dragged
             // together. The click decides once the button is let go.
             row.pressedSelected = model.selected
+            row.dragged = false
             if (!row.pressedSelected)
                 blfSelectionHandler.select(index, button === Qt.RightButton ? 0 : modifiers)
             dragArea.data = blfSelectionHandler.selectionAsString()
         }
+        onStartDrag: row.dragged = true
         onClicked: {
-            if (button === Qt.LeftButton && row.pressedSelected)
+            if (button === Qt.LeftButton && row.pressedSelected && !row.dragged)
                 blfSelectionHandler.select(index, modifiers)
             if (button === Qt.RightButton && blfSelectionHandler.selection.length === 1 && rootWindow.menuHandler
                     && typeof rootWindow.menuHandler.showBlfContactMenu === "function")

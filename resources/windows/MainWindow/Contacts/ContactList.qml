@@ -1,30 +1,27 @@
 import QtQuick 2.15
+import Torvex 1.0
 import "../Presence"
 import "../../../components"
 
 // The contacts (and the directory's and searches' results) by group: a press selects, a
 // double click calls, a right click asks for the contact menu, a drag carries the selected
-// contacts to a conversation.
+// contacts to a conversation, and Tab and Backtab step the selection.
 Item {
     id: pane
 
     signal showTooltip(string text, Item item)
     signal hideTooltip()
-    // A drag of the chosen contacts is at the global position (x, y), and ended.
-    signal dragging(var names, real x, real y)
-    signal dragEnded()
 
-    // The names of what a drag carries: the contacts chosen and the parties of the
-    // conversations chosen, each once.
-    function draggedNames() {
-        var names = []
+    // What a drag carries: the contacts chosen and the parties of the conversations chosen,
+    // each once.
+    function draggedContacts() {
+        var carried = []
         var contacts = selectionHandler.selection.concat(activeSelectionHandler.selectionAsContacts())
         for (var i = 0; i < contacts.length; ++i) {
-            var name = contacts[i] && contacts[i].displayName ? qmlHelper.isolated(contacts[i].displayName) : ""
-            if (name.length > 0 && names.indexOf(name) < 0)
-                names.push(name)
+            if (contacts[i] && carried.indexOf(contacts[i]) < 0)
+                carried.push(contacts[i])
         }
-        return names
+        return carried
     }
 
     // The service tells the contacts' presence.
@@ -171,14 +168,6 @@ Item {
                     }
                 }
 
-                Item {
-                    id: dragProxy
-                    width: 1; height: 1
-                    property string text: ""
-                    Drag.keys: ["application/qomx.contact"]
-                    Drag.active: area.drag.active
-                }
-
                 // The contact's card shows when the pointer rests on the row, not while it passes.
                 Timer {
                     id: hoverTimer
@@ -186,19 +175,27 @@ Item {
                     onTriggered: if (contactRow.contact) rootWindow.showContactMouseOver(contactRow.contact)
                 }
 
-                MouseArea {
+                // The row's own area runs the drag of the contacts chosen, which goes on over
+                // other windows (a conversation's, a team member's).
+                DragArea {
                     id: area
+                    objectName: "contactRowArea"
                     // The row was chosen already when the button went down.
                     property bool pressedSelected: false
-                    property var draggedNames: []
+                    // The press became a drag: its release is no click.
+                    property bool dragged: false
                     anchors.fill: parent
                     hoverEnabled: true
-                    preventStealing: true
-                    acceptedButtons: Qt.LeftButton | Qt.RightButton
-                    drag.target: dragProxy
-                    drag.threshold: 8
-                    onEntered: hoverTimer.restart()
-                    onExited: {
+                    acceptedMouseButtons: Qt.LeftButton | Qt.RightButton
+                    mimeType: "application/qomx.contact"
+                    delegate: Component {
+                        DraggedContacts { contacts: pane.draggedContacts() }
+                    }
+                    onContainsMouseChanged: {
+                        if (containsMouse) {
+                            hoverTimer.restart()
+                            return
+                        }
                         hoverTimer.stop()
                         rootWindow.hideContactMouseOver()
                     }
@@ -207,7 +204,8 @@ Item {
                         rootWindow.hideContactMouseOver()
                         pane.hideTooltip()
                         list.forceActiveFocus()
-                        if (mouse.button === Qt.RightButton) {
+                        area.dragged = false
+                        if (button === Qt.RightButton) {
                             if (!model.selected)
                                 selectionHandler.select(index, 0)
                             return
@@ -216,44 +214,23 @@ Item {
                         // dragged together. The click decides once the pointer is let go.
                         area.pressedSelected = model.selected
                         if (!area.pressedSelected)
-                            selectionHandler.select(index, mouse.modifiers)
-                        dragProxy.text = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
-                                                                                    selectionHandler.selectionAsString())
-                        area.draggedNames = pane.draggedNames()
+                            selectionHandler.select(index, modifiers)
+                        area.data = activeCommsDragDropHandler.mergeSelections(activeSelectionHandler.selectionAsString(),
+                                                                              selectionHandler.selectionAsString())
                     }
-                    // Out of this window the drag goes on to the window under the pointer (a
-                    // contact onto a conversation's window or a team member).
-                    onPositionChanged: {
-                        if (!drag.active)
-                            return
-                        var at = mapToGlobal(mouse.x, mouse.y)
-                        pane.dragging(area.draggedNames, at.x, at.y)
-                        dropRelay.move(at.x, at.y, "application/qomx.contact", dragProxy.text)
-                    }
-                    onReleased: {
-                        pane.dragEnded()
-                        if (drag.active) {
-                            var at = mapToGlobal(mouse.x, mouse.y)
-                            if (!dropRelay.drop(at.x, at.y, "application/qomx.contact", dragProxy.text))
-                                dragProxy.Drag.drop()
-                        }
-                        dragProxy.x = 0
-                        dragProxy.y = 0
-                    }
-                    onCanceled: {
-                        pane.dragEnded()
-                        dropRelay.leave()
-                    }
+                    onStartDrag: area.dragged = true
                     onClicked: {
-                        if (mouse.button === Qt.RightButton)
+                        if (button === Qt.RightButton)
                             menuHandler.showPopupMenu()
-                        else if (area.pressedSelected)
-                            selectionHandler.select(index, mouse.modifiers)
+                        else if (area.pressedSelected && !area.dragged)
+                            selectionHandler.select(index, modifiers)
                     }
                     onDoubleClicked: {
-                        if (mouse.button !== Qt.LeftButton)
+                        if (button !== Qt.LeftButton)
                             return
-                        if (mouse.x < avatar.x + avatar.width + 4 && mouse.modifiers === Qt.NoModifier)
+                        // Where the pointer is: on the picture the card, elsewhere the call.
+                        var at = contactRow.mapFromItem(null, rootWindow.mousePos.x, rootWindow.mousePos.y)
+                        if (at.x < avatar.x + avatar.width + 4 && modifiers === Qt.NoModifier)
                             actionsProvider.triggerAction(15)
                         else
                             rootWindow.triggerDefaultAction()
@@ -267,8 +244,12 @@ Item {
                 }
             }
         }
-        Keys.onUpPressed: rootWindow.moveSelection(true)
-        Keys.onDownPressed: rootWindow.moveSelection(false)
+        // Tab and Backtab step the selection once let go; the press is kept here.
+        readonly property StepKeys stepKeys: StepKeys {
+            onStep: rootWindow.moveSelection(up)
+        }
+        Keys.onPressed: if (stepKeys.pressed(event)) event.accepted = true
+        Keys.onReleased: event.accepted = stepKeys.released(event)
         Keys.onReturnPressed: rootWindow.triggerDefaultAction()
         Keys.onEnterPressed: rootWindow.triggerDefaultAction()
         Keys.onDeletePressed: rootWindow.triggerDeleteAction(Qt.Key_Delete)

@@ -83,8 +83,9 @@ Item {
         readonly property int keySize: Math.min(56, (pane.width - 24 - 16) / 3, (pane.height - input.height - 110) / 4)
 
         Repeater {
-            model: [["1", ""], ["2", "ABC"], ["3", "DEF"], ["4", "GHI"], ["5", "JKL"], ["6", "MNO"],
-                    ["7", "PQRS"], ["8", "TUV"], ["9", "WXYZ"], ["*", ","], ["0", "+"], ["#", ""]]
+            // Under "*" and "0" what holding them gives, which nothing else would tell.
+            model: [["1", ""], ["2", ""], ["3", ""], ["4", ""], ["5", ""], ["6", ""],
+                    ["7", ""], ["8", ""], ["9", ""], ["*", ","], ["0", "+"], ["#", ""]]
             delegate: Rectangle {
                 readonly property string key: modelData[0]
                 objectName: "dialpadKey" + (key === "*" ? "Star" : (key === "#" ? "Hash" : key))

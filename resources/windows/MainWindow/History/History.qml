@@ -2,9 +2,8 @@ import QtQuick 2.15
 import "../../../components"
 
 // The history: the tabs of its kinds (calls, chats, voice mail), the voice-mail box, and the
-// entries of the chosen kind. A double click calls back or reopens the chat; a voice mail
-// opens its player, which also opens when the message is played from its menu and says what
-// went wrong when it cannot play.
+// entries of the chosen kind. A double click calls back or reopens the chat; on a voice mail it
+// opens the player and plays the message; an entry that cannot play says why in its place.
 Item {
     id: pane
 
@@ -292,9 +291,9 @@ Item {
                 }
             }
 
-            // Playing the message (from the player or the entry's menu) opens its player, and so
-            // does a failure, which the player's place then tells.
-            onMediaStateChanged: if (mediaState !== 0 && (!fax || mediaProblem.length > 0)) expanded = true
+            // A message that cannot be fetched or played (also from the entry's menu) opens its
+            // place to say why: closed, the failure would tell the user nothing.
+            onMediaProblemChanged: if (mediaProblem.length > 0) expanded = true
 
             // The player of an expanded voice mail, above the row's own mouse area.
             Row {
@@ -382,9 +381,8 @@ Item {
                         row.expanded = false
                         row.entry.openFaxMessage()
                     } else if (row.voiceMail) {
-                        row.expanded = !row.expanded
-                        if (row.expanded)
-                            row.entry.playMedia()
+                        row.expanded = true
+                        row.entry.playMedia()
                     } else if (row.entry.type === 0) {
                         row.entry.resetMissedCalls()
                         pane.callBack()

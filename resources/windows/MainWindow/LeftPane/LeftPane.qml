@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Torvex 1.0 as Torvex
 import "../Presence"
 
 // The column on the left edge: the own presence on top, one view button per row of
@@ -247,14 +248,15 @@ Rectangle {
                         }
                     }
                 }
-                // Without project rooms a contact dropped on the rooms button joins My Room.
-                DropArea {
+                // Without project rooms a contact dropped on the rooms button joins My Room:
+                // from the contact list, or a team member from the Team Telephony window.
+                Torvex.DropArea {
+                    objectName: "roomsButtonDropArea"
                     anchors.fill: parent
                     enabled: button.type === 1 && !pane.projectRooms && button.usable
-                    keys: ["application/qomx.contact"]
-                    // From the contact list, or a team member from the Team Telephony window.
-                    onDropped: rootWindow.startMyRoom(drop.source && drop.source.text !== undefined ? drop.source.text
-                                                                                                      : drop.text)
+                    mimeTypes: ["application/qomx.contact"]
+                    onDragEnter: event.setAccepted(true)
+                    onDrop: rootWindow.startMyRoom(event.data.text)
                 }
             }
         }

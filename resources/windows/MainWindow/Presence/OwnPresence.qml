@@ -1,8 +1,9 @@
 import QtQuick 2.15
+import Torvex 1.0
 
 // The signed-in user at the top, shown while the left pane's presence flag has it expanded:
-// picture, name and availability (a click opens the presence menu), the location line and
-// the status note below.
+// picture, name and availability (a click opens the presence menu, a right click the own
+// contact's menu), the location line and the status note below.
 Rectangle {
     id: pane
 
@@ -68,14 +69,9 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            acceptedButtons: Qt.LeftButton | Qt.RightButton
-            onClicked: {
-                if (mouse.button === Qt.RightButton)
-                    menuHandler.showOwnContactMenu(false)
-            }
             // A new picture is published to the others: only while they can be reached.
             onDoubleClicked: {
-                if (mouse.button === Qt.LeftButton && pane.online && rootWindow.xmppConnected)
+                if (pane.online && rootWindow.xmppConnected)
                     rootWindow.changeAvatar()
             }
         }
@@ -115,8 +111,17 @@ Rectangle {
                     id: availabilityArea
                     anchors.fill: parent
                     hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: rootWindow.openPresenceMenu()
+                    onClicked: {
+                        if (mouse.button === Qt.RightButton) {
+                            menuHandler.showOwnContactMenu(false)
+                            return
+                        }
+                        // The availabilities open under the text.
+                        var below = availability.mapToItem(null, 0, availability.height)
+                        presenceMenu.showPopup(Qt.point(below.x, below.y))
+                    }
                 }
             }
         }
@@ -145,8 +150,14 @@ Rectangle {
         }
     }
 
+    // The presence helper's own menu of availabilities, shown as it is.
+    Menu {
+        id: presenceMenu
+        menu: presenceHelper ? presenceHelper.menu : null
+    }
+
     // The status note others see beside the presence: typed here while the chat service is
-    // there; Return publishes it, Escape gives up what was typed.
+    // there; Return publishes it, leaving the field gives up what was typed.
     Item {
         id: note
         anchors { left: parent.left; leftMargin: 6; right: parent.right; rightMargin: 10; top: picture.bottom; topMargin: 3 }
@@ -190,11 +201,6 @@ Rectangle {
             }
             Keys.onEnterPressed: {
                 note.publish()
-                focus = false
-                event.accepted = true
-            }
-            Keys.onEscapePressed: {
-                text = note.published
                 focus = false
                 event.accepted = true
             }

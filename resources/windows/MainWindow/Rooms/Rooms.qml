@@ -1,6 +1,6 @@
 import QtQuick 2.15
 
-// The group-chat rooms of the chat service.
+// The group-chat rooms of the chat service, the user's own My Room among them.
 Item {
     id: pane
 
@@ -80,9 +80,14 @@ Item {
                 onClicked: {
                     list.currentIndex = index
                     rootWindow.roomsSelectionChanged(index)
-                    // A room's menu acts on the chat service: only while it is reachable.
-                    if (mouse.button === Qt.RightButton && rootWindow.xmppConnected && !rootWindow.offlineMode)
+                    // A room's menu acts on the chat service: only while it is reachable. The
+                    // user's own My Room has the My Room menu, once My Room is ready.
+                    if (mouse.button !== Qt.RightButton || !rootWindow.xmppConnected || rootWindow.offlineMode)
+                        return
+                    if (!model.myRoom)
                         menuHandler.showChatRoomMenu(model.jid, model.name)
+                    else if (rootWindow.myRoomReady)
+                        menuHandler.showMyRoomMenu()
                 }
             }
             Rectangle {

@@ -1,7 +1,6 @@
 #include "Dialogs/message_window.h"
 #include "support/shown_windows.h"
 #include "support/test_environment.h"
-#include "Utils/drop_relay.h"
 #include "Utils/timeline_ui_helper.h"
 #include "Utils/web_button_ui_helper.h"
 
@@ -11,8 +10,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -55,34 +52,6 @@ QString textOf(const MessageWindow* window)
     return window->findChild<QLabel*>("messageText")->text();
 }
 
-// A window of the program that takes drags: it records what reaches it and takes, on
-// entry, the drags it is told to take.
-class DropTarget : public QWidget
-{
-public:
-    explicit DropTarget(bool takes) : m_Takes(takes) { setAcceptDrops(true); }
-
-    QStringList events;
-    QString dropped;
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override
-    {
-        events << "enter";
-        event->setAccepted(m_Takes && event->mimeData()->hasFormat("application/qomx.contact"));
-    }
-    void dragMoveEvent(QDragMoveEvent*) override { events << "move"; }
-    void dragLeaveEvent(QDragLeaveEvent*) override { events << "leave"; }
-    void dropEvent(QDropEvent* event) override
-    {
-        events << "drop";
-        dropped = QString::fromUtf8(event->mimeData()->data("application/qomx.contact"));
-    }
-
-private:
-    bool m_Takes;
-};
-
 } // namespace
 
 class MainWindowHelpersTest : public QObject
@@ -101,7 +70,6 @@ private slots:
     void linkWithoutASchemeIsAPageOfTheProgram();
     void webButtonToolTips();
     void webButtonStateFollowsItsLinkAndPage();
-    void dragLeavingTheWindowIsDroppedOnTheWindowUnderThePointer();
 };
 
 void MainWindowHelpersTest::cleanup()
@@ -280,53 +248,6 @@ void MainWindowHelpersTest::webButtonToolTips()
     QCOMPARE(helper.getTooltip(2), QString("Unable to load content"));
     QCOMPARE(helper.getTooltip(3), QString("Web Link"));
     QCOMPARE(helper.getTooltip(-1), QString("Web Link"));
-}
-
-void MainWindowHelpersTest::dragLeavingTheWindowIsDroppedOnTheWindowUnderThePointer()
-{
-    QWidget owner;
-    owner.setAcceptDrops(true);
-    owner.setGeometry(10, 10, 100, 100);
-    DropTarget taking(true);
-    taking.setGeometry(200, 10, 100, 100);
-    DropTarget refusing(false);
-    refusing.setGeometry(400, 10, 100, 100);
-    for (QWidget* window : {static_cast<QWidget*>(&owner), static_cast<QWidget*>(&taking), static_cast<QWidget*>(&refusing)}) {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
-    const QPoint overOwner = owner.geometry().center();
-    const QPoint overTaking = taking.geometry().center();
-    const QPoint overRefusing = refusing.geometry().center();
-    const QString contact = "application/qomx.contact";
-    Utils::DropRelay relay(&owner);
-
-    // Over its own window the drag stays the scene's; over nothing it goes nowhere.
-    QVERIFY(!relay.move(overOwner.x(), overOwner.y(), contact, "4,7"));
-    QVERIFY(!relay.drop(900, 900, contact, "4,7"));
-    // Another window is told the drag came, went on over it and left when the pointer left.
-    QVERIFY(relay.move(overTaking.x(), overTaking.y(), contact, "4,7"));
-    QVERIFY(!relay.move(overOwner.x(), overOwner.y(), contact, "4,7"));
-    QCOMPARE(taking.events, (QStringList{"enter", "move", "leave"}));
-    // A window that refuses the drag on its entry hears no more of it, and gets no drop.
-    QVERIFY(!relay.drop(overRefusing.x(), overRefusing.y(), contact, "4,7"));
-    QCOMPARE(refusing.events, QStringList{"enter"});
-    QVERIFY(refusing.dropped.isEmpty());
-    // One that takes it gets the ids.
-    taking.events.clear();
-    QVERIFY(relay.drop(overTaking.x(), overTaking.y(), contact, "4,7"));
-    QCOMPARE(taking.events, (QStringList{"enter", "move", "drop"}));
-    QCOMPARE(taking.dropped, QString("4,7"));
-
-    // A window kept from the user by a modal one takes nothing.
-    QDialog modal;
-    modal.setGeometry(600, 10, 50, 50);
-    modal.setModal(true);
-    modal.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&modal));
-    taking.events.clear();
-    QVERIFY(!relay.drop(overTaking.x(), overTaking.y(), contact, "4,7"));
-    QVERIFY(taking.events.isEmpty());
 }
 
 QTEST_MAIN(MainWindowHelpersTest)

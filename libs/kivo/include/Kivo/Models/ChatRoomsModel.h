@@ -25,7 +25,9 @@ public:
         OwnerRole,
         OwnedRole,
         MembersOnlyRole,
-        PasswordProtectedRole
+        PasswordProtectedRole,
+        // The room is the chat of the user's own My Room.
+        MyRoomRole
     };
 
     ChatRoomsModel(const QString& ownAddress, QObject* parent = nullptr);
@@ -34,6 +36,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The signed-in user's address, known once signed in: it tells the rooms the user owns
+    // and the user's own My Room.
+    void setOwnAddress(const QString& ownAddress) { m_OwnAddress = ownAddress; }
     void setRooms(const QList<Simulation::RoomRecord>& rooms);
     void updateRoom(const Simulation::RoomRecord& room);
     void removeRoom(const QString& jid);

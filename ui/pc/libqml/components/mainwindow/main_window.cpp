@@ -15,7 +15,6 @@
 #include "Utils/communication_session_ui_helper.h"
 #include "Utils/communications_window_manager.h"
 #include "Utils/desktop_opener.h"
-#include "Utils/drop_relay.h"
 #include "Utils/contact_selection_handler.h"
 #include "Utils/call_settings_toolbar_helper.h"
 #include "Utils/chat_room_actions.h"
@@ -35,7 +34,6 @@
 #include "common/constants.h"
 #include "common/logging.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
-#include "libqml/components/dragpicture/drag_picture.h"
 #include "libqml/items/focus_helper.h"
 #include "libqml/web_module.h"
 #include "libqml/window/qml_view.h"
@@ -598,14 +596,6 @@ bool MainWindow::activate()
     m_FocusHelper = new FocusHelper(this);
     if (context) {
         context->setContextProperty(Constants::ContextProperty::FocusHelper, QVariant::fromValue<QObject*>(m_FocusHelper));
-        // The lists drag inside their own scene (QtQuick's drag, not the platform's): the
-        // relay carries a drag on to the window under the pointer when that is another of
-        // the program's (a call onto a Team Telephony member, a contact onto a conversation's
-        // window), and the picture shows what the drag carries beside the pointer, out there
-        // too, where the platform's drag would show its image.
-        context->setContextProperty("dropRelay", new Utils::DropRelay(this, this));
-        m_DragPicture = new DragPicture(this);
-        context->setContextProperty("dragPicture", m_DragPicture);
         view()->engine()->addImageProvider(QStringLiteral("badge"), new Utils::BadgeImageProvider(m_BadgeHandler));
     }
     // Pop-ups and windows open on the screen of the window the user works in.
@@ -676,13 +666,6 @@ void MainWindow::settingVoicemailsReadStatusFailed()
 {
     if (m_TimelineUiHelper)
         m_TimelineUiHelper->showSetMessagesStateFailed(alwaysOnTop());
-}
-
-void MainWindow::openPresenceMenu()
-{
-    Utils::PresenceHelper* presence = m_Factory ? m_Factory->presenceHelper() : nullptr;
-    if (presence && presence->menu())
-        presence->menu()->popup(QCursor::pos());
 }
 
 void MainWindow::createBlfWindow()

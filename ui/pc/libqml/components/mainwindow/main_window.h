@@ -95,7 +95,6 @@ namespace QML {
 class BlfWindow;
 
 class ContactMouseOver;
-class DragPicture;
 
 // The window the signed-in user works in: own presence, the conversations going on, the
 // contacts with search, the history, the rooms and the dial pad, one view at a time, with the
@@ -217,14 +216,9 @@ public:
     Utils::MainWindowServices* services() const { return m_Services; }
     Utils::MenuHandler* menuHandler() const { return m_MenuHandler; }
     ContactMouseOver* contactMouseOver() const { return m_ContactMouseOver; }
-    // What a drag of the lists carries, beside the pointer; made by activate().
-    DragPicture* dragPicture() const { return m_DragPicture; }
 
     Q_INVOKABLE void setActiveCommExpanded(bool expanded) { m_ActiveCommExpanded = expanded; }
 
-    // The user's availability choices at the cursor: the scene cannot pop the presence helper's
-    // menu up itself, and the base's openMenu() would delete the helper's menu as it hides.
-    Q_INVOKABLE void openPresenceMenu();
     // "Call As:": the executives the user may call for; choosing one makes the calls theirs.
     Q_INVOKABLE QMenu* callAsExecutiveMenu();
 
@@ -385,7 +379,6 @@ private:
     Utils::MainWindowServices* m_Services;
     Utils::MenuHandler* m_MenuHandler = nullptr;
     ContactMouseOver* m_ContactMouseOver = nullptr;
-    DragPicture* m_DragPicture = nullptr;
     QPointer<Kivo::Sessions::SessionManagerBase> m_Session;
     Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> m_Contacts;
     QPointer<Utils::MyRoomHelper> m_MyRoomHelper;

@@ -21,6 +21,7 @@ class AboutTest : public QObject
 private slots:
     void initTestCase();
     void showsTheProgramAtAFixedSize();
+    void nameAndVersionStandCentred();
     void organizationName_data();
     void organizationName();
     void yearOfCompilerDate_data();
@@ -56,6 +57,24 @@ void AboutTest::showsTheProgramAtAFixedSize()
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QTest::keySequence(&about, QKeySequence(QKeySequence::Close));
     QTRY_VERIFY(!about.isVisible());
+}
+
+// The program's name and its version stand centred at the top of the window.
+void AboutTest::nameAndVersionStandCentred()
+{
+    TestSupport::Environment env;
+    QCoreApplication::setApplicationName("Telvarion");
+    QML::About about(false);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QQuickItem* root = about.view()->rootObject();
+    for (const char* name : {"productName", "versionText"}) {
+        const QQuickItem* text = SceneItems::named(root, name);
+        QVERIFY2(text && text->isVisible(), name);
+        QVERIFY2(text->width() < root->width() / 2, name);
+        const qreal centre = text->mapToScene(QPointF(text->width() / 2, 0)).x();
+        QVERIFY2(qAbs(centre - root->width() / 2) <= 1, qPrintable(QString("%1 centred at %2").arg(name).arg(centre)));
+    }
 }
 
 void AboutTest::organizationName_data()

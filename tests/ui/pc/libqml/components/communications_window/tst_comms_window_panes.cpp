@@ -281,7 +281,8 @@ private slots:
     }
 
     // The call's state reads as the session helper words it, in the pane and in the footer's
-    // line alike, whoever holds the call; the call stays the user's to mute and dial into.
+    // line alike (there followed by the running time alone), whoever holds the call; the call
+    // stays the user's to mute and dial into.
     void callStateReadsAsTheSessionHelperWordsIt_data()
     {
         QTest::addColumn<bool>("userHolds");
@@ -319,7 +320,9 @@ private slots:
             const QQuickItem* line = shown(footer, "footerCallInfo");
             return line ? line->property("text").toString() : QString();
         };
-        QTRY_VERIFY2(footerLine().contains(text), qPrintable(footerLine()));
+        // The footer's line is the state and the running time, nothing in front of them.
+        const QRegularExpression stateAndTime(QStringLiteral("^%1 \\d\\d:\\d\\d$").arg(QRegularExpression::escape(text)));
+        QTRY_VERIFY2(stateAndTime.match(footerLine()).hasMatch(), qPrintable(footerLine()));
         QVERIFY(shown(footer, "muteButton")->isEnabled() && shown(footer, "dialpadButton")->isEnabled());
     }
 
@@ -503,6 +506,29 @@ private slots:
             QVERIFY2(shown(footer, name), name);
         QVERIFY(click(footer, "actionButton4"));
         QTRY_VERIFY(!conversation.session || !conversation.session->callActive());
+    }
+
+    // The tool bar names the actions as the menus do: in their own words, and in the words
+    // that end them while they go on.
+    void toolbarNamesTheActionsAsTheyStand()
+    {
+        Conversation conversation(Conversation::Call);
+        QVERIFY(conversation.isReady());
+        QML::View* footer = conversation.pane("Footer.qml");
+        const auto label = [footer](const char* name) {
+            const QQuickItem* button = shown(footer, name);
+            return button ? button->property("label").toString() : QString();
+        };
+        QTRY_COMPARE(label("actionButton4"), QString("Hang Up"));
+        QCOMPARE(label("actionButton3"), QString("Chat"));
+        QCOMPARE(label("actionButton6"), QString("Video Call"));
+        QCOMPARE(label("actionButton7"), QString("Share Desktop"));
+        QVERIFY(click(footer, "actionButton6"));
+        QTRY_COMPARE(label("actionButton6"), QString("Remove Video"));
+        QVERIFY(click(footer, "actionButton7"));
+        QTRY_COMPARE(label("actionButton7"), QString("End Share"));
+        QVERIFY(click(footer, "actionButton3"));
+        QTRY_COMPARE(label("actionButton3"), QString("End Chat"));
     }
 
     // The chat's button counts the messages that came unseen, up to "9+".

@@ -8,6 +8,7 @@
 #include "Providers/profile_picture_helper.h"
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
+#include "libqml/components/notifications/notifications_widget.h"
 #include "libqml/window/qml_view.h"
 #include "support/test_environment.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -405,6 +406,32 @@ private slots:
         SceneItems::click(room.participantsPane(), line);
         QTRY_COMPARE(room.window->meetMeError(), QString());
         QVERIFY(!line->isVisible());
+    }
+
+    // A click anywhere on the participants pane, on its header as on the list, first closes
+    // the panel that the window's bar holds open (here: adding people).
+    void clickOnTheParticipantsPaneClosesTheBarsPanel()
+    {
+        TestSupport::Environment env;
+        // A call, whose bar keeps its panels open, with its left pane shown.
+        Conversation room(Kind::AnsweredCall);
+        QVERIFY(room.isReady());
+        room.window->setParticipants(room.session->getParticipants());
+        room.window->setProperty("leftPaneVisible", true);
+        room.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(room.window));
+        QML::View* pane = room.participantsPane();
+        QTRY_VERIFY(pane && pane->rootObject() && pane->isVisible());
+        QML::NotificationsWidget* bar = room.window->notifications();
+        for (const char* name : {"participantsHeader", "participantList"}) {
+            QVERIFY(QMetaObject::invokeMethod(bar, "addParticipantsTriggered"));
+            QTRY_VERIFY(bar->isVisible());
+            QVERIFY(bar->property("addParticipantsVisible").toBool());
+            QQuickItem* part = SceneItems::named(pane->rootObject(), name);
+            QVERIFY2(part && part->isVisible(), name);
+            SceneItems::click(pane, part);
+            QTRY_VERIFY2(!bar->property("addParticipantsVisible").toBool(), name);
+        }
     }
 
     void searchBeforeACallFiltersNothing()

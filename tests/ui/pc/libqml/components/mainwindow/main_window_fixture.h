@@ -30,7 +30,6 @@
 #include "libqml/components/blf_window/blf_window.h"
 #include "libqml/components/contactcard/contact_card.h"
 #include "libqml/components/contactmouseover/contact_mouse_over.h"
-#include "libqml/components/dragpicture/drag_picture.h"
 #include "Widgets/group_name_input.h"
 #include "libqml/components/callsettings/call_settings.h"
 #include "libqml/components/communications_window/communications_window.h"

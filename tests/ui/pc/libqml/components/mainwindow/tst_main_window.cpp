@@ -66,7 +66,6 @@ void MainWindowTest::onlyTheApplicationsSlotsAreOpen()
                                "moveSelection(bool,bool,bool)",
                                "myRoomReady()",
                                "onMessages(QVariant,QVariant)",
-                               "openPresenceMenu()",
                                "searchTextChanged(QString)",
                                "searchTextChanged(QString,bool)",
                                "setActiveCommExpanded(bool)",
@@ -293,19 +292,16 @@ void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("published");
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
 }
 
-// The status note takes what is typed or pasted on one line; Return or Enter publishes it and
-// calls nobody, Escape leaves the field with the note as published. Each leaves the field.
+// The status note takes what is typed or pasted on one line; Return or Enter publishes it,
+// leaves the field and calls nobody.
 void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QFETCH(bool, published);
     QML::MainWindow* window = main();
     Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
     QTRY_VERIFY(window->isXmppConnected());
@@ -319,18 +315,16 @@ void MainWindowTest::statusNoteIsTypedAndReturnNeverCalls()
     QVERIFY(click("ownStatusNote"));
     QTRY_VERIFY(item("ownStatusNote")->hasActiveFocus());
     // A note of two lines pasted in becomes one line.
-    const QString before = service.ownNote();
     const QString typed = QString("Out for lunch, %1").arg(QTest::currentDataTag());
     QGuiApplication::clipboard()->setText(QString(typed).replace(" for", "\nfor"));
     QTest::keyClick(window->view(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(item("ownStatusNote")->property("text").toString(), typed);
     QTest::keyClick(window->view(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    const QString kept = published ? typed : before;
-    QTRY_COMPARE(service.ownNote(), kept);
-    QTRY_COMPARE(item("ownStatusNote")->property("text").toString(), kept);
+    QTRY_COMPARE(service.ownNote(), typed);
+    QTRY_COMPARE(item("ownStatusNote")->property("text").toString(), typed);
     QVERIFY(!item("ownStatusNote")->hasActiveFocus());
-    // The key published the note or left it; it called nobody.
+    // The key published the note; it called nobody.
     QTest::qWait(200);
     QVERIFY(service.calls().isEmpty());
     QVERIFY(m_App.session()->commsSessionController()->commsList().isEmpty());

@@ -3,6 +3,13 @@
 
 #include "main_window_fixture.h"
 
+#include "libqml/items/declarative_drag_area.h"
+#include "support/platform_drag.h"
+
+#include <QQmlComponent>
+
+#include <memory>
+
 class MainWindowActiveTest : public MainWindowFixture
 {
     Q_OBJECT
@@ -16,7 +23,8 @@ private slots:
     void aCallDroppedOnAnotherDoesWhatTheAnswerSays();
     void foldedActiveListCountsWhatItShowsOfAll();
     void teamMemberFromAnotherWindowDroppedOnACall();
-    void dragShowsTheContactsItCarries();
+    void dragCarriesTheChosenContacts();
+    void contactDroppedOnTheRoomsButtonStartsMyRoomWithoutProjectRooms();
     void draggingTheVolumeTakesTheMuteOff();
     void callBroughtForwardRaisesTheWindow_data();
     void callBroughtForwardRaisesTheWindow();
@@ -183,13 +191,30 @@ void MainWindowActiveTest::teamMemberFromAnotherWindowDroppedOnACall()
     const QByteArray devId = QByteArray::number(contactNamed("Dev Patel")->getId());
     data.setData("application/qomx.contact", devId);
     data.setText(QString::fromLatin1(devId));
+    // The row shows a frame while a drag it takes is over it; one it refuses (the call dragged
+    // onto itself) leaves none behind.
+    const auto frame = [row] { return row->property("border").value<QObject*>()->property("width").toInt(); };
+    QMimeData itself;
+    const QByteArray chiaraId = QByteArray::number(contactNamed("Chiara Rossi")->getId());
+    itself.setData("application/qomx.activecomm.contact", chiaraId);
+    itself.setText(QString::fromLatin1(chiaraId));
+    QDragEnterEvent refused(at, Qt::MoveAction, &itself, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &refused);
+    QDragMoveEvent refusedMove(at, Qt::MoveAction, &itself, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &refusedMove);
+    QVERIFY(!refusedMove.isAccepted());
+    QDragLeaveEvent left;
+    QCoreApplication::sendEvent(view, &left);
+    QCOMPARE(frame(), 0);
     QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &enter);
     QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
     QVERIFY(move.isAccepted());
+    QCOMPARE(frame(), 2);
     QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &drop);
+    QCOMPARE(frame(), 0);
     const auto asked = [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<Dialogs::MessageWindow*>(widget) && widget->isVisible() && widget->windowTitle() == "Conference")
@@ -200,48 +225,102 @@ void MainWindowActiveTest::teamMemberFromAnotherWindowDroppedOnACall()
     QTRY_VERIFY(asked());
 }
 
-void MainWindowActiveTest::dragShowsTheContactsItCarries()
+// A press on one of two chosen contacts and a move starts the platform's drag of both: their
+// ids as the contact type and as text, and a picture of a line for each; letting go keeps both
+// chosen.
+void MainWindowActiveTest::dragCarriesTheChosenContacts()
 {
     QML::MainWindow* window = main();
     QVERIFY(click("contactsViewButton"));
     selectContacts({"Bob Lindqvist", "Dev Patel"});
     QQuickWidget* view = window->view();
-    const QQuickItem* bob = SceneItems::waitForClickable(
+    QQuickItem* bob = SceneItems::waitForClickable(
         view, [view] { return SceneItems::shownNamed(view->rootObject(), "contact_Bob Lindqvist"); });
     QVERIFY(bob);
     const QPoint start = bob->mapToScene(QPointF(bob->width() / 2, bob->height() / 2)).toPoint();
+    TestSupport::PlatformDrag platform;
+    QTest::mouseMove(view, start);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
     for (int step = 1; step <= 5; ++step) {
         const QPoint at = start + QPoint(0, 8 * step);
         QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
     }
-    QML::DragPicture* picture = window->dragPicture();
-    QVERIFY(picture);
-    QTRY_VERIFY(picture->isVisible());
-    QStringList names;
-    QQuickItem* shown = SceneItems::named(picture->rootObject(), "draggedContacts");
-    for (int line = 0; const QQuickItem* name = SceneItems::named(shown, QString("draggedName%1").arg(line)); ++line)
-        names << Utils::BidiText::withoutDirectionalControls(name->property("text").toString());
-    QCOMPARE(names, (QStringList{"Bob Lindqvist", "Dev Patel"}));
-    QTRY_COMPARE(picture->size(), QSize(qCeil(shown->width()), qCeil(shown->height())));
-    const auto besidePointer = [picture](const QPoint& pointer) {
-        return picture->pos() == pointer + QPoint(QML::DragPicture::PointerOffset, QML::DragPicture::PointerOffset);
-    };
-    QVERIFY(besidePointer(view->mapToGlobal(start + QPoint(0, 40))));
+    QVERIFY(platform.waitForDrag());
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 40));
+    QCOMPARE(platform.drags(), 1);
+    QStringList carried = QString::fromUtf8(platform.data()->data("application/qomx.contact")).split(',');
+    carried.sort();
+    QStringList ids{QString::number(contactNamed("Bob Lindqvist")->getId()),
+                    QString::number(contactNamed("Dev Patel")->getId())};
+    ids.sort();
+    QCOMPARE(carried, ids);
+    QCOMPARE(platform.data()->text(), QString::fromUtf8(platform.data()->data("application/qomx.contact")));
 
-    // Out of the window (towards the Team Telephony window beside it) the picture goes along,
-    // to whichever side the screen leaves room on.
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const bool roomOnTheRight = window->frameGeometry().right() + 200 < screen.right();
-    const QPoint outside(roomOnTheRight ? view->width() + 30 : -200, start.y() + 40);
-    QMouseEvent away(QEvent::MouseMove, outside, view->mapToGlobal(outside), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &away);
-    QTRY_VERIFY(besidePointer(view->mapToGlobal(outside)));
-    QVERIFY(picture->isVisible());
-    QVERIFY(!window->frameGeometry().intersects(picture->frameGeometry()));
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, outside);
-    QTRY_VERIFY(!picture->isVisible());
+    // The picture is the row's drag delegate: a line for each contact carried.
+    auto* area = qobject_cast<DeclarativeDragArea*>(SceneItems::named(bob, "contactRowArea"));
+    QVERIFY(area && area->delegate());
+    std::unique_ptr<QObject> shown(area->delegate()->create(area->delegate()->creationContext()));
+    QStringList names;
+    for (int line = 0; const QQuickItem* name = SceneItems::named(qobject_cast<QQuickItem*>(shown.get()),
+                                                                  QString("draggedName%1").arg(line));
+         ++line)
+        names << Utils::BidiText::withoutDirectionalControls(name->property("text").toString());
+    names.sort();
+    QCOMPARE(names, (QStringList{"Bob Lindqvist", "Dev Patel"}));
+    QVERIFY(!platform.pixmap().isNull());
+    QVERIFY(platform.pixmap().height() >= 2 * 16);
+
+    // Letting go after the drag is no click on Bob: both stay chosen.
+    QTest::qWait(50);
+    QCOMPARE(window->contactSelectionModel()->selectionModel()->selectedIndexes().size(), 2);
+}
+
+// Without project rooms the rooms button starts My Room: a click on it, and a contact dragged
+// from the list and dropped on it, which the room is started with.
+void MainWindowActiveTest::contactDroppedOnTheRoomsButtonStartsMyRoomWithoutProjectRooms()
+{
+    // What the service offers is taken at sign-in.
+    if (m_App.session()) {
+        UserWays::choose(Constants::MenuAction::SignOut);
+        QTRY_VERIFY(!m_App.session() && !m_App.mainWindow());
+    }
+    const ConfigPatch patch(m_App.client()->getConfigContainer()->currentConfig(),
+                            {{Constants::ConfigItem::ProjectRoomsEnabled, false}});
+    QML::MainWindow* window = main();
+    const auto signOut = qScopeGuard([this] {
+        endConversations();
+        UserWays::choose(Constants::MenuAction::SignOut);
+        if (!QTest::qWaitFor([this] { return !m_App.session() && !m_App.mainWindow(); }))
+            qWarning() << "Still signed in without project rooms";
+    });
+    QTRY_VERIFY(window->isMyRoomReady());
+    QSignalSpy started(window, SIGNAL(startMyRoom(QString)));
+    QVERIFY(click("contactsViewButton"));
+    selectContacts({"Dev Patel"});
+    QQuickWidget* view = window->view();
+    QQuickItem* dev = SceneItems::waitForClickable(
+        view, [view] { return SceneItems::shownNamed(view->rootObject(), "contact_Dev Patel"); });
+    QQuickItem* rooms = item("roomsViewButton");
+    QVERIFY(dev && rooms);
+    QTRY_COMPARE(rooms->opacity(), 1.0);
+    const QPoint start = dev->mapToScene(QPointF(dev->width() / 2, dev->height() / 2)).toPoint();
+    const QPoint end = rooms->mapToScene(QPointF(rooms->width() / 2, rooms->height() / 2)).toPoint();
+    TestSupport::PlatformDrag platform;
+    QTest::mouseMove(view, start);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = start + (end - start) * step / 5;
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    QVERIFY(platform.waitForDrag());
+    QVERIFY(platform.dropOn(window, view->mapTo(window, end)));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
+    QTRY_COMPARE(started.count(), 1);
+    QCOMPARE(started.first().first().toString(), QString::number(contactNamed("Dev Patel")->getId()));
+    // The view stays the contacts'.
+    QCOMPARE(window->activeView(), QString("contactsView"));
 }
 
 void MainWindowActiveTest::draggingTheVolumeTakesTheMuteOff()

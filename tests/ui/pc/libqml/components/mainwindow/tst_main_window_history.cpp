@@ -401,24 +401,42 @@ void MainWindowHistoryTest::voiceMailPlaysFromItsMenuAndTellsWhyNot()
     QVERIFY(click("historyViewButton"));
     QVERIFY(click("historyTab2"));
 
-    // "Play" in the entry's menu opens the player and plays.
+    // "Play" in the entry's menu plays the message where it is: the row stays as it was, and
+    // the menu then offers to pause it.
     QQuickItem* row = historyRow(played);
+    QVERIFY(row);
+    const auto playing = [&row] { return row->property("mediaState").toInt() == 9; };
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "historyStatusButton")));
+    QVERIFY(chooseFromShownMenu("Play"));
+    QTRY_VERIFY(playing());
+    QVERIFY(!row->property("expanded").toBool());
+    QQuickItem* player = SceneItems::named(row, "voiceMailPlayer");
+    QVERIFY(!player->isVisible());
+    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "historyStatusButton")));
+    QVERIFY(chooseFromShownMenu("Pause"));
+    QTRY_VERIFY(!playing());
+
+    // A double click opens the player and plays; a second one plays again, the player kept.
+    for (int time = 0; time < 2; ++time) {
+        QVERIFY(doubleClickHistoryRow(played));
+        row = historyRow(played);
+        player = SceneItems::named(row, "voiceMailPlayer");
+        QTRY_VERIFY(player->isVisible());
+        QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Pause Voicemail"));
+        QTRY_VERIFY(SceneItems::named(row, "voiceMailPosition")->property("text").toString() != "00:00 / 00:14");
+        QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "playButton")));
+        QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Play Voicemail"));
+    }
+    QVERIFY(!SceneItems::named(row, "voiceMailProblem")->isVisible());
+
+    // With the server gone a message not fetched yet cannot come: played from its menu, its
+    // row opens to say so.
+    QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ServerLink));
+    QTRY_VERIFY(!service.isLinkUp(Kivo::Simulation::Service::ServerLink));
+    row = historyRow(lost);
     QVERIFY(row);
     QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "historyStatusButton")));
     QVERIFY(chooseFromShownMenu("Play"));
-    QQuickItem* player = SceneItems::named(row, "voiceMailPlayer");
-    QTRY_VERIFY(player->isVisible());
-    QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Pause Voicemail"));
-    QTRY_VERIFY(SceneItems::named(row, "voiceMailPosition")->property("text").toString() != "00:00 / 00:14");
-    QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "playButton")));
-    QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Play Voicemail"));
-    QVERIFY(!SceneItems::named(row, "voiceMailProblem")->isVisible());
-
-    // With the server gone a message not fetched yet cannot come: the player's place says so.
-    QVERIFY(control.injectLinkLost(Kivo::Simulation::Service::ServerLink));
-    QTRY_VERIFY(!service.isLinkUp(Kivo::Simulation::Service::ServerLink));
-    QVERIFY(doubleClickHistoryRow(lost));
-    row = historyRow(lost);
     QQuickItem* problem = SceneItems::named(row, "voiceMailProblem");
     QTRY_VERIFY(problem->isVisible());
     QCOMPARE(problem->property("text").toString(),
@@ -434,7 +452,7 @@ void MainWindowHistoryTest::voiceMailPlaysFromItsMenuAndTellsWhyNot()
     QVERIFY(row);
     QVERIFY(SceneItems::click(window->view(), SceneItems::named(row, "historyStatusButton")));
     QVERIFY(chooseFromShownMenu("Play"));
-    QTRY_COMPARE(SceneItems::named(row, "playButtonText")->property("text").toString(), QString("Pause Voicemail"));
+    QTRY_VERIFY(playing());
     window->timeline()->pauseMedia();
     QVERIFY(click("contactsViewButton"));
 }

@@ -133,6 +133,7 @@ void MainWindowSearchTest::doubleClickOnAContactCalls()
     const QQuickItem* avatar = SceneItems::named(row, "contactAvatar");
     QVERIFY(avatar);
     const QPoint onAvatar = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint();
+    QTest::mouseMove(window->view(), onAvatar);
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, onAvatar);
     QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, onAvatar);
     QML::ContactCard* card = nullptr;
@@ -145,6 +146,7 @@ void MainWindowSearchTest::doubleClickOnAContactCalls()
     // Elsewhere on the row, the default action calls.
     QVERIFY(SceneItems::waitUntilClickable(window->view(), row));
     const QPoint centre = row->mapToScene(QPointF(row->width() * 0.7, row->height() / 2)).toPoint();
+    QTest::mouseMove(window->view(), centre);
     QTest::mouseDClick(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
     // The second press of a double click is released as well.
     QTest::mouseRelease(window->view(), Qt::LeftButton, Qt::NoModifier, centre);
@@ -585,15 +587,18 @@ void MainWindowSearchTest::selectionStepsWithItsKeys_data()
                                       << false;
     QTest::newRow("history, Backtab, Shift let go first")
         << "history" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true << true;
-    QTest::newRow("contacts, Down") << "contacts" << int(Qt::Key_Down) << 0 << false << false << false;
-    QTest::newRow("contacts, Up") << "contacts" << int(Qt::Key_Up) << 0 << true << false << false;
+    QTest::newRow("contacts, Tab") << "contacts" << int(Qt::Key_Tab) << 0 << false << true << false;
+    QTest::newRow("contacts, Backtab") << "contacts" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true
+                                       << false;
+    QTest::newRow("contacts, Backtab, Shift let go first")
+        << "contacts" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true << true;
     QTest::newRow("conversations, Down") << "conversations" << int(Qt::Key_Down) << 0 << false << false << false;
     QTest::newRow("conversations, Up") << "conversations" << int(Qt::Key_Up) << 0 << true << false << false;
 }
 
 // The keys of each list step its selection one row up or down, over the group headers: in the
-// search field (which keeps the keyboard) and in the history once the key is let go, in the
-// contacts and the conversations as it goes down.
+// search field (which keeps the keyboard), the contacts and the history once the key is let go,
+// in the conversations as it goes down.
 void MainWindowSearchTest::selectionStepsWithItsKeys()
 {
     QFETCH(QString, list);
