@@ -1014,10 +1014,9 @@ void JourneyTest::choosesARingSignalInPreferencesFromTheMenu()
 
     // Play lets the user hear it before keeping it.
     Kivo::MediaEngine::IMediaHandlerAudio* audio = m_App.session()->callController()->GetMediaHandlerAudio();
-    QSignalSpy played(audio, &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+    const int chimes = audio->timesStarted(QStringLiteral(":/sounds/ring_chime.wav"));
     QTest::mouseClick(window->findChild<QPushButton*>("previewRingSignal"), Qt::LeftButton);
-    QTRY_COMPARE(played.count(), 1);
-    QCOMPARE(played.first().first().toString(), QString(":/sounds/ring_chime.wav"));
+    QTRY_COMPARE(audio->timesStarted(QStringLiteral(":/sounds/ring_chime.wav")), chimes + 1);
 
     QVERIFY(clickButton(window, "OK"));
     QTRY_VERIFY(!window);
@@ -2207,13 +2206,11 @@ void JourneyTest::getsAnAnswerFromAColleagueInAChat()
     QVERIFY(User::press(Qt::Key_Return));
     QTRY_VERIFY(chatPageText(chat).contains("Do you have a minute?"));
     const int before = remoteLines(chat);
-    QSignalSpy heard(m_App.session()->callController()->GetMediaHandlerAudio(),
-                     &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+    const Kivo::MediaEngine::IMediaHandlerAudio* audio = m_App.session()->callController()->GetMediaHandlerAudio();
+    const int heard = audio->timesStarted(QStringLiteral(":/sounds/incoming_message.wav"));
     QVERIFY(User::activate(shownMainWindow()));
     QTRY_COMPARE_WITH_TIMEOUT(remoteLines(chat), before + 1, 10000);
-    QTRY_VERIFY(std::any_of(heard.cbegin(), heard.cend(), [](const QList<QVariant>& sound) {
-        return sound.first().toString() == ":/sounds/incoming_message.wav";
-    }));
+    QTRY_VERIFY(audio->timesStarted(QStringLiteral(":/sounds/incoming_message.wav")) > heard);
     // (An emoticon is a picture on the page: only the words are looked for.)
     const QStringList lines = {"Sure, give me a minute.", "Sounds good to me!", "On it",
                                "Let me check and get back to you.", "Can we talk about it after lunch?"};

@@ -329,7 +329,6 @@ signals:
     void incomingCall(int callId, const QString& remote, bool video);
     void callStateChanged(int callId, Kivo::Simulation::CallState state);
     void chatMessageReceived(const QString& from, const QString& text);
-    void serverError(int code, const QString& text);
     void contactAdded(int tag, const Kivo::Simulation::ContactRecord& record);
     void contactChanged(const Kivo::Simulation::ContactRecord& record);
     void contactRemoved(int contactId);
@@ -360,7 +359,6 @@ signals:
     // Every change of a call, its end included (service_calls.cpp).
     void callUpdated(const Kivo::Simulation::Call& call);
     void callTransferFailed(int callId, int code);
-    void callParked(int callId, const QString& orbit);
     // The service refused a call the user placed, with the SIP status code it answered; the
     // call ends as failed right after.
     void callRefused(int callId, int code);
@@ -374,10 +372,8 @@ signals:
     void conversationRead(const QString& conversation);
     void chatHistoryDeleted(const QString& conversation);
     void roomsReceived(int requestId, const QList<Kivo::Simulation::RoomRecord>& rooms);
-    void roomCreated(const QString& jid, bool adHoc);
     void roomJoined(const Kivo::Simulation::RoomRecord& room);
     void roomJoinFailed(const QString& jid, Kivo::Simulation::RoomJoinError error);
-    void roomLeft(const QString& jid);
     // `reason` is what the inviter wrote with the invitation, empty for nothing.
     void roomInvitation(const QString& jid, const QString& from, const QString& reason);
     void occupantJoined(const QString& jid, const QString& who, Kivo::Simulation::RoomRole role);

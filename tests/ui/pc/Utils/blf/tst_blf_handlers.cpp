@@ -196,8 +196,7 @@ void BlfHandlersTest::alertFollowsEveryLine()
     handler.initialize();
     handler.preferencesChanged();
     QSignalSpy alerts(&handler, &Utils::BlfCallAlertHandler::blfAlert);
-    QSignalSpy started(team.session->callController()->GetMediaHandlerAudio(),
-                       &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+    const Kivo::MediaEngine::IMediaHandlerAudio* audio = team.session->callController()->GetMediaHandlerAudio();
     const QHash<QChar, QString> lines = {
         {'b', "bob@blf.example"}, {'c', "cleo@blf.example"}, {'g', "gus@blf.example"}};
     Kivo::Settings settings(Kivo::Settings::UserSettings);
@@ -226,14 +225,11 @@ void BlfHandlersTest::alertFollowsEveryLine()
         } else {
             QVERIFY2(Team::setLine(lines.value(step.at(0)), step.mid(1).toInt()), qPrintable(step));
         }
+        // Each start of the alert plays it once; the next change of a line starts it again.
+        QVERIFY2(!audio->loopingSounds().contains(BlfFixture::TeamAlert), "the team alert loops");
     }
     QCOMPARE(handler.isAlertPlaying(), playing);
     QCOMPARE(team.playingSounds().contains(BlfFixture::TeamAlert), playing);
-    // Each start of the alert plays it once; the next change of a line starts it again.
-    for (const QList<QVariant>& start : qAsConst(started)) {
-        if (start.at(0).toString() == BlfFixture::TeamAlert)
-            QVERIFY2(!start.at(1).toBool(), "the team alert loops");
-    }
     QVERIFY(!alerts.isEmpty());
     QCOMPARE(alerts.last().first().toBool(), alert);
 }

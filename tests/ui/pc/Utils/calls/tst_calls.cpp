@@ -386,15 +386,15 @@ private slots:
 
     void incomingCallShowsOnePopupThatRings()
     {
-        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const int rings = audio()->timesStarted(Ring);
         QSignalSpy alerts(manager()->getCallHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
         QML::CommunicationNotification* popup = incomingCall(Bob);
         QVERIFY(popup);
         QCOMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(),
                  QString("Bob Lindqvist"));
         QTRY_VERIFY(ringsWith(Ring));
-        QCOMPARE(started.count(), 1);
-        QVERIFY(started.first().at(1).toBool());
+        QCOMPARE(audio()->timesStarted(Ring), rings + 1);
+        QVERIFY(audio()->loopingSounds().contains(Ring));
         // It goes on ringing: the call itself is no call to wait behind.
         QTest::qWait(100);
         QVERIFY(ringsWith(Ring));
@@ -411,7 +411,7 @@ private slots:
         manager()->getCallHelper()->showCallNotification(ringing);
         QCoreApplication::processEvents();
         QCOMPARE(popups().size(), 1);
-        QCOMPARE(started.count(), 1);
+        QCOMPARE(audio()->timesStarted(Ring), rings + 1);
         QCOMPARE(alerts.count(), 1);
 
         // The pop-up draws only its own rounded frame.
@@ -1152,7 +1152,7 @@ private slots:
         Control control(service());
         control.setAutoAnswer(false);
         QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const int ringBacks = audio()->timesStarted(RingBack);
         sessions()->createCall({Bob}, false);
         QTRY_COMPARE(created.count(), 1);
         auto* placed = created.first().first().value<CommunicationSession*>();
@@ -1160,9 +1160,8 @@ private slots:
         QTRY_VERIFY(window && window->isVisible());
         QTRY_VERIFY(ringsWith(RingBack));
         // Again and again, as long as the call rings.
-        QCOMPARE(started.count(), 1);
-        QCOMPARE(started.first().at(0).toString(), QString(RingBack));
-        QVERIFY(started.first().at(1).toBool());
+        QCOMPARE(audio()->timesStarted(RingBack), ringBacks + 1);
+        QVERIFY(audio()->loopingSounds().contains(RingBack));
         QVERIFY(control.injectRemoteAnswer(placed->getCall()->getCallId()));
         QTRY_VERIFY(!ringsWith(RingBack));
         control.setAutoAnswer(true);
@@ -2168,10 +2167,11 @@ private slots:
     void contactSounds()
     {
         // Signed in with contacts online: what is known at the start is heard as nothing.
-        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const QString online = QStringLiteral(":/sounds/contact_online.wav");
+        const int heard = audio()->timesStarted(online);
         {
-            Utils::ContactNotification::ContactOnlinePlayer online(session()->contactsManager());
-            QCOMPARE(started.count(), 0);
+            Utils::ContactNotification::ContactOnlinePlayer player(session()->contactsManager());
+            QCOMPARE(audio()->timesStarted(online), heard);
         }
 
         // A group opened again brings its online contacts in one batch: the program's player
@@ -2184,14 +2184,13 @@ private slots:
         const int group = all.first()->getId();
         groups->setGroupOpen(group, false);
         groups->setGroupOpen(group, true);
-        QCOMPARE(started.count(), 1);
-        QCOMPARE(started.first().first().toString(), QString(":/sounds/contact_online.wav"));
+        QCOMPARE(audio()->timesStarted(online), heard + 1);
 
         // Switched off: still followed, never heard.
         TestSupport::writeUserSettings({{Key::SoundsContactOnlineEnabled, false}});
         groups->setGroupOpen(group, false);
         groups->setGroupOpen(group, true);
-        QCOMPARE(started.count(), 1);
+        QCOMPARE(audio()->timesStarted(online), heard + 1);
         TestSupport::writeUserSettings({{Key::SoundsContactOnlineEnabled, true}});
     }
 
@@ -2256,12 +2255,9 @@ private slots:
         });
         const auto offer = [&] { return (offered = Control(service()).injectFileOffer(dev, "budget.xlsx", 8192)) != 0; };
         const auto write = [&] { return Control(service()).injectChatMessage(dev, "Here is the budget"); };
-        QSignalSpy sounds(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
-        const auto messageSounds = [&sounds] {
-            return int(std::count_if(sounds.cbegin(), sounds.cend(), [](const QList<QVariant>& started) {
-                return started.first().toString() == QLatin1String(":/sounds/incoming_message.wav");
-            }));
-        };
+        const QString message = QStringLiteral(":/sounds/incoming_message.wav");
+        const int heard = audio()->timesStarted(message);
+        const auto messageSounds = [&] { return audio()->timesStarted(message) - heard; };
         QVERIFY(fileFirst ? offer() : write());
         QTRY_COMPARE(popups().size(), 1);
         const QPointer<QML::CommunicationNotification> popup = popups().first();
