@@ -132,14 +132,19 @@ void BlfHandlersTest::answeringAMemberPicksUpTheRingingCall()
     provider.setAcceptedActions({Kivo::Actions::Action::AnswerCall, Kivo::Actions::Action::BargeIn}, true);
     provider.setActionSource(team.member(2));
 
-    // Nothing rings: nothing is asked of the service.
+    // Nothing rings: nothing to answer, and nothing is asked of the service.
+    const Kivo::Actions::Action* answer = provider.getActionById(Kivo::Actions::Action::AnswerCall);
+    QVERIFY(answer && !answer->isEnabled());
     QVERIFY(provider.triggerAction(Kivo::Actions::Action::AnswerCall));
     QTest::qWait(20);
     QVERIFY(service.calls().isEmpty());
 
+    // The line rings: the call can be answered, also from a menu opened before.
     QVERIFY(Team::setLine("cleo@blf.example", IContact::BlfIncomingCall, "+15550177"));
+    QTRY_VERIFY(answer->isEnabled());
     QVERIFY(provider.triggerAction(Kivo::Actions::Action::AnswerCall));
     QTRY_COMPARE(team.member(2)->getBlfState(), IContact::BlfAvailable);
+    QTRY_VERIFY(!answer->isEnabled());
     QTRY_COMPARE(service.calls().size(), 1);
     QTRY_COMPARE(service.calls().first().state, Kivo::Simulation::CallState::Active);
     QCOMPARE(service.calls().first().remote, QString("+15550177"));
