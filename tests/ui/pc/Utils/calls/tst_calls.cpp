@@ -1813,6 +1813,7 @@ private slots:
         QCOMPARE(box->windowTitle(), QString("Confirm Call"));
         QCOMPARE(messageText(box), QString("Answering a call will put ongoing call on hold. Continue?"));
         QTRY_VERIFY(popups().isEmpty());
+        logs().clear();
         answerOrClose(box, answer);
         QTRY_VERIFY(!box);
 
@@ -1831,6 +1832,8 @@ private slots:
         QCOMPARE(popups().size(), ringing ? 1 : 0);
         QCOMPARE(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound), ringing);
         QCOMPARE(session()->callController()->getCalls().size(), ringing || talking ? 2 : 1);
+        // Ringing again is no failure: nothing reads as one in the log.
+        QCOMPARE(logs().count("_check___ failed"), 0);
     }
 
     // A call placed while another runs asks first: Yes places it and holds the running one,
