@@ -20,6 +20,7 @@
 #include "support/application_test.h"
 #include "support/config_patch.h"
 #include "support/desk_phone_addin.h"
+#include "support/installed_language.h"
 #include "support/shown_windows.h"
 #include "support/user_settings.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -1428,6 +1429,38 @@ private slots:
         QML::CommunicationsWindow* window = nullptr;
         QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
         QTRY_COMPARE(window->windowTitle(), shown);
+    }
+
+    // A call for an executive: the pop-up names the executive above and the caller below, each
+    // whole, at its own size and in German too.
+    void executivePopupNamesBothInFull_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("English") << "" << "Executive Call (Chiara Rossi)" << "Bob Lindqvist - Incoming call";
+        QTest::newRow("German") << "de" << "Anruf für Chiara Rossi" << "Bob Lindqvist - Eingehender Anruf";
+    }
+
+    void executivePopupNamesBothInFull()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, header);
+        QFETCH(QString, second);
+        const TestSupport::InstalledLanguage installed(QCoreApplication::applicationDirPath() + "/translations",
+                                                       language);
+        QVERIFY(installed.isValid());
+        QML::CommunicationNotification* popup = incomingCall(Bob, false, "chiara@demo.telvarion.net");
+        QVERIFY(popup);
+        QQuickItem* top = SceneItems::named(popup->rootObject(), "header");
+        QQuickItem* below = SceneItems::named(popup->rootObject(), "secondRow");
+        QVERIFY(top && below);
+        QTRY_COMPARE(top->property("text").toString(), header);
+        QCOMPARE(below->property("text").toString(), second);
+        QVERIFY(!top->property("truncated").toBool());
+        QVERIFY(!below->property("truncated").toBool());
+        // The call goes before its language does.
+        endEverything();
     }
 
     // Placed for an executive, a call names whom it calls; its window says for whom.
