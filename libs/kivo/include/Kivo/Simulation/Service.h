@@ -77,6 +77,12 @@ public:
     // A sign-in was asked for and not yet answered.
     bool isSigningIn() const { return m_SigningIn; }
 
+    // How the emergency-calling disclosure asks at the next sign-ins, in place of the
+    // configuration's item: "prompt", "exit", "disabled", or empty for not at all; unset, the
+    // configuration's own.
+    void setDisclosureMode(const std::optional<QString>& mode) { m_DisclosureMode = mode; }
+    std::optional<QString> disclosureMode() const { return m_DisclosureMode; }
+
     // An unreachable service refuses every sign-in with ServerUnreachable.
     void setReachable(bool reachable) { m_Reachable = reachable; }
     bool isReachable() const { return m_Reachable; }
@@ -468,6 +474,7 @@ private:
     int m_NextCallId = 1;
     int m_Latency = DefaultLatency;
     int m_SignInDelay = 0;
+    std::optional<QString> m_DisclosureMode;
     bool m_Reachable = true;
     bool m_OutlookInstalled = true;
     bool m_ContactListReadOnly = false;
