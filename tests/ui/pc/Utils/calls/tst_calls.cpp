@@ -1432,25 +1432,29 @@ private slots:
     }
 
     // A call for an executive: the pop-up names the executive above and the caller below, each
-    // whole, at its own size and in German too.
+    // whole, at its own size and in German too. A caller's own call names the caller once.
     void executivePopupNamesBothInFull_data()
     {
+        QTest::addColumn<QString>("executive");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("second");
-        QTest::newRow("English") << "" << "Executive Call (Chiara Rossi)" << "Bob Lindqvist - Incoming call";
-        QTest::newRow("German") << "de" << "Anruf für Chiara Rossi" << "Bob Lindqvist - Eingehender Anruf";
+        const QString chiara = "chiara@demo.telvarion.net";
+        QTest::newRow("English") << chiara << "" << "Executive Call (Chiara Rossi)" << "Bob Lindqvist - Incoming call";
+        QTest::newRow("German") << chiara << "de" << "Anruf für Chiara Rossi" << "Bob Lindqvist - Eingehender Anruf";
+        QTest::newRow("the caller's own call") << "" << "" << "Bob Lindqvist" << "Incoming call";
     }
 
     void executivePopupNamesBothInFull()
     {
+        QFETCH(QString, executive);
         QFETCH(QString, language);
         QFETCH(QString, header);
         QFETCH(QString, second);
         const TestSupport::InstalledLanguage installed(QCoreApplication::applicationDirPath() + "/translations",
                                                        language);
         QVERIFY(installed.isValid());
-        QML::CommunicationNotification* popup = incomingCall(Bob, false, "chiara@demo.telvarion.net");
+        QML::CommunicationNotification* popup = incomingCall(Bob, false, executive);
         QVERIFY(popup);
         QQuickItem* top = SceneItems::named(popup->rootObject(), "header");
         QQuickItem* below = SceneItems::named(popup->rootObject(), "secondRow");
@@ -1459,7 +1463,7 @@ private slots:
         QCOMPARE(below->property("text").toString(), second);
         QVERIFY(!top->property("truncated").toBool());
         QVERIFY(!below->property("truncated").toBool());
-        // The call goes before its language does.
+        // The call and its row in the main window go before the language does.
         endEverything();
     }
 
