@@ -656,6 +656,7 @@ private slots:
     void entersAContactsRoomFromTheContactsMenu();
     void isToldWhereToWriteWithoutAMailProgram();
     void isToldWhereToWriteToBobWhenTheDesktopOpenerFails();
+    void viewsTheProfileOfARoomsParticipantFromTheirMenu();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -5410,6 +5411,39 @@ void JourneyTest::isToldWhereToWriteToBobWhenTheDesktopOpenerFails()
     QVERIFY(clickButton(told, "OK"));
     QTRY_VERIFY(!told);
     QVERIFY(!shownMessage());
+}
+
+// A participant of a room is somebody to know more about: the participant's menu opens the
+// contact's card, as the contact list's menu does.
+void JourneyTest::viewsTheProfileOfARoomsParticipantFromTheirMenu()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "roomsViewButton"));
+    QTRY_VERIFY(User::item(main, "room_Design Reviews"));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Design Reviews", {"Join Room"}));
+    QPointer<QML::CommunicationsWindow> room;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QQuickWidget* pane = nullptr;
+    QTRY_VERIFY(User::paneItem(room, "participant_Bob Lindqvist", &pane));
+
+    // A right click on Bob's row, then "View Profile".
+    QQuickItem* row = User::paneItem(room, "participant_Bob Lindqvist", &pane);
+    QVERIFY(User::activate(room) && SceneItems::waitUntilClickable(pane, row));
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mouseMove(pane, centre);
+    QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier, centre);
+    QVERIFY(User::choose({"View Profile"}));
+    QPointer<QML::ContactCard> card;
+    QTRY_VERIFY((card = shownWindow<QML::ContactCard>()));
+    QTRY_VERIFY(card->contact() && card->contact()->property("displayName").toString() == "Bob Lindqvist");
+    QVERIFY(User::closeFromFrame(card));
+    QTRY_VERIFY(!card);
+
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
 }
 
 void JourneyTest::exitsWithCtrlQ()
