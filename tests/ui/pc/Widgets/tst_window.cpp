@@ -215,6 +215,13 @@ void TestWindow::notResizableWindowOffersOneSize()
     shown.setResizable(true);
     QVERIFY(shown.minimumSize().width() < 500 && shown.maximumSize().width() > 500);
     QCOMPARE(shown.size(), QSize(500, 300));
+
+    // A window that may be resized already keeps the limits its form gave it.
+    Widgets::Window resizable;
+    resizable.setMinimumSize(300, 200);
+    resizable.setResizable(true);
+    resizable.show();
+    QCOMPARE(resizable.minimumSize(), QSize(300, 200));
 }
 
 void TestWindow::closeVetoedByCanClose()

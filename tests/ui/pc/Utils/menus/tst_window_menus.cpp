@@ -358,6 +358,9 @@ void WindowMenusTest::conversationMenuOffersTheWindowsActions()
     const QStringList right = layout(fixture.last());
     QCOMPARE(right.mid(0, 3), QStringList({"End Call", "Hold Call", "Mute Microphone"}));
     QCOMPARE(right.last(), QString("Show Window"));
+    // During a call the right click offers its sub-menus, each with what it lists.
+    QVERIFY2(right.contains("Transfer to[New]") && right.contains("Conference with[New]"),
+             qPrintable(right.join(" | ")));
     QCOMPARE(fixture.handler->getCommsWindowAction(session, MenuActions::ActionMuteMic),
              window.actions->action(MenuActions::ActionMuteMic));
     QVERIFY(fixture.handler->getButtonEnabled(MenuActions::ActionCallPark));
