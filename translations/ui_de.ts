@@ -1517,26 +1517,6 @@
         <source>Error: There was an error saving your changes. Please try again later or contact your system administrator</source>
         <translation>Fehler: Ihre Änderungen konnten nicht gespeichert werden. Bitte versuchen Sie es später erneut oder wenden Sie sich an Ihren Systemadministrator</translation>
     </message>
-    <message>
-        <source>Sign-In</source>
-        <translation>Angemeldet</translation>
-    </message>
-    <message>
-        <source>Available</source>
-        <translation>Verfügbar</translation>
-    </message>
-    <message>
-        <source>Unavailable</source>
-        <translation>Nicht verfügbar</translation>
-    </message>
-    <message>
-        <source>Wrap-Up</source>
-        <translation>Nachbearbeitung</translation>
-    </message>
-    <message>
-        <source>Sign-Out</source>
-        <translation>Abgemeldet</translation>
-    </message>
 </context>
 <context>
     <name>Dialogs::ConfigureRoom</name>

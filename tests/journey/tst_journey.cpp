@@ -659,6 +659,7 @@ private slots:
     void joinsBobsRoomAtTheBridgeNumberOfAContactAndItStaysBobs();
     void stepsThroughTheContactsWithTabAndBacktab();
     void opensMyRoomsMenuFromItsRowAmongTheRooms();
+    void viewsTheProfileOfARoomsParticipantFromTheirMenu();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -1017,10 +1018,9 @@ void JourneyTest::choosesARingSignalInPreferencesFromTheMenu()
 
     // Play lets the user hear it before keeping it.
     Kivo::MediaEngine::IMediaHandlerAudio* audio = m_App.session()->callController()->GetMediaHandlerAudio();
-    QSignalSpy played(audio, &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+    const int chimes = audio->timesStarted(QStringLiteral(":/sounds/ring_chime.wav"));
     QTest::mouseClick(window->findChild<QPushButton*>("previewRingSignal"), Qt::LeftButton);
-    QTRY_COMPARE(played.count(), 1);
-    QCOMPARE(played.first().first().toString(), QString(":/sounds/ring_chime.wav"));
+    QTRY_COMPARE(audio->timesStarted(QStringLiteral(":/sounds/ring_chime.wav")), chimes + 1);
 
     QVERIFY(clickButton(window, "OK"));
     QTRY_VERIFY(!window);
@@ -2230,13 +2230,11 @@ void JourneyTest::getsAnAnswerFromAColleagueInAChat()
     QVERIFY(User::press(Qt::Key_Return));
     QTRY_VERIFY(chatPageText(chat).contains("Do you have a minute?"));
     const int before = remoteLines(chat);
-    QSignalSpy heard(m_App.session()->callController()->GetMediaHandlerAudio(),
-                     &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+    const Kivo::MediaEngine::IMediaHandlerAudio* audio = m_App.session()->callController()->GetMediaHandlerAudio();
+    const int heard = audio->timesStarted(QStringLiteral(":/sounds/incoming_message.wav"));
     QVERIFY(User::activate(shownMainWindow()));
     QTRY_COMPARE_WITH_TIMEOUT(remoteLines(chat), before + 1, 10000);
-    QTRY_VERIFY(std::any_of(heard.cbegin(), heard.cend(), [](const QList<QVariant>& sound) {
-        return sound.first().toString() == ":/sounds/incoming_message.wav";
-    }));
+    QTRY_VERIFY(audio->timesStarted(QStringLiteral(":/sounds/incoming_message.wav")) > heard);
     // (An emoticon is a picture on the page: only the words are looked for.)
     const QStringList lines = {"Sure, give me a minute.", "Sounds good to me!", "On it",
                                "Let me check and get back to you.", "Can we talk about it after lunch?"};
@@ -5582,6 +5580,39 @@ void JourneyTest::opensMyRoomsMenuFromItsRowAmongTheRooms()
     QTRY_VERIFY(noConversationsLeft(main));
     QVERIFY(User::activate(main));
     QVERIFY(User::click(main, "contactsViewButton"));
+}
+
+// A participant of a room is somebody to know more about: the participant's menu opens the
+// contact's card, as the contact list's menu does.
+void JourneyTest::viewsTheProfileOfARoomsParticipantFromTheirMenu()
+{
+    QML::MainWindow* main = shownMainWindow();
+    QVERIFY(main);
+    QVERIFY(User::activate(main));
+    QVERIFY(User::click(main, "roomsViewButton"));
+    QTRY_VERIFY(User::item(main, "room_Design Reviews"));
+    QVERIFY(User::chooseFromMenuOf(main, "room_Design Reviews", {"Join Room"}));
+    QPointer<QML::CommunicationsWindow> room;
+    QTRY_VERIFY((room = shownWindow<QML::CommunicationsWindow>()));
+    QQuickWidget* pane = nullptr;
+    QTRY_VERIFY(User::paneItem(room, "participant_Bob Lindqvist", &pane));
+
+    // A right click on Bob's row, then "View Profile".
+    QQuickItem* row = User::paneItem(room, "participant_Bob Lindqvist", &pane);
+    QVERIFY(User::activate(room) && SceneItems::waitUntilClickable(pane, row));
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mouseMove(pane, centre);
+    QTest::mouseClick(pane, Qt::RightButton, Qt::NoModifier, centre);
+    QVERIFY(User::choose({"View Profile"}));
+    QPointer<QML::ContactCard> card;
+    QTRY_VERIFY((card = shownWindow<QML::ContactCard>()));
+    QTRY_VERIFY(card->contact() && card->contact()->property("displayName").toString() == "Bob Lindqvist");
+    QVERIFY(User::closeFromFrame(card));
+    QTRY_VERIFY(!card);
+
+    QVERIFY(User::closeFromFrame(room));
+    QTRY_VERIFY(!room);
+    QTRY_VERIFY(noConversationsLeft(main));
 }
 
 void JourneyTest::exitsWithCtrlQ()

@@ -85,10 +85,7 @@ bool ConfigContainer::setCurrentConfig(const QString& name)
         KIVO_LOG(LevelWarning) << "No configuration named " << name << "; keeping the current one";
         return false;
     }
-    if (chosen != m_Current) {
-        m_Current = chosen;
-        emit currentConfigChanged();
-    }
+    m_Current = chosen;
     return true;
 }
 
@@ -162,12 +159,8 @@ void ConfigContainer::reloadConfigFiles()
         gone->deleteLater();
     m_Configs = configs;
 
-    Configuration::Config* const previous = m_Current;
     if (!m_Current || !m_Configs.contains(m_Current))
         m_Current = m_Configs.value(0, nullptr);
-    emit configsChanged();
-    if (m_Current != previous)
-        emit currentConfigChanged();
 }
 
 } // namespace Kivo

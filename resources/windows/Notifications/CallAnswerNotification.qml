@@ -21,21 +21,37 @@ CommunicationNotification {
         return qmlHelper.isolated(sessionContact ? sessionContact.displayName : callerName)
     }
 
+    // An executive's call names the executive above, so the caller is named below, where
+    // another call shows its number.
+    readonly property string callerText: {
+        if (!call)
+            return ""
+        if (call.executiveCall && !groupCall && sessionContact)
+            return sessionContact.displayName
+        return call.phoneNumber
+    }
+
     // The session's chat action: the button beside the header takes the call as a chat.
     readonly property QtObject chatAction: session ? session.action(3) : null
     readonly property bool chatOffered: chatAction !== null && chatAction.enabled && session !== null
                                         && !session.chatActive && !(call !== null && call.updatingVideo)
 
-    implicitWidth: call && call.videoCall ? 450 : 350
+    // Both rows in full: a name cut short leaves the user guessing who calls, or for whom. A
+    // long name widens the pop-up, up to twice its width.
+    readonly property int baseWidth: call && call.videoCall ? 450 : 350
+    readonly property real chatRoom: chatOffered ? chatButton.width + 8 : 0
+    readonly property real neededWidth: textLeft + 30
+                                        + Math.max(rootWindow.calcTextWidth(header, headerFont.font) + 1 + chatRoom,
+                                                   rootWindow.calcTextWidth(secondRow, secondRowFont.font) + 1)
+    implicitWidth: Math.min(2 * baseWidth, Math.max(baseWidth, Math.ceil(neededWidth)))
     header: headerText + rootView.languageChangeProperty
     // As wide as its text, leaving room for the chat button and the ignore button.
-    headerWidth: Math.max(0, Math.min(rootWindow.calcTextWidth(headerText, headerFont.font) + 1,
-                                      width - textLeft - 30 - (chatOffered ? chatButton.width + 8 : 0)))
+    headerWidth: Math.max(0, Math.min(rootWindow.calcTextWidth(header, headerFont.font) + 1,
+                                      width - textLeft - 30 - chatRoom))
     secondRow: {
         var incoming = qsTr("Incoming call") + rootView.languageChangeProperty
-        var number = call ? call.phoneNumber : ""
-        return number === "" || number === headerText ? incoming
-                                                      : qsTr("%1 - %2").arg(qmlHelper.isolated(number)).arg(incoming)
+        return callerText === "" || callerText === headerText
+                ? incoming : qsTr("%1 - %2").arg(qmlHelper.isolated(callerText)).arg(incoming)
     }
     secondRowColor: qomxStyle.colors["blackText"]
 
@@ -46,6 +62,14 @@ CommunicationNotification {
         font.family: qomxStyle.fontFamily
         font.pixelSize: 15
         font.bold: true
+    }
+
+    Text {
+        id: secondRowFont
+        textFormat: Text.PlainText
+        visible: false
+        font.family: qomxStyle.fontFamily
+        font.pixelSize: 12
     }
 
     Rectangle {

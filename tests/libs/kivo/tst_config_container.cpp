@@ -91,14 +91,9 @@ void TestConfigContainer::findsConfigurationsInEveryFolder()
     write("top/bin/config_b.xml", encrypt(document("Shipped B", "false")));
     write("top/bin/config_a.xml", encrypt(document("Shipped A")));
     write("top/config_above.xml", encrypt(document("Above")));
-    QSignalSpy changed(m_Container.get(), &ConfigContainer::configsChanged);
-    QSignalSpy current(m_Container.get(), &ConfigContainer::currentConfigChanged);
-
     m_Container->reloadConfigFiles();
 
     QCOMPARE(m_Container->configNames(), QStringList({"User", "Shipped A", "Shipped B", "Above"}));
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(current.count(), 1);
     QCOMPARE(m_Container->currentConfig()->getName(), QStringLiteral("User"));
     const auto* shippedB = m_Container->config("Shipped B");
     QVERIFY(shippedB);
@@ -166,17 +161,14 @@ void TestConfigContainer::choosingConfiguration()
     write("top/bin/config_a.xml", encrypt(document("A")));
     write("top/bin/config_b.xml", encrypt(document("B")));
     m_Container->reloadConfigFiles();
-    QSignalSpy current(m_Container.get(), &ConfigContainer::currentConfigChanged);
 
     QVERIFY(m_Container->setCurrentConfig("B"));
     QCOMPARE(m_Container->currentConfig()->getName(), QStringLiteral("B"));
     QVERIFY(m_Container->setCurrentConfig("B"));
-    QCOMPARE(current.count(), 1);
 
     QVERIFY(!m_Container->setCurrentConfig("b"));
     QVERIFY(!m_Container->setCurrentConfig(QString()));
     QCOMPARE(m_Container->currentConfig()->getName(), QStringLiteral("B"));
-    QCOMPARE(current.count(), 1);
 }
 
 void TestConfigContainer::reloadKeepsObjectsOfRemainingConfigurations()
@@ -190,14 +182,12 @@ void TestConfigContainer::reloadKeepsObjectsOfRemainingConfigurations()
 
     write("top/bin/config_a.xml", encrypt(document("A", "true")));
     QVERIFY(QFile::remove(m_Root->filePath("top/bin/config_b.xml")));
-    QSignalSpy current(m_Container.get(), &ConfigContainer::currentConfigChanged);
     m_Container->reloadConfigFiles();
 
     QCOMPARE(m_Container->configNames(), QStringList({"A"}));
     QCOMPARE(m_Container->config("A"), a);
     QVERIFY(a->value(5).toBool());
     // The chosen configuration is gone: the first one takes its place, the old object goes.
-    QCOMPARE(current.count(), 1);
     QCOMPARE(m_Container->currentConfig(), a);
     QTRY_VERIFY(b.isNull());
 }

@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPair>
 #include <QPushButton>
 #include <QStyle>
 #include <QScrollArea>
@@ -204,34 +203,26 @@ void CallCenterAgentDialog::fillStateCombo()
                                  tr("You are not available to receive calls."),
                                  tr("You are wrapping up and not available to receive calls."),
                                  tr("You are signed out and will not receive calls.")};
-    // The entries read in the user's language; each keeps the service's own name of its state
-    // (with the reason's description after ": ") as its data, which is what goes back.
-    const QString labels[] = {tr("Sign-In"), tr("Available"), tr("Unavailable"), tr("Wrap-Up"), tr("Sign-Out")};
-    QList<QPair<QString, QString>> entries;
+    // The combo shows the service's own names of the states: what it shows is what goes back.
+    QStringList entries;
     for (auto it = states.begin(); it != states.end(); ++it) {
         const int state = it.key();
-        const bool known = state >= CallCenterAgentHandler::SignIn && state <= CallCenterAgentHandler::SignOut;
-        if (known)
+        if (state >= CallCenterAgentHandler::SignIn && state <= CallCenterAgentHandler::SignOut)
             m_StatusDescriptions.insert(it.value(), sentences[state]);
         if (!(state == CallCenterAgentHandler::Unavailable && codesRequired))
-            entries.append({known ? labels[state] : it.value(), it.value()});
+            entries.append(it.value());
     }
     int separator = -1;
     const QMap<QString, QString> codes = m_Handler->getACDUnavailableCodes();
     if (!codes.isEmpty()) {
         separator = entries.size();
         const QString unavailable = states.value(CallCenterAgentHandler::Unavailable);
-        for (const QString& description : codes) {
-            entries.append({QStringLiteral("%1: %2").arg(labels[CallCenterAgentHandler::Unavailable], description),
-                            QStringLiteral("%1: %2").arg(unavailable, description)});
-        }
+        for (const QString& description : codes)
+            entries.append(QStringLiteral("%1: %2").arg(unavailable, description));
     }
     auto* model = new QStandardItemModel(m_Form->acdStatusComboBox);
-    for (const QPair<QString, QString>& entry : qAsConst(entries)) {
-        auto* item = new QStandardItem(entry.first);
-        item->setData(entry.second, Qt::UserRole);
-        model->appendRow(item);
-    }
+    for (const QString& entry : qAsConst(entries))
+        model->appendRow(new QStandardItem(entry));
     m_Form->acdStatusComboBox->setModel(model);
     if (separator >= 0)
         m_Form->acdStatusComboBox->insertSeparator(separator);
@@ -246,13 +237,13 @@ void CallCenterAgentDialog::selectCurrentState()
     const QString code = m_Handler->getCurrentACDUnavailableCode();
     if (!code.isEmpty())
         current = QStringLiteral("%1: %2").arg(current, m_Handler->getACDUnavailableCodes().value(code));
-    combo->setCurrentIndex(combo->findData(current, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setCurrentIndex(combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
     setCurrentACDStatusText(combo->currentIndex());
 }
 
 void CallCenterAgentDialog::setCurrentACDStatusText(int index)
 {
-    const QString name = m_Form->acdStatusComboBox->itemData(index).toString().section(QLatin1Char(':'), 0, 0);
+    const QString name = m_Form->acdStatusComboBox->itemText(index).section(QLatin1Char(':'), 0, 0);
     m_Form->acdStatus->setText(m_StatusDescriptions.value(name));
 }
 
@@ -341,7 +332,7 @@ void CallCenterAgentDialog::publishCallCenterAgentDetails()
 {
     setPublishState(Saving);
     QString status =
-        m_Form->acdStatusComboBox->isVisibleTo(this) ? m_Form->acdStatusComboBox->currentData().toString() : QString();
+        m_Form->acdStatusComboBox->isVisibleTo(this) ? m_Form->acdStatusComboBox->currentText() : QString();
     QString reason;
     if (!status.isEmpty()) {
         const QString separator = QStringLiteral(": ");

@@ -144,6 +144,13 @@ namespace {
 
 const char* const ErrorBorder = "QLineEdit {border: 2px solid red}";
 
+// The window's sizes: the notice, and the entry with the password fields.
+constexpr int WindowWidth = 333;
+constexpr int NoticeHeight = 200;
+constexpr int EntryHeight = 230;
+// The popup's contents margin on the left and on the right.
+constexpr int PopupSideMargin = 5;
+
 void markField(QLineEdit* faulty, QLineEdit* cleared)
 {
     faulty->setStyleSheet(ErrorBorder);
@@ -172,6 +179,9 @@ PasswordChangeNotification::PasswordChangeNotification(const Kivo::Utils::Creden
     setStyleSheet(Utils::themedStyleSheet(Utils::ServiceDialogStyleSheet));
 
     m_Form->setupUi(m_Content);
+    // The form fills the window's width but for the popup's contents margins, 5 pixels each
+    // side: at the form's own least width they would widen the window past its 333.
+    m_Content->setMinimumWidth(WindowWidth - 2 * PopupSideMargin);
     setCentralWidget(m_Content, 0);
     // The buttons were polished as the button box made them, before they had their names.
     for (QAbstractButton* button : m_Form->buttons->buttons()) {
@@ -235,7 +245,8 @@ void PasswordChangeNotification::setState(int state)
     cancel->show();
     m_Form->inputWidget->hide();
     m_Form->verticalLayout->removeWidget(m_Form->inputWidget);
-    resize(333, 200);
+    // The window may not be resized: its size is its least and greatest.
+    setFixedSize(WindowWidth, NoticeHeight);
 
     switch (state) {
     case Notice:
@@ -245,7 +256,7 @@ void PasswordChangeNotification::setState(int state)
         ok->setText(tr("OK"));
         m_Form->verticalLayout->insertWidget(2, m_Form->inputWidget);
         m_Form->inputWidget->show();
-        resize(333, 230);
+        setFixedSize(WindowWidth, EntryHeight);
         break;
     case RequestSent:
         m_Form->textLabel->setText(tr("Sending request, please wait..."));

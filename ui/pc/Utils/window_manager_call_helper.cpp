@@ -220,8 +220,11 @@ void WindowManagerCallHelper::startIncomingRinger(CallBasePtr* call)
 {
     if (!call || call->isSilentRing())
         return;
-    CHECKED_CONNECT(call, SIGNAL(closed()), SLOT(stopIncomingRinger()), Qt::UniqueConnection);
-    CHECKED_CONNECT(call, SIGNAL(opened()), SLOT(stopIncomingRinger()), Qt::UniqueConnection);
+    // A call that rings again (its "Confirm Call" box went unanswered) is connected already.
+    disconnect(call, SIGNAL(closed()), this, SLOT(stopIncomingRinger()));
+    disconnect(call, SIGNAL(opened()), this, SLOT(stopIncomingRinger()));
+    CHECKED_CONNECT(call, SIGNAL(closed()), SLOT(stopIncomingRinger()));
+    CHECKED_CONNECT(call, SIGNAL(opened()), SLOT(stopIncomingRinger()));
     // The tone is chosen before it sounds: the engine tells of running calls only when their
     // number changes, and a turn late, so a call joining an open chat during another call
     // would ring with the ringer, or be silenced when the waiting tone replaced it.
@@ -326,7 +329,8 @@ void WindowManagerCallHelper::askAbout(CallBasePtr* call)
     CHECKED_CONNECT(m_ConfirmBox, SIGNAL(messageRejected(bool)), call, SLOT(close()));
     CHECKED_CONNECT(call, SIGNAL(closed()), m_ConfirmBox, SLOT(close()));
     // Its pop-up closed when the user answered: a box that goes without Yes or No (its
-    // frame, another call asked about) must not leave the call ringing with nothing to answer.
+    // frame, another call asked about) must not leave the caller ringing on, silent and with no
+    // pop-up, reached only through the main window's row or "Show Window".
     const auto answered = std::make_shared<bool>(false);
     connect(m_ConfirmBox, &Dialogs::MessageWindow::messageAccepted, this, [answered] { *answered = true; });
     connect(m_ConfirmBox, &Dialogs::MessageWindow::messageRejected, this, [answered] { *answered = true; });

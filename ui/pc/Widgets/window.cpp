@@ -98,11 +98,38 @@ void Window::setCanMaximize(bool on)
 
 void Window::setResizable(bool on)
 {
+    const bool wasFixed = !isResizable();
     Qt::WindowFlags flags = windowFlags() | Qt::CustomizeWindowHint;
     flags.setFlag(Qt::MSWindowsFixedSizeDialogHint, !on);
     applyWindowFlags(flags);
     setCanMaximize(on);
+    if (!on && isVisible()) {
+        fixSize();
+    } else if (on && wasFixed) {
+        setMinimumSize(0, 0);
+        setMaximumSize(Utils::WindowManager::availableGeometry().size());
+    }
     update();
+}
+
+bool Window::isResizable() const
+{
+    return !windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void Window::fixSize()
+{
+    // Only Windows reads the fixed-size hint; elsewhere the window manager knows a window it
+    // may not resize by its least and greatest size being one. The window keeps the size it
+    // shows with: its own resizes before are the program's.
+    setFixedSize(size());
+}
+
+void Window::showEvent(QShowEvent* event)
+{
+    if (!isResizable())
+        fixSize();
+    Utils::HelpInterface::showEvent(event);
 }
 
 void Window::setStatus(const QString& color, const QString& text, int seconds)

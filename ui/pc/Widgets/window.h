@@ -45,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     int statusTimerId() const { return m_StatusTimerId; }
     QLabel* statusLabel() const { return m_StatusLabel; }
@@ -52,6 +53,8 @@ protected:
 private:
     // Changing flags hides a shown window; show it again so callers see no flicker of state.
     void applyWindowFlags(Qt::WindowFlags flags);
+    bool isResizable() const;
+    void fixSize();
     void stopStatusTimer();
 
     const int m_StatusBottomMargin = 10;

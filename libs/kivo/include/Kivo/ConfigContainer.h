@@ -50,10 +50,6 @@ public slots:
     // holders their pointer) with the new items; one that is gone is deleted.
     void reloadConfigFiles();
 
-signals:
-    void configsChanged();
-    void currentConfigChanged();
-
 private:
     bool readFile(const QString& path, Configuration::Config::Document& document) const;
 

@@ -172,6 +172,12 @@ bool appliesTo(int id, Source* source, const Controllers::CommsSessionController
         const CommunicationSession* conversation = conversationOf(source);
         return (conversation && goesOnIn(id, *conversation)) || reachesSomeone(source, contacts);
     }
+    case Action::AnswerCall:
+    case Action::AnswerCallFromPhone:
+        // A call rings on the monitored line of someone chosen: the only call these answer.
+        return std::any_of(contacts.cbegin(), contacts.cend(), [](const IContact* contact) {
+            return contact->getBlfState() == IContact::BlfIncomingCall;
+        });
     case Action::EndAllCalls:
         return !callsOf(comms).isEmpty();
     case Action::EndAllChats: {

@@ -30,7 +30,8 @@ QString myRoomChat(const Contacts::IContact& contact);
 
 // Whether the action `id` applies to `source` with the conversations of `comms` going on: a
 // favourite is not set again, a listed contact not added again, nothing is transferred
-// without a call, and nobody is called, written to or shared with who cannot be reached.
+// without a call, nothing is answered where no call rings, and nobody is called, written to or
+// shared with who cannot be reached.
 // Actions without such a rule always apply.
 bool appliesTo(int id, Source* source, const Controllers::CommsSessionController* comms);
 

@@ -70,8 +70,11 @@ void Provider::refreshApplicable()
     for (const QMetaObject::Connection& watch : qAsConst(m_ContactWatches))
         disconnect(watch);
     m_ContactWatches.clear();
-    for (const Contacts::IContact* contact : contactsOf(source))
+    for (const Contacts::IContact* contact : contactsOf(source)) {
         m_ContactWatches.append(connect(contact, &Contacts::IContact::changed, this, &Provider::queueRefresh));
+        // A call that starts or stops ringing on the contact's line changes what can be answered.
+        m_ContactWatches.append(connect(contact, &Contacts::IContact::blfStateChanged, this, &Provider::queueRefresh));
+    }
     for (Action* action : qAsConst(m_Actions))
         action->setApplicable(appliesTo(action->getId(), source, comms));
 }

@@ -47,6 +47,20 @@ QString completedName(const QString& name)
     return name;
 }
 
+// The disclosure's mode that the service chose (the demo's "disclosure" command) becomes the
+// configuration's item, as device management would deliver it; an empty mode takes it away.
+void applyDisclosureMode(Configuration::Config& config, const QString& mode)
+{
+    Configuration::Config::Document document{config.getName(), {}};
+    for (int item : config.itemNumbers())
+        document.items.insert(item, config.value(item));
+    if (mode.isEmpty())
+        document.items.remove(Client::DisclosureModeItem);
+    else
+        document.items.insert(Client::DisclosureModeItem, mode);
+    config.update(config.getPath(), document);
+}
+
 } // namespace
 
 void Client::connectService()
@@ -185,6 +199,10 @@ void Client::onServiceSignedIn(const QString& userName)
     // A service that asks for the emergency-calling disclosure (its mode in the item) asks at
     // each sign-in, once the session's windows are there.
     const Configuration::Config* config = session->getConfig();
+    const std::optional<QString> mode = service.disclosureMode();
+    Configuration::Config* ours = mode && config && m_Container ? m_Container->config(config->getName()) : nullptr;
+    if (ours && ours == config)
+        applyDisclosureMode(*ours, *mode);
     if (config && !config->value(DisclosureModeItem).toString().trimmed().isEmpty()) {
         QTimer::singleShot(0, session, [this, session] {
             if (session == m_Session && m_SessionOpen)

@@ -275,8 +275,6 @@ void Contacts::cbContactAdded(int tag, const Simulation::ContactRecord& record)
     m_Contacts.append(contact);
     emit contactAdded(contact);
     emit contactStored(tag, contact);
-    if (record.favorite)
-        emit favoritesChanged();
 }
 
 void Contacts::cbContactChanged(const Simulation::ContactRecord& record)
@@ -284,14 +282,11 @@ void Contacts::cbContactChanged(const Simulation::ContactRecord& record)
     IContact* contact = getContact(record.id);
     if (!contact || record.id == 0)
         return;
-    const bool wasFavorite = contact->isFavorite();
     contact->apply(Properties::fromNumbered(record.properties), record.favorite, record.subscribed, record.groups);
     contact->applyPresence(record.presence, record.note);
     if (markExecutive(*contact))
         emit contact->changed();
     emit contactChanged(contact);
-    if (wasFavorite != record.favorite)
-        emit favoritesChanged();
 }
 
 void Contacts::cbContactRemoved(int id)
@@ -301,10 +296,7 @@ void Contacts::cbContactRemoved(int id)
         return;
     m_Contacts.removeOne(contact);
     m_ById.remove(id);
-    const bool wasFavorite = contact->isFavorite();
     emit contactRemoved(id);
-    if (wasFavorite)
-        emit favoritesChanged();
     // Deleted from the event loop, as callers may be inside a slot of the contact; until
     // then it is no longer stored, so it sends no more requests.
     contact->m_Stored = false;

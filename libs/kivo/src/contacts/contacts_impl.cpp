@@ -109,7 +109,6 @@ void ContactsImpl::clear()
     if (m_Model)
         m_Model->endResetModel();
     qDeleteAll(contacts);
-    emit cleared();
 }
 
 } // namespace Contacts

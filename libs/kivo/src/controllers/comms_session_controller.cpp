@@ -509,7 +509,6 @@ void CommsSessionController::createMyRoomSession(const QString& call, const QStr
             session->setContact(own ? (contacts() ? contacts()->getContact(0) : nullptr) : contactOf(owner));
         session->refreshState(false);
     }
-    emit myRoomSessionCreated(call, chat, webcollab);
     if (call.trimmed().isEmpty() || !session)
         return;
     // The room's audio joins the same conversation.

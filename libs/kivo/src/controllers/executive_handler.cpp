@@ -17,7 +17,6 @@ void ExecutiveHandler::setExecutiveCallContact(Contacts::IContact* contact)
     if (contact == m_CallContact)
         return;
     m_CallContact = contact;
-    emit executiveCallContactChanged();
 }
 
 QString ExecutiveHandler::getNameMode(int contactId) const

@@ -15,7 +15,6 @@ void SecurityClassificationController::setClassifications(const QStringList& cal
         return;
     m_CallModel->setStringList(call);
     m_Chat = chat;
-    emit classificationsChanged();
 }
 
 } // namespace Controllers

@@ -53,7 +53,7 @@ QAbstractItemModel* SimultaneousRingController::getLocations() const
     return m_Model;
 }
 
-void SimultaneousRingController::track(int requestId, bool save)
+void SimultaneousRingController::track(int requestId)
 {
     if (requestId == 0) {
         QTimer::singleShot(0, this, [this] {
@@ -62,12 +62,12 @@ void SimultaneousRingController::track(int requestId, bool save)
         });
         return;
     }
-    m_Pending.insert(requestId, save);
+    m_Pending.insert(requestId);
 }
 
 void SimultaneousRingController::updateLists()
 {
-    track(m_Service ? m_Service->requestSimultaneousRing() : 0, false);
+    track(m_Service ? m_Service->requestSimultaneousRing() : 0);
 }
 
 void SimultaneousRingController::saveRingLocations()
@@ -80,7 +80,7 @@ void SimultaneousRingController::saveRingLocations()
         if (detail && !detail->getPhoneNumber().trimmed().isEmpty())
             wanted.locations.append({detail->getPhoneNumber().trimmed(), detail->getActive()});
     }
-    track(m_Service ? m_Service->requestSimultaneousRingChange(wanted) : 0, true);
+    track(m_Service ? m_Service->requestSimultaneousRingChange(wanted) : 0);
 }
 
 void SimultaneousRingController::show(const Simulation::SimultaneousRingRecord& ring)
@@ -101,18 +101,15 @@ void SimultaneousRingController::show(const Simulation::SimultaneousRingRecord& 
 
 void SimultaneousRingController::onReceived(int requestId, const Simulation::SimultaneousRingRecord& ring)
 {
-    if (!m_Pending.contains(requestId))
+    if (!m_Pending.remove(requestId))
         return;
-    const bool saved = m_Pending.take(requestId);
     show(ring);
     emit serviceStatusReady();
-    if (saved)
-        emit locationsSaved();
 }
 
 void SimultaneousRingController::onRequestFailed(int requestId, const Simulation::ServiceFailure& failure)
 {
-    if (m_Pending.remove(requestId) > 0)
+    if (m_Pending.remove(requestId))
         fail(failure);
 }
 

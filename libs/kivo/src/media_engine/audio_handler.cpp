@@ -168,13 +168,16 @@ Sound* IMediaHandlerAudio::createSound(const QString& file, QObject* parent)
 void IMediaHandlerAudio::soundStarting(const QString& file, bool loop)
 {
     m_Playing.append(file);
-    emit soundStarted(file, loop);
+    if (loop)
+        m_Looping.append(file);
+    ++m_Starts[file];
 }
 
-void IMediaHandlerAudio::soundEnded(const QString& file)
+void IMediaHandlerAudio::soundEnded(const QString& file, bool loop)
 {
     m_Playing.removeOne(file);
-    emit soundStopped(file);
+    if (loop)
+        m_Looping.removeOne(file);
 }
 
 } // namespace MediaEngine

@@ -32,10 +32,6 @@ void CallControllerBase::connectService()
         if (const Call call = getCall(callId))
             emit call->transferFailed(code);
     });
-    connect(&Simulation::Service::shared(), &Simulation::Service::callParked, this, [this](int callId, const QString& orbit) {
-        if (const Call call = getCall(callId))
-            emit call->parked(orbit);
-    });
     connect(&Simulation::Service::shared(), &Simulation::Service::callRefused, this, [this](int callId, int code) {
         if (const Call call = getCall(callId)) {
             KIVO_LOG(LevelWarning) << "Call " << callId << " refused by the server: " << code;

@@ -50,7 +50,6 @@ QString MediaParameters::set(const QString& name, const QVariant& value)
     default:
         return QStringLiteral("%1 cannot be changed").arg(name);
     }
-    emit parameterChanged(name);
     return QString();
 }
 

@@ -149,7 +149,7 @@ void Sound::finish()
     if (m_Effect)
         m_Effect->stop();
     if (m_Handler)
-        m_Handler->soundEnded(m_File);
+        m_Handler->soundEnded(m_File, m_Loop);
     emit finished();
 }
 

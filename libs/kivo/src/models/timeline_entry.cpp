@@ -257,7 +257,6 @@ bool TimelineEntryVoiceMail::saveMediaTo(const QString& path)
         return false;
     }
     KIVO_LOG(LevelInfo) << "Voice mail " << getEntryId() << " saved to " << path;
-    emit mediaSaved(path);
     return true;
 }
 

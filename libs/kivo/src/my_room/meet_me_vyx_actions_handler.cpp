@@ -14,7 +14,6 @@ void MeetMeVyxActionsHandler::setConferenceStarted(bool started)
     m_Started = started;
     if (!started)
         m_Locked = false;
-    emit conferenceChanged();
 }
 
 bool MeetMeVyxActionsHandler::refused(MeetMeErrorType error)
@@ -49,7 +48,6 @@ void MeetMeVyxActionsHandler::lockConference(bool lock)
     if (!m_Started || lock == m_Locked || refused(lock ? LockConferenceFailed : UnlockConferenceFailed))
         return;
     m_Locked = lock;
-    emit conferenceChanged();
 }
 
 void MeetMeVyxActionsHandler::dismiss(const QList<Data::CommsSessionParticipant*>& participants)

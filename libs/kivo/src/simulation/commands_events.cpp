@@ -645,6 +645,21 @@ Commands::Answer Commands::signInDelay(const Words& words)
     return done(QStringLiteral("sign-ins take %1 s more: \"Cancel\" can stop them").arg(*seconds));
 }
 
+Commands::Answer Commands::disclosure(const Words& words)
+{
+    static const QStringList modes{QStringLiteral("prompt"), QStringLiteral("exit"), QStringLiteral("disabled"),
+                                   QStringLiteral("off")};
+    const int mode = choice(words.at(0), modes);
+    if (mode < 0)
+        return failed(QStringLiteral("usage: disclosure %1").arg(modes.join('|')));
+    // "off" takes the disclosure away: the configuration then holds no mode.
+    const bool off = modes.at(mode) == QLatin1String("off");
+    m_Service.setDisclosureMode(off ? QString() : modes.at(mode));
+    if (off)
+        return done(QStringLiteral("the next sign-ins ask no E911 Disclosure"));
+    return done(QStringLiteral("the next sign-ins ask the E911 Disclosure in mode %1").arg(modes.at(mode)));
+}
+
 Commands::Answer Commands::connection(const Words& words, bool lost)
 {
     static const QStringList links{QStringLiteral("calls"), QStringLiteral("chat"), QStringLiteral("server")};

@@ -80,13 +80,6 @@ bool Control::injectPresenceChange(int contactId, int presence, const QString& n
     return true;
 }
 
-bool Control::injectServerError(int code, const QString& text)
-{
-    Service* service = &m_Service;
-    m_Service.post([service, code, text] { emit service->serverError(code, text); }, false);
-    return true;
-}
-
 bool Control::forceSignOut(const QString& reason)
 {
     if (!m_Service.isSignedIn())

@@ -282,7 +282,6 @@ QString Service::parkCall(int callId, const QString& orbit)
             if (call == m_Calls.constEnd())
                 return;
             m_Parked.insert(where.toLower(), *call);
-            emit callParked(callId, where);
             endCall(callId, CallEnd::Parked);
         },
         true);

@@ -113,7 +113,6 @@ QString Service::createRoom(bool adHoc, const QStringList& invitees)
             RoomRecord made = room;
             made.occupants = QStringList{ownAddress()};
             conversationBook().rooms.insert(made.jid.toLower(), made);
-            emit roomCreated(made.jid, made.adHoc);
             emit roomJoined(made);
             if (!made.adHoc)
                 emit roomConfigReceived(made.jid, configOf(made));
@@ -176,7 +175,6 @@ bool Service::leaveRoom(const QString& jid)
             // An ad-hoc room goes with its last occupant.
             if (room->adHoc && room->occupants.isEmpty())
                 conversationBook().rooms.remove(left.toLower());
-            emit roomLeft(left);
             endRoomShares(left);
         },
         true);

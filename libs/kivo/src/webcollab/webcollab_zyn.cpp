@@ -25,7 +25,6 @@ void WebcollabZyn::setViewSize(const QSize& size)
     if (size == m_ViewSize)
         return;
     m_ViewSize = size;
-    emit viewSizeChanged(size);
 }
 
 void WebcollabZyn::setPaused(bool paused)

@@ -118,7 +118,9 @@ Item {
                                   : (rowArea.containsMouse ? qomxStyle.colors["lightBackground"] : qomxStyle.colors["whiteBackground"])
             border.width: dragOver ? 2 : 0
             border.color: qomxStyle.colors["activeBackground"]
-            focus: model.selected
+            // A row taken out of the list waits for its deletion without a model: a language
+            // change meanwhile evaluates it again.
+            focus: model.selected === true
 
             function refreshElapsed() {
                 elapsed = row.timed ? Math.max(0, Math.floor((Date.now() - row.call.startTime.getTime()) / 1000)) : 0
@@ -208,7 +210,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 18; height: 18; radius: 9
                     color: qomxStyle.colors["infoBadgeActive"]
-                    Text { objectName: "unreadCount"; textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : model.unread; color: qomxStyle.colors["infoBadgeActiveText"]; font.family: qomxStyle.fontFamily; font.pixelSize: 9; font.bold: true }
+                    Text { objectName: "unreadCount"; textFormat: Text.PlainText; anchors.centerIn: parent; text: model.unread > 9 ? "9+" : String(model.unread || 0); color: qomxStyle.colors["infoBadgeActiveText"]; font.family: qomxStyle.fontFamily; font.pixelSize: 9; font.bold: true }
                 }
                 // "More": the conversation's menu with what the buttons do not offer.
                 Rectangle {
@@ -243,7 +245,7 @@ Item {
                 objectName: "callButtons"
                 // Above the row's own mouse area.
                 z: 1
-                visible: model.hasCall
+                visible: model.hasCall === true
                 anchors { right: buttons.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
                 spacing: 4
                 // The actions belong to the conversation's window. A ringing call's window may

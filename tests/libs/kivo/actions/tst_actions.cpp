@@ -7,6 +7,7 @@
 #include <Kivo/Actions/Source.h>
 #include <Kivo/Configuration/Config.h>
 #include <Kivo/Contacts/IContact.h>
+#include <Kivo/Controllers/ChatInterface.h>
 #include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Models/TimelineEntry.h>
@@ -699,14 +700,12 @@ void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
         return true;
     });
     const auto unset = qScopeGuard([] { Kivo::Utils::DesktopLauncher::setOpener({}); });
-    QSignalSpy rooms(comms, &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
     QVERIFY(provider->triggerAction(id));
     // Handed to the engine all the same, an action not offered does nothing either.
     ActionData data(id);
     comms->actionTriggered(data, source);
     if (opened.isEmpty()) {
         QVERIFY(mail.urls.isEmpty());
-        QCOMPARE(rooms.count(), 0);
         QVERIFY(comms->commsList().isEmpty());
         return;
     }
@@ -714,9 +713,11 @@ void ActionsTest::contactsRoomAndMailAreOfferedWhereTheContactHasThem()
         QCOMPARE(mail.urls, QList<QUrl>({QUrl(opened), QUrl(opened)}));
         return;
     }
-    QCOMPARE(rooms.count(), 2);
-    QCOMPARE(rooms.first().at(1).toString(), opened);
+    // Both ways lead into the one room: the user has its conversation once.
     QTRY_VERIFY(comms->commsList().size() == 1 && comms->commsList().first()->isMyRoomSession());
+    const Kivo::Controllers::ChatInterface* room = comms->commsList().first()->getChatInterface();
+    QVERIFY(room);
+    QCOMPARE(room->conversation(), opened);
 }
 
 void ActionsTest::conferenceBringsTheContactIntoTheCallGoingOn_data()

@@ -107,7 +107,6 @@ void TestContacts::additionArrivesAsANewStoredContact()
 
     QSignalSpy added(m_Contacts.get(), &Contacts::contactAdded);
     QSignalSpy stored(m_Contacts.get(), &Contacts::contactStored);
-    QSignalSpy favourites(m_Contacts.get(), &Contacts::favoritesChanged);
     m_Contacts->addContact(draft, true, true);
     QCOMPARE(added.count(), 0);
     QVERIFY(added.wait());
@@ -122,7 +121,7 @@ void TestContacts::additionArrivesAsANewStoredContact()
     // A user of the service shows that user's presence at once.
     QCOMPARE(contact->presenceState(), 7);
     QCOMPARE(stored.first().at(0).toInt(), draft->getId());
-    QCOMPARE(favourites.count(), 1);
+    QCOMPARE(m_Contacts->favorites(), QList<IContact*>({contact}));
     QCOMPARE(m_Contacts->contacts().last(), contact);
     QVERIFY(draft->isTemporary());
     QCOMPARE(m_Service->contact(5)->name, QString("Dev Patel"));
@@ -163,19 +162,16 @@ void TestContacts::refusedAdditionLeavesTheList()
 
 void TestContacts::favourites()
 {
-    QSignalSpy changed(m_Contacts.get(), &Contacts::favoritesChanged);
     m_Contacts->addFavorite(2);
     m_Contacts->addFavorite(99);
     m_Contacts->addFavorite(0);
     QVERIFY(m_Contacts->favorites().isEmpty());
-    QVERIFY(changed.wait());
-    QCOMPARE(m_Contacts->favorites(), QList<IContact*>({m_Contacts->getContact(2)}));
+    QTRY_COMPARE(m_Contacts->favorites(), QList<IContact*>({m_Contacts->getContact(2)}));
     QVERIFY(m_Contacts->getContact(2)->isFavorite());
 
     m_Contacts->removeFavorite(2);
-    QVERIFY(changed.wait());
-    QVERIFY(m_Contacts->favorites().isEmpty());
-    QCOMPARE(changed.count(), 2);
+    QTRY_VERIFY(m_Contacts->favorites().isEmpty());
+    QVERIFY(!m_Contacts->getContact(2)->isFavorite());
 }
 
 void TestContacts::groupLifeCycle()
@@ -450,10 +446,8 @@ void TestContacts::readOnlyListRefusesEveryChange()
 
     // Writable again, the same request goes through.
     QVERIFY(setReadOnly(false));
-    QSignalSpy changed(m_Contacts.get(), &Contacts::favoritesChanged);
     m_Contacts->addFavorite(bob->getId());
-    QVERIFY(changed.wait());
-    QVERIFY(bob->isFavorite());
+    QTRY_VERIFY(bob->isFavorite());
 }
 
 // The actions that would change the list are disabled while the service refuses changes,

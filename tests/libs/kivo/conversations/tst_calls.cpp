@@ -359,11 +359,8 @@ void CallsTest::parkedCallIsRetrieved()
     QVERIFY(signedIn.isReady());
     QPointer<CommunicationSession> session = callBob(signedIn);
     QVERIFY(session);
-    QSignalSpy parked(session->getCall(), &CallBasePtr::parked);
     session->parkCall(QString());
     QTRY_VERIFY(!session);
-    QCOMPARE(parked.size(), 1);
-    QCOMPARE(parked.first().first().toString(), QString(Alice));
     QCOMPARE(service().parkedParty(QString()), QString(Bob));
 
     QSignalSpy created(signedIn.comms(), &CommsSessionController::sessionCreated);

@@ -232,10 +232,10 @@ void TimelineTest::faxIsSavedAsDocument()
     QCOMPARE(fax->getSubType(), int(TimelineEntry::Fax));
     QCOMPARE(fax->getFileSize(), 4096);
     QTemporaryDir folder;
-    QSignalSpy saved(fax, &TimelineEntryVoiceMail::mediaSaved);
     QVERIFY(fax->saveMediaTo(folder.filePath("fax.pdf")));
-    QTRY_COMPARE(saved.size(), 1);
+    // The user finds the document where it was saved once the service has sent it.
     QFile file(folder.filePath("fax.pdf"));
+    QTRY_VERIFY(file.size() > 0);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("%PDF-1.4"));
     // Opened, it is written where only the user may read it, never in the shared temporary

@@ -243,19 +243,15 @@ void TestMediaHandlers::soundsAreFollowedFromStartToEnd()
     IMediaHandlerAudio audio;
     const QString shortFile = writeWave("short.wav", 120);
     const QString longFile = writeWave("long.wav", 60000);
-    QSignalSpy started(&audio, &IMediaHandlerAudio::soundStarted);
-    QSignalSpy stopped(&audio, &IMediaHandlerAudio::soundStopped);
-
     Sound* once = audio.createSound(shortFile, this);
     QSignalSpy finished(once, &Sound::finished);
     QVERIFY(once->play(false));
     QVERIFY(once->isPlaying());
-    QCOMPARE(started.count(), 1);
-    QCOMPARE(started.first(), QVariantList({shortFile, false}));
+    QCOMPARE(audio.timesStarted(shortFile), 1);
     QCOMPARE(audio.playingSounds(), QStringList({shortFile}));
+    QVERIFY(audio.loopingSounds().isEmpty());
     QVERIFY(finished.wait());
     QVERIFY(!once->isPlaying());
-    QCOMPARE(stopped.count(), 1);
     QVERIFY(audio.playingSounds().isEmpty());
 
     // A looping sound goes on until it is stopped; playing again starts it over.
@@ -263,20 +259,22 @@ void TestMediaHandlers::soundsAreFollowedFromStartToEnd()
     QVERIFY(ringer->play(true));
     QVERIFY(ringer->isLooping());
     QVERIFY(ringer->play(true));
-    QCOMPARE(started.count(), 3);
-    QCOMPARE(stopped.count(), 2);
+    QCOMPARE(audio.timesStarted(longFile), 2);
+    QCOMPARE(audio.playingSounds(), QStringList({longFile}));
+    QCOMPARE(audio.loopingSounds(), QStringList({longFile}));
     QTest::qWait(150);
     QVERIFY(ringer->isPlaying());
     ringer->stop();
     ringer->stop();
-    QCOMPARE(stopped.count(), 3);
+    QVERIFY(audio.playingSounds().isEmpty());
+    QVERIFY(audio.loopingSounds().isEmpty());
 
     // A sound deleted while it plays is over for the handler too, and tells nobody else.
     QVERIFY(ringer->play(false));
     QSignalSpy ended(ringer.get(), &Sound::finished);
+    QCOMPARE(audio.playingSounds(), QStringList({longFile}));
     ringer.reset();
     QCOMPARE(ended.count(), 0);
-    QCOMPARE(stopped.count(), 4);
     QVERIFY(audio.playingSounds().isEmpty());
 
     // A recording of nothing plays, and is over at once.
@@ -307,12 +305,12 @@ void TestMediaHandlers::unreadableSoundsDoNotPlay()
         path = file.fileName();
     }
     IMediaHandlerAudio audio;
-    QSignalSpy started(&audio, &IMediaHandlerAudio::soundStarted);
     Tesk::Core::Logging::RecordCapture logs;
     std::unique_ptr<Sound> sound(audio.createSound(path));
     QVERIFY(!sound->play(false));
     QVERIFY(!sound->isPlaying());
-    QCOMPARE(started.count(), 0);
+    QCOMPARE(audio.timesStarted(path), 0);
+    QVERIFY(audio.playingSounds().isEmpty());
     QVERIFY(logs.contains("not a readable wave file"));
 }
 

@@ -202,26 +202,21 @@ void MyRoomEngineTest::dialledNumbers()
 void MyRoomEngineTest::conferenceLocksOnlyWhileItRuns()
 {
     Kivo::MyRoom::MeetMeVyxActionsHandler conference;
-    QSignalSpy changed(&conference, &Kivo::MyRoom::MeetMeVyxActionsHandler::conferenceChanged);
     conference.lockConference(true);
     QVERIFY(!conference.getMeetMeConferenceLocked());
-    QCOMPARE(changed.count(), 0);
 
     conference.setConferenceStarted(true);
     const struct
     {
         bool lock;
         bool locked;
-        int changes;
-    } steps[] = {{true, true, 2}, {true, true, 2}, {false, false, 3}, {false, false, 3}, {true, true, 4}};
+    } steps[] = {{true, true}, {true, true}, {false, false}, {false, false}, {true, true}};
     for (const auto& step : steps) {
         conference.lockConference(step.lock);
         QCOMPARE(conference.getMeetMeConferenceLocked(), step.locked);
-        QCOMPARE(changed.count(), step.changes);
     }
     conference.setConferenceStarted(false);
     QVERIFY(!conference.getMeetMeConferenceLocked());
-    QCOMPARE(changed.count(), 5);
 }
 
 QTEST_MAIN(MyRoomEngineTest)

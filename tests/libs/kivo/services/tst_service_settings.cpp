@@ -292,7 +292,6 @@ void ServiceSettingsTest::simultaneousRingSavesNumbersAndAddresses()
     SignedInService ada;
     SimultaneousRingController ring(&ada.service);
     QSignalSpy ready(&ring, &SimultaneousRingController::serviceStatusReady);
-    QSignalSpy saved(&ring, &SimultaneousRingController::locationsSaved);
     QSignalSpy failed(&ring, &SimultaneousRingController::operationFailed);
     ring.updateLists();
     QVERIFY(ready.wait());
@@ -304,7 +303,8 @@ void ServiceSettingsTest::simultaneousRingSavesNumbersAndAddresses()
     second->setActive(true);
     ring.setSimRingMainActive(true);
     ring.saveRingLocations();
-    QVERIFY(saved.wait());
+    // The service holds what was saved once the controller shows its answer.
+    QVERIFY(ready.wait());
     const auto stored = *ada.service.servicesOf("ada@test.example").simultaneousRing;
     QVERIFY(stored.active);
     QCOMPARE(stored.locations.size(), 2);

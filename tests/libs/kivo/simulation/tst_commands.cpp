@@ -44,6 +44,7 @@ private slots:
     void settingsRequestsFailAsTold_data();
     void settingsRequestsFailAsTold();
     void signInTakesTheDelayItIsGiven();
+    void disclosureTakesTheModeItIsGiven();
     void guestWaitsAtTheDoorOfMyRoom_data();
     void guestWaitsAtTheDoorOfMyRoom();
     void roomAccessDecidesWhetherTheUserGetsIn();
@@ -153,6 +154,7 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("call control's reason for a setting") << "fail rules calls" << "usage: fail";
     QTest::newRow("delay that is no number") << "signin-delay soon" << "whole number of seconds";
     QTest::newRow("delay out of range") << "signin-delay 3600" << "whole number of seconds";
+    QTest::newRow("unknown disclosure mode") << "disclosure never" << "usage: disclosure prompt|exit|disabled|off";
     QTest::newRow("unknown connection") << "lose wifi" << "calls, chat, server or network";
     QTest::newRow("connection not lost") << "restore chat" << "no such connection down";
     QTest::newRow("guest outside My Room") << "guest Ada Moss" << "the user is not in My Room";
@@ -553,6 +555,20 @@ void TestCommands::signInTakesTheDelayItIsGiven()
     QVERIFY(taken.elapsed() >= 1000);
     QVERIFY(run("signin-delay 0").ok);
     QCOMPARE(m_Service->signInDelay(), 0);
+}
+
+// The disclosure's mode of the next sign-ins; "off" asks none at all.
+void TestCommands::disclosureTakesTheModeItIsGiven()
+{
+    QVERIFY(!m_Service->disclosureMode());
+    for (const QString mode : {"exit", "disabled", "prompt"}) {
+        QVERIFY(run("disclosure " + mode.toUpper()).ok);
+        QCOMPARE(m_Service->disclosureMode(), std::optional<QString>(mode));
+    }
+    QVERIFY(run("disclosure off").ok);
+    QCOMPARE(m_Service->disclosureMode(), std::optional<QString>(QString()));
+    QVERIFY(!run("disclosure").ok);
+    QCOMPARE(m_Service->disclosureMode(), std::optional<QString>(QString()));
 }
 
 void TestCommands::guestWaitsAtTheDoorOfMyRoom_data()
@@ -1130,7 +1146,7 @@ void TestCommands::helpListsTheCommands()
     const Commands::Answer all = run("help");
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
-                                "voicemail", "password", "proxy", "fail", "signin-delay", "lose", "restore", "contacts", "divert",
+                                "voicemail", "password", "proxy", "fail", "signin-delay", "disclosure", "lose", "restore", "contacts", "divert",
                                 "audio-fail", "share", "invite", "video", "hold", "call-request", "signout", "new-version",
                                 "park", "elsewhere"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),

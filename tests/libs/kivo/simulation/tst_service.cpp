@@ -44,7 +44,7 @@ private slots:
     void impossibleEventsAreRefused();
     void callAnsweredAndHungUp();
     void whatARequestSetsOffGoesAsTheRequestDid();
-    void chatAndServerErrorArriveInOrder();
+    void chatAndAnnouncementArriveInOrder();
     void floodArrivesInOrderOnOneTimer();
     void forcedSignOutDropsSessionEvents();
 
@@ -272,7 +272,7 @@ void TestService::whatARequestSetsOffGoesAsTheRequestDid()
     QVERIFY(!told.value("dev@demo.telvarion.net").contains(false));
 }
 
-void TestService::chatAndServerErrorArriveInOrder()
+void TestService::chatAndAnnouncementArriveInOrder()
 {
     signIn();
     m_Service->setLatency(5);
@@ -280,15 +280,15 @@ void TestService::chatAndServerErrorArriveInOrder()
     QStringList arrivals;
     connect(m_Service.get(), &Service::chatMessageReceived, this,
             [&arrivals](const QString& from, const QString& text) { arrivals << from + ": " + text; });
-    connect(m_Service.get(), &Service::serverError, this,
-            [&arrivals](int code, const QString& text) { arrivals << QString::number(code) + " " + text; });
+    connect(m_Service.get(), &Service::newVersionAnnounced, this,
+            [&arrivals](bool mandatory) { arrivals << (mandatory ? "mandatory version" : "new version"); });
 
     QVERIFY(control.injectChatMessage("dan@example.test", "one"));
-    QVERIFY(control.injectServerError(503, "Service unavailable"));
+    QVERIFY(control.announceNewVersion(true));
     m_Service->setLatency(0);
     QVERIFY(control.injectChatMessage("stranger@example.test", "two"));
     QTRY_COMPARE(arrivals.size(), 3);
-    QCOMPARE(arrivals, QStringList({"dan@example.test: one", "503 Service unavailable", "stranger@example.test: two"}));
+    QCOMPARE(arrivals, QStringList({"dan@example.test: one", "mandatory version", "stranger@example.test: two"}));
 }
 
 void TestService::floodArrivesInOrderOnOneTimer()

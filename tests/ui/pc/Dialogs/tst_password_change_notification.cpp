@@ -96,14 +96,17 @@ void TestPasswordChangeNotification::noticeThenEntry()
     QVERIFY(!m_Notice->findChild<QWidget*>("inputWidget")->isVisible());
     QCOMPARE(button(QDialogButtonBox::Ok)->text(), QString("Change Password"));
     QVERIFY(button(QDialogButtonBox::Cancel)->isVisible());
-    const int noticeHeight = m_Notice->height();
+    // Its size, which the user cannot change: the window manager is offered no other.
+    QCOMPARE(m_Notice->size(), QSize(333, 200));
+    QCOMPARE(m_Notice->minimumSize(), m_Notice->maximumSize());
 
     button(QDialogButtonBox::Ok)->click();
     QCOMPARE(m_Notice->state(), int(PasswordChangeNotification::PasswordEntry));
     QCOMPARE(label("textLabel")->text(), QString("Please input your new password"));
     QVERIFY(m_Notice->findChild<QWidget*>("inputWidget")->isVisible());
     QCOMPARE(button(QDialogButtonBox::Ok)->text(), QString("OK"));
-    QVERIFY(m_Notice->height() > noticeHeight);
+    QCOMPARE(m_Notice->size(), QSize(333, 230));
+    QCOMPARE(m_Notice->minimumSize(), m_Notice->maximumSize());
     // Both warnings wait for a failed check.
     QVERIFY(!label("warningLabel1")->isVisible());
     QVERIFY(!label("warningLabel2")->isVisible());

@@ -69,6 +69,7 @@ private slots:
     void alwaysOnTopFollowsSetting_data();
     void alwaysOnTopFollowsSetting();
     void resizableControlsMaximizeButton();
+    void notResizableWindowOffersOneSize();
     void closeVetoedByCanClose();
     void managedWindowClosedAndDeletedBySession();
     void popupWindowReplacesContents();
@@ -190,6 +191,37 @@ void TestWindow::resizableControlsMaximizeButton()
     window.setCanMinimize(false);
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!window.canMinimize());
+}
+
+// A window that may not be resized offers the window manager one size, the one it shows with,
+// whether it was made so before it showed or while it shows; resizable again, it offers a range.
+void TestWindow::notResizableWindowOffersOneSize()
+{
+    Widgets::Window before;
+    before.setMinimumSize(300, 200);
+    before.setResizable(false);
+    before.resize(414, 225);
+    before.show();
+    QCOMPARE(before.size(), QSize(414, 225));
+    QCOMPARE(before.minimumSize(), QSize(414, 225));
+    QCOMPARE(before.maximumSize(), QSize(414, 225));
+
+    Widgets::Window shown;
+    shown.resize(500, 300);
+    shown.show();
+    shown.setResizable(false);
+    QCOMPARE(shown.minimumSize(), QSize(500, 300));
+    QCOMPARE(shown.maximumSize(), QSize(500, 300));
+    shown.setResizable(true);
+    QVERIFY(shown.minimumSize().width() < 500 && shown.maximumSize().width() > 500);
+    QCOMPARE(shown.size(), QSize(500, 300));
+
+    // A window that may be resized already keeps the limits its form gave it.
+    Widgets::Window resizable;
+    resizable.setMinimumSize(300, 200);
+    resizable.setResizable(true);
+    resizable.show();
+    QCOMPARE(resizable.minimumSize(), QSize(300, 200));
 }
 
 void TestWindow::closeVetoedByCanClose()

@@ -23,6 +23,7 @@
 #include <Kivo/Models/SubSessionModel.h>
 #include <Kivo/MyRoom/Controller.h>
 #include <Kivo/Settings.h>
+#include <Kivo/Simulation/Commands.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 #include <Kivo/Utils/Credentials/CredentialsManager.h>
@@ -33,6 +34,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QQmlError>
 #include <QMenu>
 #include <QLabel>
@@ -1057,13 +1059,20 @@ void ApplicationSessionTest::disclosurePageNothingOpensIsNamedBeforeTheEnd()
 void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks_data()
 {
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("demo");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("not asked for") << "" << int(QDialogButtonBox::Ok) << false << "";
-    QTest::newRow("accepted") << "prompt" << int(QDialogButtonBox::Ok) << true << "Emergency-call disclosure accepted";
-    QTest::newRow("cancelled") << "prompt" << int(QDialogButtonBox::Cancel) << true
+    QTest::newRow("not asked for") << "" << "" << int(QDialogButtonBox::Ok) << false << "";
+    QTest::newRow("accepted") << "prompt" << "" << int(QDialogButtonBox::Ok) << true
+                              << "Emergency-call disclosure accepted";
+    QTest::newRow("cancelled") << "prompt" << "" << int(QDialogButtonBox::Cancel) << true
                                << "Emergency-call disclosure declined";
+    // The demo tool's "disclosure" sets the mode of the next sign-ins, whatever the
+    // configuration holds.
+    QTest::newRow("asked for by the demo tool") << "" << "prompt" << int(QDialogButtonBox::Cancel) << true
+                                                << "Emergency-call disclosure declined";
+    QTest::newRow("taken away by the demo tool") << "prompt" << "off" << int(QDialogButtonBox::Ok) << false << "";
 }
 
 // The engine asks for the disclosure once the session is open, when its configuration names a
@@ -1071,6 +1080,7 @@ void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks_data()
 void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks()
 {
     QFETCH(QString, mode);
+    QFETCH(QString, demo);
     QFETCH(int, button);
     QFETCH(bool, asked);
     QFETCH(QString, logged);
@@ -1081,6 +1091,10 @@ void ApplicationSessionTest::disclosureComesAtSignInWhenTheServiceAsks()
     logs().clear();
     const ConfigPatch patch(client()->getConfigContainer()->currentConfig(),
                             {{Kivo::Client::DisclosureModeItem, mode}, {398, "pages/emergency-calling.html"}});
+    Kivo::Simulation::Service& service = Kivo::Simulation::Service::shared();
+    const auto configured = qScopeGuard([&service] { service.setDisclosureMode(std::nullopt); });
+    if (!demo.isEmpty())
+        QVERIFY(Kivo::Simulation::Commands(service).run("disclosure " + demo).ok);
     UrlRecorder browser;
     QDesktopServices::setUrlHandler("file", &browser, "open");
     MessageAnswerer answerer("E911 Disclosure", [](const ShownMessage&) {}, QDialogButtonBox::StandardButton(button));

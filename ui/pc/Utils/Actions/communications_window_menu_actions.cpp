@@ -487,14 +487,16 @@ QList<QAction*> CommunicationsWindowMenuActions::appendSessionMenus(QMenu* holde
         if (asSubMenu) {
             QAction* holderAction = action(current == Transfer ? ActionTransferCall : ActionAddParticipants);
             if (holderAction) {
-                // The sub-menu of an earlier build goes with the new one's arrival; an empty one
-                // shows its entry disabled rather than an old list.
+                // The sub-menu of an earlier build goes with this build: its list is out of date.
                 if (QMenu* old = holderAction->menu(); old && old != menu)
                     old->deleteLater();
-                holderAction->setMenu(menu);
-                if (menu->isEmpty())
-                    holderAction->setEnabled(false);
-                result.append(holderAction);
+                if (menu->isEmpty()) {
+                    holderAction->setMenu(nullptr);
+                    delete menu;
+                } else {
+                    holderAction->setMenu(menu);
+                    result.append(holderAction);
+                }
             } else {
                 delete menu;
             }

@@ -126,7 +126,6 @@ signals:
     // The stored contact that the service made for the temporary contact `temporaryId`.
     void contactStored(int temporaryId, Kivo::Contacts::IContact* contact);
     void contactRemoved(int id);
-    void favoritesChanged();
     void groupAdded(Kivo::Contacts::GroupPtr group);
     void groupRemoved();
     void groupsReordered();

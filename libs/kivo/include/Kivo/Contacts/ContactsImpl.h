@@ -44,7 +44,6 @@ public:
 signals:
     void contactAdded(Kivo::Contacts::IContact* contact);
     void contactsAboutToBeCleared();
-    void cleared();
 
 private:
     class Model;

@@ -29,9 +29,6 @@ public:
     QString getNumberMode(int contactId) const;
     void setModes(int contactId, const QString& nameMode, const QString& numberMode);
 
-signals:
-    void executiveCallContactChanged();
-
 private:
     QPointer<Contacts::IContact> m_CallContact;
     QHash<int, QPair<QString, QString>> m_Modes;

@@ -27,9 +27,6 @@ public:
     bool isCallClassificationEnabled() const { return !callClassifications().isEmpty(); }
     bool isChatClassificationEnabled() const { return !m_Chat.isEmpty(); }
 
-signals:
-    void classificationsChanged();
-
 private:
     QStringListModel* m_CallModel;
     QString m_Chat;

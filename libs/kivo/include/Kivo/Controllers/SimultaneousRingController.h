@@ -4,7 +4,7 @@
 #include <Kivo/Vyx/VyxComponent.h>
 #include <Kivo/Vyx/VyxErrorInfo.h>
 
-#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -91,7 +91,7 @@ public:
 public slots:
     // Asks for the stored settings; serviceStatusReady() follows.
     void updateLists();
-    // Sends the switches and the rows with a number; locationsSaved() follows.
+    // Sends the switches and the rows with a number; serviceStatusReady() follows.
     void saveRingLocations();
 
 signals:
@@ -99,11 +99,10 @@ signals:
     void doNotRingActiveChanged();
     void locationsChanged();
     void serviceStatusReady();
-    void locationsSaved();
     void operationFailed(Kivo::Vyx::VyxComponent::Error error, const Kivo::Vyx::VyxErrorInfo& info);
 
 private:
-    void track(int requestId, bool save);
+    void track(int requestId);
     void onReceived(int requestId, const Simulation::SimultaneousRingRecord& ring);
     void onRequestFailed(int requestId, const Simulation::ServiceFailure& failure);
     void fail(const Simulation::ServiceFailure& failure);
@@ -113,7 +112,7 @@ private:
     bool m_Active = false;
     bool m_DoNotRing = false;
     Models::ObjectListModel* m_Model;
-    QHash<int, bool> m_Pending;
+    QSet<int> m_Pending;
 };
 
 } // namespace Controllers

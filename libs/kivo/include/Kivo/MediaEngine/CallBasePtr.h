@@ -236,14 +236,12 @@ signals:
     // The far end asks to add video.
     void videoRequested();
     void transferFailed(int code);
-    void parked(const QString& orbit);
     void waitingForAnswerChanged();
     // Any property QML shows changed.
     void changed();
 
 private:
     void setState(CallState state);
-    void setVideo(bool video, bool requested);
     // Starts or stops drawing the far end's picture as the video state says.
     void followRemoteVideo();
     bool canTalk(const char* what) const;

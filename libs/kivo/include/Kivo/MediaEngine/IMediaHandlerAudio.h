@@ -3,6 +3,7 @@
 #include <Kivo/MediaEngine/AudioDevice.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -84,8 +85,11 @@ public:
 
     // A sound object for a sound file (a file path or a ":/" resource), owned by `parent`.
     Sound* createSound(const QString& file, QObject* parent = nullptr);
-    // The files that sound now, in the order they started.
+    // The files that sound now, in the order they started; those of them that loop.
     QStringList playingSounds() const { return m_Playing; }
+    QStringList loopingSounds() const { return m_Looping; }
+    // How often a sound of the file has started.
+    int timesStarted(const QString& file) const { return m_Starts.value(file); }
 
 signals:
     void outputVolumeChanged();
@@ -94,15 +98,13 @@ signals:
     void audioDeviceAvailabilityChanged(bool available);
     // A change of the device lists left no input or no output.
     void audioDeviceError();
-    void soundStarted(const QString& file, bool loop);
-    void soundStopped(const QString& file);
 
 private:
     friend class Sound;
 
     void devicesChanged();
     void soundStarting(const QString& file, bool loop);
-    void soundEnded(const QString& file);
+    void soundEnded(const QString& file, bool loop);
     qreal effectiveVolume() const;
 
     int m_Updates = 0;
@@ -118,6 +120,9 @@ private:
     bool m_CallActive = false;
     QElapsedTimer m_Call;
     QStringList m_Playing;
+    QStringList m_Looping;
+    // One count for each file ever played: the theme's sounds and the ringers the user chose.
+    QHash<QString, int> m_Starts;
 };
 
 } // namespace MediaEngine

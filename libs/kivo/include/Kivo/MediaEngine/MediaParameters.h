@@ -54,9 +54,6 @@ public:
     QString set(const QString& name, const QVariant& value);
     QStringList names() const { return m_Order; }
 
-signals:
-    void parameterChanged(const QString& name);
-
 protected:
     MediaParameters(const QList<MediaParameter>& table, QObject* parent);
 

@@ -13,8 +13,8 @@ namespace MediaEngine {
 class IMediaHandlerAudio;
 
 // One short sound of the media engine (a ringer, a tone, a notification), made by the audio
-// handler's createSound. Every start and stop is reported by the handler, so that what
-// sounds can be followed without a sound device; where the system has an output device the
+// handler's createSound. The handler keeps every start and stop, so that what sounds can
+// be known without a sound device; where the system has an output device the
 // sound is also heard, through QtMultimedia.
 class Sound : public QObject
 {

@@ -165,7 +165,6 @@ public slots:
 signals:
     void mediaStateChanged();
     void positionChanged();
-    void mediaSaved(const QString& path);
 
 private:
     enum class Pending

@@ -35,7 +35,6 @@ public slots:
     void dismiss(const QList<Kivo::Data::CommsSessionParticipant*>& participants);
 
 signals:
-    void conferenceChanged();
     void actionFailed(Kivo::MyRoom::MeetMeErrorType error);
 
 private:

@@ -78,6 +78,7 @@ private:
     Answer proxy(const Words& words);
     Answer fail(const Words& words);
     Answer signInDelay(const Words& words);
+    Answer disclosure(const Words& words);
     Answer connection(const Words& words, bool lost);
     Answer connectionLost(const Words& words);
     Answer connectionRestored(const Words& words);

@@ -33,7 +33,6 @@ public:
     bool injectPresenceRequests(const QStringList& from);
     // One named user asks; the name is what the request shows until the directory tells more.
     bool injectPresenceRequest(const QString& from, const QString& name);
-    bool injectServerError(int code, const QString& text);
     bool forceSignOut(const QString& reason);
     // The account's credentials changed elsewhere: the server ends the session for them.
     bool rejectCredentials();

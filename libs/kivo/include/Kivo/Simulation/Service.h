@@ -78,6 +78,12 @@ public:
     // A sign-in was asked for and not yet answered.
     bool isSigningIn() const { return m_SigningIn; }
 
+    // How the emergency-calling disclosure asks at the next sign-ins, in place of the
+    // configuration's item: "prompt", "exit", "disabled", or empty for not at all; unset, the
+    // configuration's own.
+    void setDisclosureMode(const std::optional<QString>& mode) { m_DisclosureMode = mode; }
+    std::optional<QString> disclosureMode() const { return m_DisclosureMode; }
+
     // An unreachable service refuses every sign-in with ServerUnreachable.
     void setReachable(bool reachable) { m_Reachable = reachable; }
     bool isReachable() const { return m_Reachable; }
@@ -330,7 +336,6 @@ signals:
     void incomingCall(int callId, const QString& remote, bool video);
     void callStateChanged(int callId, Kivo::Simulation::CallState state);
     void chatMessageReceived(const QString& from, const QString& text);
-    void serverError(int code, const QString& text);
     void contactAdded(int tag, const Kivo::Simulation::ContactRecord& record);
     void contactChanged(const Kivo::Simulation::ContactRecord& record);
     void contactRemoved(int contactId);
@@ -361,7 +366,6 @@ signals:
     // Every change of a call, its end included (service_calls.cpp).
     void callUpdated(const Kivo::Simulation::Call& call);
     void callTransferFailed(int callId, int code);
-    void callParked(int callId, const QString& orbit);
     // The service refused a call the user placed, with the SIP status code it answered; the
     // call ends as failed right after.
     void callRefused(int callId, int code);
@@ -375,10 +379,8 @@ signals:
     void conversationRead(const QString& conversation);
     void chatHistoryDeleted(const QString& conversation);
     void roomsReceived(int requestId, const QList<Kivo::Simulation::RoomRecord>& rooms);
-    void roomCreated(const QString& jid, bool adHoc);
     void roomJoined(const Kivo::Simulation::RoomRecord& room);
     void roomJoinFailed(const QString& jid, Kivo::Simulation::RoomJoinError error);
-    void roomLeft(const QString& jid);
     // `reason` is what the inviter wrote with the invitation, empty for nothing.
     void roomInvitation(const QString& jid, const QString& from, const QString& reason);
     void occupantJoined(const QString& jid, const QString& who, Kivo::Simulation::RoomRole role);
@@ -473,6 +475,7 @@ private:
     int m_NextCallId = 1;
     int m_Latency = DefaultLatency;
     int m_SignInDelay = 0;
+    std::optional<QString> m_DisclosureMode;
     bool m_Reachable = true;
     bool m_OutlookInstalled = true;
     bool m_ContactListReadOnly = false;

@@ -54,7 +54,6 @@ public slots:
 signals:
     void frameChanged(const QImage& frame);
     void shareStopped();
-    void viewSizeChanged(const QSize& size);
     void pausedChanged();
     void mismatchChanged();
 

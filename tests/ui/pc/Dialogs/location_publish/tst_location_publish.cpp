@@ -117,6 +117,10 @@ void TestLocationPublish::formStartsAsDesigned()
     QCOMPARE(form.dialog->windowTitle(), QString("My Location"));
     QCOMPARE(form.dialog->helpContext(), QString("locationPublish"));
     QCOMPARE(form.dialog->maximumSize(), QSize(800, 600));
+    // Shown, it may not be resized: the window manager is offered its size alone.
+    form.show();
+    QCOMPARE(form.dialog->minimumSize(), form.dialog->size());
+    QCOMPARE(form.dialog->maximumSize(), form.dialog->size());
     QVERIFY(form.autoLocation->isChecked());
     QVERIFY(form.alwaysAskCheckbox->isChecked());
     QVERIFY(!form.dstCheckBox->isEnabled());

@@ -128,7 +128,7 @@ private slots:
     void agentStatesOffered();
     void agentQueues();
     void savingSendsStateReasonAndQueues();
-    void agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem();
+    void agentStatesReadAsTheServiceNamesThem();
     void cancelSendsNothing();
     void withoutHandlerTheFetchErrorShows();
     void buttonsAreDrawnAsEachDialogIsStyled();
@@ -365,7 +365,8 @@ void ServiceDialogsTest::savingSendsStateReasonAndQueues()
     QVERIFY(agent.queues.at(1).joined);
 }
 
-void ServiceDialogsTest::agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesThem()
+// The states read as the service names them, in any language, and go back by the name shown.
+void ServiceDialogsTest::agentStatesReadAsTheServiceNamesThem()
 {
     TestSupport::Environment env;
     TestSupport::MarkingTranslator marking("Dialogs::CallCenterAgentDialog");
@@ -374,8 +375,10 @@ void ServiceDialogsTest::agentStatesReadInTheLanguageAndGoBackAsTheServiceNamesT
     std::unique_ptr<Dialogs::CallCenterAgentDialog> dialog = openAgentDialog(signedIn.session.get());
     auto* combo = dialog->findChild<QComboBox*>("acdStatusComboBox");
     const QStringList entries = comboEntries(combo);
-    QVERIFY2(entries.contains("~Available") && entries.contains("~Unavailable: Lunch"), qPrintable(entries.join(", ")));
-    combo->setCurrentIndex(combo->findText("~Unavailable: Lunch"));
+    QVERIFY2(entries.contains("Available") && entries.contains("Unavailable: Lunch"), qPrintable(entries.join(", ")));
+    // The sentence under the state is the program's own, in the language.
+    QVERIFY(dialog->findChild<QLabel*>("acdStatus")->text().startsWith('~'));
+    combo->setCurrentIndex(combo->findText("Unavailable: Lunch"));
     dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
     QTRY_VERIFY(!dialog->isVisible());
     QCoreApplication::removeTranslator(&marking);

@@ -132,14 +132,19 @@ void BlfHandlersTest::answeringAMemberPicksUpTheRingingCall()
     provider.setAcceptedActions({Kivo::Actions::Action::AnswerCall, Kivo::Actions::Action::BargeIn}, true);
     provider.setActionSource(team.member(2));
 
-    // Nothing rings: nothing is asked of the service.
+    // Nothing rings: nothing to answer, and nothing is asked of the service.
+    const Kivo::Actions::Action* answer = provider.getActionById(Kivo::Actions::Action::AnswerCall);
+    QVERIFY(answer && !answer->isEnabled());
     QVERIFY(provider.triggerAction(Kivo::Actions::Action::AnswerCall));
     QTest::qWait(20);
     QVERIFY(service.calls().isEmpty());
 
+    // The line rings: the call can be answered, also from a menu opened before.
     QVERIFY(Team::setLine("cleo@blf.example", IContact::BlfIncomingCall, "+15550177"));
+    QTRY_VERIFY(answer->isEnabled());
     QVERIFY(provider.triggerAction(Kivo::Actions::Action::AnswerCall));
     QTRY_COMPARE(team.member(2)->getBlfState(), IContact::BlfAvailable);
+    QTRY_VERIFY(!answer->isEnabled());
     QTRY_COMPARE(service.calls().size(), 1);
     QTRY_COMPARE(service.calls().first().state, Kivo::Simulation::CallState::Active);
     QCOMPARE(service.calls().first().remote, QString("+15550177"));
@@ -196,8 +201,7 @@ void BlfHandlersTest::alertFollowsEveryLine()
     handler.initialize();
     handler.preferencesChanged();
     QSignalSpy alerts(&handler, &Utils::BlfCallAlertHandler::blfAlert);
-    QSignalSpy started(team.session->callController()->GetMediaHandlerAudio(),
-                       &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+    const Kivo::MediaEngine::IMediaHandlerAudio* audio = team.session->callController()->GetMediaHandlerAudio();
     const QHash<QChar, QString> lines = {
         {'b', "bob@blf.example"}, {'c', "cleo@blf.example"}, {'g', "gus@blf.example"}};
     Kivo::Settings settings(Kivo::Settings::UserSettings);
@@ -226,14 +230,11 @@ void BlfHandlersTest::alertFollowsEveryLine()
         } else {
             QVERIFY2(Team::setLine(lines.value(step.at(0)), step.mid(1).toInt()), qPrintable(step));
         }
+        // Each start of the alert plays it once; the next change of a line starts it again.
+        QVERIFY2(!audio->loopingSounds().contains(BlfFixture::TeamAlert), "the team alert loops");
     }
     QCOMPARE(handler.isAlertPlaying(), playing);
     QCOMPARE(team.playingSounds().contains(BlfFixture::TeamAlert), playing);
-    // Each start of the alert plays it once; the next change of a line starts it again.
-    for (const QList<QVariant>& start : qAsConst(started)) {
-        if (start.at(0).toString() == BlfFixture::TeamAlert)
-            QVERIFY2(!start.at(1).toBool(), "the team alert loops");
-    }
     QVERIFY(!alerts.isEmpty());
     QCOMPARE(alerts.last().first().toBool(), alert);
 }

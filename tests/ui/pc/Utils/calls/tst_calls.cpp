@@ -20,6 +20,7 @@
 #include "support/application_test.h"
 #include "support/config_patch.h"
 #include "support/desk_phone_addin.h"
+#include "support/installed_language.h"
 #include "support/shown_windows.h"
 #include "support/user_settings.h"
 #include "ui/pc/libqml/scene_items.h"
@@ -388,15 +389,15 @@ private slots:
 
     void incomingCallShowsOnePopupThatRings()
     {
-        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const int rings = audio()->timesStarted(Ring);
         QSignalSpy alerts(manager()->getCallHelper(), &Utils::WindowManagerCallHelper::playingIncomingCallAlert);
         QML::CommunicationNotification* popup = incomingCall(Bob);
         QVERIFY(popup);
         QCOMPARE(SceneItems::named(popup->rootObject(), "header")->property("text").toString(),
                  QString("Bob Lindqvist"));
         QTRY_VERIFY(ringsWith(Ring));
-        QCOMPARE(started.count(), 1);
-        QVERIFY(started.first().at(1).toBool());
+        QCOMPARE(audio()->timesStarted(Ring), rings + 1);
+        QVERIFY(audio()->loopingSounds().contains(Ring));
         // It goes on ringing: the call itself is no call to wait behind.
         QTest::qWait(100);
         QVERIFY(ringsWith(Ring));
@@ -413,7 +414,7 @@ private slots:
         manager()->getCallHelper()->showCallNotification(ringing);
         QCoreApplication::processEvents();
         QCOMPARE(popups().size(), 1);
-        QCOMPARE(started.count(), 1);
+        QCOMPARE(audio()->timesStarted(Ring), rings + 1);
         QCOMPARE(alerts.count(), 1);
 
         // The pop-up draws only its own rounded frame.
@@ -1181,7 +1182,7 @@ private slots:
         Control control(service());
         control.setAutoAnswer(false);
         QSignalSpy created(sessions(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const int ringBacks = audio()->timesStarted(RingBack);
         sessions()->createCall({Bob}, false);
         QTRY_COMPARE(created.count(), 1);
         auto* placed = created.first().first().value<CommunicationSession*>();
@@ -1189,9 +1190,8 @@ private slots:
         QTRY_VERIFY(window && window->isVisible());
         QTRY_VERIFY(ringsWith(RingBack));
         // Again and again, as long as the call rings.
-        QCOMPARE(started.count(), 1);
-        QCOMPARE(started.first().at(0).toString(), QString(RingBack));
-        QVERIFY(started.first().at(1).toBool());
+        QCOMPARE(audio()->timesStarted(RingBack), ringBacks + 1);
+        QVERIFY(audio()->loopingSounds().contains(RingBack));
         QVERIFY(control.injectRemoteAnswer(placed->getCall()->getCallId()));
         QTRY_VERIFY(!ringsWith(RingBack));
         control.setAutoAnswer(true);
@@ -1458,6 +1458,42 @@ private slots:
         QML::CommunicationsWindow* window = nullptr;
         QTRY_VERIFY((window = manager()->getWindow(ringingSession())));
         QTRY_COMPARE(window->windowTitle(), shown);
+    }
+
+    // A call for an executive: the pop-up names the executive above and the caller below, each
+    // whole, at its own size and in German too. A caller's own call names the caller once.
+    void executivePopupNamesBothInFull_data()
+    {
+        QTest::addColumn<QString>("executive");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("second");
+        const QString chiara = "chiara@demo.telvarion.net";
+        QTest::newRow("English") << chiara << "" << "Executive Call (Chiara Rossi)" << "Bob Lindqvist - Incoming call";
+        QTest::newRow("German") << chiara << "de" << "Anruf für Chiara Rossi" << "Bob Lindqvist - Eingehender Anruf";
+        QTest::newRow("the caller's own call") << "" << "" << "Bob Lindqvist" << "Incoming call";
+    }
+
+    void executivePopupNamesBothInFull()
+    {
+        QFETCH(QString, executive);
+        QFETCH(QString, language);
+        QFETCH(QString, header);
+        QFETCH(QString, second);
+        const TestSupport::InstalledLanguage installed(QCoreApplication::applicationDirPath() + "/translations",
+                                                       language);
+        QVERIFY(installed.isValid());
+        QML::CommunicationNotification* popup = incomingCall(Bob, false, executive);
+        QVERIFY(popup);
+        QQuickItem* top = SceneItems::named(popup->rootObject(), "header");
+        QQuickItem* below = SceneItems::named(popup->rootObject(), "secondRow");
+        QVERIFY(top && below);
+        QTRY_COMPARE(top->property("text").toString(), header);
+        QCOMPARE(below->property("text").toString(), second);
+        QVERIFY(!top->property("truncated").toBool());
+        QVERIFY(!below->property("truncated").toBool());
+        // The call and its row in the main window go before the language does.
+        endEverything();
     }
 
     // Placed for an executive, a call names whom it calls; its window says for whom.
@@ -1843,6 +1879,7 @@ private slots:
         QCOMPARE(box->windowTitle(), QString("Confirm Call"));
         QCOMPARE(messageText(box), QString("Answering a call will put ongoing call on hold. Continue?"));
         QTRY_VERIFY(popups().isEmpty());
+        logs().clear();
         answerOrClose(box, answer);
         QTRY_VERIFY(!box);
 
@@ -1861,6 +1898,8 @@ private slots:
         QCOMPARE(popups().size(), ringing ? 1 : 0);
         QCOMPARE(ringsWith(Utils::Sounds::IncomingCallPlayer::CallWaitingSound), ringing);
         QCOMPARE(session()->callController()->getCalls().size(), ringing || talking ? 2 : 1);
+        // Ringing again is no failure: nothing reads as one in the log.
+        QCOMPARE(logs().count("_check___ failed"), 0);
     }
 
     // A call placed while another runs asks first: Yes places it and holds the running one,
@@ -2197,10 +2236,11 @@ private slots:
     void contactSounds()
     {
         // Signed in with contacts online: what is known at the start is heard as nothing.
-        QSignalSpy started(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const QString online = QStringLiteral(":/sounds/contact_online.wav");
+        const int heard = audio()->timesStarted(online);
         {
-            Utils::ContactNotification::ContactOnlinePlayer online(session()->contactsManager());
-            QCOMPARE(started.count(), 0);
+            Utils::ContactNotification::ContactOnlinePlayer player(session()->contactsManager());
+            QCOMPARE(audio()->timesStarted(online), heard);
         }
 
         // A group opened again brings its online contacts in one batch: the program's player
@@ -2213,14 +2253,13 @@ private slots:
         const int group = all.first()->getId();
         groups->setGroupOpen(group, false);
         groups->setGroupOpen(group, true);
-        QCOMPARE(started.count(), 1);
-        QCOMPARE(started.first().first().toString(), QString(":/sounds/contact_online.wav"));
+        QCOMPARE(audio()->timesStarted(online), heard + 1);
 
         // Switched off: still followed, never heard.
         TestSupport::writeUserSettings({{Key::SoundsContactOnlineEnabled, false}});
         groups->setGroupOpen(group, false);
         groups->setGroupOpen(group, true);
-        QCOMPARE(started.count(), 1);
+        QCOMPARE(audio()->timesStarted(online), heard + 1);
         TestSupport::writeUserSettings({{Key::SoundsContactOnlineEnabled, true}});
     }
 
@@ -2285,12 +2324,9 @@ private slots:
         });
         const auto offer = [&] { return (offered = Control(service()).injectFileOffer(dev, "budget.xlsx", 8192)) != 0; };
         const auto write = [&] { return Control(service()).injectChatMessage(dev, "Here is the budget"); };
-        QSignalSpy sounds(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
-        const auto messageSounds = [&sounds] {
-            return int(std::count_if(sounds.cbegin(), sounds.cend(), [](const QList<QVariant>& started) {
-                return started.first().toString() == QLatin1String(":/sounds/incoming_message.wav");
-            }));
-        };
+        const QString message = QStringLiteral(":/sounds/incoming_message.wav");
+        const int heard = audio()->timesStarted(message);
+        const auto messageSounds = [&] { return audio()->timesStarted(message) - heard; };
         QVERIFY(fileFirst ? offer() : write());
         QTRY_COMPARE(popups().size(), 1);
         const QPointer<QML::CommunicationNotification> popup = popups().first();

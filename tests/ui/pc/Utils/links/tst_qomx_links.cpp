@@ -10,6 +10,7 @@
 #include <Kivo/Client.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 #include <LocalServer/exclusive_server.h>
@@ -95,6 +96,18 @@ private slots:
 private:
     // Hands `text` over as a second start does.
     void handOver(const QString& text) { emit m_App.messageReceived("--qomx:" + text); }
+    // The My Room sessions the engine was asked for since the log was cleared, each as
+    // "call …, chat …, sharing …".
+    QStringList roomRequests()
+    {
+        const QString asked = QStringLiteral("My Room session requested: ");
+        QStringList requests;
+        for (const Tesk::Core::Logging::Record& record : logs().records()) {
+            if (record.text.startsWith(asked))
+                requests << record.text.mid(asked.size());
+        }
+        return requests;
+    }
 };
 
 void QomxLinksTest::secondLinkBeforeSignInReplacesTheFirst()
@@ -136,10 +149,12 @@ void QomxLinksTest::hostileLinksAreRefused()
     QFETCH(QString, hostile);
     QFETCH(QString, logged);
     QVERIFY(m_App.session());
+    // The room a good link entered before is left: a link that enters it shows as its conversation.
+    Kivo::Controllers::CommsSessionController* comms = m_App.session()->commsSessionController();
+    for (Kivo::Controllers::CommunicationSession* conversation : comms->commsList())
+        conversation->close();
+    QTRY_VERIFY(comms->commsList().isEmpty());
     logs().clear();
-    // The room is entered already after the first test: the controller's request is what counts.
-    QSignalSpy chats(m_App.session()->commsSessionController(),
-                     &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
     QSignalSpy calls(&service(), &Service::outgoingCall);
 
     waitUntilHandOffsAreTold();
@@ -147,11 +162,11 @@ void QomxLinksTest::hostileLinksAreRefused()
 
     QTRY_VERIFY(logs().contains(logged));
     QTest::qWait(3 * service().latency());
-    QCOMPARE(chats.count(), 0);
+    QVERIFY(comms->commsList().isEmpty());
     QCOMPARE(calls.count(), 0);
     // The next good link still joins.
     handOver(link("chat=\"" + BobRoom + '"'));
-    QTRY_COMPARE(chats.count(), 1);
+    QTRY_VERIFY(comms->commsList().size() == 1 && comms->commsList().first()->isMyRoomSession());
 }
 
 // A page that makes second start after second start hand over what is no link: the first a
@@ -287,8 +302,7 @@ void QomxLinksTest::invitationJoinsTheRoomThroughASecondStart()
     const QString invitationLink = anchor.captured(1);
     signOut();
     signIn();
-    QSignalSpy joined(m_App.session()->commsSessionController(),
-                      &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
+    logs().clear();
     QSignalSpy calls(&service(), &Service::outgoingCall);
 
     // As the desktop starts the program for a clicked link; this process answers the hand-over
@@ -304,23 +318,23 @@ void QomxLinksTest::invitationJoinsTheRoomThroughASecondStart()
     // The invitation dials into the room: asked first, and answered.
     Dialogs::MessageWindow* question = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((question = callQuestion()), 10000);
-    QCOMPARE(joined.count(), 0);
+    QCOMPARE(roomRequests().size(), 0);
     QCOMPARE(calls.count(), 0);
     QPushButton* callButton = question->findChild<QPushButton*>("callButton");
     QVERIFY(callButton);
     QTest::mouseClick(callButton, Qt::LeftButton);
 
-    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(roomRequests().size(), 1, 10000);
     const QString call = QStringLiteral("sip:+15550190@demo.telvarion.net;580231#;9753#");
     const QString collaboration = QStringLiteral("https://collab.demo.telvarion.net/room/bob");
     QCOMPARE(QString::fromLatin1(QByteArray::fromBase64(invitationLink.mid(5).toLatin1())),
              "call=\"" + call + "\";chat=\"" + BobRoom + "\";webcollab=\"" + collaboration
                  + "\";jid=\"bob@demo.telvarion.net\"");
-    QCOMPARE(joined.first(), QVariantList({call, BobRoom, collaboration}));
+    QCOMPARE(roomRequests().first(), "call " + call + ", chat " + BobRoom + ", sharing " + collaboration);
     QTRY_COMPARE(calls.count(), 1);
     QCOMPARE(calls.first().mid(1), audioCallTo(call));
     QTest::qWait(3 * service().latency());
-    QCOMPARE(joined.count(), 1);
+    QCOMPARE(roomRequests().size(), 1);
 }
 
 void QomxLinksTest::aQuestionToCallIsNeverReplacedUnseen()
@@ -408,8 +422,6 @@ void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
     for (const Kivo::Simulation::Call& up : service().calls())
         QVERIFY(control.injectRemoteHangUp(up.id));
     QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
-    QSignalSpy rooms(m_App.session()->commsSessionController(),
-                     &Kivo::Controllers::CommsSessionController::myRoomSessionCreated);
     QSignalSpy calls(&service(), &Service::outgoingCall);
     const QString number = QStringLiteral("+15551234567");
     handOver(link("call=\"" + number + "\";jid=\"bob@demo.telvarion.net\""));
@@ -424,8 +436,8 @@ void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
     if (joined.isEmpty()) {
         QTRY_VERIFY(logs().contains("Link refused"));
     } else {
-        QTRY_COMPARE(rooms.count(), 1);
-        QCOMPARE(rooms.first(), QVariantList({QString(), joined, QString()}));
+        QTRY_COMPARE(roomRequests().size(), 1);
+        QCOMPARE(roomRequests().first(), "call , chat " + joined + ", sharing ");
     }
     QTest::qWait(3 * service().latency());
     QVERIFY(asked && asked->isVisible());
@@ -438,7 +450,7 @@ void QomxLinksTest::aLinkThatDoesNotCallLeavesTheQuestionToCall()
     QTest::mouseClick(callButton, Qt::LeftButton);
     QTRY_COMPARE(calls.count(), 1);
     QCOMPARE(calls.first().mid(1), audioCallTo(number));
-    QCOMPARE(rooms.last(), QVariantList({number, BobRoom, QString()}));
+    QCOMPARE(roomRequests().last(), "call " + number + ", chat " + BobRoom + ", sharing ");
     QTRY_VERIFY(!asked);
 }
 

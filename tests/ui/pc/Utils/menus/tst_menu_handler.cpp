@@ -213,6 +213,9 @@ void MenuHandlerTest::contactsWithConversationsGetTheMixedMenu()
     QVERIFY(qobject_cast<Kivo::Actions::MixedSourceComposite*>(fixture.handler->provider()->getActionSource()));
     QVERIFY(!fixture.handler->popUpMenuVisible());
     QVERIFY(layout(fixture.last()).contains("Call"));
+    // Nothing rings: there is nothing to answer.
+    const QString mixedEntries = layout(fixture.last()).join(", ");
+    QVERIFY2(!mixedEntries.contains("Answer Call"), qPrintable(mixedEntries));
     QPointer<QObject> mixed = fixture.handler->provider()->getActionSource();
     fixture.closeAll();
     QTRY_VERIFY(!mixed);

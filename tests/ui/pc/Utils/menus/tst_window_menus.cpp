@@ -135,6 +135,7 @@ private slots:
     void optionsMenuListsOnlyWhatBelongsThere();
     void conversationMenuOffersTheWindowsActions();
     void participantMenusByAffiliation();
+    void participantMenuOffersTheContactsEntries();
     void dismissAllSparesTheOwner();
     void ownMenuCopiesTheRoomsDetails();
     void windowMenusLeaveNoActionsBehind();
@@ -326,7 +327,9 @@ void WindowMenusTest::optionsMenuListsOnlyWhatBelongsThere()
                  && !top.contains("Start Recording") && !top.contains("Stop Recording"),
              qPrintable(top.join(" | ")));
 
-    // Without a call there is nobody to transfer or add: both show, disabled and empty.
+    // Without a call there is nobody to transfer or add: the window's own menu shows both
+    // entries disabled, with nothing under them; the conversation's menu in the main window
+    // leaves them out.
     QSignalSpy created(fixture.signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
     fixture.signedIn.comms()->createChat(QStringList{QString::fromLatin1(Chiara)});
     QTRY_COMPARE(created.size(), 1);
@@ -334,8 +337,13 @@ void WindowMenusTest::optionsMenuListsOnlyWhatBelongsThere()
     CommsWindow chatWindow(fixture, chat);
     std::unique_ptr<QMenu> chatMenu(chatWindow.actions->createOptionsMenu());
     const QStringList entries = layout(chatMenu.get());
-    QVERIFY2(entries.contains("Transfer to[](off)") && entries.contains("Conference with[](off)"),
+    QVERIFY2(entries.contains("Transfer to(off)") && entries.contains("Conference with(off)"),
              qPrintable(entries.join(" | ")));
+    fixture.activeSelection.setSources({chat});
+    fixture.handler->showActiveCommsPopupMenu();
+    const QString conversation = layout(fixture.last()).join(" | ");
+    QVERIFY2(!conversation.contains("Transfer to") && !conversation.contains("Conference with"),
+             qPrintable(conversation));
 }
 
 void WindowMenusTest::conversationMenuOffersTheWindowsActions()
@@ -350,6 +358,9 @@ void WindowMenusTest::conversationMenuOffersTheWindowsActions()
     const QStringList right = layout(fixture.last());
     QCOMPARE(right.mid(0, 3), QStringList({"End Call", "Hold Call", "Mute Microphone"}));
     QCOMPARE(right.last(), QString("Show Window"));
+    // During a call the right click offers its sub-menus, each with what it lists.
+    QVERIFY2(right.contains("Transfer to[New]") && right.contains("Conference with[New]"),
+             qPrintable(right.join(" | ")));
     QCOMPARE(fixture.handler->getCommsWindowAction(session, MenuActions::ActionMuteMic),
              window.actions->action(MenuActions::ActionMuteMic));
     QVERIFY(fixture.handler->getButtonEnabled(MenuActions::ActionCallPark));
@@ -456,6 +467,25 @@ void WindowMenusTest::participantMenusByAffiliation()
     QVERIFY(lobby.ready);
     QCOMPARE(lobby.session->getChatInterface()->getOwnAffiliation(), int(CommsSessionParticipant::Member));
     QCOMPARE(lobby.menuFor({lobby.participant(Bob), lobby.participant(Chiara)}), QStringList({"Private Group Chat"}));
+}
+
+// A participant's menu in the room's window, as the program builds it, ends with the entries of
+// the participant's contact.
+void WindowMenusTest::participantMenuOffersTheContactsEntries()
+{
+    Handler fixture;
+    QVERIFY(fixture.isReady() && fixture.buildWindows());
+    Room room(fixture);
+    QVERIFY(room.ready);
+    CommsWindow window(fixture, room.session);
+    QTRY_VERIFY(window.window);
+    room.participants->setAffiliation(QString::fromLatin1(Bob), CommsSessionParticipant::Admin);
+    window.window->showParticipantPopupMenu({room.participant(Bob)});
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    const QStringList entries = layout(menu);
+    menu->close();
+    QCOMPARE(entries, QStringList({"Dismiss from Chat", "Demote from Moderator", "-", "View Profile", "Edit Profile"}));
 }
 
 // The user's own entry in My Room's participants copies the details the user chose there.

@@ -64,8 +64,6 @@ public:
                                    AudioDevice(HeadsetEarphones, "Headset Earphones (Simulated)")});
         machine().setCameras({{"sim-camera-0", "Simulated Camera"}});
         makeSession(items, credentials);
-        QObject::connect(audio(), &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted, audio(),
-                         [this](const QString& file) { m_Played << file; });
     }
 
     // Builds the page over the engine as the test has set it up (devices, watched lines).
@@ -83,8 +81,8 @@ public:
     Kivo::MediaEngine::IMediaHandlerAudio* audio() const { return calls()->GetMediaHandlerAudio(); }
     Kivo::MediaEngine::IMediaHandlerVideo* video() const { return calls()->GetMediaHandlerVideo(); }
     void watchLines(const QStringList& users) { m_Session->getBlfController()->setMonitoredUsers(users); }
-    // Every sound the engine started, oldest first.
-    QStringList playedSounds() const { return m_Played; }
+    // The sounds that sound now, oldest first.
+    QStringList playingSounds() const { return audio()->playingSounds(); }
 
     template <typename T>
     T* find(const char* name) const
@@ -108,5 +106,4 @@ private:
     std::unique_ptr<Kivo::Configuration::Config> m_Config;
     std::unique_ptr<Kivo::Sessions::SessionManagerBase> m_Session;
     std::unique_ptr<Widgets::PreferencesWidget> m_Page;
-    QStringList m_Played;
 };

@@ -205,17 +205,17 @@ void SoundsPageTest::fileOfTheUsersTakesTheFirstSignalsPlace()
     const QStringList others = ThemeSignals.mid(1);
     QCOMPARE(itemTexts(ringer), QStringList({"Select other...", m_MySignal}) + others);
     QTest::mouseClick(signedIn.find<QPushButton>("previewRingSignal"), Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList(m_MySignal));
-    // The other signals keep their own files.
+    QCOMPARE(signedIn.playingSounds(), QStringList(m_MySignal));
+    // The other signals keep their own files; a preview ends the one before.
     ringer->setCurrentIndex(2);
     QTest::mouseClick(signedIn.find<QPushButton>("previewRingSignal"), Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList({m_MySignal, ":/sounds/ring_chime.wav"}));
+    QCOMPARE(signedIn.playingSounds(), QStringList(":/sounds/ring_chime.wav"));
 
     selectOther(ringer, m_OtherSignal);
     QTRY_COMPARE(ringer->currentIndex(), 1);
     QCOMPARE(itemTexts(ringer), QStringList({"Select other...", m_OtherSignal}) + others);
     QTest::mouseClick(signedIn.find<QPushButton>("previewRingSignal"), Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds().last(), m_OtherSignal);
+    QCOMPARE(signedIn.playingSounds(), QStringList(m_OtherSignal));
     emit page->saveSettings();
     QCOMPARE(TestSupport::userSetting(Key::SoundsDefaultRinger).toString(), m_OtherSignal);
 }
@@ -239,14 +239,14 @@ void SoundsPageTest::soundEventsAndSaving()
 
     // Nothing stored yet (the ringer stores its default when a session starts): nothing to play.
     QTest::mouseClick(play, Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList());
+    QCOMPARE(signedIn.playingSounds(), QStringList());
     signedIn.find<QComboBox>("ringSignalSelect")->setCurrentText("Chime");
     emit page->saveSettings();
     QCOMPARE(TestSupport::userSetting(Key::SoundsIncomingCallEnabled).toBool(), false);
     QCOMPARE(TestSupport::userSetting(Key::SoundsIncomingMessageEnabled).toBool(), true);
     // "Incoming Call" previews the ring signal just saved.
     QTest::mouseClick(play, Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList(":/sounds/ring_chime.wav"));
+    QCOMPARE(signedIn.playingSounds(), QStringList(":/sounds/ring_chime.wav"));
 }
 
 void SoundsPageTest::previewRingsOnTheRingingDevice_data()
@@ -274,7 +274,7 @@ void SoundsPageTest::previewRingsOnTheRingingDevice()
     QByteArray device;
     signedIn.audio()->currentOutputDevice(device);
     QCOMPARE(device, HeadsetEarphones);
-    QCOMPARE(signedIn.playedSounds(), QStringList(":/sounds/ring.wav"));
+    QCOMPARE(signedIn.playingSounds(), QStringList(":/sounds/ring.wav"));
 
     // A second preview with the ringing device on "Use Output Device" rings on the call device.
     ringDevice->setCurrentIndex(0);
@@ -307,7 +307,7 @@ void SoundsPageTest::previewBlockedDuringCalls()
     QVERIFY(preview->isEnabled());
 
     QTest::mouseClick(teamPreview, Qt::LeftButton);
-    QCOMPARE(signedIn.playedSounds(), QStringList(":/sounds/team_alert.wav"));
+    QCOMPARE(signedIn.playingSounds(), QStringList(":/sounds/team_alert.wav"));
 }
 
 void SoundsPageTest::withoutTeamTelephony()
@@ -342,9 +342,11 @@ void SoundsPageTest::previewsStopEachOther()
         Utils::Sounds::playPreview(":/sounds/ring_pulse.wav", &shortLived, false);
     }
     Utils::Sounds::playPreview(":/sounds/team_alert.wav", &owner, false);
-    QCOMPARE(signedIn.playedSounds(),
-             QStringList({":/sounds/ring.wav", ":/sounds/ring_chime.wav", ":/sounds/ring_pulse.wav",
-                          ":/sounds/team_alert.wav"}));
+    for (const char* file : {":/sounds/ring.wav", ":/sounds/ring_chime.wav", ":/sounds/ring_pulse.wav",
+                             ":/sounds/team_alert.wav"})
+        QCOMPARE(signedIn.audio()->timesStarted(file), 1);
+    // The first went with the second, the third with its owner; the second and the last go on.
+    QCOMPARE(signedIn.playingSounds(), QStringList({":/sounds/ring_chime.wav", ":/sounds/team_alert.wav"}));
     Utils::Sounds::clearPreviews(&owner);
     QVERIFY(owner.findChildren<Utils::Sounds::TemporaryFilePlayer*>().isEmpty());
 }

@@ -59,6 +59,8 @@ constexpr int RoomConferenceNumberItem = 424;
 constexpr int ScreenShareOnlyAction = 7;
 const QList<int> SessionActions = {3, 4, 5, 6, 10, 21};
 const QList<int> ParticipantActions = {8, 9, 15, 16, 17, 3, 4};
+// The engine entries of a participant's menu: a private chat and the contact's own entries.
+const QList<int> ParticipantMenuEntries = {3, 15, 16, 17};
 
 constexpr int PrimarySortFirstName = 0;
 constexpr int PrimarySortLastName = 1;
@@ -137,8 +139,10 @@ CommunicationsWindow::CommunicationsWindow(Kivo::Sessions::SessionManagerBase* s
     m_MenuActions = new Utils::Actions::CommunicationsWindowMenuActions(contacts, this);
     CHECKED_CONNECT(this, SIGNAL(showOwnVideoChanged()), m_MenuActions, SLOT(refreshCallSpecificActions()));
 
-    m_ParticipantMenuActions = new Utils::Actions::ParticipantMenuActions(
-        m_SessionManager, m_Factory ? m_Factory->createActionsProvider(this, true) : nullptr);
+    Kivo::Actions::Provider* participantMenuProvider = m_Factory ? m_Factory->createActionsProvider(this, true) : nullptr;
+    if (participantMenuProvider)
+        participantMenuProvider->setAcceptedActions(ParticipantMenuEntries, true);
+    m_ParticipantMenuActions = new Utils::Actions::ParticipantMenuActions(m_SessionManager, participantMenuProvider);
     m_TextFieldActionsHandler = new Utils::TextFieldActionsHandler(this);
     m_ConfigXml = m_Factory ? m_Factory->configXml() : nullptr;
 

@@ -355,7 +355,6 @@ private:
     void updateGroupDialogAcceptance();
     void connectMenuActions();
     void createShortcuts();
-    void publishToScene();
     void restoreGeometry();
     Kivo::Presence::PresenceData* ownPresenceData() const;
     void setTimelineFilter(int type);

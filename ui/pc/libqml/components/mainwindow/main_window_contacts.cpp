@@ -297,13 +297,6 @@ QMenu* MainWindow::callAsExecutiveMenu()
     // The scene keeps the menu; it goes with the window, never with the scene's garbage.
     QQmlEngine::setObjectOwnership(menu, QQmlEngine::CppOwnership);
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
-    // The scene fills the menu before it shows: the one the calls go out for is ticked.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        const auto* current = qobject_cast<const Kivo::Contacts::IContact*>(executiveCallContact());
-        const int id = current ? current->getId() : 0;
-        for (QAction* action : menu->actions())
-            action->setChecked(action->data().isValid() && action->data().toInt() == id);
-    });
     return menu;
 }
 

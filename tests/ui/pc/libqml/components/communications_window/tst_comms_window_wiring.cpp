@@ -282,12 +282,11 @@ private slots:
         QVERIFY(chat.isReady());
         Utils::WindowManagerChatHelper helper(nullptr);
         QVERIFY(giveChatPage(chat, helper));
-        QSignalSpy started(chat.signedIn.session()->callController()->GetMediaHandlerAudio(),
-                           &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const Kivo::MediaEngine::IMediaHandlerAudio* audio = chat.signedIn.session()->callController()->GetMediaHandlerAudio();
+        const QString message = QStringLiteral(":/sounds/incoming_message.wav");
         QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "Still there?"));
-        QTRY_COMPARE(started.count(), 1);
-        QCOMPARE(started.first().at(0).toString(), QString(":/sounds/incoming_message.wav"));
-        QCOMPARE(started.first().at(1).toBool(), false);
+        QTRY_COMPARE(audio->timesStarted(message), 1);
+        QVERIFY(!audio->loopingSounds().contains(message));
     }
 
     // The chat dropped and taken up again on the same window, its pop-up shown: one message
@@ -302,10 +301,10 @@ private slots:
         NotificationManager notifications;
         helper.showChatNotification(room.session, &notifications, room.window);
 
-        QSignalSpy started(room.signedIn.session()->callController()->GetMediaHandlerAudio(),
-                           &Kivo::MediaEngine::IMediaHandlerAudio::soundStarted);
+        const Kivo::MediaEngine::IMediaHandlerAudio* audio = room.signedIn.session()->callController()->GetMediaHandlerAudio();
+        const int heard = audio->timesStarted(QStringLiteral(":/sounds/incoming_message.wav"));
         emit room.window->playIncomingMessageSound();
-        QCOMPARE(started.count(), 1);
+        QCOMPARE(audio->timesStarted(QStringLiteral(":/sounds/incoming_message.wav")), heard + 1);
 
         emit room.session->getChat()->authorizationFailed(ConversationFixture::Design,
                                                           Kivo::Controllers::ChatError::MembersOnly);

@@ -454,11 +454,9 @@ void ContactCardTest::favouriteStarGoesThroughTheService()
 {
     IContact* bob = m_Contacts->getContact(1);
     QPointer<ContactCard> card = openCard(bob);
-    QSignalSpy favourites(m_Contacts.get(), &Kivo::Contacts::Contacts::favoritesChanged);
     QQuickItem* star = sceneItem(*card, "favoriteStar");
     QVERIFY(SceneItems::click(card->view(), star));
-    QVERIFY(favourites.wait());
-    QVERIFY(bob->isFavorite());
+    QTRY_VERIFY(bob->isFavorite());
 }
 
 void ContactCardTest::presenceShowsInItsColour_data()

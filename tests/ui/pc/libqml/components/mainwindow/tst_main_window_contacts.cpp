@@ -476,8 +476,8 @@ void MainWindowContactsTest::callsGoOutForTheExecutiveChosen()
         }
         return entries;
     };
-    // The menu ticks whom the calls go out for.
-    QCOMPARE(chooseCallAs("Dev Patel"), QStringList({"Alice Carter *", "Chiara Rossi", "Dev Patel"}));
+    // The selector names whom the calls go out for; its menu ticks nobody.
+    QCOMPARE(chooseCallAs("Dev Patel"), QStringList({"Alice Carter", "Chiara Rossi", "Dev Patel"}));
     QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Dev Patel"));
     CommunicationSession* asDev = call("Bob Lindqvist");
     QVERIFY(asDev);
@@ -488,7 +488,7 @@ void MainWindowContactsTest::callsGoOutForTheExecutiveChosen()
     QTRY_VERIFY2(SceneItems::named(row, "activeCommState")->property("text").toString().endsWith(" (Dev Patel)"),
                  qPrintable(SceneItems::named(row, "activeCommState")->property("text").toString()));
     endConversations();
-    QCOMPARE(chooseCallAs("Alice Carter"), QStringList({"Alice Carter", "Chiara Rossi", "Dev Patel *"}));
+    QCOMPARE(chooseCallAs("Alice Carter"), QStringList({"Alice Carter", "Chiara Rossi", "Dev Patel"}));
     QTRY_COMPARE(item("executiveCallName")->property("text").toString(), QString("Alice Carter"));
     QVERIFY(call("Bob Lindqvist"));
     QVERIFY(Kivo::Simulation::Service::shared().calls().first().executive.isEmpty());
