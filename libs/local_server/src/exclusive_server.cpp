@@ -74,16 +74,34 @@ bool ExclusiveServer::setAsideForeign(const QString& path, const char* what)
         return true;
     const QString told = QStringLiteral("the %1 %2 is not trusted (%3)").arg(QLatin1String(what), path, QString::fromStdString(why));
     if (!QFile::remove(path)) {
-        report(LevelError, told + QStringLiteral(" and cannot be removed: nothing is served there"));
+        refuse(LevelError, told + QStringLiteral(" and cannot be removed: nothing is served there"));
         return false;
     }
-    report(LevelWarning, told + QStringLiteral(": removed, and this process takes the name"));
+    refuse(LevelWarning, told + QStringLiteral(": removed, and this process takes the name"));
     return true;
 }
 
 void ExclusiveServer::report(unsigned short level, const QString& text)
 {
     SERVER_LOG(level) << m_Purpose << ": " << text;
+    m_Report.append(m_Purpose + QStringLiteral(": ") + text);
+}
+
+void ExclusiveServer::refuse(unsigned short level, const QString& text)
+{
+    // The user may have to remove the file: told whatever becomes of the try it comes in, which
+    // a flood of takes of the socket may count away, once a second for each file and reason.
+    RepeatedLine*& line = m_RefusalLines[text];
+    if (!line) {
+        line = new RepeatedLine(
+            [this, text](int leftOut) {
+                SERVER_LOG(LevelWarning) << m_Purpose << ": " << leftOut << " more times within a second: " << text;
+            },
+            this);
+    }
+    const RequestLog::Refusal refusal(*line);
+    if (refusal.told())
+        SERVER_LOG(level) << m_Purpose << ": " << text;
     m_Report.append(m_Purpose + QStringLiteral(": ") + text);
 }
 
@@ -295,7 +313,11 @@ void ExclusiveServer::checkListening()
     const RequestLog told(*m_StopLine);
     // Qt closes a server whose accept fails (out of descriptors) and removes its socket
     // file without a word, and a cleaner of its folder may remove the file too.
-    const bool serving = m_Server && m_Server->errorString().isEmpty() && QFileInfo::exists(m_Server->fullServerName());
+    // A file another user put in its place is none of the server's: peers would talk to whoever
+    // made it.
+    const bool serving = m_Server && m_Server->errorString().isEmpty()
+                         && UserSockets::entry(QFile::encodeName(m_Server->fullServerName()).toStdString())
+                                == UserSockets::Entry::Own;
     if (serving) {
         if (m_ReportedStop)
             SERVER_LOG(LevelInfo) << m_Purpose << ": listening again on " << m_Name;
@@ -307,6 +329,8 @@ void ExclusiveServer::checkListening()
                                << (m_Server ? m_Server->errorString() : QString()) << "); listening again";
         m_ReportedStop = true;
     }
+    // What took the socket's place may be another user's: that is said, and never listened behind.
+    setAsideForeign(m_Name, "socket");
     QLocalServer::removeServer(m_Name);
     if (!openSocket()) {
         tryLater();

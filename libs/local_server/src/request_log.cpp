@@ -46,4 +46,18 @@ bool RequestLog::handling()
     return t_State.summary && t_State.level == loopLevel();
 }
 
+RequestLog::Refusal::Refusal(RepeatedLine& line)
+    : m_Outer(t_State)
+    , m_Told(line.mayWrite())
+{
+    // Told as a line outside any request is, while it is written.
+    if (m_Told)
+        t_State = State();
+}
+
+RequestLog::Refusal::~Refusal()
+{
+    t_State = m_Outer;
+}
+
 } // namespace LocalServer

@@ -18,6 +18,7 @@ class RequestLogTest : public QObject
 
 private slots:
     void whatALeftOutRequestDoesIsLeftOutAndNothingElse();
+    void aRefusalIsToldOnceASecondWhateverTheRequest();
 };
 
 void RequestLogTest::whatALeftOutRequestDoesIsLeftOutAndNothingElse()
@@ -60,6 +61,37 @@ void RequestLogTest::whatALeftOutRequestDoesIsLeftOutAndNothingElse()
     QVERIFY(RequestLog::telling());
     QVERIFY(!RequestLog::handling());
     QTRY_COMPARE(counted, 1);
+}
+
+// A refusal of trust or room is told as its own line allows, also inside a request a flood left
+// out, and the request it comes in is left out as before.
+void RequestLogTest::aRefusalIsToldOnceASecondWhateverTheRequest()
+{
+    int requestsCounted = 0;
+    RepeatedLine summary([&requestsCounted](int leftOut) { requestsCounted += leftOut; });
+    int refusalsCounted = 0;
+    RepeatedLine refused([&refusalsCounted](int leftOut) { refusalsCounted += leftOut; });
+    {
+        const RequestLog flood(summary);
+        QVERIFY(RequestLog::telling());
+    }
+    const RequestLog leftOut(summary);
+    QVERIFY(!RequestLog::telling());
+    {
+        const RequestLog::Refusal refusal(refused);
+        QVERIFY(refusal.told());
+        QVERIFY(RequestLog::telling());
+    }
+    QVERIFY(!RequestLog::telling());
+    QVERIFY(RequestLog::handling());
+    for (int i = 0; i < 3; ++i) {
+        const RequestLog::Refusal again(refused);
+        QVERIFY(!again.told());
+        QVERIFY(!RequestLog::telling());
+    }
+    // Counted by their own line, each in its own count.
+    QTRY_COMPARE(refusalsCounted, 3);
+    QTRY_COMPARE(requestsCounted, 1);
 }
 
 QTEST_GUILESS_MAIN(RequestLogTest)

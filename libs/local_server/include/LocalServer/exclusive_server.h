@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QLockFile>
 #include <QObject>
@@ -93,6 +94,8 @@ private:
     // False, logged, when a file of another user's is at `path` and cannot be removed.
     bool setAsideForeign(const QString& path, const char* what);
     void report(unsigned short level, const QString& text);
+    // A refusal of trust, told once a second for each text whatever the request it comes in.
+    void refuse(unsigned short level, const QString& text);
     void onNewConnection();
     void closeOverdue();
     void closeWaiting(QLocalSocket* socket);
@@ -116,6 +119,8 @@ private:
     QFileSystemWatcher* m_Watcher = nullptr;
     // Anyone who may write in the socket's folder may take the socket away as often as they like.
     RepeatedLine* m_StopLine;
+    // A line for each refusal of trust, by its text: a file and its reason, a few at most.
+    QHash<QString, RepeatedLine*> m_RefusalLines;
     QStringList m_Report;
     int m_ClosedWaiting = 0;
     int m_LeftWaiting = 0;
