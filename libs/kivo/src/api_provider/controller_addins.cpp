@@ -20,6 +20,8 @@
 
 #include "../kivo_log.h"
 
+#include <LocalServer/request_log.h>
+
 #include <Tesk/Printable.h>
 
 #include <QLocalSocket>
@@ -126,9 +128,10 @@ void refuse(AddinConnection* connection)
     connection->socket()->disconnectFromServer();
 }
 
-void refuseRejected(AddinConnection* connection, const QString& name)
+void refuseRejected(AddinServer* server, AddinConnection* connection, const QString& name)
 {
-    if (connection->mayWarn())
+    const LocalServer::RequestLog::Refusal refusal(server->refusalLine(AddinServer::UserRejected));
+    if (refusal.told())
         KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " refused, the user rejected it";
     refuse(connection);
 }
@@ -239,7 +242,8 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
 {
     const QString name = connection->helloProperty("name");
     if (isThirdParty(connection) && !thirdPartyAllowed()) {
-        if (connection->mayWarn())
+        const LocalServer::RequestLog::Refusal refusal(m_AddinServer->refusalLine(AddinServer::OthersNotAllowed));
+        if (refusal.told())
             KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " of "
                                 << Tesk::printable(connection->helloProperty("vendor"))
                                 << " refused, only the maker's add-ins may connect";
@@ -254,7 +258,8 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
     // Add-ins nobody answered for have places of their own: however many come and stay, the
     // add-ins the user let in still get in. One turned away is not told to stay away.
     if (state == ConnectorData::Pending && m_WaitingLinks.size() >= AddinServer::MaxWaiting) {
-        if (connection->mayWarn())
+        const LocalServer::RequestLog::Refusal refusal(m_AddinServer->refusalLine(AddinServer::WaitingFull));
+        if (refusal.told())
             KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(name) << " turned away, "
                                    << AddinServer::MaxWaiting << " add-ins wait for the user's decision already";
         connection->socket()->disconnectFromServer();
@@ -281,7 +286,7 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
     ConnectorData* const connector = connectorOf(item);
     switch (connector->state()) {
     case ConnectorData::Rejected:
-        refuseRejected(connection, connector->name());
+        refuseRejected(m_AddinServer, connection, connector->name());
         break;
     case ConnectorData::Pending:
         if (connection->mayWarn())
@@ -301,7 +306,7 @@ void Controller::onConnectorDecided(QStandardItem* item, ConnectorData* connecto
     keepDecision(item->data(UuidRole).toString(), connector->state());
     if (connector->state() == ConnectorData::Rejected) {
         for (AddinConnection* link : m_ConnectorsByLink.keys(item) + m_WaitingLinks.keys(item))
-            refuseRejected(link, connector->name());
+            refuseRejected(m_AddinServer, link, connector->name());
         return;
     }
     if (connector->state() == ConnectorData::Accepted) {

@@ -1265,14 +1265,13 @@ void AddinLinkTest::unansweredAddinsKeepNoAllowedAddinOut()
     QTRY_COMPARE(shown.count(), 1);
     // Those that came after the first few were turned away and not told to stay away.
     QCOMPARE(waiting->rowCount(), Kivo::ApiProvider::AddinServer::MaxWaiting);
-    // Their links were closed; the log tells of them as of every burst about add-ins, the first
-    // few and then a count a second.
+    // Their links were closed; the log tells why, however many other lines about add-ins their
+    // hellos took: the first a second, and then a count that names the reason too.
     const auto turnedAway = std::count_if(unanswered.cbegin(), unanswered.cend(), [](const auto& addin) {
         return addin->state() == QLocalSocket::UnconnectedState;
     });
     QCOMPARE(int(turnedAway), Kivo::ApiProvider::AddinServer::MaxConnections - Kivo::ApiProvider::AddinServer::MaxWaiting);
-    QTRY_VERIFY(logs.contains("add-ins wait for the user's decision already")
-                || logs.contains(" more lines about add-ins left out within a second"));
+    QTRY_VERIFY(logs.contains("turned away, 8 add-ins wait for the user's decision already"));
 }
 
 void AddinLinkTest::whatAnAddinSaysReachesTheLogEscaped_data()
