@@ -118,6 +118,12 @@ bool WindowManagerCallHelper::Initialize(Kivo::Utils::SharedPointer<Kivo::Contac
         CHECKED_CONNECT(calls,
                         SIGNAL(confirmCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool&)),
                         this, SLOT(confirmNewCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool&)));
+        // A call another program asks for is asked about without a wait of the asker's: as fast
+        // as it asks, one question at a time.
+        CHECKED_CONNECT(calls,
+                        SIGNAL(confirmRequestedCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&)),
+                        this,
+                        SLOT(confirmRequestedCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&)));
         CHECKED_CONNECT(calls,
                         SIGNAL(confirmIncomingCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&)),
                         this,
@@ -372,6 +378,27 @@ void WindowManagerCallHelper::confirmNewCall(const Kivo::MediaEngine::Call&, con
                                           tr("Starting a call will put ongoing call on hold. Continue?"), true,
                                           alwaysOnTop())
          == 1;
+}
+
+void WindowManagerCallHelper::confirmRequestedCall(const Kivo::MediaEngine::Call& newCall,
+                                                   const Kivo::MediaEngine::Call&)
+{
+    const QPointer<Kivo::MediaEngine::CallControllerBase> calls =
+        m_SessionManager ? m_SessionManager->callController() : nullptr;
+    if (!calls || !newCall)
+        return;
+    Dialogs::MessageWindow* box = Dialogs::MessageWindow::showQuestion(
+        tr("Confirm Call"), tr("Starting a call will put ongoing call on hold. Continue?"), alwaysOnTop());
+    // The engine lets the question go when the user places a call of her own meanwhile.
+    CHECKED_CONNECT(newCall.get(), SIGNAL(closed()), box, SLOT(close()));
+    const auto answer = [calls, newCall, box](bool place) {
+        QObject::disconnect(newCall.get(), nullptr, box, nullptr);
+        if (calls)
+            calls->answerRequestedCall(newCall, place);
+    };
+    connect(box, &Dialogs::MessageWindow::messageAccepted, this, [answer] { answer(true); });
+    // No, or the box closed without an answer.
+    connect(box, &Dialogs::MessageWindow::closed, this, [answer] { answer(false); });
 }
 
 void WindowManagerCallHelper::ringing(const Kivo::MediaEngine::Call& call)

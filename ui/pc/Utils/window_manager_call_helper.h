@@ -108,6 +108,7 @@ protected slots:
     void failedToStartVideo();
     void confirmIncomingCall(const Kivo::MediaEngine::Call& incoming, const Kivo::MediaEngine::Call& active);
     void confirmNewCall(const Kivo::MediaEngine::Call& newCall, const Kivo::MediaEngine::Call& active, bool& ok);
+    void confirmRequestedCall(const Kivo::MediaEngine::Call& newCall, const Kivo::MediaEngine::Call& active);
     void onTransferFailed(const Kivo::MediaEngine::Call& call, int code);
     void cbCallOpened();
     void cbCallClosed();

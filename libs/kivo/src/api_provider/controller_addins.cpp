@@ -152,6 +152,9 @@ QString commandName(const AddinCommand& command)
         return QStringLiteral("answer");
     case AddinCommand::Hangup:
         return QStringLiteral("hang-up");
+    case AddinCommand::StartCommunication:
+        return command.number == AddinCommand::CommunicationVoiceMail ? QStringLiteral("call to the voice mail")
+                                                                       : QStringLiteral("call");
     default:
         return QStringLiteral("command %1").arg(int(command.kind));
     }
@@ -387,17 +390,23 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
             KIVO_LOG(LevelWarning) << "Client API: a command of add-in " << Tesk::printable(connection->uuid())
                                    << " dropped, nobody is signed in";
         if (command.wantsResult())
-            connection->send(AddinEvents::result(AddinEvents::ResultNoCall));
+            connection->send(AddinEvents::result(command.kind == AddinCommand::StartCommunication
+                                                     ? AddinEvents::ResultRejected
+                                                     : AddinEvents::ResultNoCall));
         return;
     }
     if (command.wantsResult()) {
-        const AddinEvents::Result result = carryOut(command, m_Calls, m_Session);
+        const AddinEvents::Result result = command.kind == AddinCommand::StartCommunication
+                                               ? AddinEvents::Result(startCommunication(connection, command))
+                                               : carryOut(command, m_Calls, m_Session);
         // An add-in sends these as fast as it likes: the answers it is given are told as the other
         // lines about add-ins are.
         if (result != AddinEvents::ResultOk && connection->mayWarn())
             KIVO_LOG(LevelWarning) << "Client API: " << commandName(command) << " of add-in "
                                    << Tesk::printable(connection->uuid()) << " not done, "
-                                   << (result == AddinEvents::ResultNoCall ? "no call to act on" : "refused");
+                                   << (result == AddinEvents::ResultNoCall ? "no call to act on"
+                                       : result == AddinEvents::ResultBusy ? "the user is asked about another call"
+                                                                           : "refused");
         connection->send(AddinEvents::result(result));
         return;
     }
@@ -415,8 +424,6 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
             emit setFreeText(command.text);
         break;
     case AddinCommand::StartCommunication:
-        startCommunication(connection, command);
-        break;
     case AddinCommand::SetVolume:
     case AddinCommand::Mute:
     case AddinCommand::Hold:
@@ -430,27 +437,31 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
     }
 }
 
-void Controller::startCommunication(AddinConnection* connection, const AddinCommand& command)
+int Controller::startCommunication(AddinConnection* connection, const AddinCommand& command)
 {
-    if (command.number == AddinCommand::CommunicationVoiceMail) {
-        emit callVoicemail();
-        return;
-    }
-    if (command.number != AddinCommand::CommunicationCall) {
+    if (command.number != AddinCommand::CommunicationVoiceMail && command.number != AddinCommand::CommunicationCall) {
         if (connection->mayWarn())
             KIVO_LOG(LevelWarning) << "Client API: an add-in asked for communication kind " << command.number
                                    << ", which the client does not start";
-        return;
+        return AddinEvents::ResultRejected;
     }
-    QStringList addresses = command.addresses;
-    addresses += addressesOf(connection, command.contactIds);
-    addresses.removeAll(QString());
-    if (addresses.isEmpty()) {
-        if (connection->mayWarn())
-            KIVO_LOG(LevelWarning) << "Client API: an add-in asked for a call to nobody";
-        return;
+    // A call asked for while another is up waits for the user's answer without holding up the
+    // add-in, which hears at once when the user is asked about another call already.
+    const MediaEngine::CallControllerBase::Request request(m_Session ? m_Session->callController() : nullptr);
+    if (command.number == AddinCommand::CommunicationVoiceMail) {
+        emit callVoicemail();
+    } else {
+        QStringList addresses = command.addresses;
+        addresses += addressesOf(connection, command.contactIds);
+        addresses.removeAll(QString());
+        if (addresses.isEmpty()) {
+            if (connection->mayWarn())
+                KIVO_LOG(LevelWarning) << "Client API: an add-in asked for a call to nobody";
+            return AddinEvents::ResultRejected;
+        }
+        emit createCall(addresses, false);
     }
-    emit createCall(addresses, false);
+    return request.busy() ? AddinEvents::ResultBusy : AddinEvents::ResultOk;
 }
 
 } // namespace ApiProvider
