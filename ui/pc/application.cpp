@@ -918,10 +918,11 @@ void Application::quitOnSignal(int signal)
 
 void Application::tellUnsavedSettings(const QString& path, const QString& reason)
 {
-    // Every file is in the log; the user hears of it once, not at each setting changed.
-    if (m_UnsavedSettingsTold || !m_NotificationManager)
+    // Every file is in the log; the user hears of each reason once, not at each setting changed,
+    // and a reason the user has not heard of yet is not hidden behind the one told.
+    if (m_UnsavedReasonsTold.contains(reason) || !m_NotificationManager)
         return;
-    m_UnsavedSettingsTold = true;
+    m_UnsavedReasonsTold.insert(reason);
     LOG_WARNING << "Telling the user that " << path << " could not be saved";
     m_NotificationManager->addNotification(
         tr("Your settings could not be saved: %1. The settings saved before are kept.").arg(reason));

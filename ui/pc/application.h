@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QTranslator>
 
 class MediaEngineConfigurator;
@@ -261,7 +262,8 @@ private:
     Utils::ExternalServiceVerification* m_ExternalServiceVerification = nullptr;
     bool m_EmergencyAddressUpdateByUser = false;
     Utils::TerminationSignals* m_TerminationSignals = nullptr;
-    bool m_UnsavedSettingsTold = false;
+    // Why settings could not be saved, as the user was told this sitting.
+    QSet<QString> m_UnsavedReasonsTold;
     // The quits begun so far (Exit, a termination signal, a refused mandatory version, the
     // engine's): a question that one closes while it waits was not answered.
     int m_Quits = 0;

@@ -504,18 +504,18 @@ void WindowManagerCallHelper::callTransferredTo(Kivo::Controllers::Communication
     showVideo(window, call);
 }
 
-Dialogs::MessageWindow* WindowManagerCallHelper::showBox(ErrorBox box, const QString& argument)
+Dialogs::MessageWindow* WindowManagerCallHelper::showBox(ErrorBox box, const QString& argument, const QString& failure)
 {
-    // A box of a kind shows once while it is open: others may set its failure off as often as
-    // they like (a room that is not there, named by links handed over again and again), and a
-    // box each would stack up in front of the user.
-    QPointer<Dialogs::MessageWindow>& open = m_OpenBoxes[box];
-    if (open)
-        return nullptr;
+    // One box a kind, which others may set off as often as they like (a room that is not there,
+    // named by links handed over again and again): it tells the latest failure of its kind.
     const BoxText text = boxText(box, argument);
-    open = text.warning ? Dialogs::MessageWindow::showWarning(text.title, text.text, alwaysOnTop())
-                        : Dialogs::MessageWindow::showInformation(text.title, text.text, alwaysOnTop());
-    return open;
+    return m_Boxes[box].tell(
+        text.text,
+        [this, text](const QString&) {
+            return text.warning ? Dialogs::MessageWindow::showWarning(text.title, text.text, alwaysOnTop())
+                                : Dialogs::MessageWindow::showInformation(text.title, text.text, alwaysOnTop());
+        },
+        failure);
 }
 
 void WindowManagerCallHelper::emergencyCallNotification()
@@ -570,9 +570,15 @@ void WindowManagerCallHelper::onAudioDeviceError()
 
 void WindowManagerCallHelper::onTransferFailed(const Kivo::MediaEngine::Call& call, int)
 {
-    Dialogs::MessageWindow* box = showBox(TransferFailed);
-    if (box && call)
-        CHECKED_CONNECT(call.get(), SIGNAL(closed()), box, SLOT(close()));
+    if (!call)
+        return;
+    Dialogs::MessageWindow* box =
+        showBox(TransferFailed, QString(), QStringLiteral("call %1").arg(call->getCallId()));
+    // The box tells of the latest call whose transfer failed, and goes with that one.
+    if (m_TransferFailedCall)
+        disconnect(m_TransferFailedCall, SIGNAL(closed()), box, SLOT(close()));
+    m_TransferFailedCall = call.get();
+    CHECKED_CONNECT(call.get(), SIGNAL(closed()), box, SLOT(close()));
 }
 
 void WindowManagerCallHelper::onPreferencesChanged()

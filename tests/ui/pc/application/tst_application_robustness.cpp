@@ -21,6 +21,7 @@
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Service.h>
 #include <LocalServer/exclusive_server.h>
+#include <Tesk/StoredFile.h>
 
 #include <QApplication>
 #include <QDir>
@@ -483,6 +484,8 @@ void ApplicationRobustnessTest::sessionOpenedBeforeTheLastClosedReplacesItsObjec
     QVERIFY(!m_App.mainWindow());
 }
 
+// Settings that cannot be saved are told at the corner of the screen, once a sitting for each
+// reason: a full disk again and again once, and another reason as well.
 void ApplicationRobustnessTest::aFullDiskIsToldOncePerSitting()
 {
     const auto shown = [] {
@@ -525,6 +528,11 @@ void ApplicationRobustnessTest::aFullDiskIsToldOncePerSitting()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QVERIFY(shown().isEmpty());
+    // Another reason is another failure: the user hears of it too.
+    emit Tesk::StoredFile::WriteFailures::instance()->failed(Kivo::Settings::filePathFor(Kivo::Settings::ApplicationSettings),
+                                                             "Permission denied");
+    QTRY_COMPARE(shown().size(), 1);
+    QVERIFY2(shown().first().startsWith("Your settings could not be saved: Permission denied."), qPrintable(shown().first()));
     // On the disk, what was saved before.
     QFile saved(Kivo::Settings::filePathFor(Kivo::Settings::ApplicationSettings));
     QVERIFY(saved.open(QIODevice::ReadOnly));
