@@ -57,6 +57,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDesktopWidget>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QFile>
 #include <QFileInfo>
@@ -958,22 +959,41 @@ void Application::ensureUserSettingsDirExists(QDir& dir, const QString& name)
     Kivo::Settings::setPath(Kivo::Settings::UserSettings, path);
 }
 
-void Application::newVersionFound(bool mandatory, const QUrl& url)
+void Application::newVersionFound(bool mandatory, const QUrl& location)
 {
-    const QString name = QCoreApplication::applicationName();
-    const bool accepted = mandatory
-        ? Dialogs::MessageWindow::question(tr("New Mandatory Version Available"),
-                                           tr("New mandatory version available. You have to update in order to "
-                                              "continue using the application."),
-                                           true, isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::Close)
-        : Dialogs::MessageWindow::question(tr("New Version Available"),
-                                           tr("New version available, would you like to upgrade now?"), true,
-                                           isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No);
-    if (!accepted) {
-        if (mandatory)
-            quitProgram();
+    // The service may announce it again while the question waits for its answer: the open
+    // question takes the announcement, and a mandatory one declined as optional asks again once
+    // answered, instead of a question in the event loop of each one before.
+    if (m_AskingAboutNewVersion) {
+        LOG_INFO << "A new version is announced again while its question waits for an answer";
+        m_NewVersionMandatory = m_NewVersionMandatory || mandatory;
+        m_NewVersionUrl = location;
         return;
     }
+    const QScopedValueRollback<bool> asking(m_AskingAboutNewVersion, true);
+    m_NewVersionMandatory = mandatory;
+    m_NewVersionUrl = location;
+    const QString name = QCoreApplication::applicationName();
+    for (;;) {
+        const bool askedMandatory = m_NewVersionMandatory;
+        const bool accepted = askedMandatory
+            ? Dialogs::MessageWindow::question(tr("New Mandatory Version Available"),
+                                               tr("New mandatory version available. You have to update in order to "
+                                                  "continue using the application."),
+                                               true, isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::Close)
+            : Dialogs::MessageWindow::question(tr("New Version Available"),
+                                               tr("New version available, would you like to upgrade now?"), true,
+                                               isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No);
+        if (accepted)
+            break;
+        if (askedMandatory) {
+            quitProgram();
+            return;
+        }
+        if (!m_NewVersionMandatory)
+            return;
+    }
+    const QUrl url = m_NewVersionUrl;
     Dialogs::MessageWindow::information(
         tr("New Version"),
         tr("A new version is available and must be installed to proceed. Select OK to shut down %1 and download the "

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTranslator>
+#include <QUrl>
 
 class MediaEngineConfigurator;
 class NotificationManager;
@@ -25,8 +26,10 @@ class QUrl;
 class Tray;
 
 namespace Dialogs {
+class PasswordChangeNotification;
 class PreferencesWindow;
-}
+class SimpleCredentialsDialog;
+} // namespace Dialogs
 namespace Kivo {
 class Client;
 namespace ApiProvider {
@@ -264,6 +267,16 @@ private:
     Utils::TerminationSignals* m_TerminationSignals = nullptr;
     // Why settings could not be saved, as the user was told this sitting.
     QSet<QString> m_UnsavedReasonsTold;
+    // What the service asks of the user, one window each at a time however often it asks: the
+    // question about a new version while it waits for its answer, with the latest announcement,
+    // and the open password notice and proxy credentials window with what they were opened for.
+    bool m_AskingAboutNewVersion = false;
+    bool m_NewVersionMandatory = false;
+    QUrl m_NewVersionUrl;
+    QPointer<Dialogs::PasswordChangeNotification> m_PasswordNotice;
+    QString m_PasswordNoticeText;
+    QPointer<Dialogs::SimpleCredentialsDialog> m_ProxyDialog;
+    QString m_ProxyRequest;
     // The quits begun so far (Exit, a termination signal, a refused mandatory version, the
     // engine's): a question that one closes while it waits was not answered.
     int m_Quits = 0;
