@@ -15,6 +15,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+
+#include <sys/stat.h>
 
 #define SERVER_LOG(level)                                                                          \
     !::LocalServer::RequestLog::telling()                                                          \
@@ -158,7 +161,20 @@ bool ExclusiveServer::openSocket()
     m_Server = new QLocalServer(this);
     m_Server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_Server, &QLocalServer::newConnection, this, &ExclusiveServer::onNewConnection);
-    return m_Server->listen(m_Name);
+    if (!m_Server->listen(m_Name))
+        return false;
+    struct stat made = {};
+    m_SocketFile = ::lstat(QFile::encodeName(m_Server->fullServerName()).constData(), &made) == 0
+        ? std::make_pair(quint64(made.st_dev), quint64(made.st_ino))
+        : std::make_pair(quint64(0), quint64(0));
+    return true;
+}
+
+bool ExclusiveServer::isOwnSocketFile() const
+{
+    struct stat found = {};
+    return ::lstat(QFile::encodeName(m_Server->fullServerName()).constData(), &found) == 0
+        && std::make_pair(quint64(found.st_dev), quint64(found.st_ino)) == m_SocketFile;
 }
 
 void ExclusiveServer::close()
@@ -313,11 +329,8 @@ void ExclusiveServer::checkListening()
     const RequestLog told(*m_StopLine);
     // Qt closes a server whose accept fails (out of descriptors) and removes its socket
     // file without a word, and a cleaner of its folder may remove the file too.
-    // A file another user put in its place is none of the server's: peers would talk to whoever
-    // made it.
-    const bool serving = m_Server && m_Server->errorString().isEmpty()
-                         && UserSockets::entry(QFile::encodeName(m_Server->fullServerName()).toStdString())
-                                == UserSockets::Entry::Own;
+    // A file put in its place (another user's, which peers would talk to) is not the server's.
+    const bool serving = m_Server && m_Server->errorString().isEmpty() && isOwnSocketFile();
     if (serving) {
         if (m_ReportedStop)
             SERVER_LOG(LevelInfo) << m_Purpose << ": listening again on " << m_Name;

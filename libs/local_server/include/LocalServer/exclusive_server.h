@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class QFileSystemWatcher;
 class QLocalServer;
@@ -91,6 +92,8 @@ private:
     };
 
     bool openSocket();
+    // Whether the file at the socket's name is the one the server made, not one put in its place.
+    bool isOwnSocketFile() const;
     // False, logged, when a file of another user's is at `path` and cannot be removed.
     bool setAsideForeign(const QString& path, const char* what);
     void report(unsigned short level, const QString& text);
@@ -113,6 +116,8 @@ private:
     QString m_Name;
     std::unique_ptr<QLockFile> m_Lock;
     QLocalServer* m_Server = nullptr;
+    // The device and inode of the socket file the server made.
+    std::pair<quint64, quint64> m_SocketFile;
     QList<Waiting> m_Waiting; // in arrival order
     QTimer* m_OverdueTimer;
     QTimer* m_Retry;
