@@ -86,7 +86,8 @@ CallControllerBase::Request::Request(CallControllerBase* calls)
 
 CallControllerBase::Request::~Request()
 {
-    if (m_Calls && m_Calls->m_Request == this)
+    // Requests are held in scopes, so the one that ends is the innermost.
+    if (m_Calls)
         m_Calls->m_Request = m_Outer;
 }
 
