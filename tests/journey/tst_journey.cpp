@@ -4984,9 +4984,10 @@ void JourneyTest::takesBobBackOverChiaraAndTheDeskPhoneMutesHimWhileDevRings()
     QTRY_VERIFY(noConversationsLeft(shownMainWindow()));
 }
 
-// The desk phone dials Chiara while the user talks to Bob, and the client asks first; the
-// phone's mute and hold keys, pressed meanwhile, act on Bob's call at once and the phone hears
-// so. Yes then places the call to Chiara.
+// The desk phone dials Chiara while the user talks to Bob, and the client asks first, without
+// the phone waiting for the answer: a second dial meanwhile is answered at once and asks nothing,
+// and the phone's mute and hold keys act on Bob's call at once and the phone hears so. Yes then
+// places the call to Chiara.
 void JourneyTest::mutesAndHoldsOnTheDeskPhoneWhileTheCallItDialsAsksFirst()
 {
     QVERIFY(shownMainWindow());
@@ -5002,29 +5003,32 @@ void JourneyTest::mutesAndHoldsOnTheDeskPhoneWhileTheCallItDialsAsksFirst()
         created.first().first().value<Kivo::Controllers::CommunicationSession*>());
     QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("Call Active"));
 
-    QByteArray muted;
-    QByteArray held;
-    bool mutedShown = false;
-    bool heldShown = false;
-    const auto confirmCall = [](const Dialogs::MessageWindow* box) { return box->windowTitle() == "Confirm Call"; };
-    TestSupport::answerWhenShownIf<Dialogs::MessageWindow>(confirmCall, [&](Dialogs::MessageWindow* question) {
-        muted = phone.press("mute 1");
-        mutedShown = QTest::qWaitFor([&bobs] { return User::paneItem(bobs, "muteButton")->property("checked").toBool(); });
-        held = phone.press("hold 1");
-        heldShown = QTest::qWaitFor([&bobs] { return User::paneText(bobs, "callStatus") == "On Hold"; });
-        clickButton(question, "Yes");
-    });
-    phone.send("start 2 :addresses 1 :chiara%40demo.telvarion.net");
-    const auto chiaraCalled = [] {
-        const QList<Kivo::Simulation::Call> calls = service().calls();
-        return std::any_of(calls.cbegin(), calls.cend(),
-                           [](const Kivo::Simulation::Call& call) { return call.remote == "chiara@demo.telvarion.net"; });
+    // The phone hears at once that its call is asked about, and a second dial while the user is
+    // asked places nothing: the phone hears so, and no second question comes.
+    QCOMPARE(phone.press("start 2 :addresses 1 :chiara%40demo.telvarion.net"), QByteArray("result 0"));
+    const auto questions = [] {
+        QList<Dialogs::MessageWindow*> shown = TestSupport::shownWindows<Dialogs::MessageWindow>();
+        shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                   [](const Dialogs::MessageWindow* box) { return box->windowTitle() != "Confirm Call"; }),
+                    shown.end());
+        return shown;
     };
-    QTRY_VERIFY(chiaraCalled());
-    QCOMPARE(muted, QByteArray("result 0"));
-    QVERIFY(mutedShown);
-    QCOMPARE(held, QByteArray("result 0"));
-    QVERIFY(heldShown);
+    QTRY_COMPARE(questions().size(), 1);
+    QPointer<Dialogs::MessageWindow> question = questions().first();
+    QCOMPARE(phone.press("start 2 :addresses 1 :dev%40demo.telvarion.net"), QByteArray("result 8"));
+    QCOMPARE(phone.press("mute 1"), QByteArray("result 0"));
+    QTRY_VERIFY(User::paneItem(bobs, "muteButton")->property("checked").toBool());
+    QCOMPARE(phone.press("hold 1"), QByteArray("result 0"));
+    QTRY_COMPARE(User::paneText(bobs, "callStatus"), QString("On Hold"));
+    QCOMPARE(questions().size(), 1);
+    QVERIFY(clickButton(question, "Yes"));
+    const auto called = [](const char* whom) {
+        const QList<Kivo::Simulation::Call> calls = service().calls();
+        return std::any_of(calls.cbegin(), calls.cend(), [whom](const Kivo::Simulation::Call& call) { return call.remote == whom; });
+    };
+    QTRY_VERIFY(called("chiara@demo.telvarion.net"));
+    QTRY_VERIFY(!question);
+    QVERIFY(!called("dev@demo.telvarion.net"));
     QCOMPARE(User::paneText(bobs, "callStatus"), QString("On Hold"));
 
     QVERIFY(simulate("hangup chiara").startsWith("ok: "));

@@ -57,6 +57,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDesktopWidget>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QFile>
 #include <QFileInfo>
@@ -953,10 +954,11 @@ void Application::quitOnSignal(int signal)
 
 void Application::tellUnsavedSettings(const QString& path, const QString& reason)
 {
-    // Every file is in the log; the user hears of it once, not at each setting changed.
-    if (m_UnsavedSettingsTold || !m_NotificationManager)
+    // Every file is in the log; the user hears of each reason once, not at each setting changed,
+    // and a reason the user has not heard of yet is not hidden behind the one told.
+    if (m_UnsavedReasonsTold.contains(reason) || !m_NotificationManager)
         return;
-    m_UnsavedSettingsTold = true;
+    m_UnsavedReasonsTold.insert(reason);
     LOG_WARNING << "Telling the user that " << path << " could not be saved";
     m_NotificationManager->addNotification(
         tr("Your settings could not be saved: %1. The settings saved before are kept.").arg(reason));
@@ -992,22 +994,41 @@ void Application::ensureUserSettingsDirExists(QDir& dir, const QString& name)
     Kivo::Settings::setPath(Kivo::Settings::UserSettings, path);
 }
 
-void Application::newVersionFound(bool mandatory, const QUrl& url)
+void Application::newVersionFound(bool mandatory, const QUrl& location)
 {
-    const QString name = QCoreApplication::applicationName();
-    const bool accepted = mandatory
-        ? Dialogs::MessageWindow::question(tr("New Mandatory Version Available"),
-                                           tr("New mandatory version available. You have to update in order to "
-                                              "continue using the application."),
-                                           true, isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::Close)
-        : Dialogs::MessageWindow::question(tr("New Version Available"),
-                                           tr("New version available, would you like to upgrade now?"), true,
-                                           isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No);
-    if (!accepted) {
-        if (mandatory)
-            quitProgram();
+    // The service may announce it again while the question waits for its answer: the open
+    // question takes the announcement, and a mandatory one declined as optional asks again once
+    // answered, instead of a question in the event loop of each one before.
+    if (m_AskingAboutNewVersion) {
+        LOG_INFO << "A new version is announced again while its question waits for an answer";
+        m_NewVersionMandatory = m_NewVersionMandatory || mandatory;
+        m_NewVersionUrl = location;
         return;
     }
+    const QScopedValueRollback<bool> asking(m_AskingAboutNewVersion, true);
+    m_NewVersionMandatory = mandatory;
+    m_NewVersionUrl = location;
+    const QString name = QCoreApplication::applicationName();
+    for (;;) {
+        const bool askedMandatory = m_NewVersionMandatory;
+        const bool accepted = askedMandatory
+            ? Dialogs::MessageWindow::question(tr("New Mandatory Version Available"),
+                                               tr("New mandatory version available. You have to update in order to "
+                                                  "continue using the application."),
+                                               true, isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::Close)
+            : Dialogs::MessageWindow::question(tr("New Version Available"),
+                                               tr("New version available, would you like to upgrade now?"), true,
+                                               isAlwaysOnTop(), QDialogButtonBox::Yes | QDialogButtonBox::No);
+        if (accepted)
+            break;
+        if (askedMandatory) {
+            quitProgram();
+            return;
+        }
+        if (!m_NewVersionMandatory)
+            return;
+    }
+    const QUrl url = m_NewVersionUrl;
     Dialogs::MessageWindow::information(
         tr("New Version"),
         tr("A new version is available and must be installed to proceed. Select OK to shut down %1 and download the "

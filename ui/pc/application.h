@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QTranslator>
+#include <QUrl>
 
 class MediaEngineConfigurator;
 class NotificationManager;
@@ -24,8 +26,10 @@ class QUrl;
 class Tray;
 
 namespace Dialogs {
+class PasswordChangeNotification;
 class PreferencesWindow;
-}
+class SimpleCredentialsDialog;
+} // namespace Dialogs
 namespace Kivo {
 class Client;
 namespace ApiProvider {
@@ -265,7 +269,18 @@ private:
     Utils::ExternalServiceVerification* m_ExternalServiceVerification = nullptr;
     bool m_EmergencyAddressUpdateByUser = false;
     Utils::TerminationSignals* m_TerminationSignals = nullptr;
-    bool m_UnsavedSettingsTold = false;
+    // Why settings could not be saved, as the user was told this sitting.
+    QSet<QString> m_UnsavedReasonsTold;
+    // What the service asks of the user, one window each at a time however often it asks: the
+    // question about a new version while it waits for its answer, with the latest announcement,
+    // and the open password notice and proxy credentials window with what they were opened for.
+    bool m_AskingAboutNewVersion = false;
+    bool m_NewVersionMandatory = false;
+    QUrl m_NewVersionUrl;
+    QPointer<Dialogs::PasswordChangeNotification> m_PasswordNotice;
+    QString m_PasswordNoticeText;
+    QPointer<Dialogs::SimpleCredentialsDialog> m_ProxyDialog;
+    QString m_ProxyRequest;
     // The quits begun so far (Exit, a termination signal, a refused mandatory version, the
     // engine's): a question that one closes while it waits was not answered.
     int m_Quits = 0;

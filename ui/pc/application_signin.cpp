@@ -21,6 +21,7 @@
 #include <Kivo/Settings.h>
 #include <Kivo/Utils/Credentials/CredentialsManager.h>
 #include <Kivo/Vyx/VyxCredentialsControl.h>
+#include <LocalServer/request_log.h>
 
 #include <QAction>
 #include <QDrag>
@@ -163,7 +164,18 @@ void Application::vyxCredentialsDaysLeft(int days)
         return;
     }
 
+    // The service may tell it again and again: one notice at a time, the one open stays while it
+    // says the same, and a notice that says otherwise takes its place.
+    const QString text = passwordExpiryText(days);
+    if (m_PasswordNotice && m_PasswordNotice->isVisible() && m_PasswordNoticeText == text) {
+        if (LocalServer::RequestLog::telling())
+            m_PasswordNotice->showAndActivate();
+        return;
+    }
+    delete m_PasswordNotice.data();
     auto* notice = new Dialogs::PasswordChangeNotification(m_Client->getUserCredentials(), VyxCredentials, false);
+    m_PasswordNotice = notice;
+    m_PasswordNoticeText = text;
     connect(notice, &Dialogs::PasswordChangeNotification::saveCredentials, store,
             [store](const UserCredentials& credentials) { store->updateCredentials(credentials); });
     CHECKED_CONNECT(notice, SIGNAL(sendCredentials(const QString&, const QString&)), control,
@@ -171,9 +183,9 @@ void Application::vyxCredentialsDaysLeft(int days)
     CHECKED_CONNECT(control, SIGNAL(passwordChangeResult(bool, const Kivo::Vyx::VyxErrorInfo&)), notice,
                     SLOT(passwordChangeResult(bool, const Kivo::Vyx::VyxErrorInfo&)));
     if (days < 0)
-        notice->showPasswordExpired(passwordExpiryText(days));
+        notice->showPasswordExpired(text);
     else
-        notice->showPasswordExpiring(passwordExpiryText(days));
+        notice->showPasswordExpiring(text);
 }
 
 void Application::onRequestProxyCredentials(bool answerNow, const QString& userName, const QString& password,
@@ -199,7 +211,20 @@ void Application::onRequestProxyCredentials(bool answerNow, const QString& userN
                             "valid credentials in order to access the network. If credentials are not provided, some "
                             "of the application's features may be unavailable.")
                              .arg(protocol);
+    // The proxy may ask again and again: one window at a time. The same request again leaves the
+    // open one, which answers it; another takes its place, and the one before is answered as a
+    // window closed without credentials is.
+    const QString request = caption + QLatin1Char('\n') + QString::number(quintptr(receiver)) + method;
+    if (m_ProxyDialog && m_ProxyDialog->isVisible() && m_ProxyRequest == request) {
+        if (LocalServer::RequestLog::telling())
+            m_ProxyDialog->showAndActivate();
+        return;
+    }
+    if (m_ProxyDialog)
+        m_ProxyDialog->close();
     auto* dialog = new Dialogs::SimpleCredentialsDialog(caption, text, userName, password, false);
+    m_ProxyDialog = dialog;
+    m_ProxyRequest = request;
     CHECKED_CONNECT(dialog, SIGNAL(credentialsProvided(const QString&, const QString&)), receiver,
                     method.toLatin1().constData());
     dialog->show();

@@ -86,6 +86,8 @@ const char* refusal(ApiResult result)
                "client carries out";
     case ResultNoAnswer:
         return "the client gave no answer in time";
+    case ResultBusy:
+        return "the client is asking the user about another call; try again once it is answered";
     case ResultNotConnected:
     case ResultNoTransport:
     case ResultTransportError:

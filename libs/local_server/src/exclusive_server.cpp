@@ -15,6 +15,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+
+#include <sys/stat.h>
 
 #define SERVER_LOG(level)                                                                          \
     !::LocalServer::RequestLog::telling()                                                          \
@@ -74,16 +77,34 @@ bool ExclusiveServer::setAsideForeign(const QString& path, const char* what)
         return true;
     const QString told = QStringLiteral("the %1 %2 is not trusted (%3)").arg(QLatin1String(what), path, QString::fromStdString(why));
     if (!QFile::remove(path)) {
-        report(LevelError, told + QStringLiteral(" and cannot be removed: nothing is served there"));
+        refuse(LevelError, told + QStringLiteral(" and cannot be removed: nothing is served there"));
         return false;
     }
-    report(LevelWarning, told + QStringLiteral(": removed, and this process takes the name"));
+    refuse(LevelWarning, told + QStringLiteral(": removed, and this process takes the name"));
     return true;
 }
 
 void ExclusiveServer::report(unsigned short level, const QString& text)
 {
     SERVER_LOG(level) << m_Purpose << ": " << text;
+    m_Report.append(m_Purpose + QStringLiteral(": ") + text);
+}
+
+void ExclusiveServer::refuse(unsigned short level, const QString& text)
+{
+    // The user may have to remove the file: told whatever becomes of the try it comes in, which
+    // a flood of takes of the socket may count away, once a second for each file and reason.
+    RepeatedLine*& line = m_RefusalLines[text];
+    if (!line) {
+        line = new RepeatedLine(
+            [this, text](int leftOut) {
+                SERVER_LOG(LevelWarning) << m_Purpose << ": " << leftOut << " more times within a second: " << text;
+            },
+            this);
+    }
+    const RequestLog::Refusal refusal(*line);
+    if (refusal.told())
+        SERVER_LOG(level) << m_Purpose << ": " << text;
     m_Report.append(m_Purpose + QStringLiteral(": ") + text);
 }
 
@@ -140,7 +161,20 @@ bool ExclusiveServer::openSocket()
     m_Server = new QLocalServer(this);
     m_Server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_Server, &QLocalServer::newConnection, this, &ExclusiveServer::onNewConnection);
-    return m_Server->listen(m_Name);
+    if (!m_Server->listen(m_Name))
+        return false;
+    struct stat made = {};
+    m_SocketFile = ::lstat(QFile::encodeName(m_Server->fullServerName()).constData(), &made) == 0
+        ? std::make_pair(quint64(made.st_dev), quint64(made.st_ino))
+        : std::make_pair(quint64(0), quint64(0));
+    return true;
+}
+
+bool ExclusiveServer::isOwnSocketFile() const
+{
+    struct stat found = {};
+    return ::lstat(QFile::encodeName(m_Server->fullServerName()).constData(), &found) == 0
+        && std::make_pair(quint64(found.st_dev), quint64(found.st_ino)) == m_SocketFile;
 }
 
 void ExclusiveServer::close()
@@ -295,7 +329,8 @@ void ExclusiveServer::checkListening()
     const RequestLog told(*m_StopLine);
     // Qt closes a server whose accept fails (out of descriptors) and removes its socket
     // file without a word, and a cleaner of its folder may remove the file too.
-    const bool serving = m_Server && m_Server->errorString().isEmpty() && QFileInfo::exists(m_Server->fullServerName());
+    // A file put in its place (another user's, which peers would talk to) is not the server's.
+    const bool serving = m_Server && m_Server->errorString().isEmpty() && isOwnSocketFile();
     if (serving) {
         if (m_ReportedStop)
             SERVER_LOG(LevelInfo) << m_Purpose << ": listening again on " << m_Name;
@@ -307,6 +342,8 @@ void ExclusiveServer::checkListening()
                                << (m_Server ? m_Server->errorString() : QString()) << "); listening again";
         m_ReportedStop = true;
     }
+    // What took the socket's place may be another user's: that is said, and never listened behind.
+    setAsideForeign(m_Name, "socket");
     QLocalServer::removeServer(m_Name);
     if (!openSocket()) {
         tryLater();

@@ -75,4 +75,18 @@ RequestLog::Trail RequestLog::trail()
     return handling() ? Trail(t_State.request) : Trail();
 }
 
+RequestLog::Refusal::Refusal(RepeatedLine& line)
+    : m_Outer(t_State)
+    , m_Told(line.mayWrite())
+{
+    // Told as a line outside any request is, while it is written.
+    if (m_Told)
+        t_State = State();
+}
+
+RequestLog::Refusal::~Refusal()
+{
+    t_State = m_Outer;
+}
+
 } // namespace LocalServer

@@ -280,12 +280,12 @@ bool expectsResult(CommandKind kind)
     case CommandKind::AnswerCall:
     case CommandKind::HangupCall:
     case CommandKind::SendDtmf:
+    case CommandKind::StartCommunication:
         return true;
     case CommandKind::ReceiveEvents:
     case CommandKind::RequestContactProperties:
     case CommandKind::RequestContactPresence:
     case CommandKind::SetPresence:
-    case CommandKind::StartCommunication:
     case CommandKind::ShowClientWindow:
         return false;
     }

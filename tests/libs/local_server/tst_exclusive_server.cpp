@@ -80,6 +80,7 @@ private slots:
     void filesOfAnotherUserAreNoClaim_data();
     void filesOfAnotherUserAreNoClaim();
     void noFolderToTrustIsToldAndNothingServed();
+    void anotherUsersFileInTheSocketsPlaceIsToldWhateverCameBefore();
 
 private:
     QString name(const QString& leaf) const { return m_Folder->filePath(leaf); }
@@ -393,6 +394,64 @@ void ExclusiveServerTest::filesOfAnotherUserAreNoClaim()
     client.connectToServer(name("s"));
     QVERIFY(client.waitForConnected(5000));
     QVERIFY(accepted.wait());
+}
+
+// Another user's socket put in the place of the server's while it serves: peers would talk to
+// whoever made it. It is removed and the server listens again; that it was there is told at once,
+// also in a second whose line about the server's stops was told already, and then once a second
+// with the rest counted, however often it comes back.
+void ExclusiveServerTest::anotherUsersFileInTheSocketsPlaceIsToldWhateverCameBefore()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    ExclusiveServer server("hijack test", TestLimits);
+    QCOMPARE(server.listen(name("s")), ExclusiveServer::Listening);
+    const auto ownSocket = [this] {
+        QFileInfo socket(name("s"));
+        return socket.exists() && !socket.isSymLink() && socket.ownerId() == ::geteuid();
+    };
+    const auto putForeignSocket = [this] {
+        const QString made = name("made");
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(made).constData(), sizeof(address.sun_path));
+        const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(descriptor);
+        return bound && ::lchown(QFile::encodeName(made).constData(), 65534, 65534) == 0
+            && ::rename(QFile::encodeName(made).constData(), QFile::encodeName(name("s")).constData()) == 0;
+    };
+    // The socket taken away: its stop is told, the line of the second spent.
+    QVERIFY(QFile::remove(name("s")));
+    QTRY_VERIFY(ownSocket());
+    QVERIFY(logs.contains("hijack test: the server on"));
+    if (!putForeignSocket())
+        QSKIP("files cannot be given to another user here (the tests do not run as root)");
+    const QString told = "hijack test: the socket " + name("s") + " is not trusted (it belongs to user 65534";
+    QTRY_VERIFY2(logs.contains(told), qPrintable(logged(logs)));
+    QTRY_VERIFY(ownSocket());
+
+    constexpr int Again = 20;
+    QElapsedTimer taking;
+    taking.start();
+    for (int i = 0; i < Again; ++i) {
+        QVERIFY(putForeignSocket());
+        QTRY_VERIFY_WITH_TIMEOUT(ownSocket(), 10000);
+    }
+    const auto toldOrCounted = [&] {
+        int count = logs.count(told);
+        static const QRegularExpression leftOut("^hijack test: (\\d+) more times within a second: the socket .* is not "
+                                                "trusted");
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match = leftOut.match(record.text);
+            count += match.hasMatch() ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE(toldOrCounted(), 1 + Again);
+    QVERIFY2(logs.count(told) <= 1 + 1 + taking.elapsed() / 1000, qPrintable(logged(logs)));
+    QLocalSocket client;
+    client.connectToServer(name("s"));
+    QVERIFY(client.waitForConnected(5000));
 }
 
 void ExclusiveServerTest::noFolderToTrustIsToldAndNothingServed()

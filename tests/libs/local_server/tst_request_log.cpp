@@ -19,6 +19,7 @@ class RequestLogTest : public QObject
 private slots:
     void whatALeftOutRequestDoesIsLeftOutAndNothingElse();
     void whatARequestSetsOffGoesAsTheRequestDid();
+    void aRefusalIsToldOnceASecondWhateverTheRequest();
 };
 
 void RequestLogTest::whatALeftOutRequestDoesIsLeftOutAndNothingElse()
@@ -99,6 +100,37 @@ void RequestLogTest::whatARequestSetsOffGoesAsTheRequestDid()
     QVERIFY(RequestLog::telling());
     // The two left out, each once, however much they set off.
     QTRY_COMPARE(counted, 2);
+}
+
+// A refusal of trust or room is told as its own line allows, also inside a request a flood left
+// out, and the request it comes in is left out as before.
+void RequestLogTest::aRefusalIsToldOnceASecondWhateverTheRequest()
+{
+    int requestsCounted = 0;
+    RepeatedLine summary([&requestsCounted](int leftOut) { requestsCounted += leftOut; });
+    int refusalsCounted = 0;
+    RepeatedLine refused([&refusalsCounted](int leftOut) { refusalsCounted += leftOut; });
+    {
+        const RequestLog flood(summary);
+        QVERIFY(RequestLog::telling());
+    }
+    const RequestLog leftOut(summary);
+    QVERIFY(!RequestLog::telling());
+    {
+        const RequestLog::Refusal refusal(refused);
+        QVERIFY(refusal.told());
+        QVERIFY(RequestLog::telling());
+    }
+    QVERIFY(!RequestLog::telling());
+    QVERIFY(RequestLog::handling());
+    for (int i = 0; i < 3; ++i) {
+        const RequestLog::Refusal again(refused);
+        QVERIFY(!again.told());
+        QVERIFY(!RequestLog::telling());
+    }
+    // Counted by their own line, each in its own count.
+    QTRY_COMPARE(refusalsCounted, 3);
+    QTRY_COMPARE(requestsCounted, 1);
 }
 
 QTEST_GUILESS_MAIN(RequestLogTest)

@@ -282,7 +282,7 @@ struct CommandCase
     const char* name;
     std::function<ApiResult(Api&)> send;
     const char* line;
-    // A call command, which waits for the client's result.
+    // A call command or a request for a call, which waits for the client's result.
     bool answered = false;
 };
 
@@ -317,9 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"answer", [](Api& api) { return api.answerCall(); }, "answer", true},
         CommandCase{"dtmf", [](Api& api) { return api.sendDTMF('#'); }, "dtmf :#", true},
         CommandCase{"dial", [](Api& api) { return api.startCommunication(2, std::vector<String>{"+1 555", "b\xC3\xA9"}); },
-                    "start 2 :addresses 2 :+1%20555 :b\xC3\xA9"},
+                    "start 2 :addresses 2 :+1%20555 :b\xC3\xA9", true},
         CommandCase{"voicemail", [](Api& api) { return api.startCommunication(7, std::vector<std::int32_t>{}); },
-                    "start 7 :ids 0"}),
+                    "start 7 :ids 0", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct JunkCase

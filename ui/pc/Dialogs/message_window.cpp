@@ -231,6 +231,18 @@ bool MessageWindow::focusButton(StandardButton button)
     return true;
 }
 
+QString MessageWindow::text() const
+{
+    return m_MessageText->text();
+}
+
+void MessageWindow::setText(const QString& text)
+{
+    m_MessageText->setText(text);
+    adjustSize();
+    resizeUpdate();
+}
+
 void MessageWindow::acceptAndClose()
 {
     emit messageAccepted(false);

@@ -33,6 +33,9 @@ public:
     void setData(const QVariant& data) { m_Data = data; }
     bool neverAskAgain() const { return m_NeverAskAgain; }
     QDialog* dialog() const { return m_Dialog; }
+    QString text() const;
+    // Another failure of the kind the window tells takes the place of the one it told.
+    void setText(const QString& text);
 
     void acceptAndClose();
     void closeAfter(int ms);

@@ -1,5 +1,6 @@
 #include "Utils/qomx_url_handler.h"
 
+#include "Dialogs/kept_message.h"
 #include "Dialogs/message_window.h"
 #include "Utils/bidi_text.h"
 #include "Utils/call_question.h"
@@ -21,6 +22,14 @@ namespace Utils {
 namespace {
 
 using Kivo::Sessions::SubSession;
+
+// Each link has a handler of its own: links handed over again and again, each timing out, make
+// one box, which tells of the latest room.
+Dialogs::KeptMessage& joinFailure()
+{
+    static Dialogs::KeptMessage message;
+    return message;
+}
 
 } // namespace
 
@@ -293,12 +302,13 @@ void QomxUrlHandler::onTimeout()
             name = contact->getDisplayName();
     }
     LOG_WARNING << "Joining the room " << Tesk::printable(m_Chat) << " timed out";
-    Dialogs::MessageWindow::showInformation(
-        tr("Failed to Join Room"),
-        tr("Failed to join %1's room due to network connection issues. Please try again after the "
-           "connection is restored")
-            .arg(BidiText::isolated(name)),
-        false, 0, QDialogButtonBox::Ok, false, nullptr);
+    joinFailure().tell(tr("Failed to join %1's room due to network connection issues. Please try again after the "
+                          "connection is restored")
+                           .arg(BidiText::isolated(name)),
+                       [](const QString& text) {
+                           return Dialogs::MessageWindow::showInformation(tr("Failed to Join Room"), text, false, 0,
+                                                                          QDialogButtonBox::Ok, false, nullptr);
+                       });
 }
 
 } // namespace Utils

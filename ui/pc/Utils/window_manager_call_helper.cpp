@@ -118,6 +118,12 @@ bool WindowManagerCallHelper::Initialize(Kivo::Utils::SharedPointer<Kivo::Contac
         CHECKED_CONNECT(calls,
                         SIGNAL(confirmCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool&)),
                         this, SLOT(confirmNewCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&, bool&)));
+        // A call another program asks for is asked about without a wait of the asker's: as fast
+        // as it asks, one question at a time.
+        CHECKED_CONNECT(calls,
+                        SIGNAL(confirmRequestedCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&)),
+                        this,
+                        SLOT(confirmRequestedCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&)));
         CHECKED_CONNECT(calls,
                         SIGNAL(confirmIncomingCall(const Kivo::MediaEngine::Call&, const Kivo::MediaEngine::Call&)),
                         this,
@@ -378,6 +384,27 @@ void WindowManagerCallHelper::confirmNewCall(const Kivo::MediaEngine::Call&, con
          == 1;
 }
 
+void WindowManagerCallHelper::confirmRequestedCall(const Kivo::MediaEngine::Call& newCall,
+                                                   const Kivo::MediaEngine::Call&)
+{
+    const QPointer<Kivo::MediaEngine::CallControllerBase> calls =
+        m_SessionManager ? m_SessionManager->callController() : nullptr;
+    if (!calls || !newCall)
+        return;
+    Dialogs::MessageWindow* box = Dialogs::MessageWindow::showQuestion(
+        tr("Confirm Call"), tr("Starting a call will put ongoing call on hold. Continue?"), alwaysOnTop());
+    // The engine lets the question go when the user places a call of her own meanwhile.
+    CHECKED_CONNECT(newCall.get(), SIGNAL(closed()), box, SLOT(close()));
+    const auto answer = [calls, newCall, box](bool place) {
+        QObject::disconnect(newCall.get(), nullptr, box, nullptr);
+        if (calls)
+            calls->answerRequestedCall(newCall, place);
+    };
+    connect(box, &Dialogs::MessageWindow::messageAccepted, this, [answer] { answer(true); });
+    // No, or the box closed without an answer.
+    connect(box, &Dialogs::MessageWindow::closed, this, [answer] { answer(false); });
+}
+
 void WindowManagerCallHelper::ringing(const Kivo::MediaEngine::Call& call)
 {
     if (!call)
@@ -481,18 +508,18 @@ void WindowManagerCallHelper::callTransferredTo(Kivo::Controllers::Communication
     showVideo(window, call);
 }
 
-Dialogs::MessageWindow* WindowManagerCallHelper::showBox(ErrorBox box, const QString& argument)
+Dialogs::MessageWindow* WindowManagerCallHelper::showBox(ErrorBox box, const QString& argument, const QString& failure)
 {
-    // A box of a kind shows once while it is open: others may set its failure off as often as
-    // they like (a room that is not there, named by links handed over again and again), and a
-    // box each would stack up in front of the user.
-    QPointer<Dialogs::MessageWindow>& open = m_OpenBoxes[box];
-    if (open)
-        return nullptr;
+    // One box a kind, which others may set off as often as they like (a room that is not there,
+    // named by links handed over again and again): it tells the latest failure of its kind.
     const BoxText text = boxText(box, argument);
-    open = text.warning ? Dialogs::MessageWindow::showWarning(text.title, text.text, alwaysOnTop())
-                        : Dialogs::MessageWindow::showInformation(text.title, text.text, alwaysOnTop());
-    return open;
+    return m_Boxes[box].tell(
+        text.text,
+        [this, text](const QString&) {
+            return text.warning ? Dialogs::MessageWindow::showWarning(text.title, text.text, alwaysOnTop())
+                                : Dialogs::MessageWindow::showInformation(text.title, text.text, alwaysOnTop());
+        },
+        failure);
 }
 
 void WindowManagerCallHelper::emergencyCallNotification()
@@ -547,9 +574,15 @@ void WindowManagerCallHelper::onAudioDeviceError()
 
 void WindowManagerCallHelper::onTransferFailed(const Kivo::MediaEngine::Call& call, int)
 {
-    Dialogs::MessageWindow* box = showBox(TransferFailed);
-    if (box && call)
-        CHECKED_CONNECT(call.get(), SIGNAL(closed()), box, SLOT(close()));
+    if (!call)
+        return;
+    Dialogs::MessageWindow* box =
+        showBox(TransferFailed, QString(), QStringLiteral("call %1").arg(call->getCallId()));
+    // The box tells of the latest call whose transfer failed, and goes with that one.
+    if (m_TransferFailedCall)
+        disconnect(m_TransferFailedCall, SIGNAL(closed()), box, SLOT(close()));
+    m_TransferFailedCall = call.get();
+    CHECKED_CONNECT(call.get(), SIGNAL(closed()), box, SLOT(close()));
 }
 
 void WindowManagerCallHelper::onPreferencesChanged()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dialogs/kept_message.h"
+
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/MediaEngine/Call.h>
 #include <Kivo/MediaEngine/IMediaHandlerAudio.h>
@@ -108,6 +110,7 @@ protected slots:
     void failedToStartVideo();
     void confirmIncomingCall(const Kivo::MediaEngine::Call& incoming, const Kivo::MediaEngine::Call& active);
     void confirmNewCall(const Kivo::MediaEngine::Call& newCall, const Kivo::MediaEngine::Call& active, bool& ok);
+    void confirmRequestedCall(const Kivo::MediaEngine::Call& newCall, const Kivo::MediaEngine::Call& active);
     void onTransferFailed(const Kivo::MediaEngine::Call& call, int code);
     void cbCallOpened();
     void cbCallClosed();
@@ -139,8 +142,10 @@ private:
     void raiseMainWindow() const;
     void showVideo(QML::CommunicationsWindow* window, Kivo::MediaEngine::CallBasePtr* call);
     Kivo::MediaEngine::IMediaHandlerVideo* videoHandler() const;
-    // Null when a box of the kind is open already.
-    Dialogs::MessageWindow* showBox(ErrorBox box, const QString& argument = QString());
+    // The box of the kind, which tells this failure now; `failure` tells apart failures of the
+    // same text.
+    Dialogs::MessageWindow* showBox(ErrorBox box, const QString& argument = QString(),
+                                    const QString& failure = QString());
     Kivo::Contacts::IContact* getContact(Kivo::MediaEngine::CallBasePtr* call) const;
     Kivo::Contacts::IContact* lookUp(const QString& uriText) const;
     QString executiveName(Kivo::MediaEngine::CallBasePtr* call, const QString& nameSoFar) const;
@@ -161,8 +166,10 @@ private:
     QPointer<CommunicationsWindowManager> m_Manager;
     QPointer<NotificationManager> m_Notifications;
     QPointer<Dialogs::MessageWindow> m_ConfirmBox;
-    // The box of each kind that is open.
-    QHash<int, QPointer<Dialogs::MessageWindow>> m_OpenBoxes;
+    // The box of each kind, while it is open.
+    QHash<int, Dialogs::KeptMessage> m_Boxes;
+    // The call whose failed transfer the box of its kind tells: the box goes with it.
+    QPointer<Kivo::MediaEngine::CallBasePtr> m_TransferFailedCall;
     // What the helper has connected to already: a call's session is connected both when its
     // pop-up rings and when its window is made, a window each time its call changes.
     QSet<const QObject*> m_ConnectedSessions;

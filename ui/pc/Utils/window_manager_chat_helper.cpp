@@ -29,6 +29,7 @@
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Webcollab/WebcollabControllerBase.h>
+#include <LocalServer/request_log.h>
 #include <Tesk/Printable.h>
 
 namespace Utils {
@@ -203,10 +204,9 @@ void WindowManagerChatHelper::xmppRoomConfigReceived(const QString& roomJid, con
 {
     const Kivo::MyRoom::Controller* myRoom = m_SessionManager ? m_SessionManager->myroomController() : nullptr;
     if (myRoom && myRoom->isMyRoomChat(roomJid)) {
-        Dialogs::MessageWindow::showInformation(
-            tr("Unable to Join"),
+        m_UnconfiguredRoom.tell(
             tr("It seems the room you have selected has not been configured. We are sorry for the inconvenience."),
-            isAlwaysOnTop());
+            [this](const QString& text) { return Dialogs::MessageWindow::showInformation(tr("Unable to Join"), text, isAlwaysOnTop()); });
         if (chat)
             chat->leave();
         return;
@@ -292,8 +292,19 @@ void WindowManagerChatHelper::handleAuthFailError(const QString& roomJid,
     switch (int(error)) {
     case 1:
     case 2: {
+        // One password question at a time, as with the questions to call: the same room's
+        // stays where it is, another room's takes its place, and the room it asked for is not
+        // entered.
+        if (m_PasswordDialog && m_PasswordDialog->isVisible() && m_PasswordDialog->roomJid() == roomJid) {
+            if (LocalServer::RequestLog::telling())
+                m_PasswordDialog->showAndActivate();
+            return;
+        }
+        if (m_PasswordDialog && m_PasswordDialog->isVisible())
+            m_PasswordDialog->cancelClicked();
         // Never on top, so the title is the room's address rather than "Group Chat".
         auto* dialog = new Widgets::Conference::XmppPasswordDialog(roomJid, int(error), false);
+        m_PasswordDialog = dialog;
         CHECKED_CONNECT(dialog, SIGNAL(passwordEnterCanceled(const QString&)), this,
                         SIGNAL(passwordEnterCanceled(const QString&)));
         CHECKED_CONNECT(dialog, SIGNAL(passwordEntered(const QString&, const QString&)), this,
@@ -302,14 +313,16 @@ void WindowManagerChatHelper::handleAuthFailError(const QString& roomJid,
         break;
     }
     case 3:
-        Dialogs::MessageWindow::showWarning(tr("Private Room"),
-                                            tr("This private room is restricted to members only. Since you are not a "
-                                               "member of this room, you are not able to join."),
-                                            isAlwaysOnTop());
+        m_PrivateRoomRefusal.tell(tr("This private room is restricted to members only. Since you are not a member of "
+                                     "this room, you are not able to join."),
+                                  [this](const QString& text) {
+                                      return Dialogs::MessageWindow::showWarning(tr("Private Room"), text, isAlwaysOnTop());
+                                  });
         break;
     case 4:
-        Dialogs::MessageWindow::showWarning(tr("Error joining room"), tr("You are banned from the room and cannot join"),
-                                            isAlwaysOnTop());
+        m_BannedRefusal.tell(tr("You are banned from the room and cannot join"), [this](const QString& text) {
+            return Dialogs::MessageWindow::showWarning(tr("Error joining room"), text, isAlwaysOnTop());
+        });
         break;
     default:
         break;

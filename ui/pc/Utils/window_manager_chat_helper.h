@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dialogs/kept_message.h"
+
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Controllers/ChatError.h>
 #include <Kivo/Models/Smileys.h>
@@ -36,6 +38,11 @@ class Factory;
 namespace QML {
 class CommunicationsWindow;
 }
+namespace Widgets {
+namespace Conference {
+class XmppPasswordDialog;
+}
+} // namespace Widgets
 namespace Utils {
 namespace Sounds {
 class IncomingMessagePlayer;
@@ -109,6 +116,12 @@ private:
     void showCritical(const QString& title, const QString& text);
 
     QHash<QString, Dialogs::ConfigureRoom*> m_RoomConfigDialogs;
+    // Rooms that links may name as fast as their senders like: one password question at a time,
+    // and one box of each refusal, however many rooms refuse.
+    QPointer<Widgets::Conference::XmppPasswordDialog> m_PasswordDialog;
+    Dialogs::KeptMessage m_PrivateRoomRefusal;
+    Dialogs::KeptMessage m_BannedRefusal;
+    Dialogs::KeptMessage m_UnconfiguredRoom;
     Kivo::Utils::SharedPointer<Kivo::Contacts::Contacts> m_Contacts;
     QPointer<Kivo::Sessions::SessionManagerBase> m_SessionManager;
     // Heard for a pop-up and for a message that reaches a window in the background.

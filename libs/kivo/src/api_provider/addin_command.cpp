@@ -51,13 +51,13 @@ bool AddinCommand::wantsResult() const
     case Answer:
     case Hangup:
     case Dtmf:
+    case StartCommunication:
         return true;
     case Hello:
     case ReceiveEvents:
     case RequestProperties:
     case RequestPresence:
     case SetPresence:
-    case StartCommunication:
     case ShowWindow:
         return false;
     }

@@ -47,8 +47,8 @@ struct AddinCommand
     QString version;
     QMap<QString, QString> properties;
 
-    // Call commands, which the client answers with a result. A malformed line keeps the kind
-    // it named, so that it is answered too.
+    // Call commands and requests for a call, which the client answers with a result. A
+    // malformed line keeps the kind it named, so that it is answered too.
     bool wantsResult() const;
 
     // False, with the reason in `error`, when the line is not a well-formed command.

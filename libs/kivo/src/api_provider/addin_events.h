@@ -52,7 +52,9 @@ enum Result
     // Malformed, or from an add-in the client does not serve.
     ResultRejected = 4,
     // No call in the state the command needs.
-    ResultNoCall = 6
+    ResultNoCall = 6,
+    // The user is asked about another request: this one is not carried out.
+    ResultBusy = 8
 };
 
 // A call as add-ins see it.

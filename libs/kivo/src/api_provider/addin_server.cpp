@@ -8,6 +8,7 @@
 
 #include <LocalServer/exclusive_server.h>
 #include <LocalServer/repeated_line.h>
+#include <LocalServer/request_log.h>
 
 #include <UserSockets/user_sockets.h>
 
@@ -37,17 +38,27 @@ constexpr LocalServer::ExclusiveServer::Limits ConnectionLimits{AddinServer::Max
 AddinServer::AddinServer(QObject* parent)
     : QObject(parent)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Client API"), ConnectionLimits, this))
-    , m_TurnedAwayLine(new LocalServer::RepeatedLine(
-          [](int leftOut) {
-              KIVO_LOG(LevelWarning) << "Client API: " << leftOut << " more add-ins turned away within a second";
-          },
-          this))
     , m_WarningLine(new LocalServer::RepeatedLine(
           [](int leftOut) {
               KIVO_LOG(LevelWarning) << "Client API: " << leftOut << " more lines about add-ins left out within a second";
           },
           this, WarningsPerSecond))
 {
+    const auto refusalLine = [this](const QString& leftOutText) {
+        return new LocalServer::RepeatedLine(
+            [leftOutText](int leftOut) {
+                KIVO_LOG(LevelWarning) << "Client API: " << leftOut << leftOutText;
+            },
+            this);
+    };
+    m_RefusalLines[ConnectionsFull] = refusalLine(
+        QStringLiteral(" more add-ins turned away within a second, %1 already connected").arg(MaxConnections));
+    m_RefusalLines[WaitingFull] = refusalLine(
+        QStringLiteral(" more add-ins turned away within a second, %1 add-ins wait for the user's decision already")
+            .arg(MaxWaiting));
+    m_RefusalLines[OthersNotAllowed] =
+        refusalLine(QStringLiteral(" more add-ins refused within a second, only the maker's add-ins may connect"));
+    m_RefusalLines[UserRejected] = refusalLine(QStringLiteral(" more add-ins refused within a second, the user rejected them"));
     connect(m_Server, &LocalServer::ExclusiveServer::newConnection, this, &AddinServer::onNewConnection);
 }
 
@@ -118,7 +129,8 @@ void AddinServer::inviteRefusedBack()
 void AddinServer::onNewConnection(QLocalSocket* socket)
 {
     if (m_Connections.size() >= MaxConnections) {
-        if (m_TurnedAwayLine->mayWrite())
+        const LocalServer::RequestLog::Refusal refusal(refusalLine(ConnectionsFull));
+        if (refusal.told())
             KIVO_LOG(LevelWarning) << "Client API: an add-in turned away, " << MaxConnections << " already connected";
         // Told of as turned away, not again as gone unintroduced.
         m_Server->confirm(socket);

@@ -35,6 +35,17 @@ public:
     // rest are counted: an add-in's hello and its first complaints are read as they are.
     static constexpr int WarningsPerSecond = 10;
 
+    // Why an add-in is not served: a refusal of room or trust the user may need to act on (an
+    // add-in of theirs kept out by others that take the places, or by the policy), told once a
+    // second for each, however many other lines about add-ins a flood has left out.
+    enum Refusal
+    {
+        ConnectionsFull,
+        WaitingFull,
+        OthersNotAllowed,
+        UserRejected
+    };
+
     explicit AddinServer(QObject* parent = nullptr);
     ~AddinServer() override;
 
@@ -54,6 +65,8 @@ public:
     // Add-ins the client refused wait away from it, watching its socket (the desk phone's
     // host does, pausing between tries): a touch of the socket tells them to try again now.
     void inviteRefusedBack();
+    // The line of a refusal: written under LocalServer::RequestLog::Refusal.
+    LocalServer::RepeatedLine& refusalLine(Refusal refusal) const { return *m_RefusalLines[refusal]; }
 
 signals:
     void connectorIntroduced(Kivo::ApiProvider::AddinConnection* connection);
@@ -67,8 +80,8 @@ private:
     void onDisconnected(AddinConnection* connection);
 
     LocalServer::ExclusiveServer* m_Server;
-    // A flood of links once the places are taken would call for it once each.
-    LocalServer::RepeatedLine* m_TurnedAwayLine;
+    // A flood of links once the places are taken would call for each once a link.
+    LocalServer::RepeatedLine* m_RefusalLines[UserRejected + 1];
     // What the add-ins say of themselves, what they send that is dropped, and what they ask that
     // cannot be done: a flood of links, each with a few lines, would call for it once each.
     LocalServer::RepeatedLine* m_WarningLine;

@@ -21,6 +21,8 @@
 
 #include "../kivo_log.h"
 
+#include <LocalServer/request_log.h>
+
 #include <Tesk/Printable.h>
 
 #include <QLocalSocket>
@@ -127,9 +129,10 @@ void refuse(AddinConnection* connection)
     connection->socket()->disconnectFromServer();
 }
 
-void refuseRejected(AddinConnection* connection, const QString& name)
+void refuseRejected(AddinServer* server, AddinConnection* connection, const QString& name)
 {
-    if (connection->mayWarn())
+    const LocalServer::RequestLog::Refusal refusal(server->refusalLine(AddinServer::UserRejected));
+    if (refusal.told())
         KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " refused, the user rejected it";
     refuse(connection);
 }
@@ -150,6 +153,9 @@ QString commandName(const AddinCommand& command)
         return QStringLiteral("answer");
     case AddinCommand::Hangup:
         return QStringLiteral("hang-up");
+    case AddinCommand::StartCommunication:
+        return command.number == AddinCommand::CommunicationVoiceMail ? QStringLiteral("call to the voice mail")
+                                                                       : QStringLiteral("call");
     default:
         return QStringLiteral("command %1").arg(int(command.kind));
     }
@@ -240,7 +246,8 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
 {
     const QString name = connection->helloProperty("name");
     if (isThirdParty(connection) && !thirdPartyAllowed()) {
-        if (connection->mayWarn())
+        const LocalServer::RequestLog::Refusal refusal(m_AddinServer->refusalLine(AddinServer::OthersNotAllowed));
+        if (refusal.told())
             KIVO_LOG(LevelInfo) << "Client API: add-in " << Tesk::printable(name) << " of "
                                 << Tesk::printable(connection->helloProperty("vendor"))
                                 << " refused, only the maker's add-ins may connect";
@@ -255,7 +262,8 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
     // Add-ins nobody answered for have places of their own: however many come and stay, the
     // add-ins the user let in still get in. One turned away is not told to stay away.
     if (state == ConnectorData::Pending && m_WaitingLinks.size() >= AddinServer::MaxWaiting) {
-        if (connection->mayWarn())
+        const LocalServer::RequestLog::Refusal refusal(m_AddinServer->refusalLine(AddinServer::WaitingFull));
+        if (refusal.told())
             KIVO_LOG(LevelWarning) << "Client API: add-in " << Tesk::printable(name) << " turned away, "
                                    << AddinServer::MaxWaiting << " add-ins wait for the user's decision already";
         connection->socket()->disconnectFromServer();
@@ -282,7 +290,7 @@ void Controller::onConnectorIntroduced(AddinConnection* connection)
     ConnectorData* const connector = connectorOf(item);
     switch (connector->state()) {
     case ConnectorData::Rejected:
-        refuseRejected(connection, connector->name());
+        refuseRejected(m_AddinServer, connection, connector->name());
         break;
     case ConnectorData::Pending:
         if (connection->mayWarn())
@@ -302,7 +310,7 @@ void Controller::onConnectorDecided(QStandardItem* item, ConnectorData* connecto
     keepDecision(item->data(UuidRole).toString(), connector->state());
     if (connector->state() == ConnectorData::Rejected) {
         for (AddinConnection* link : m_ConnectorsByLink.keys(item) + m_WaitingLinks.keys(item))
-            refuseRejected(link, connector->name());
+            refuseRejected(m_AddinServer, link, connector->name());
         return;
     }
     if (connector->state() == ConnectorData::Accepted) {
@@ -383,17 +391,23 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
             KIVO_LOG(LevelWarning) << "Client API: a command of add-in " << Tesk::printable(connection->uuid())
                                    << " dropped, nobody is signed in";
         if (command.wantsResult())
-            connection->send(AddinEvents::result(AddinEvents::ResultNoCall));
+            connection->send(AddinEvents::result(command.kind == AddinCommand::StartCommunication
+                                                     ? AddinEvents::ResultRejected
+                                                     : AddinEvents::ResultNoCall));
         return;
     }
     if (command.wantsResult()) {
-        const AddinEvents::Result result = carryOut(command, m_Calls, m_Session);
+        const AddinEvents::Result result = command.kind == AddinCommand::StartCommunication
+                                               ? AddinEvents::Result(startCommunication(connection, command))
+                                               : carryOut(command, m_Calls, m_Session);
         // An add-in sends these as fast as it likes: the answers it is given are told as the other
         // lines about add-ins are.
         if (result != AddinEvents::ResultOk && connection->mayWarn())
             KIVO_LOG(LevelWarning) << "Client API: " << commandName(command) << " of add-in "
                                    << Tesk::printable(connection->uuid()) << " not done, "
-                                   << (result == AddinEvents::ResultNoCall ? "no call to act on" : "refused");
+                                   << (result == AddinEvents::ResultNoCall ? "no call to act on"
+                                       : result == AddinEvents::ResultBusy ? "the user is asked about another call"
+                                                                           : "refused");
         connection->send(AddinEvents::result(result));
         return;
     }
@@ -411,8 +425,6 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
             emit setFreeText(command.text);
         break;
     case AddinCommand::StartCommunication:
-        startCommunication(connection, command);
-        break;
     case AddinCommand::SetVolume:
     case AddinCommand::Mute:
     case AddinCommand::Hold:
@@ -426,36 +438,40 @@ void Controller::onAddinCommand(AddinConnection* connection, const AddinCommand&
     }
 }
 
-void Controller::startCommunication(AddinConnection* connection, const AddinCommand& command)
+int Controller::startCommunication(AddinConnection* connection, const AddinCommand& command)
 {
-    if (command.number == AddinCommand::CommunicationVoiceMail) {
-        emit callVoicemail();
-        return;
-    }
-    if (command.number != AddinCommand::CommunicationCall) {
+    if (command.number != AddinCommand::CommunicationVoiceMail && command.number != AddinCommand::CommunicationCall) {
         if (connection->mayWarn())
             KIVO_LOG(LevelWarning) << "Client API: an add-in asked for communication kind " << command.number
                                    << ", which the client does not start";
-        return;
+        return AddinEvents::ResultRejected;
     }
-    QStringList addresses = command.addresses;
-    addresses += addressesOf(connection, command.contactIds);
-    addresses.removeAll(QString());
-    if (addresses.isEmpty()) {
-        if (connection->mayWarn())
-            KIVO_LOG(LevelWarning) << "Client API: an add-in asked for a call to nobody";
-        return;
+    // A call asked for while another is up waits for the user's answer without holding up the
+    // add-in, which hears at once when the user is asked about another call already.
+    const MediaEngine::CallControllerBase::Request request(m_Session ? m_Session->callController() : nullptr);
+    if (command.number == AddinCommand::CommunicationVoiceMail) {
+        emit callVoicemail();
+    } else {
+        QStringList addresses = command.addresses;
+        addresses += addressesOf(connection, command.contactIds);
+        addresses.removeAll(QString());
+        if (addresses.isEmpty()) {
+            if (connection->mayWarn())
+                KIVO_LOG(LevelWarning) << "Client API: an add-in asked for a call to nobody";
+            return AddinEvents::ResultRejected;
+        }
+        // Asked again and again (an add-in repeating its request), each would place a call,
+        // with a conversation and a window of its own, to whom the user is calling already.
+        const Controllers::CommsSessionController* comms = m_Session ? m_Session->commsSessionController() : nullptr;
+        if (comms && comms->callGoesOnWith(addresses)) {
+            if (connection->mayWarn())
+                KIVO_LOG(LevelInfo) << "Client API: an add-in asked again for the call going on with "
+                                    << Tesk::printable(addresses.join(", "));
+            return AddinEvents::ResultOk;
+        }
+        emit createCall(addresses, false);
     }
-    // Asked again and again (an add-in repeating its request), each would place a call, with a
-    // conversation and a window of its own, to whom the user is calling already.
-    const Controllers::CommsSessionController* comms = m_Session ? m_Session->commsSessionController() : nullptr;
-    if (comms && comms->callGoesOnWith(addresses)) {
-        if (connection->mayWarn())
-            KIVO_LOG(LevelInfo) << "Client API: an add-in asked again for the call going on with "
-                                << Tesk::printable(addresses.join(", "));
-        return;
-    }
-    emit createCall(addresses, false);
+    return request.busy() ? AddinEvents::ResultBusy : AddinEvents::ResultOk;
 }
 
 } // namespace ApiProvider

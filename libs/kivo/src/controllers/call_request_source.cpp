@@ -2,6 +2,7 @@
 
 #include <Kivo/Contacts/Contacts.h>
 #include <Kivo/Controllers/CommsSessionController.h>
+#include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Simulation/Service.h>
 
 #include "../kivo_log.h"
@@ -58,8 +59,15 @@ void CallRequestSource::onCallRequested(const QString& address)
         return;
     }
     emit CreateCall({contactFor(address)}, Contacts::Properties::Address, m_CallActionType);
-    if (m_Comms)
-        m_Comms->createCall({address}, m_CallActionType == Action::VideoCall);
+    if (!m_Comms)
+        return;
+    // Asked for while another call is up, the call waits for the user's answer without holding
+    // up the service's next requests, which are not asked about meanwhile.
+    const MediaEngine::CallControllerBase::Request request(m_Comms->callController());
+    m_Comms->createCall({address}, m_CallActionType == Action::VideoCall);
+    if (request.busy())
+        KIVO_LOG(LevelWarning) << "The server's call to " << Tesk::printable(address)
+                               << " is not placed: the user is asked about another call";
 }
 
 Contacts::ContactPtr CallRequestSource::contactFor(const QString& address)

@@ -11,7 +11,10 @@
 #include <Tesk/Printable.h>
 
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QTimer>
+
+#include <utility>
 
 namespace Kivo {
 namespace MediaEngine {
@@ -68,6 +71,22 @@ bool CallControllerBase::videoAvailable()
     return false;
 }
 
+CallControllerBase::Request::Request(CallControllerBase* calls)
+    : m_Calls(calls)
+{
+    if (!calls)
+        return;
+    m_Outer = calls->m_Request;
+    calls->m_Request = this;
+}
+
+CallControllerBase::Request::~Request()
+{
+    // Requests are held in scopes, so the one that ends is the innermost.
+    if (m_Calls)
+        m_Calls->m_Request = m_Outer;
+}
+
 Call CallControllerBase::placeCall(const QStringList& typed, bool video, bool fromPhone, const QString& asExecutive)
 {
     QStringList addresses;
@@ -75,24 +94,88 @@ Call CallControllerBase::placeCall(const QStringList& typed, bool video, bool fr
         addresses.append(address.trimmed());
     if (video && !videoAvailable())
         video = false;
+    Request* const request = m_Request;
     const Call active = activeCall();
+    if (active && (m_Asking || (request && m_Requested))) {
+        // One question about placing a call at a time: a request that would raise another, as
+        // fast as its sender likes, is answered at once.
+        KIVO_LOG(LevelWarning) << "Call to " << Tesk::printable(addresses.join(", "))
+                               << " not placed: the user is asked about another call";
+        if (request)
+            request->m_Busy = true;
+        return nullptr;
+    }
+    // What the user does by hand wins over what was asked for from outside.
+    if (!request)
+        dropRequested("the user places a call");
+    if (active && request && askAboutRequested(addresses, video, fromPhone, asExecutive, active))
+        return nullptr;
     if (active) {
         // The new call exists for the question only; the service hears of it once confirmed.
         Call asked(new CallBasePtr(this, 0, addresses.join(", "), false, video, fromPhone));
         bool ok = true;
-        emit confirmCall(asked, active, ok);
+        {
+            const QScopedValueRollback<bool> asking(m_Asking, true);
+            emit confirmCall(asked, active, ok);
+        }
         if (!ok) {
             KIVO_LOG(LevelInfo) << "New call not confirmed";
             return nullptr;
         }
     }
-    const int callId = Simulation::Service::shared().placeCall(addresses, video, asExecutive);
+    return place(addresses, video, fromPhone, asExecutive, active);
+}
+
+Call CallControllerBase::place(const QStringList& addresses, bool video, bool fromPhone, const QString& executive,
+                               const Call& active)
+{
+    const int callId = Simulation::Service::shared().placeCall(addresses, video, executive);
     if (callId == 0)
         return nullptr;
     if (active)
         active->hold();
     // Placed for an executive, the call shows so before the service tells of it.
-    return track(callId, addresses.join(", "), video, fromPhone, asExecutive.trimmed());
+    return track(callId, addresses.join(", "), video, fromPhone, executive.trimmed());
+}
+
+bool CallControllerBase::askAboutRequested(const QStringList& addresses, bool video, bool fromPhone,
+                                           const QString& executive, const Call& active)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CallControllerBase::confirmRequestedCall)))
+        return false;
+    // The call exists for the question only, as one the user asks about.
+    m_Requested = Call(new CallBasePtr(this, 0, addresses.join(", "), false, video, fromPhone, executive.trimmed()));
+    m_RequestedAddresses = addresses;
+    KIVO_LOG(LevelInfo) << "Call to " << Tesk::printable(addresses.join(", "))
+                        << " asked for while another call is up: the user is asked";
+    emit confirmRequestedCall(m_Requested, active);
+    return true;
+}
+
+void CallControllerBase::answerRequestedCall(const Call& asked, bool confirmed)
+{
+    if (!asked || asked != m_Requested)
+        return;
+    const QStringList addresses = std::exchange(m_RequestedAddresses, QStringList());
+    m_Requested = Call();
+    // Its question is over.
+    asked->abandon();
+    if (!confirmed) {
+        KIVO_LOG(LevelInfo) << "New call not confirmed";
+        return;
+    }
+    place(addresses, asked->isVideoCall(), asked->isVyxCall(), asked->getExecutiveAddress(), activeCall());
+}
+
+void CallControllerBase::dropRequested(const char* why)
+{
+    const Call asked = std::exchange(m_Requested, Call());
+    m_RequestedAddresses.clear();
+    if (!asked)
+        return;
+    KIVO_LOG(LevelInfo) << "The call to " << Tesk::printable(asked->getRemoteAddress())
+                        << " asked for from outside is not placed: " << why;
+    asked->abandon();
 }
 
 Call CallControllerBase::track(int callId, const QString& remote, bool video, bool fromPhone, const QString& executive)

@@ -52,7 +52,8 @@ CommandServer::CommandServer(Service& service, QObject* parent)
     , m_Server(new LocalServer::ExclusiveServer(QStringLiteral("Simulated service commands"), ConnectionLimits, this))
     , m_TurnedAwayLine(new LocalServer::RepeatedLine(
           [](int leftOut) {
-              KIVO_LOG(LevelWarning) << "Simulated service: " << leftOut << " more commands turned away within a second";
+              KIVO_LOG(LevelWarning) << "Simulated service: " << leftOut << " more commands turned away within a second, "
+                                     << MaxConnections << " connections have commands waiting";
           },
           this))
     , m_MadeWayLine(new LocalServer::RepeatedLine(
@@ -105,7 +106,9 @@ QString CommandServer::fullServerName() const
 void CommandServer::onNewConnection(QLocalSocket* socket)
 {
     if (m_Connections.size() >= MaxConnections && !letIdleGo()) {
-        if (m_TurnedAwayLine->mayWrite())
+        // A refusal of room: told whatever else a flood leaves out.
+        const LocalServer::RequestLog::Refusal refusal(*m_TurnedAwayLine);
+        if (refusal.told())
             KIVO_LOG(LevelWarning) << "Simulated service: a command turned away, " << MaxConnections
                                    << " connections have commands waiting";
         // Nothing of it is read: it may send its command again.

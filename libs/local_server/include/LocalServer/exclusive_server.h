@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QLockFile>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class QFileSystemWatcher;
 class QLocalServer;
@@ -90,9 +92,13 @@ private:
     };
 
     bool openSocket();
+    // Whether the file at the socket's name is the one the server made, not one put in its place.
+    bool isOwnSocketFile() const;
     // False, logged, when a file of another user's is at `path` and cannot be removed.
     bool setAsideForeign(const QString& path, const char* what);
     void report(unsigned short level, const QString& text);
+    // A refusal of trust, told once a second for each text whatever the request it comes in.
+    void refuse(unsigned short level, const QString& text);
     void onNewConnection();
     void closeOverdue();
     void closeWaiting(QLocalSocket* socket);
@@ -110,12 +116,16 @@ private:
     QString m_Name;
     std::unique_ptr<QLockFile> m_Lock;
     QLocalServer* m_Server = nullptr;
+    // The device and inode of the socket file the server made.
+    std::pair<quint64, quint64> m_SocketFile;
     QList<Waiting> m_Waiting; // in arrival order
     QTimer* m_OverdueTimer;
     QTimer* m_Retry;
     QFileSystemWatcher* m_Watcher = nullptr;
     // Anyone who may write in the socket's folder may take the socket away as often as they like.
     RepeatedLine* m_StopLine;
+    // A line for each refusal of trust, by its text: a file and its reason, a few at most.
+    QHash<QString, RepeatedLine*> m_RefusalLines;
     QStringList m_Report;
     int m_ClosedWaiting = 0;
     int m_LeftWaiting = 0;

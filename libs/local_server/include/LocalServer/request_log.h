@@ -73,6 +73,15 @@ public:
         void operator&(const Tesk::Core::Logging::Logger&) const {}
     };
 
+    // A refusal of trust or of room that the user may need to act on (a file of another user's
+    // where a socket belongs, an add-in turned away because its places are taken) is told
+    // whatever becomes of the request it comes in, as its own `line` allows: the first a second
+    // for each kind and cause, which has a line of its own, and the rest counted there. A flood
+    // of other requests never counts it away. Held while its line is written:
+    //     const RequestLog::Refusal refusal(line);
+    //     if (refusal.told()) ...log...
+    class Refusal;
+
     struct State
     {
         std::shared_ptr<Request> request;
@@ -81,6 +90,22 @@ public:
 
 private:
     const State m_Outer;
+};
+
+class RequestLog::Refusal
+{
+public:
+    explicit Refusal(RepeatedLine& line);
+    ~Refusal();
+    Refusal(const Refusal&) = delete;
+    Refusal& operator=(const Refusal&) = delete;
+
+    // Whether its line is written now; else its line counts it.
+    bool told() const { return m_Told; }
+
+private:
+    const State m_Outer;
+    const bool m_Told;
 };
 
 } // namespace LocalServer

@@ -19,6 +19,9 @@ enum : ApiResult
     ResultNoCall = 6,
     // The client did not answer a call command in time.
     ResultNoAnswer = 7,
+    // The client is asking the user about another request, such as another call: this one was
+    // not carried out. It may be sent again once the user has answered.
+    ResultBusy = 8,
 };
 
 } // namespace TelvarionApi

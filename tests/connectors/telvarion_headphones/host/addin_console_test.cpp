@@ -332,6 +332,7 @@ TEST_F(ConsoleProgram, IntroducesItselfSendsWhatIsTypedAndEndsAtQuit)
     while (!line.empty() && line.rfind("start ", 0) != 0);
     EXPECT_EQ(line.rfind("start ", 0), 0u) << "the typed number went out";
     EXPECT_NE(line.find("+15550101"), std::string::npos) << line;
+    tell("result 0\n");
     EXPECT_TRUE(prints("calling +15550101")) << m_Printed;
     EXPECT_EQ(m_Printed.find("was not placed"), std::string::npos) << m_Printed;
     // The client's events are printed as they come, with nothing typed.
@@ -339,8 +340,16 @@ TEST_F(ConsoleProgram, IntroducesItselfSendsWhatIsTypedAndEndsAtQuit)
     EXPECT_TRUE(prints("client: connecting: ")) << m_Printed;
     tell("state 2\n");
     EXPECT_TRUE(prints("client: connected")) << m_Printed;
+    // While the user is asked about another call, the client says so at once, and the console
+    // ends saying that a command was refused.
+    type("dial +15550102\n");
+    do
+        line = readLine();
+    while (!line.empty() && line.rfind("start ", 0) != 0);
+    tell("result 8\n");
+    EXPECT_TRUE(prints("the client is asking the user about another call")) << m_Printed;
     type("quit\n");
-    EXPECT_EQ(exitCode(), 0);
+    EXPECT_EQ(exitCode(), 1);
 }
 
 } // namespace

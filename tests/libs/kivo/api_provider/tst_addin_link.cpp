@@ -461,7 +461,7 @@ void AddinLinkTest::addinCommandsBecomeSignals()
     QFETCH(QByteArray, signal);
     QFETCH(QVariantList, arguments);
 
-    const std::vector<std::function<TelvarionApi::ApiResult(TelvarionApi::Api&)>> commands{
+    const std::vector<Command> commands{
         [](auto& api) { return api.startCommunication(2, std::vector<TelvarionApi::String>{"+15550123"}); },
         [](auto& api) { return api.startCommunication(2, std::vector<std::int32_t>{1}); },
         [](auto& api) { return api.startCommunication(7, std::vector<std::int32_t>{}); },
@@ -474,7 +474,7 @@ void AddinLinkTest::addinCommandsBecomeSignals()
     signIn();
     QVERIFY(addinSees("state 2"));
     QSignalSpy spy(m_Controller, signal.constData());
-    QCOMPARE(commands.at(command)(*m_Api), TelvarionApi::ResultOk);
+    QCOMPARE(sendCallCommand(commands.at(command)), TelvarionApi::ResultOk);
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first(), arguments);
 }
@@ -943,8 +943,10 @@ void AddinLinkTest::junkFromAnAddinIsDroppedAndTheLinkLives()
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(presence.count() + dialled.count(), 0);
     QCOMPARE(addin.state(), QLocalSocket::ConnectedState);
-    // A malformed call command is refused, so that its add-in does not wait for an answer.
-    const int callCommands = junk.count("\nmute ") + junk.count("\ndtmf ") + junk.count("\nanswer ");
+    // A malformed call command or request for a call is refused, so that its add-in does not
+    // wait for an answer.
+    const int callCommands =
+        junk.count("\nmute ") + junk.count("\ndtmf ") + junk.count("\nanswer ") + junk.count("\nstart ");
     QByteArray answers;
     QTRY_COMPARE((answers += addin.readAll()).count("result"), callCommands);
     QCOMPARE(answers.count("result 4\n"), callCommands);
@@ -1078,7 +1080,8 @@ void AddinLinkTest::aRejectedAddinIsRefused()
     m_Api.reset();
     m_Api = std::make_unique<TelvarionApi::Api>(&m_Observer);
     m_Api->connect(phoneInfo());
-    m_Api->startCommunication(2, std::vector<TelvarionApi::String>{"+15550123"});
+    QVERIFY(sendCallCommand([](auto& api) { return api.startCommunication(2, std::vector<TelvarionApi::String>{"+15550123"}); })
+            != TelvarionApi::ResultOk);
     QTest::qWait(200);
     m_Api->processEvents();
     QVERIFY(!connector->connected());
@@ -1180,7 +1183,8 @@ void AddinLinkTest::aWaitingAddinIsServedOnceTheUserAccepts()
 
     // While it waits, it learns nothing and drives nothing.
     QSignalSpy calls(m_Controller, &Controller::createCall);
-    m_Api->startCommunication(2, std::vector<TelvarionApi::String>{"+15550123"});
+    const Command dial = [](auto& api) { return api.startCommunication(2, std::vector<TelvarionApi::String>{"+15550123"}); };
+    QCOMPARE(sendCallCommand(dial), TelvarionApi::ResultRejected);
     Kivo::Simulation::Control(service()).injectPresenceChange(2, 14, "On a call");
     QTest::qWait(200);
     m_Api->processEvents();
@@ -1193,7 +1197,7 @@ void AddinLinkTest::aWaitingAddinIsServedOnceTheUserAccepts()
     QCOMPARE(waiting->rowCount(), 0);
     QVERIFY(addinSees("state 2"));
     QVERIFY(connector->connected());
-    m_Api->startCommunication(2, std::vector<TelvarionApi::String>{"+15550123"});
+    QCOMPARE(sendCallCommand(dial), TelvarionApi::ResultOk);
     QTRY_COMPARE(calls.count(), 1);
     // Gone, it is listed as away.
     m_Api.reset();
@@ -1265,14 +1269,13 @@ void AddinLinkTest::unansweredAddinsKeepNoAllowedAddinOut()
     QTRY_COMPARE(shown.count(), 1);
     // Those that came after the first few were turned away and not told to stay away.
     QCOMPARE(waiting->rowCount(), Kivo::ApiProvider::AddinServer::MaxWaiting);
-    // Their links were closed; the log tells of them as of every burst about add-ins, the first
-    // few and then a count a second.
+    // Their links were closed; the log tells why, however many other lines about add-ins their
+    // hellos took: the first a second, and then a count that names the reason too.
     const auto turnedAway = std::count_if(unanswered.cbegin(), unanswered.cend(), [](const auto& addin) {
         return addin->state() == QLocalSocket::UnconnectedState;
     });
     QCOMPARE(int(turnedAway), Kivo::ApiProvider::AddinServer::MaxConnections - Kivo::ApiProvider::AddinServer::MaxWaiting);
-    QTRY_VERIFY(logs.contains("add-ins wait for the user's decision already")
-                || logs.contains(" more lines about add-ins left out within a second"));
+    QTRY_VERIFY(logs.contains("turned away, 8 add-ins wait for the user's decision already"));
 }
 
 void AddinLinkTest::whatAnAddinSaysReachesTheLogEscaped_data()

@@ -24,7 +24,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 using Kivo::ApiProvider::AddinCommand;
 using Kivo::ApiProvider::AddinConnection;
@@ -109,6 +111,7 @@ private slots:
     void aBurstIsHandledASliceAtATime();
     void aFloodOfJunkCutsTheAddinOffAfterAFewWarnings();
     void aFloodOfLinksThatNeverSayHelloIsToldInALineASecond();
+    void addinsTurnedAwayAreToldWhyEachSecond();
     void aFloodOfLinksIsToldInALineASecond_data();
     void aFloodOfLinksIsToldInALineASecond();
     void identitiesOfAddinsThatLeftAreForgotten();
@@ -308,6 +311,48 @@ void AddinRobustnessTest::aFloodOfLinksThatNeverSayHelloIsToldInALineASecond()
     // about add-ins.
     addin.disconnectFromServer();
     QTRY_COMPARE(warningsTold(logs, {"Client API: add-in {known} version", "Client API: add-in {known} disconnected"}), 2);
+}
+
+// Add-ins that stay connected take every place: each link that comes after them is turned away,
+// and the log says so, and why, every second the flood goes on, however many of the other lines
+// about add-ins it leaves out; every line about them names the reason.
+void AddinRobustnessTest::addinsTurnedAwayAreToldWhyEachSecond()
+{
+    Tesk::Core::Logging::RecordCapture logs;
+    AddinServer server;
+    QVERIFY(server.listen(socketPath()));
+    std::vector<std::unique_ptr<QLocalSocket>> staying;
+    for (int i = 0; i < AddinServer::MaxConnections; ++i) {
+        staying.push_back(std::make_unique<QLocalSocket>());
+        staying.back()->connectToServer(socketPath());
+        QVERIFY(staying.back()->waitForConnected(5000));
+        staying.back()->write(hello(QString("{staying-%1}").arg(i)));
+        QTRY_VERIFY(logs.contains(QString("Client API: add-in {staying-%1} version").arg(i))
+                    || logs.contains(" more lines about add-ins left out"));
+    }
+    const QString reason = QString(" turned away, %1 already connected").arg(AddinServer::MaxConnections);
+    const QString countedReason =
+        QString(" more add-ins turned away within a second, %1 already connected").arg(AddinServer::MaxConnections);
+    static const QRegularExpression counted("^Client API: (\\d+) more add-ins turned away within a second(.*)$");
+    const auto toldOrCounted = [&] {
+        int count = logs.count("Client API: an add-in" + reason);
+        for (const Tesk::Core::Logging::Record& record : logs.records()) {
+            const QRegularExpressionMatch match = counted.match(record.text);
+            count += match.hasMatch() && record.text.endsWith(countedReason) ? match.captured(1).toInt() : 0;
+        }
+        return count;
+    };
+    constexpr int Flood = 100;
+    for (int i = 0; i < Flood; ++i) {
+        QLocalSocket late;
+        late.connectToServer(socketPath());
+        QTRY_COMPARE(late.state(), QLocalSocket::UnconnectedState);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(toldOrCounted(), Flood, 10000);
+    for (const Tesk::Core::Logging::Record& record : logs.records()) {
+        if (record.text.contains("turned away"))
+            QVERIFY2(record.text.endsWith(reason) || record.text.endsWith(countedReason), qPrintable(record.text));
+    }
 }
 
 void AddinRobustnessTest::identitiesOfAddinsThatLeftAreForgotten()

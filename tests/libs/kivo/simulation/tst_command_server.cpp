@@ -443,7 +443,8 @@ void TestCommandServer::aFloodOfNewcomersIsToldInALineASecond()
         int count = logs.count("Simulated service: a command turned away, 8 connections have commands waiting", 3);
         for (const Tesk::Core::Logging::Record& record : logs.records()) {
             const QRegularExpressionMatch match =
-                QRegularExpression("^Simulated service: (\\d+) more commands turned away within a second$").match(record.text);
+                QRegularExpression("^Simulated service: (\\d+) more commands turned away within a second, 8 connections have "
+                                   "commands waiting$").match(record.text);
             count += match.hasMatch() ? match.captured(1).toInt() : 0;
         }
         return count;

@@ -15,11 +15,13 @@
 #include "support/file_size_limit.h"
 #include "support/program_copy.h"
 
+#include <Kivo/Controllers/CommsSessionController.h>
 #include <Kivo/MediaEngine/CallControllerBase.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 #include <Kivo/Settings.h>
 #include <Kivo/Simulation/Service.h>
 #include <LocalServer/exclusive_server.h>
+#include <Tesk/StoredFile.h>
 #include <UserSockets/user_sockets.h>
 
 #include <QApplication>
@@ -28,8 +30,13 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -135,6 +142,11 @@ private slots:
     void aFullDiskIsToldOncePerSitting();
     void anAddinRepeatingARequestIsToldAsItsOtherLinesAre_data();
     void anAddinRepeatingARequestIsToldAsItsOtherLinesAre();
+    void anAddinAskingForCallsDuringACallRaisesOneQuestion();
+
+private:
+    // An add-in of the maker's that the user's policy lets in, connected and served.
+    void admitAddin(QLocalSocket& addin, const QByteArray& uuid);
 };
 
 void ApplicationRobustnessTest::startsAtOnceLeaveOneInstance()
@@ -481,6 +493,8 @@ void ApplicationRobustnessTest::sessionOpenedBeforeTheLastClosedReplacesItsObjec
     QVERIFY(!m_App.mainWindow());
 }
 
+// Settings that cannot be saved are told at the corner of the screen, once a sitting for each
+// reason: a full disk again and again once, and another reason as well.
 void ApplicationRobustnessTest::aFullDiskIsToldOncePerSitting()
 {
     const auto shown = [] {
@@ -523,6 +537,11 @@ void ApplicationRobustnessTest::aFullDiskIsToldOncePerSitting()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QVERIFY(shown().isEmpty());
+    // Another reason is another failure: the user hears of it too.
+    emit Tesk::StoredFile::WriteFailures::instance()->failed(Kivo::Settings::filePathFor(Kivo::Settings::ApplicationSettings),
+                                                             "Permission denied");
+    QTRY_COMPARE(shown().size(), 1);
+    QVERIFY2(shown().first().startsWith("Your settings could not be saved: Permission denied."), qPrintable(shown().first()));
     // On the disk, what was saved before.
     QFile saved(Kivo::Settings::filePathFor(Kivo::Settings::ApplicationSettings));
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -558,20 +577,9 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
     QFETCH(int, calls);
     if (!m_App.session())
         signIn();
-    static const char* const policy[] = {"settings/api_connection_no_confirmation",
-                                         "settings/api_connection_accept_by_default"};
-    for (const char* key : policy)
-        Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(key, true);
-    const auto restore = qScopeGuard([] {
-        for (const char* key : policy)
-            Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
-    });
     QLocalSocket addin;
-    addin.connectToServer(QString::fromStdString(UserSockets::addinSocketPath().path));
-    QVERIFY(addin.waitForConnected(5000));
-    addin.write("hello 1 :{repeating} :1 2 :name :en :Repeating :vendor :en :Marlowane%20Inc\n");
+    admitAddin(addin, "{repeating}");
     QByteArray answers;
-    QTRY_VERIFY((answers += addin.readAll()).contains("state 2"));
     if (presence >= 0) {
         addin.write(request + '\n');
         QTRY_COMPARE(service().signedInAccount()->presence, presence);
@@ -613,6 +621,83 @@ void ApplicationRobustnessTest::anAddinRepeatingARequestIsToldAsItsOtherLinesAre
     for (const Kivo::MediaEngine::Call& call : m_App.session()->callController()->getCalls())
         call->close();
     QTRY_VERIFY(m_App.session()->callController()->getCalls().isEmpty());
+}
+
+void ApplicationRobustnessTest::admitAddin(QLocalSocket& addin, const QByteArray& uuid)
+{
+    static const char* const policy[] = {"settings/api_connection_no_confirmation",
+                                         "settings/api_connection_accept_by_default"};
+    for (const char* key : policy)
+        Kivo::Settings(Kivo::Settings::ApplicationSettings).setValue(key, true);
+    addin.connectToServer(QString::fromStdString(UserSockets::addinSocketPath().path));
+    QVERIFY(addin.waitForConnected(5000));
+    addin.write("hello 1 :" + uuid + " :1 2 :name :en :Requests :vendor :en :Marlowane%20Inc\n");
+    QByteArray answers;
+    QTRY_VERIFY((answers += addin.readAll()).contains("state 2"));
+    for (const char* key : policy)
+        Kivo::Settings(Kivo::Settings::ApplicationSettings).remove(key);
+}
+
+// An add-in the user let in asks for calls while a call is up, as fast as it likes: the user is
+// asked once, in a question that waits without holding up anything else, the add-in hears at
+// once what became of each request, and nothing piles up. Yes places the call it asked for.
+void ApplicationRobustnessTest::anAddinAskingForCallsDuringACallRaisesOneQuestion()
+{
+    if (!m_App.session())
+        signIn();
+    Kivo::MediaEngine::CallControllerBase* calls = m_App.session()->callController();
+    m_App.session()->commsSessionController()->createCall({"bob@demo.telvarion.net"}, false);
+    QTRY_VERIFY(calls->activeCall());
+    const auto hangUpAll = qScopeGuard([calls] {
+        for (const Kivo::MediaEngine::Call& call : calls->getCalls())
+            call->close();
+    });
+    QLocalSocket addin;
+    admitAddin(addin, "{asking}");
+    const auto questions = [] {
+        QList<Dialogs::MessageWindow*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<Dialogs::MessageWindow*>(widget);
+            if (box && box->isVisible() && box->windowTitle() == "Confirm Call")
+                shown.append(box);
+        }
+        return shown;
+    };
+    // A question that ran an event loop of its own would keep the next requests, and this test,
+    // inside it: such a loop is seen, and its question closed so that the test goes on.
+    int nestedLoops = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const int level = QThread::currentThread()->loopLevel();
+        nestedLoops = qMax(nestedLoops, level);
+        if (level > 0) {
+            for (Dialogs::MessageWindow* box : questions())
+                box->close();
+        }
+    });
+    watch.start(20);
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+
+    constexpr int Requests = 200;
+    addin.write(QByteArray("start 2 :addresses 1 :+15550123\n").repeated(Requests));
+    QByteArray answers;
+    QTRY_COMPARE_WITH_TIMEOUT((answers += addin.readAll()).count("result "), Requests, 60000);
+    QCOMPARE(nestedLoops, 0);
+    // The first is asked about; each of the others hears that the user is asked already.
+    QCOMPARE(answers.count("result 0\n"), 1);
+    QCOMPARE(answers.count("result 8\n"), Requests - 1);
+    QTRY_COMPARE(questions().size(), 1);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore + 1);
+    QCOMPARE(calls->getCalls().size(), 1);
+
+    Dialogs::MessageWindow* question = questions().first();
+    auto* yes = question->dialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes);
+    QTest::mouseClick(yes, Qt::LeftButton);
+    QTRY_COMPARE(calls->getCalls().size(), 2);
+    QCOMPARE(calls->getCalls().last()->getRemoteAddress(), QString("+15550123"));
+    QTRY_VERIFY(questions().isEmpty());
+    // The call that was up waits on hold.
+    QTRY_COMPARE(calls->getCalls().first()->getCallState(), Kivo::MediaEngine::CallBasePtr::OnHold);
 }
 
 int main(int argc, char** argv)

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QDrag>
 #include <QMimeData>
@@ -199,6 +200,8 @@ private slots:
     void signOutAndSignInAgain();
     void forcedSignOutDeletesMainWindowBeforeItsMessage_data();
     void forcedSignOutDeletesMainWindowBeforeItsMessage();
+    // Before the questions that end the program: an ending program runs no more questions.
+    void aNewVersionAnnouncedAgainAndAgainIsAskedAboutOnceAtATime();
     void newVersionIsOfferedByTheService_data();
     void newVersionIsOfferedByTheService();
     void sessionClosedByServerLeavesIdleLoginWindow();
@@ -229,6 +232,8 @@ private slots:
     void linkClickedBeforeMyRoomIsReadyIsDropped();
     void proxyCredentialsRequests();
     void proxyOfTheServiceAsksTheUser();
+    void theServiceAskingAgainShowsOneWindow_data();
+    void theServiceAskingAgainShowsOneWindow();
     // Last: the exit mode quits the application, after which no nested event loop runs.
     // Before the disclaimer's modes: a cancel in mode "exit" quits, and no modal question
     // waits for an answer after that.
@@ -415,6 +420,53 @@ void ApplicationSessionTest::newVersionIsOfferedByTheService()
     QCOMPARE(shownText, text);
     // Not now: nothing else is asked, and the login window stays.
     QVERIFY(m_App.loginWindow() && m_App.loginWindow()->isVisible());
+}
+
+// The service announces a new version again and again while its question waits: one question at
+// a time, and none in the event loop of another; a mandatory version announced meanwhile asks in
+// its own words once the optional one is declined.
+void ApplicationSessionTest::aNewVersionAnnouncedAgainAndAgainIsAskedAboutOnceAtATime()
+{
+    constexpr int Again = 20;
+    QSignalSpy announced(client(), &Kivo::Client::newVersionFound);
+    QStringList asked;
+    QList<QPointer<Dialogs::MessageWindow>> answered;
+    bool again = false;
+    int mostOpen = 0;
+    int deepestLoop = 0;
+    QTimer look;
+    look.setInterval(0);
+    connect(&look, &QTimer::timeout, this, [&] {
+        QList<ShownMessage> questions;
+        for (const ShownMessage& message : shownMessages()) {
+            if (message.title.contains("Version Available") && !answered.contains(message.window))
+                questions.append(message);
+        }
+        mostOpen = qMax(mostOpen, int(questions.size()));
+        deepestLoop = qMax(deepestLoop, QThread::currentThread()->loopLevel());
+        if (questions.isEmpty())
+            return;
+        if (!again) {
+            again = true;
+            for (int i = 0; i < Again; ++i)
+                QVERIFY(Kivo::Simulation::Control(service()).announceNewVersion(i == Again / 2));
+            return;
+        }
+        // Answered once every later announcement has reached the client (the first is counted
+        // once its question is over).
+        if (announced.count() < Again)
+            return;
+        asked << questions.first().title;
+        answered.append(questions.first().window);
+        const bool mandatory = questions.first().title.contains("Mandatory");
+        questions.first().window->dialog()->findChild<QDialogButtonBox*>()
+            ->button(mandatory ? QDialogButtonBox::Close : QDialogButtonBox::No)->click();
+    });
+    look.start();
+    QVERIFY(Kivo::Simulation::Control(service()).announceNewVersion(false));
+    QTRY_COMPARE(asked, QStringList({"New Version Available", "New Mandatory Version Available"}));
+    QCOMPARE(mostOpen, 1);
+    QCOMPARE(deepestLoop, 1);
 }
 
 void ApplicationSessionTest::sessionClosedByServerLeavesIdleLoginWindow()
@@ -864,6 +916,62 @@ void ApplicationSessionTest::proxyOfTheServiceAsksTheUser()
     shownDialog()->findChild<QPushButton*>("cancelButton")->click();
     QTRY_VERIFY(!shownDialog());
     QVERIFY(logs().contains("the proxy got no credentials"));
+}
+
+void ApplicationSessionTest::theServiceAskingAgainShowsOneWindow_data()
+{
+    QTest::addColumn<bool>("proxy");
+    QTest::addColumn<QVariantList>("asks"); // days left of the password, or whether the proxy is HTTPS
+    QTest::addColumn<QString>("shown");     // what the one window says: its text, or the proxy's title
+    QTest::newRow("the password, again and again")
+        << false << QVariantList{3, 3, 3, 3} << "Vyx account password expires in 3 days. Please consider changing it.";
+    QTest::newRow("the password, expired meanwhile")
+        << false << QVariantList{3, -1} << "Vyx account password has expired. Please change it to enable Vyx functionality.";
+    QTest::newRow("the proxy, again and again") << true << QVariantList{false, false, false, false} << "HTTP Connectivity";
+    QTest::newRow("the proxy, then another") << true << QVariantList{false, true} << "HTTPS Connectivity";
+}
+
+// The service may ask as often as it likes: one window at a time, the one open while it is
+// asked the same, and the latest in its place when it is asked otherwise.
+void ApplicationSessionTest::theServiceAskingAgainShowsOneWindow()
+{
+    QFETCH(bool, proxy);
+    QFETCH(QVariantList, asks);
+    QFETCH(QString, shown);
+    const auto windows = [proxy] {
+        QList<PopupWindow*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = proxy ? static_cast<PopupWindow*>(qobject_cast<Dialogs::SimpleCredentialsDialog*>(widget))
+                                 : qobject_cast<Dialogs::PasswordChangeNotification*>(widget);
+            if (window && window->isVisible())
+                found.append(window);
+        }
+        return found;
+    };
+    if (proxy) {
+        for (const QVariant& https : qAsConst(asks))
+            QVERIFY(Kivo::Simulation::Control(service()).injectProxyCredentialsRequest(https.toBool()));
+        QTRY_VERIFY(!windows().isEmpty() && windows().last()->windowTitle() == shown);
+        QTest::qWait(3 * service().latency());
+        QCOMPARE(windows().size(), 1);
+        windows().first()->close();
+        QTRY_VERIFY(windows().isEmpty());
+        return;
+    }
+    Kivo::Configuration::Config::Document document;
+    document.name = "Expiry";
+    document.items.insert(377, "/profile");
+    Kivo::Configuration::Config config(QString(), document);
+    SessionManagerBase session(DemoUser, "Alice", &config, client()->getCredentialsManager());
+    m_App.cbSessionOpened(session);
+    for (const QVariant& days : qAsConst(asks))
+        m_App.vyxCredentialsDaysLeft(days.toInt());
+    QCOMPARE(windows().size(), 1);
+    QCOMPARE(static_cast<Dialogs::PasswordChangeNotification*>(windows().first())->text(), shown);
+    delete windows().first();
+    delete m_App.mainWindow();
+    m_App.cbSessionClosed(session);
+    QVERIFY(!m_App.session());
 }
 
 void ApplicationSessionTest::disclaimerModes_data()

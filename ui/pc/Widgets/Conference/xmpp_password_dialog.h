@@ -30,6 +30,8 @@ public:
     XmppPasswordDialog(const QString& roomJid, int error, bool alwaysOnTop);
     ~XmppPasswordDialog() override;
 
+    QString roomJid() const { return m_RoomJid; }
+
 signals:
     void passwordEnterCanceled(const QString& roomJid);
     void passwordEntered(const QString& roomJid, const QString& password);

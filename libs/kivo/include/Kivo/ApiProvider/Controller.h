@@ -91,7 +91,9 @@ private:
     void onConnectorDecided(QStandardItem* item, ConnectorData* connector);
     // Serves an add-in from now on.
     void admit(AddinConnection* connection, QStandardItem* item);
-    void startCommunication(AddinConnection* connection, const AddinCommand& command);
+    // Asks for the call (or the call to the voice mail) an add-in asked for; what the add-in is
+    // told.
+    int startCommunication(AddinConnection* connection, const AddinCommand& command);
     void serveSession(bool serve);
     // To one add-in, or to all when null.
     void tellLanguage(AddinConnection* connection);

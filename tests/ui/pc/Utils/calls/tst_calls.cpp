@@ -1629,6 +1629,80 @@ private slots:
         QCOMPARE(messageText(message), text);
     }
 
+    // Failures of a kind while the box of its kind is open: the same one again leaves the box as
+    // it is, another (another room, another reason) takes its place in the box, so that a flood
+    // makes one box and the box tells the latest failure.
+    void aFailureIsNeverHiddenBehindAnotherOfItsKind_data()
+    {
+        QTest::addColumn<QStringList>("failures"); // rooms that are not there, or why "Call from Phone" failed
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QStringList flood;
+        for (int i = 0; i < 50; ++i)
+            flood << "Dev";
+        QTest::newRow("a room again and again") << flood << "Error Joining Room" << "Dev's room is not available.";
+        QTest::newRow("another room") << QStringList{"Dev", "Chiara"} << "Error Joining Room"
+                                      << "Chiara's room is not available.";
+        QTest::newRow("the first room again") << QStringList{"Dev", "Chiara", "Dev"} << "Error Joining Room"
+                                              << "Dev's room is not available.";
+        QTest::newRow("another reason") << QStringList{"phone 3", "phone 1"} << "Call to Phone failed!"
+                                        << "Please set your credentials";
+    }
+
+    void aFailureIsNeverHiddenBehindAnotherOfItsKind()
+    {
+        QFETCH(QStringList, failures);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        closeMessages();
+        for (const QString& failure : qAsConst(failures)) {
+            if (!failure.startsWith("phone ")) {
+                emit sessions()->errorJoiningRoom(failure);
+                continue;
+            }
+            QVERIFY(Control(service()).failNextServiceRequest(Kivo::Simulation::ServiceRequest::PhoneCall,
+                                                              {failure.mid(6).toInt(), 0, QStringLiteral("refused")}));
+            QSignalSpy refused(session()->vyxCallback(), &Kivo::Vyx::VyxCallback::requestVyxCallErrorDialog);
+            sessions()->createCallFromPhone({Bob});
+            QVERIFY(refused.wait());
+        }
+        QTRY_VERIFY(shownMessage());
+        QCOMPARE(TestSupport::shownWindows<Dialogs::MessageWindow>().size(), 1);
+        QCOMPARE(shownMessage()->windowTitle(), title);
+        QCOMPARE(messageText(shownMessage()), text);
+        closeMessages();
+    }
+
+    // A second call's transfer fails while the box about the first call's shows: the box stays
+    // when the first call ends, for it tells of the second now, and goes with the second.
+    void aFailedTransferIsToldUntilTheCallItTellsOfEnds()
+    {
+        const Kivo::MediaEngine::Call bob = talkingToBob();
+        QVERIFY(bob);
+        QML::CommunicationNotification* popup = incomingCall(Chiara);
+        QVERIFY(popup && clickInPopup(popup, "answerAudioButton"));
+        QTRY_VERIFY(manager()->getCallHelper()->confirmBox());
+        answerOrClose(manager()->getCallHelper()->confirmBox(), QDialogButtonBox::Yes);
+        QTRY_COMPARE(session()->callController()->getCalls().size(), 2);
+        const Kivo::MediaEngine::Call chiara = session()->callController()->getCalls().last();
+        QTRY_COMPARE(chiara->getCallState(), CallBasePtr::InCall);
+        closeMessages();
+
+        emit sessions()->getSession(bob)->transferFailed(bob, 404);
+        QTRY_VERIFY(shownMessage());
+        QPointer<Dialogs::MessageWindow> box = shownMessage();
+        QCOMPARE(box->windowTitle(), QString("Error Transferring Call"));
+        emit sessions()->getSession(chiara)->transferFailed(chiara, 404);
+        bob->close();
+        QTRY_VERIFY(session()->callController()->getCalls().size() == 1);
+        QCoreApplication::processEvents();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(TestSupport::shownWindows<Dialogs::MessageWindow>().size(), 1);
+        chiara->close();
+        QTRY_VERIFY(!box);
+        endEverything();
+    }
+
     // A call talks on the media back-end the configuration names from its first word on, and
     // the call's debug window (Control+D) reads its figures, which grow while it runs.
     void callsTalkOnTheMediaTheConfigurationNames_data()

@@ -64,6 +64,8 @@ private slots:
     void cancellingANewRoomLeavesIt();
     void deletionAsksUntilTheUserStopsIt();
     void unconfiguredMyRoomCannotBeJoined();
+    void roomsRefusedAgainAndAgainAskOnceAtATime_data();
+    void roomsRefusedAgainAndAgainAskOnceAtATime();
     void editedRoomFormIsWrittenBack();
 
 private:
@@ -153,6 +155,54 @@ void ChatHelperTest::unconfiguredMyRoomCannotBeJoined()
     QVERIFY(!m_Helper->roomConfigDialog(myRoom));
     QTRY_COMPARE(shown<Dialogs::MessageWindow>().size(), 1);
     QCOMPARE(shown<Dialogs::MessageWindow>().first()->windowTitle(), QStringLiteral("Unable to Join"));
+}
+
+void ChatHelperTest::roomsRefusedAgainAndAgainAskOnceAtATime_data()
+{
+    QTest::addColumn<QStringList>("refusals"); // error:room, in order
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QStringList>("notEntered"); // rooms whose password is no longer asked for
+    QStringList members;
+    QStringList banned;
+    QStringList password;
+    for (int i = 0; i < 20; ++i) {
+        members << QString("3:room%1@conference.test.example").arg(i);
+        banned << "4:board@conference.test.example";
+        password << "1:board@conference.test.example";
+    }
+    QTest::newRow("members only, one room after another") << members << "Private Room" << QStringList();
+    QTest::newRow("banned again and again") << banned << "Error joining room" << QStringList();
+    QTest::newRow("a password asked for again and again") << password << "board@conference.test.example"
+                                                          << QStringList();
+    QTest::newRow("another room's password") << QStringList{"1:board@conference.test.example", "2:leads@conference.test.example"}
+                                             << "leads@conference.test.example"
+                                             << QStringList{"board@conference.test.example"};
+}
+
+// Links may name rooms as fast as their senders like: a refusal again and again makes one box,
+// and one room's password is asked for at a time, the latest room's in place of one still asked.
+void ChatHelperTest::roomsRefusedAgainAndAgainAskOnceAtATime()
+{
+    QFETCH(QStringList, refusals);
+    QFETCH(QString, shownTitle);
+    QFETCH(QStringList, notEntered);
+    QSignalSpy canceled(m_Helper.get(), &Utils::WindowManagerChatHelper::passwordEnterCanceled);
+    for (const QString& refusal : qAsConst(refusals)) {
+        m_Helper->handleAuthFailError(refusal.section(':', 1),
+                                      Kivo::Controllers::ChatError::ChatRoomJoinError(refusal.section(':', 0, 0).toInt()));
+    }
+    QTRY_VERIFY(!QApplication::topLevelWidgets().isEmpty());
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            windows.append(widget);
+    }
+    QCOMPARE(windows.size(), 1);
+    QVERIFY2(windows.first()->windowTitle().contains(shownTitle), qPrintable(windows.first()->windowTitle()));
+    QStringList canceledRooms;
+    for (const QList<QVariant>& arguments : qAsConst(canceled))
+        canceledRooms << arguments.first().toString();
+    QCOMPARE(canceledRooms, notEntered);
 }
 
 void ChatHelperTest::editedRoomFormIsWrittenBack()

@@ -204,7 +204,8 @@ void QomxLinksTest::aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox_data()
 }
 
 // Links to a room that is not there, handed over as fast as a peer likes: each is tried, the
-// first a second is told, and the box that says so shows once while it is open.
+// first a second is told, and the box that says so shows once while it is open, telling of the
+// latest room.
 void QomxLinksTest::aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox()
 {
     QFETCH(bool, roomEach);
@@ -228,6 +229,9 @@ void QomxLinksTest::aRoomThatIsNotThereNamedAgainAndAgainShowsOneBox()
         boxes += window && window->isVisible() && window->windowTitle() == "Error Joining Room";
     }
     QCOMPARE(boxes, 1);
+    // It tells of the latest room that is not there.
+    QVERIFY2(questionText(callQuestion("Error Joining Room")).contains(QString("nobody%1").arg(roomEach ? Links - 1 : 0)),
+             qPrintable(questionText(callQuestion("Error Joining Room"))));
     callQuestion("Error Joining Room")->close();
     QTRY_VERIFY(!callQuestion("Error Joining Room"));
 }

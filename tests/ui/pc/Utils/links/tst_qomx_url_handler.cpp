@@ -90,6 +90,7 @@ private slots:
     void unknownOwnerIsAskedOnceXmppConnects();
     void timeoutShowsOneMessageNamingTheRoom_data();
     void timeoutShowsOneMessageNamingTheRoom();
+    void linksTimingOutOneAfterAnotherShowOneMessageOfTheLatestRoom();
 };
 
 void QomxUrlHandlerTest::joinsOnceWhatTheRoomNeedsIsUp_data()
@@ -440,6 +441,28 @@ void QomxUrlHandlerTest::timeoutShowsOneMessageNamingTheRoom()
     QTest::qWait(150);
     QCOMPARE(created.count(), 0);
     QCOMPARE(failureMessages().size(), 1);
+    delete failureMessages().first();
+}
+
+// Links handed over one after another, each timing out while the message of the one before is
+// open: one message, which tells of the latest room.
+void QomxUrlHandlerTest::linksTimingOutOneAfterAnotherShowOneMessageOfTheLatestRoom()
+{
+    TestSupport::Environment environment;
+    LinksFixture::SignedInSession fixture;
+    for (const char* chat : {"bob@myroom.links.example", "bob@myroom.links.example", "zed@myroom.links.example"}) {
+        Utils::QomxUrlHandler handler(link(QString("chat=\"%1\"").arg(chat)));
+        QTimer* timer = handler.findChild<QTimer*>();
+        QVERIFY(timer);
+        timer->setInterval(50);
+        handler.initialize(fixture.session.get());
+        QVERIFY(timer->isActive());
+        QTRY_VERIFY(!timer->isActive());
+    }
+    QTRY_COMPARE(failureMessages().size(), 1);
+    QCOMPARE(withoutIsolates(shownText(failureMessages().first())),
+             QString("Failed to join zed@links.example's room due to network connection issues. Please try again after "
+                     "the connection is restored"));
     delete failureMessages().first();
 }
 
