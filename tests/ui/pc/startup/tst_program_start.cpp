@@ -20,11 +20,13 @@ namespace {
 
 // What a box a start showed leaves out of what the start said on stderr, which nobody reads
 // who started it from the desktop's menu: a line each; empty when the box tells it all, each
-// line of stderr among its paragraphs, and tells nothing else. What Qt's classes say there
-// ("QStandardPaths: ...") is not the start's to tell.
+// line of stderr among its paragraphs, and tells nothing else. What Qt's classes and the
+// platform plug-in say there ("QStandardPaths: ...", the offscreen plug-in's "This plugin does
+// not support ..." for a window of a fixed size) is not the start's to tell.
 QString untold(const TestSupport::ShownBox& box, const QString& said)
 {
-    QStringList lines = said.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^(?!Q[A-Za-z]+: )"));
+    QStringList lines = said.split('\n', Qt::SkipEmptyParts)
+                            .filter(QRegularExpression("^(?!Q[A-Za-z]+: |This plugin does not support )"));
     const QStringList paragraphs = box.text.split("\n\n", Qt::SkipEmptyParts);
     QStringList wrong;
     for (const QString& paragraph : paragraphs) {
