@@ -179,9 +179,9 @@ QString CommsSessionController::resolve(const QString& participant) const
     return Simulation::Service::isCallableAddress(participant) ? participant.trimmed() : QString();
 }
 
-CommunicationSession* CommsSessionController::makeSession(const QString& key)
+CommunicationSession* CommsSessionController::makeSession(const QString& key, bool screenSharing)
 {
-    auto* session = new CommunicationSession(this, key, this);
+    auto* session = new CommunicationSession(this, key, this, screenSharing);
     m_Sessions.append(session);
     m_ByKey.insert(key, session);
     return session;
