@@ -5429,8 +5429,9 @@ void JourneyTest::showsTheDesktopInAWebCollaborationAndCopiesItsLink()
     QVERIFY(!User::paneItem(window, "shareHeader"));
 
     QVERIFY(User::clickInPane(window, "startShareButton"));
-    QTRY_COMPARE(User::paneText(window, "shareStateText"), QString("You are sharing your desktop"));
+    // Looked for first: the notice stays only a few seconds, and the service answers later.
     QTRY_VERIFY(!TestSupport::shownWindows<QML::WebcollabSharingNotification>().isEmpty());
+    QTRY_COMPARE(User::paneText(window, "shareStateText"), QString("You are sharing your desktop"));
     QVERIFY(!User::paneItem(window, "startShareButton"));
     // The notice stands over the middle of the screen for a moment, then goes by itself.
     QTRY_VERIFY_WITH_TIMEOUT(TestSupport::shownWindows<QML::WebcollabSharingNotification>().isEmpty(),
@@ -5448,6 +5449,7 @@ void JourneyTest::showsTheDesktopInAWebCollaborationAndCopiesItsLink()
     QVERIFY(service().share(shareId));
 
     // The tool bar's End Share ends it, and its window goes with it.
+    QTRY_VERIFY(User::paneItem(window, "actionButton7"));
     QCOMPARE(User::paneItem(window, "actionButton7")->property("label").toString(), QString("End Share"));
     QVERIFY(User::clickInPane(window, "actionButton7"));
     QTRY_VERIFY(!window);

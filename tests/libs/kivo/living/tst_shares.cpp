@@ -179,6 +179,8 @@ void SharesTest::theUsersCollaborationIsHersToShowIn()
     QTRY_COMPARE(created.count(), 1);
     CommunicationSession* chat = Fixture::nextSession(created);
     QVERIFY(handlerOf(chat));
+    QTRY_COMPARE(ready.count(), 1);
+    ready.clear();
 
     Kivo::Simulation::Control control = Fixture::control();
     const int shareId = control.injectCollaboration(Fixture::Bob);
@@ -186,10 +188,10 @@ void SharesTest::theUsersCollaborationIsHersToShowIn()
     // One share with Bob at a time, either way round.
     QCOMPARE(control.injectCollaboration(Fixture::Bob), 0);
     QCOMPARE(control.injectShareStarted(Fixture::Bob), 0);
-    QTRY_COMPARE(created.count(), 1);
-    QPointer<CommunicationSession> session = Fixture::nextSession(created);
+    QTRY_COMPARE(created.count(), 2);
+    QPointer<CommunicationSession> session = Fixture::nextSession(created, 1);
     QVERIFY(session != chat);
-    QCOMPARE(created.first().at(1).toBool(), false);
+    QCOMPARE(created.at(1).at(1).toBool(), false);
     QTRY_COMPARE(ready.count(), 1);
     QCOMPARE(ready.first().first().value<CommunicationSession*>(), session.data());
     QVERIFY(!session->getZynHandler());

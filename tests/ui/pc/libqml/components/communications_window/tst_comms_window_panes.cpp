@@ -65,12 +65,16 @@ public:
     enum Kind { Call, VideoCall, Chat, Group, Collaboration };
 
     // With `deskPhone`, the client API serves the session from its start, and lets the
-    // maker's add-ins in without asking.
-    explicit Conversation(Kind kind, const QHash<int, QVariant>& items = {}, bool deskPhone = false)
+    // maker's add-ins in without asking. The security classifications of calls and of chats
+    // come with the sign-in, before the conversation's window lays itself out.
+    explicit Conversation(Kind kind, const QHash<int, QVariant>& items = {}, bool deskPhone = false,
+                          const QStringList& callClassifications = {}, const QString& chatClassification = {})
         : signedIn(items)
     {
         if (!signedIn.isReady())
             return;
+        signedIn.session()->securityClassificationController()->setClassifications(callClassifications,
+                                                                                   chatClassification);
         if (deskPhone) {
             Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
             settings.setValue("settings/api_connection_no_confirmation", true);
@@ -224,6 +228,9 @@ private slots:
         QML::CommunicationsWindow window(first.signedIn.session(), waiting, first.factory.get(), false);
         window.Activate();
         window.ActivateCall();
+        // Bob's window is not what the pointer rests over: the offscreen screen stacks no
+        // windows, and would give the hover to it.
+        first.window->hide();
         window.show();
         QML::NotificationsWidget* bar = window.notifications();
         QTRY_VERIFY(bar->isVisible());
@@ -434,15 +441,16 @@ private slots:
     // menu starts, pauses and stops; classifications show for the call and the chat.
     void securityBarRecordsAndClassifies()
     {
-        Conversation conversation(Conversation::Call, {{77, true}});
+        Conversation conversation(Conversation::Call, {{77, true}}, false, {"Restricted", "Secret"}, "Internal");
         QVERIFY(conversation.isReady());
-        conversation.signedIn.session()->securityClassificationController()->setClassifications(
-            {"Restricted", "Secret"}, "Internal");
         QML::View* bar = conversation.pane("SecurityBar");
         QML::View* footer = conversation.pane("Footer");
         CallBasePtr* call = conversation.session->getCall();
-        const auto recording = [bar] { return shown(bar, "recordingState")->property("text").toString(); };
-        QCOMPARE(recording(), QString("Not recording"));
+        const auto recording = [bar] {
+            const QQuickItem* state = shown(bar, "recordingState");
+            return state ? state->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(recording(), QString("Not recording"));
         QVERIFY(chooseOption(footer, {"Record Call", "Start Recording"}));
         QTRY_COMPARE(call->getCallRecordingState(), int(CallBasePtr::Recording));
         QTRY_COMPARE(recording(), QString("Recording"));
@@ -464,11 +472,10 @@ private slots:
 
     void securityBarTellsTheChatsClassification()
     {
-        Conversation conversation(Conversation::Chat);
+        Conversation conversation(Conversation::Chat, {}, false, {}, "Internal");
         QVERIFY(conversation.isReady());
-        conversation.signedIn.session()->securityClassificationController()->setClassifications({}, "Internal");
         QML::View* bar = conversation.pane("SecurityBar");
-        QVERIFY(shown(bar, "chatSecurity"));
+        QTRY_VERIFY(shown(bar, "chatSecurity"));
         QCOMPARE(shown(bar, "chatSecurity")->property("text").toString(), QString("Chat Security: Internal"));
         // Without a call there is nothing to record or classify.
         QVERIFY(!shown(bar, "callSecurityBar"));
