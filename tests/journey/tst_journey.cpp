@@ -5448,12 +5448,14 @@ void JourneyTest::showsTheDesktopInAWebCollaborationAndCopiesItsLink()
     const int shareId = QGuiApplication::clipboard()->text().section('/', -1).toInt();
     QVERIFY(service().share(shareId));
 
-    // The tool bar's End Share ends it, and its window goes with it.
+    // The tool bar's Stop Sharing ends it; the window stays until she closes it.
     QTRY_VERIFY(User::paneItem(window, "actionButton7"));
-    QCOMPARE(User::paneItem(window, "actionButton7")->property("label").toString(), QString("End Share"));
+    QCOMPARE(User::paneItem(window, "actionButton7")->property("label").toString(), QString("Stop Sharing"));
     QVERIFY(User::clickInPane(window, "actionButton7"));
-    QTRY_VERIFY(!window);
-    QTRY_VERIFY(!service().share(shareId));
+    QTRY_VERIFY_WITH_TIMEOUT(!service().share(shareId), TestSupport::LoadedMachineWaitMs);
+    QTRY_VERIFY(!User::paneItem(window, "copyShareLinkButton"));
+    QVERIFY(User::closeFromFrame(window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window, TestSupport::LoadedMachineWaitMs);
 }
 
 void JourneyTest::exitsWithCtrlQ()

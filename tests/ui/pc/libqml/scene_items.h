@@ -110,7 +110,7 @@ inline QRectF visibleArea(const QQuickItem* item, const QQuickWidget* view)
         if (!at->isVisible() || at->opacity() <= 0)
             return QRectF();
         if (at != item && at->clip())
-            area &= at->mapRectToScene(at->boundingRect());
+            area &= at->mapRectToScene(at->clipRect());
     }
     return area & QRectF(view->visibleRegion().boundingRect());
 }
