@@ -2858,7 +2858,7 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QVERIFY(simulate("call-for chiara +15550166").startsWith("ok: "));
     QTRY_VERIFY(popup());
     QTRY_COMPARE(User::text(main, "activeCommTitle"), QString("+15550166"));
-    QCOMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
+    QTRY_COMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
@@ -3423,7 +3423,7 @@ void JourneyTest::callsForAnExecutiveAndHandsAnExecutivesCallOn()
     QVERIFY(simulate("call-for dev bob").startsWith("ok: Bob Lindqvist calls for Dev Patel"));
     QTRY_VERIFY(popup());
     QTRY_COMPARE(User::text(main, "activeCommTitle"), QString("Bob Lindqvist"));
-    QCOMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
+    QTRY_COMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QTRY_VERIFY(service().calls().size() == 1 && service().calls().first().state == Kivo::Simulation::CallState::Active);
     const QRegularExpression forDev("^\\d\\d:\\d\\d \\(Dev Patel\\)$");
