@@ -5448,14 +5448,14 @@ void JourneyTest::showsTheDesktopInAWebCollaborationAndCopiesItsLink()
     const int shareId = QGuiApplication::clipboard()->text().section('/', -1).toInt();
     QVERIFY(service().share(shareId));
 
-    // The tool bar's Stop Sharing ends it; the window stays until she closes it.
+    // The tool bar's Stop Sharing ends it, without asking as a share to start does, and the
+    // window goes with the conversation.
     QTRY_VERIFY(User::paneItem(window, "actionButton7"));
     QCOMPARE(User::paneItem(window, "actionButton7")->property("label").toString(), QString("Stop Sharing"));
     QVERIFY(User::clickInPane(window, "actionButton7"));
     QTRY_VERIFY_WITH_TIMEOUT(!service().share(shareId), TestSupport::LoadedMachineWaitMs);
-    QTRY_VERIFY(!User::paneItem(window, "copyShareLinkButton"));
-    QVERIFY(User::closeFromFrame(window));
     QTRY_VERIFY_WITH_TIMEOUT(!window, TestSupport::LoadedMachineWaitMs);
+    QVERIFY(!shownWindow<Dialogs::MessageWindow>());
 }
 
 void JourneyTest::exitsWithCtrlQ()
