@@ -25,6 +25,7 @@
 #include "libqml/components/communications_window/communications_window.h"
 #include "libqml/components/notifications/communication_notification.h"
 #include "libqml/components/notifications/notifications_widget.h"
+#include "libqml/components/notifications/webcollab_sharing_notification.h"
 #include "libqml/components/eula/eula_dialog.h"
 #include "libqml/components/loginwindow/login_window.h"
 #include "libqml/components/mainwindow/main_window.h"
@@ -429,11 +430,7 @@ protected:
     // A click on the named item of a pop-up, where it shows.
     static bool clickInPopup(QML::CommunicationNotification* shown, const QString& name)
     {
-        QQuickItem* item = SceneItems::named(shown->rootObject(), name);
-        if (!item || !item->isVisible())
-            return false;
-        SceneItems::click(shown, item);
-        return true;
+        return SceneItems::clickFound(shown, [shown, &name] { return SceneItems::shownNamed(shown->rootObject(), name); });
     }
 
     // The chat with a contact opened from the contact's menu in the main window, once its
@@ -478,7 +475,7 @@ protected:
         static_cast<void>(QTest::qWaitFor([&] {
             const QQuickItem* row = SceneItems::find(main->view()->rootObject(), [&entryId](const QQuickItem* item) {
                 const QObject* entry = item->property("entry").value<QObject*>();
-                return item->objectName().startsWith("historyEntry") && item->isVisible() && entry
+                return item->objectName().startsWith("historyEntry") && SceneItems::shown(item) && entry
                        && entry->property("entryId").toString() == entryId;
             });
             name = row ? row->objectName() : QString();
@@ -660,6 +657,7 @@ private slots:
     void stepsThroughTheContactsWithTabAndBacktab();
     void opensMyRoomsMenuFromItsRowAmongTheRooms();
     void viewsTheProfileOfARoomsParticipantFromTheirMenu();
+    void showsTheDesktopInAWebCollaborationAndCopiesItsLink();
     void exitsWithCtrlQ();
     void restartFillsThePasswordAndSignsInAutomatically();
 
@@ -2889,7 +2887,7 @@ void JourneyTest::seesTheBannerACallsRunningTimeAndPlaysAVoiceMailFromItsMenu()
     QVERIFY(simulate("call-for chiara +15550166").startsWith("ok: "));
     QTRY_VERIFY(popup());
     QTRY_COMPARE(User::text(main, "activeCommTitle"), QString("+15550166"));
-    QCOMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
+    QTRY_COMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QPointer<QML::CommunicationsWindow> window;
     QTRY_VERIFY((window = shownWindow<QML::CommunicationsWindow>()));
@@ -3462,7 +3460,7 @@ void JourneyTest::callsForAnExecutiveAndHandsAnExecutivesCallOn()
     QVERIFY(simulate("call-for dev bob").startsWith("ok: Bob Lindqvist calls for Dev Patel"));
     QTRY_VERIFY(popup());
     QTRY_COMPARE(User::text(main, "activeCommTitle"), QString("Bob Lindqvist"));
-    QCOMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
+    QTRY_COMPARE(User::text(main, "activeCommState"), QString("Incoming Call"));
     QVERIFY(clickInPopup(popup(), "answerAudioButton"));
     QTRY_VERIFY(service().calls().size() == 1 && service().calls().first().state == Kivo::Simulation::CallState::Active);
     const QRegularExpression forDev("^\\d\\d:\\d\\d \\(Dev Patel\\)$");
@@ -3969,7 +3967,7 @@ void JourneyTest::usesTheKeysOnTheConversationsList()
     // The row that shows the conversation, by its object name.
     const auto rowOf = [main](const QObject* session) {
         const QQuickItem* row = SceneItems::find(main->view()->rootObject(), [session](const QQuickItem* item) {
-            return item->objectName().startsWith("activeComm") && item->isVisible()
+            return item->objectName().startsWith("activeComm") && SceneItems::shown(item)
                    && item->property("session").value<QObject*>() == session;
         });
         return row ? row->objectName() : QString();
@@ -4336,7 +4334,7 @@ void JourneyTest::countsEveryUnreadMessageAndCallsAClickedNumberWhenAsked()
     // The number on the badge of that conversation's row in the main window; empty without one.
     const auto badgeOf = [main](const QObject* session) -> QString {
         const QQuickItem* row = SceneItems::find(main->view()->rootObject(), [session](const QQuickItem* item) {
-            return item->objectName().startsWith("activeComm") && item->isVisible()
+            return item->objectName().startsWith("activeComm") && SceneItems::shown(item)
                    && item->property("session").value<QObject*>() == session;
         });
         if (!row)
@@ -4458,7 +4456,7 @@ void JourneyTest::stepsBackWithShiftTabAndParksACallFromItsRow()
     QTRY_VERIFY(activeListSettled(main) && comms->commsList().size() == 2);
     const auto rowOf = [main](const QObject* session) {
         return SceneItems::find(main->view()->rootObject(), [session](const QQuickItem* item) {
-            return item->objectName().startsWith("activeComm") && item->isVisible()
+            return item->objectName().startsWith("activeComm") && SceneItems::shown(item)
                    && item->property("session").value<QObject*>() == session;
         });
     };
@@ -5617,6 +5615,51 @@ void JourneyTest::viewsTheProfileOfARoomsParticipantFromTheirMenu()
     QVERIFY(User::closeFromFrame(room));
     QTRY_VERIFY(!room);
     QTRY_VERIFY(noConversationsLeft(main));
+}
+
+// The web collaboration Alice set up with Bob begins: its window opens on the share pane,
+// hers to show her desktop in. She starts, holds the picture and lets it move again, copies
+// the address it is watched under, and ends it from the tool bar.
+void JourneyTest::showsTheDesktopInAWebCollaborationAndCopiesItsLink()
+{
+    QVERIFY(shownMainWindow());
+    QVERIFY(simulate("collab bob").startsWith("ok: the web collaboration with Bob Lindqvist begins"));
+    QPointer<QML::CommunicationsWindow> window;
+    QTRY_VERIFY_WITH_TIMEOUT((window = shownWindow<QML::CommunicationsWindow>()), TestSupport::LoadedMachineWaitMs);
+    QTRY_VERIFY(User::paneItem(window, "startShareButton"));
+    QCOMPARE(User::paneText(window, "shareStateText"), QString("Ready to share"));
+    QVERIFY(!User::paneItem(window, "pauseShareButton"));
+    // A conversation of the collaboration service: no share controls of the screen-sharing one.
+    QVERIFY(!User::paneItem(window, "shareHeader"));
+
+    QVERIFY(User::clickInPane(window, "startShareButton"));
+    // Looked for first: the notice stays only a few seconds, and the service answers later.
+    QTRY_VERIFY(!TestSupport::shownWindows<QML::WebcollabSharingNotification>().isEmpty());
+    QTRY_COMPARE(User::paneText(window, "shareStateText"), QString("You are sharing your desktop"));
+    QVERIFY(!User::paneItem(window, "startShareButton"));
+    // The notice stands over the middle of the screen for a moment, then goes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::shownWindows<QML::WebcollabSharingNotification>().isEmpty(),
+                             TestSupport::LoadedMachineWaitMs);
+    QVERIFY(User::clickInPane(window, "pauseShareButton"));
+    QTRY_COMPARE(User::paneText(window, "shareStateText"), QString("Your share is paused"));
+    QCOMPARE(User::paneText(window, "pauseShareButton"), QString("Resume"));
+    QVERIFY(User::clickInPane(window, "pauseShareButton"));
+    QTRY_COMPARE(User::paneText(window, "shareStateText"), QString("You are sharing your desktop"));
+
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(User::clickInPane(window, "copyShareLinkButton"));
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith("https://collab.demo.telvarion.net/share/"));
+    const int shareId = QGuiApplication::clipboard()->text().section('/', -1).toInt();
+    QVERIFY(service().share(shareId));
+
+    // The tool bar's Stop Sharing ends it, without asking as a share to start does, and the
+    // window goes with the conversation.
+    QTRY_VERIFY(User::paneItem(window, "actionButton7"));
+    QCOMPARE(User::paneItem(window, "actionButton7")->property("label").toString(), QString("Stop Sharing"));
+    QVERIFY(User::clickInPane(window, "actionButton7"));
+    QTRY_VERIFY_WITH_TIMEOUT(!service().share(shareId), TestSupport::LoadedMachineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!window, TestSupport::LoadedMachineWaitMs);
+    QVERIFY(!shownWindow<Dialogs::MessageWindow>());
 }
 
 void JourneyTest::exitsWithCtrlQ()

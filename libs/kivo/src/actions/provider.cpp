@@ -3,6 +3,7 @@
 #include <Kivo/Actions/ActionsProviderFactory.h>
 #include <Kivo/Actions/Source.h>
 #include <Kivo/Contacts/IContact.h>
+#include <Kivo/Controllers/CommunicationSession.h>
 #include <Kivo/Sessions/SessionManagerBase.h>
 
 #include "../kivo_log.h"
@@ -236,7 +237,10 @@ bool Provider::triggerAction(int id)
         KIVO_LOG(Tesk::Core::Logging::LevelInfo) << "Action " << int(id) << " not available: nothing started";
         return true;
     }
-    action->setConfirmationRequired(m_Factory && m_Factory->isConfirmationRequired(id));
+    // Ending the conversation's own share starts none, so it asks nothing first.
+    const auto* conversation = qobject_cast<const Controllers::CommunicationSession*>(m_Source.data());
+    const bool endsOwnShare = id == Action::ShareDesktop && conversation && conversation->webCollabActive();
+    action->setConfirmationRequired(!endsOwnShare && m_Factory && m_Factory->isConfirmationRequired(id));
     action->activate();
     return true;
 }

@@ -222,9 +222,9 @@ bool CommsSessionController::callGoesOnWith(const QStringList& addresses) const
     });
 }
 
-CommunicationSession* CommsSessionController::makeSession(const QString& key)
+CommunicationSession* CommsSessionController::makeSession(const QString& key, bool screenSharing)
 {
-    auto* session = new CommunicationSession(this, key, this);
+    auto* session = new CommunicationSession(this, key, this, screenSharing);
     m_Sessions.append(session);
     m_ByKey.insert(key, session);
     return session;

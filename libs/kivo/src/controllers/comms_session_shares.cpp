@@ -1,4 +1,5 @@
-// Desktop shares of the screen-sharing service in the user's conversations.
+// Desktop shares of the screen-sharing service in the user's conversations, and the web
+// collaborations of the collaboration service, each a conversation of its own.
 #include <Kivo/Controllers/CommsSessionController.h>
 
 #include <Kivo/Contacts/Contacts.h>
@@ -19,6 +20,33 @@ using Tesk::Core::Logging::LevelInfo;
 using Webcollab::WebcollabBase;
 using Webcollab::WebcollabZyn;
 
+// Where the service's share stands, as the share object tells it.
+int stateOf(const Simulation::ShareRecord& record)
+{
+    switch (record.state) {
+    case Simulation::ShareState::Ready:
+        return WebcollabBase::Joined;
+    case Simulation::ShareState::Presenting:
+        return WebcollabBase::Sharing;
+    case Simulation::ShareState::Viewing:
+        return WebcollabBase::Viewing;
+    default:
+        return WebcollabBase::ConfirmingJoin;
+    }
+}
+
+// The user's web collaboration: she holds its floor.
+WebcollabBase* newCollaboration(const Simulation::ShareRecord& record)
+{
+    auto* share = new WebcollabBase(record.id);
+    share->setOwner(true);
+    share->setFloorHolder(true);
+    share->setLink(record.link);
+    share->setPaused(record.paused);
+    share->setState(stateOf(record));
+    return share;
+}
+
 WebcollabZyn* newShare(const Simulation::ShareRecord& record, const QString& presenter)
 {
     auto* share = new WebcollabZyn(record.id, presenter);
@@ -28,11 +56,8 @@ WebcollabZyn* newShare(const Simulation::ShareRecord& record, const QString& pre
         share->setOwner(true);
         share->setFloorHolder(true);
         share->setLink(record.link);
-        share->setState(WebcollabBase::Sharing);
-    } else {
-        share->setState(record.state == Simulation::ShareState::Viewing ? WebcollabBase::Viewing
-                                                                        : WebcollabBase::ConfirmingJoin);
     }
+    share->setState(stateOf(record));
     return share;
 }
 
@@ -41,18 +66,22 @@ WebcollabZyn* newShare(const Simulation::ShareRecord& record, const QString& pre
 void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& record)
 {
     Contacts::IContact* contact = nullptr;
-    // A room's share belongs to the room's conversation, which the user is in.
-    const QString key = record.room.isEmpty() ? keyOf(record.peer, &contact)
-                                              : QStringLiteral("r:") + record.room.trimmed().toLower();
+    // A room's share belongs to the room's conversation, which the user is in; a web
+    // collaboration is a conversation of its own with its party.
+    QString key = record.room.isEmpty() ? keyOf(record.peer, &contact)
+                                        : QStringLiteral("r:") + record.room.trimmed().toLower();
     if (!record.room.isEmpty())
         contact = contactOf(record.peer);
+    if (record.collaboration)
+        key.prepend(QStringLiteral("w:"));
     CommunicationSession* session = m_ByKey.value(key);
-    auto* running = session ? qobject_cast<WebcollabZyn*>(session->getWebCollab()) : nullptr;
+    WebcollabBase* running = session ? session->getWebCollab() : nullptr;
     if (running && running->shareId() == record.id) {
         running->setPaused(record.paused);
-        running->setMismatchedTags(record.mismatched);
-        if (record.state == Simulation::ShareState::Viewing)
-            running->setState(WebcollabBase::Viewing);
+        if (auto* screenShare = qobject_cast<WebcollabZyn*>(running))
+            screenShare->setMismatchedTags(record.mismatched);
+        if (record.state == Simulation::ShareState::Viewing || record.state == Simulation::ShareState::Presenting)
+            running->setState(stateOf(record));
         else if (record.state == Simulation::ShareState::Ended) {
             // Told while the share is there, so that whoever tells the user knows of which.
             if (record.dismissed)
@@ -70,7 +99,7 @@ void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& recor
 
     const bool created = !session;
     if (created) {
-        session = makeSession(key);
+        session = makeSession(key, !record.collaboration);
         if (!contact && contacts()) {
             contact = contacts()->createTemporaryContact(session);
             contact->setProperty(Contacts::Properties::Address, record.peer);
@@ -78,9 +107,12 @@ void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& recor
         }
         session->setContact(contact);
     }
-    const bool incoming = !record.presenting();
-    KIVO_LOG(LevelInfo) << "Desktop share " << record.id << (incoming ? " from " : " to ") << record.peer;
-    session->attachShare(newShare(record, contact ? contact->getDisplayName() : record.peer), incoming && !created);
+    const bool incoming = !record.usersOwn();
+    KIVO_LOG(LevelInfo) << (record.collaboration ? "Web collaboration " : "Desktop share ") << record.id
+                        << (incoming ? " from " : " to ") << record.peer;
+    session->attachShare(record.collaboration ? newCollaboration(record)
+                                              : newShare(record, contact ? contact->getDisplayName() : record.peer),
+                         incoming && !created);
     if (incoming && !session->chatActive()) {
         // The invitation reaches the user as a conversation that arrives.
         if (XmppChatController* chats = xmppChats())
@@ -90,6 +122,9 @@ void CommsSessionController::onShareUpdated(const Simulation::ShareRecord& recor
         add(session, incoming);
     if (incoming)
         emit session->handleShareActivation();
+    // The user's own collaboration comes up as one she started.
+    if (record.collaboration)
+        emit sessionReady(session);
 }
 
 } // namespace Controllers

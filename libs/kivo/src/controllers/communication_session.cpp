@@ -37,7 +37,8 @@ constexpr int RecordingEnabled = 77;
 
 } // namespace
 
-CommunicationSession::CommunicationSession(CommsSessionController* controller, const QString& key, QObject* parent)
+CommunicationSession::CommunicationSession(CommsSessionController* controller, const QString& key, QObject* parent,
+                                           bool screenSharing)
     : Actions::Source(parent)
     , m_Controller(controller)
     , m_Key(key)
@@ -47,7 +48,7 @@ CommunicationSession::CommunicationSession(CommsSessionController* controller, c
     connect(m_Participants, &Models::CommsSessionParticipants::participantGuestPending, this,
             &CommunicationSession::onGuestWaiting);
     const Sessions::SessionManagerBase* manager = controller ? controller->sessionManager() : nullptr;
-    if (manager && ZynHandler::isEnabled(manager->getConfig()))
+    if (screenSharing && manager && ZynHandler::isEnabled(manager->getConfig()))
         m_ZynHandler = new ZynHandler(this);
 }
 
@@ -396,7 +397,7 @@ void CommunicationSession::setShare(bool active)
         return;
     m_Share = active;
     if (active && !m_WebCollab) {
-        m_WebCollab = new Webcollab::WebcollabBase(this);
+        m_WebCollab = new Webcollab::WebcollabBase(0, this);
         m_WebCollab->setOwner(true);
     }
     if (active)
@@ -469,8 +470,8 @@ void CommunicationSession::close()
 
 void CommunicationSession::closeWebcollab()
 {
-    // A share of the screen-sharing service ends when the service says so.
-    if (auto* share = qobject_cast<Webcollab::WebcollabZyn*>(getWebCollab())) {
+    // A share of the service ends when the service says so.
+    if (const Webcollab::WebcollabBase* share = getWebCollab(); share && share->shareId() != 0) {
         Simulation::Service::shared().endShare(share->shareId());
         return;
     }

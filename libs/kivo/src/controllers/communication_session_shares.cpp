@@ -1,4 +1,4 @@
-// The shares of the screen-sharing service in a conversation.
+// The shares of the service in a conversation.
 #include <Kivo/Controllers/CommunicationSession.h>
 
 #include <Kivo/Webcollab/WebcollabZyn.h>
@@ -22,11 +22,12 @@ void CommunicationSession::attachShare(Webcollab::WebcollabBase* share, bool inc
 
 void CommunicationSession::detachShare(int shareId)
 {
-    auto* share = qobject_cast<Webcollab::WebcollabZyn*>(m_WebCollab.data());
+    Webcollab::WebcollabBase* share = m_WebCollab.data();
     if (!share || share->shareId() != shareId)
         return;
     share->setState(Webcollab::WebcollabBase::None);
-    share->stop();
+    if (auto* screenShare = qobject_cast<Webcollab::WebcollabZyn*>(share))
+        screenShare->stop();
     m_WebCollab = nullptr;
     m_Share = false;
     share->deleteLater();

@@ -766,5 +766,19 @@ Commands::Answer Commands::share(const Words& words)
     }
 }
 
+Commands::Answer Commands::collaboration(const Words& words)
+{
+    QString problem;
+    const std::optional<Contact> party = contact(words.at(0), &problem);
+    if (!party)
+        return failed(problem);
+    const int shareId = m_Control.injectCollaboration(party->address);
+    if (!shareId)
+        return refused();
+    return done(QStringLiteral("the web collaboration with %1 begins, the user holding its floor (share %2)")
+                    .arg(nameOf(party, party->address))
+                    .arg(shareId));
+}
+
 } // namespace Simulation
 } // namespace Kivo

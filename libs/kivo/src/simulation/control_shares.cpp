@@ -1,4 +1,5 @@
-// Desktop shares that peers start, pause and stop of their own accord.
+// Desktop shares that peers start, pause and stop of their own accord, and the web
+// collaborations that begin for the user.
 #include <Kivo/Simulation/Control.h>
 #include <Kivo/Simulation/Service.h>
 
@@ -36,7 +37,7 @@ int Control::injectShareStarted(const QString& from, bool mismatched, const QStr
 bool Control::injectSharePaused(const QString& from, bool paused, const QString& room)
 {
     const std::optional<ShareRecord> found = m_Service.shareOf(from, room);
-    if (!found || found->presenting())
+    if (!found || found->usersOwn())
         return refuse("share pause", "the presenter shows the user nothing");
     const int shareId = found->id;
     Service* service = &m_Service;
@@ -55,7 +56,7 @@ bool Control::injectSharePaused(const QString& from, bool paused, const QString&
 bool Control::injectShareStopped(const QString& from, const QString& room)
 {
     const std::optional<ShareRecord> found = m_Service.shareOf(from, room);
-    if (!found || found->presenting())
+    if (!found || found->usersOwn())
         return refuse("share end", "the presenter shows the user nothing");
     return m_Service.endShare(found->id);
 }
@@ -78,6 +79,27 @@ bool Control::injectShareDismissal(const QString& from, const QString& room)
         },
         true);
     return true;
+}
+
+int Control::injectCollaboration(const QString& with)
+{
+    if (!m_Service.isSignedIn())
+        return refuse("web collaboration", "nobody is signed in");
+    if (!Service::isCallableAddress(with))
+        return refuse("web collaboration", "the party is not an address");
+    if (m_Service.shareOf(with))
+        return refuse("web collaboration", "a share with the party runs already");
+    ShareRecord share;
+    share.id = m_Service.m_NextShareId++;
+    share.peer = with.trimmed();
+    share.state = ShareState::Ready;
+    share.collaboration = true;
+    share.link = m_Service.shareLink(share.id);
+    // Known at once, so that a second one with the same party is refused before this one runs.
+    m_Service.m_Shares.insert(share.id, share);
+    Service* service = &m_Service;
+    m_Service.post([service, share] { service->updateShare(share); }, true);
+    return share.id;
 }
 
 } // namespace Simulation

@@ -68,15 +68,41 @@ int Service::startShare(const QString& peer)
     share.id = m_NextShareId++;
     share.peer = peer.trimmed();
     share.state = ShareState::Presenting;
-    const QString domain = m_Accounts.at(*m_SignedIn).domain;
-    share.link = QStringLiteral("https://collab.%1/share/%2").arg(domain.isEmpty() ? QStringLiteral("example.net") : domain)
-                     .arg(share.id);
+    share.link = shareLink(share.id);
     KIVO_LOG(LevelInfo) << "Simulated service: the user shows the desktop to " << share.peer << " as share "
                         << share.id;
     // Reserved at once, so that a second start for the same peer is refused before this one runs.
     m_Shares.insert(share.id, share);
     post([this, share] { updateShare(share); }, true);
     return share.id;
+}
+
+QString Service::shareLink(int shareId) const
+{
+    const QString domain = m_SignedIn ? m_Accounts.at(*m_SignedIn).domain : QString();
+    return QStringLiteral("https://collab.%1/share/%2")
+        .arg(domain.isEmpty() ? QStringLiteral("example.net") : domain)
+        .arg(shareId);
+}
+
+bool Service::presentShare(int shareId)
+{
+    const std::optional<ShareRecord> found = share(shareId);
+    if (!found || found->state != ShareState::Ready) {
+        KIVO_LOG(LevelWarning) << "Simulated service: no web collaboration " << shareId
+                               << " whose floor the user holds to show the desktop in";
+        return false;
+    }
+    post(
+        [this, shareId] {
+            std::optional<ShareRecord> current = share(shareId);
+            if (!current || current->state != ShareState::Ready)
+                return;
+            current->state = ShareState::Presenting;
+            updateShare(*current);
+        },
+        true);
+    return true;
 }
 
 bool Service::pauseShare(int shareId, bool paused)

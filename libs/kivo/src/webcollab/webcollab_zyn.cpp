@@ -10,14 +10,14 @@ namespace Kivo {
 namespace Webcollab {
 
 WebcollabZyn::WebcollabZyn(int shareId, const QString& presenterName, QObject* parent)
-    : WebcollabBase(parent)
-    , m_ShareId(shareId)
+    : WebcollabBase(shareId, parent)
     , m_PresenterName(presenterName)
     , m_Frames(new QTimer(this))
 {
     m_Frames->setInterval(FrameInterval);
     connect(m_Frames, &QTimer::timeout, this, &WebcollabZyn::deliverNextFrame);
     connect(this, &WebcollabBase::stateChanged, this, &WebcollabZyn::updateDelivery);
+    connect(this, &WebcollabBase::pausedChanged, this, &WebcollabZyn::updateDelivery);
 }
 
 void WebcollabZyn::setViewSize(const QSize& size)
@@ -25,15 +25,6 @@ void WebcollabZyn::setViewSize(const QSize& size)
     if (size == m_ViewSize)
         return;
     m_ViewSize = size;
-}
-
-void WebcollabZyn::setPaused(bool paused)
-{
-    if (paused == m_Paused)
-        return;
-    m_Paused = paused;
-    emit pausedChanged();
-    updateDelivery();
 }
 
 void WebcollabZyn::setMismatchedTags(bool mismatched)
@@ -63,19 +54,19 @@ void WebcollabZyn::stop()
 void WebcollabZyn::acceptParticipantSession()
 {
     WebcollabBase::acceptParticipantSession();
-    if (!Simulation::Service::shared().joinShare(m_ShareId))
+    if (!Simulation::Service::shared().joinShare(shareId()))
         setState(None);
 }
 
 void WebcollabZyn::rejectParticipantSession()
 {
     WebcollabBase::rejectParticipantSession();
-    Simulation::Service::shared().declineShare(m_ShareId);
+    Simulation::Service::shared().declineShare(shareId());
 }
 
 void WebcollabZyn::updateDelivery()
 {
-    const bool flowing = getState() == Viewing && !m_Paused;
+    const bool flowing = getState() == Viewing && !isPaused();
     if (flowing == m_Frames->isActive())
         return;
     if (flowing) {

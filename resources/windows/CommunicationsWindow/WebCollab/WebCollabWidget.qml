@@ -4,14 +4,14 @@ import "../../../controls"
 import "share.js" as Share
 
 // The shared desktop's pane: the desktop the user watches, or what the user's own share is
-// doing, with the share's buttons: start, pause (or resume) and copy the link it is watched
-// under. A double click anywhere asks the window for full screen or back.
+// doing, with the buttons of the share whose floor the user holds: start showing the
+// desktop, pause (or resume) it, and copy the link it is watched under. A double click
+// anywhere asks the window for full screen or back.
 Rectangle {
     id: pane
 
     property QtObject session: rootWindow.session
     property QtObject share: session ? session.webcollab : null
-    property QtObject handler: session ? session.zynHandler : null
     readonly property bool shareUp: session !== null && session.webCollabActive
     readonly property bool sharing: share !== null && share.floorHolder
     readonly property bool paused: share !== null && share.paused === true
@@ -76,10 +76,10 @@ Rectangle {
             width: Math.max(90, textWidth)
             height: 28
             fontPixelSize: 12
-            visible: pane.handler !== null && pane.handler.canStart
+            visible: pane.sharing && pane.share.state === 5
             text: qsTr("Start") + rootView.languageChangeProperty
             onClicked: {
-                pane.handler.startShare()
+                pane.share.startShare()
                 rootWindow.showSharingNotification()
             }
         }
@@ -88,18 +88,18 @@ Rectangle {
             width: Math.max(90, textWidth)
             height: 28
             fontPixelSize: 12
-            visible: pane.sharing && pane.handler !== null
+            visible: pane.sharing && pane.share.state === 6
             text: (pane.paused ? qsTr("Resume") : qsTr("Pause")) + rootView.languageChangeProperty
-            onClicked: pane.paused ? pane.handler.resumeShare() : pane.handler.pauseShare()
+            onClicked: pane.paused ? pane.share.resumeShare() : pane.share.pauseShare()
         }
         TextButton {
             objectName: "copyShareLinkButton"
             width: Math.max(90, textWidth)
             height: 28
             fontPixelSize: 12
-            visible: pane.sharing && pane.handler !== null && pane.handler.link !== ""
+            visible: pane.sharing && pane.share.link !== ""
             text: qsTr("Copy Link") + rootView.languageChangeProperty
-            onClicked: clipboard.setText(pane.handler.link)
+            onClicked: clipboard.setText(pane.share.link)
         }
     }
 }

@@ -41,6 +41,7 @@ private slots:
     void aShareFromOutsideTheListKnowsItsPresenter();
     void aMismatchedShareCannotBeWatched();
     void theUsersShareStartsPausesAndStops();
+    void theUsersCollaborationIsHersToShowIn();
     void sharesThatCannotHappenAreRefused();
     void aRoomsOwnerSharesWithThePeopleInside_data();
     void aRoomsOwnerSharesWithThePeopleInside();
@@ -165,6 +166,63 @@ void SharesTest::theUsersShareStartsPausesAndStops()
     QVERIFY(handler->link().isEmpty());
 }
 
+// The web collaboration the user set up with Bob: a conversation of its own beside the chat
+// with him, without a screen-share handler though the service shares screens, whose floor
+// she holds: she shows her desktop when she starts, holds it and lets it move, and ends it.
+void SharesTest::theUsersCollaborationIsHersToShowIn()
+{
+    Fixture::SignedIn signedIn(ScreenSharing);
+    QVERIFY(signedIn.isReady());
+    QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
+    QSignalSpy ready(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionReady);
+    signedIn.comms()->createChat(QStringList{Fixture::Bob});
+    QTRY_COMPARE(created.count(), 1);
+    CommunicationSession* chat = Fixture::nextSession(created);
+    QVERIFY(handlerOf(chat));
+    QTRY_COMPARE(ready.count(), 1);
+    ready.clear();
+
+    Kivo::Simulation::Control control = Fixture::control();
+    const int shareId = control.injectCollaboration(Fixture::Bob);
+    QVERIFY(shareId > 0);
+    // One share with Bob at a time, either way round.
+    QCOMPARE(control.injectCollaboration(Fixture::Bob), 0);
+    QCOMPARE(control.injectShareStarted(Fixture::Bob), 0);
+    QTRY_COMPARE(created.count(), 2);
+    QPointer<CommunicationSession> session = Fixture::nextSession(created, 1);
+    QVERIFY(session != chat);
+    QCOMPARE(created.at(1).at(1).toBool(), false);
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(ready.first().first().value<CommunicationSession*>(), session.data());
+    QVERIFY(!session->getZynHandler());
+    QCOMPARE(session->getContact(), chat->getContact());
+    QVERIFY(session->getState() & CommunicationSession::Share);
+    WebcollabBase* share = session->getWebCollab();
+    QVERIFY(share && !qobject_cast<WebcollabZyn*>(share));
+    QCOMPARE(share->shareId(), shareId);
+    QVERIFY(share->isFloorHolder() && share->isOwner() && !share->isPaused());
+    QCOMPARE(share->getState(), int(WebcollabBase::Joined));
+    QCOMPARE(share->link(), QString("https://collab.test.example/share/%1").arg(shareId));
+    // Nothing shows yet to hold still; the peer holds nothing of hers.
+    share->pauseShare();
+    QVERIFY(!control.injectSharePaused(Fixture::Bob, true));
+
+    share->startShare();
+    QTRY_COMPARE(share->getState(), int(WebcollabBase::Sharing));
+    share->startShare();
+    share->pauseShare();
+    QTRY_VERIFY(share->isPaused());
+    share->resumeShare();
+    QTRY_VERIFY(!share->isPaused());
+    QCOMPARE(share->getState(), int(WebcollabBase::Sharing));
+
+    // Ended from the conversation, it goes with its conversation; the chat stays.
+    session->closeWebcollab();
+    QTRY_VERIFY(!session);
+    QVERIFY(!Fixture::service().share(shareId));
+    QVERIFY(chat->chatActive());
+}
+
 void SharesTest::sharesThatCannotHappenAreRefused()
 {
     Fixture::SignedIn signedIn(ScreenSharing);
@@ -181,6 +239,8 @@ void SharesTest::sharesThatCannotHappenAreRefused()
     QCOMPARE(Fixture::service().startShare(""), 0);
     QVERIFY(!Fixture::service().pauseShare(4711, true));
     QVERIFY(!Fixture::service().joinShare(4711));
+    QVERIFY(!Fixture::service().presentShare(4711));
+    QCOMPARE(control.injectCollaboration(""), 0);
 
     // Nobody signed in: nothing at all.
     QSignalSpy signedOut(&Fixture::service(), &Kivo::Simulation::Service::signedOut);
@@ -188,6 +248,7 @@ void SharesTest::sharesThatCannotHappenAreRefused()
     QVERIFY(signedOut.wait());
     QCOMPARE(control.injectShareStarted(Fixture::Chiara), 0);
     QCOMPARE(Fixture::service().startShare(Fixture::Chiara), 0);
+    QCOMPARE(control.injectCollaboration(Fixture::Chiara), 0);
 }
 
 void SharesTest::aRoomsOwnerSharesWithThePeopleInside_data()

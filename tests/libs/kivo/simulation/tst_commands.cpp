@@ -181,6 +181,7 @@ void TestCommands::badInputIsAnsweredWithAnError_data()
     QTest::newRow("share in a room she is not in") << "share \"Sales Weekly\" eunji start"
                                                    << "the user is not in that room";
     QTest::newRow("share in a room, unknown step") << "share \"Sales Weekly\" eunji dance" << "usage: share [<room>]";
+    QTest::newRow("collaboration with nobody known") << "collab zed" << "no contact \"zed\"";
     QTest::newRow("call for no executive") << "call-for bob +15550177" << "no executive the user assists";
     QTest::newRow("call for an executive, no caller") << "call-for dev zed" << "not a number or an address";
     QTest::newRow("call for an executive, not video") << "call-for dev bob audio" << "usage: call-for";
@@ -302,6 +303,14 @@ void TestCommands::eventsReachTheService()
     QCOMPARE(share(2).state, ShareState::Ended);
     QVERIFY(run("share dev mismatched").ok);
     QTRY_VERIFY(shares.count() == 4 && share(3).mismatched);
+    // The user's web collaboration with Chiara, whose floor she holds; one share with a
+    // party at a time.
+    QVERIFY(run("collab chiara").ok);
+    QVERIFY(!run("collab chiara").ok);
+    QVERIFY(!run("share chiara start").ok);
+    QTRY_COMPARE(shares.count(), 5);
+    QVERIFY(share(4).collaboration && share(4).state == ShareState::Ready && !share(4).link.isEmpty());
+    QVERIFY(!run("collab dev").ok);
 
     QSignalSpy links(m_Service.get(), &Service::linkChanged);
     QVERIFY(run("lose chat").ok);
@@ -1147,7 +1156,7 @@ void TestCommands::helpListsTheCommands()
     QVERIFY(all.ok);
     for (const QString name : {"call", "hangup", "answered-elsewhere", "chat", "room", "room-access", "file", "line", "presence", "note", "guest",
                                 "voicemail", "password", "proxy", "fail", "signin-delay", "disclosure", "lose", "restore", "contacts", "divert",
-                                "audio-fail", "share", "invite", "video", "hold", "call-request", "signout", "new-version",
+                                "audio-fail", "share", "collab", "invite", "video", "hold", "call-request", "signout", "new-version",
                                 "park", "elsewhere"}) {
         QVERIFY2(std::any_of(all.details.cbegin(), all.details.cend(),
                              [&name](const QString& line) { return line.startsWith(name + ' ') || line == name; }),

@@ -3,7 +3,7 @@
 // Finding items of a loaded scene from a test. Delegates and repeated rows belong to the
 // visual tree only, so QObject::findChild misses them; these walk the item tree.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QImage>
@@ -73,10 +73,54 @@ inline int darkPixels(QQuickWidget* view, const QRectF& area)
     return dark;
 }
 
-// Drawn for the user to see: shown, not transparent, not empty.
+// The widget that shows the scene the item belongs to; null for an item of no shown scene.
+inline QQuickWidget* viewOf(const QQuickItem* item)
+{
+    const QQuickWindow* scene = item ? item->window() : nullptr;
+    if (!scene)
+        return nullptr;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        auto* view = qobject_cast<QQuickWidget*>(widget);
+        if (view && view->quickWindow() == scene)
+            return view;
+    }
+    return nullptr;
+}
+
+// The view is on the user's screen: it and every widget around it shown, its window shown
+// and not minimised, and some of it inside the widgets that hold it.
+inline bool viewShown(const QQuickWidget* view)
+{
+    if (!view || !view->isVisible())
+        return false;
+    const QWidget* window = view->window();
+    return window->isVisible() && !window->isMinimized() && !view->visibleRegion().isEmpty();
+}
+
+// The part of the item that its view shows, in the view's coordinates: its box, cut by
+// every item above it that clips what it holds and by what the widgets around the view
+// leave of it; empty when the item or an item above it is hidden or transparent.
+inline QRectF visibleArea(const QQuickItem* item, const QQuickWidget* view)
+{
+    if (!item || !view || item->width() <= 0 || item->height() <= 0)
+        return QRectF();
+    QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (!at->isVisible() || at->opacity() <= 0)
+            return QRectF();
+        if (at != item && at->clip())
+            area &= at->mapRectToScene(at->clipRect());
+    }
+    return area & QRectF(view->visibleRegion().boundingRect());
+}
+
+// Drawn for the user to see: the item and every item above it shown and not transparent,
+// some of it inside its view and the items that clip it, and the view on the screen.
 inline bool shown(const QQuickItem* item)
 {
-    return item->isVisible() && item->opacity() > 0 && item->width() > 0 && item->height() > 0;
+    const QQuickWidget* view = viewOf(item);
+    return viewShown(view) && !visibleArea(item, view).isEmpty();
 }
 
 // The first shown item of that name: a list's row on its way out may still carry the name.
@@ -100,26 +144,15 @@ inline QQuickItem* ofClass(QQuickItem* root, const char* className)
 // Animations step about every 16 ms; unmoved for longer than two steps is at rest.
 constexpr int SettledMs = 40;
 
-// The scene point lies inside every item above `item` that clips what it holds: the scene
-// gives a click outside such an item to nothing inside it. A list that grows open shows its
-// header, which stands still, while the part the click aims at is still cut off.
-inline bool insideClippingParents(const QQuickItem* item, const QPointF& scenePoint)
-{
-    for (const QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
-        if (parent->clip() && !parent->contains(parent->mapFromScene(scenePoint)))
-            return false;
-    }
-    return true;
-}
-
 // Waits until the item that `find` gives can take a click, as a user waits for what they
-// mean to click to be there: the view shown, the item shown and enabled, laid out (the same
-// item drawn at the same place for longer than an animation's step, so that a list or bar
-// still moving it does not pass for still between two of its steps), inside the view and not
-// cut off by a clipping parent at the point clicked. The
-// item is looked for again on every frame, as a list makes its rows anew when its model is
-// reset. The item, or null with a warning when it never is ready; a busy machine only makes
-// it come later.
+// mean to click to be there: the view on the screen, the item of its scene, shown and
+// enabled, laid out (the same item drawn at the same place for longer than an animation's
+// step, so that a list or bar still moving it does not pass for still between two of its
+// steps), and its middle inside what the view shows of it (not cut off by the view, the
+// widgets around it or a clipping item above it: the scene gives a click outside such an
+// item to nothing inside it). The item is looked for again on every frame, as a list makes
+// its rows anew when its model is reset. The item, or null with a warning when it never is
+// ready; a busy machine only makes it come later.
 template <typename Find>
 QQuickItem* waitForClickable(QQuickWidget* view, const Find& find, int timeoutMs = 30000)
 {
@@ -129,14 +162,18 @@ QQuickItem* waitForClickable(QQuickWidget* view, const Find& find, int timeoutMs
     QQuickItem* ready = nullptr;
     static_cast<void>(QTest::qWaitFor(
         [&] {
-            if (!view->isVisible())
+            if (!viewShown(view))
                 return false;
             // Positioners place their items when the next frame is drawn; the user sees
             // what was drawn, so draw it.
             static_cast<void>(view->grabFramebuffer());
             QQuickItem* item = find();
-            if (!item || !item->isVisible() || !item->isEnabled() || item->opacity() <= 0 || item->width() <= 0
-                || item->height() <= 0) {
+            if (!item || item->window() != view->quickWindow() || !item->isEnabled()) {
+                last = nullptr;
+                return false;
+            }
+            const QRectF area = visibleArea(item, view);
+            if (area.isEmpty()) {
                 last = nullptr;
                 return false;
             }
@@ -146,8 +183,7 @@ QQuickItem* waitForClickable(QQuickWidget* view, const Find& find, int timeoutMs
             const bool settled = still.elapsed() >= SettledMs;
             last = item;
             lastCentre = centre;
-            if (!settled || !QRectF(QPointF(0, 0), QSizeF(view->size())).contains(centre)
-                || !insideClippingParents(item, centre))
+            if (!settled || !area.contains(centre))
                 return false;
             ready = item;
             return true;

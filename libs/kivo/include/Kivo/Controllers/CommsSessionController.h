@@ -142,7 +142,7 @@ private:
     void onChat(XmppChat* chat, bool incoming);
     // A desktop share of the screen-sharing service (comms_session_shares.cpp).
     void onShareUpdated(const Simulation::ShareRecord& share);
-    CommunicationSession* makeSession(const QString& key);
+    CommunicationSession* makeSession(const QString& key, bool screenSharing = true);
     void add(CommunicationSession* session, bool incoming);
     // The session's chat reached the active state: a session the user began is ready.
     void chatReady(CommunicationSession* session);

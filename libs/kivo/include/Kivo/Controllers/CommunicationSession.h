@@ -81,9 +81,11 @@ public:
         OnDemandWithStop = 5
     };
 
-    // The session controller makes sessions; `key` names the conversation inside it.
+    // The session controller makes sessions; `key` names the conversation inside it. A
+    // conversation of the collaboration service (`screenSharing` false) has no screen-share
+    // handler, whatever the configuration offers.
     explicit CommunicationSession(CommsSessionController* controller = nullptr, const QString& key = QString(),
-                                  QObject* parent = nullptr);
+                                  QObject* parent = nullptr, bool screenSharing = true);
     ~CommunicationSession() override;
 
     QList<Actions::ActionData> actionsData() const override { return {}; }
@@ -161,7 +163,7 @@ public:
     void setContact(Contacts::IContact* contact);
     void setMyRoom(bool myRoom, bool own);
     void setShare(bool active);
-    // A share of the screen-sharing service runs in the conversation (the session takes it
+    // A share of the service runs in the conversation (the session takes it
     // over), or the one of `shareId` ended (communication_session_shares.cpp).
     void attachShare(Webcollab::WebcollabBase* share, bool incoming);
     void detachShare(int shareId);

@@ -86,6 +86,7 @@ private:
     Answer contactListAccess(const Words& words);
     Answer audioFailure(const Words& words);
     Answer share(const Words& words);
+    Answer collaboration(const Words& words);
     Answer calls(const Words& words) const;
     Answer help(const Words& words) const;
 

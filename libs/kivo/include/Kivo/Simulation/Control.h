@@ -158,6 +158,10 @@ public:
     bool injectShareStopped(const QString& from, const QString& room = QString());
     // The presenter sends the user, who watches, out of the share; refused otherwise.
     bool injectShareDismissal(const QString& from, const QString& room = QString());
+    // The web collaboration the user set up with `with` begins on the collaboration service,
+    // with the user holding its floor. Returns the share's id, 0 when refused (also while a
+    // share with `with` runs).
+    int injectCollaboration(const QString& with);
 
 private:
     // Logs why `event` cannot happen and keeps it; returns false (0 for a call id).

@@ -273,6 +273,8 @@ public:
     // the others return false with a log line when the share is not there or not in a state
     // that allows the request. Every change arrives as shareUpdated.
     int startShare(const QString& peer);
+    // The floor holder of a web collaboration starts showing the desktop.
+    bool presentShare(int shareId);
     bool pauseShare(int shareId, bool paused);
     // The user's answer to an invitation: watch the peer's desktop, or not.
     bool joinShare(int shareId);
@@ -558,6 +560,8 @@ private:
     void endRoomShares(const QString& room);
     // Records and reports a change of a share; an ended one is forgotten.
     void updateShare(ShareRecord share);
+    // Where the share of that id is watched from a browser.
+    QString shareLink(int shareId) const;
     QHash<int, ShareRecord> m_Shares;
     int m_NextShareId = 1;
 

@@ -16,9 +16,7 @@ namespace Webcollab {
 class WebcollabZyn : public WebcollabBase
 {
     Q_OBJECT
-    Q_PROPERTY(bool paused READ isPaused NOTIFY pausedChanged)
     Q_PROPERTY(bool mismatchedTags READ getMismatchedTags NOTIFY mismatchChanged)
-    Q_PROPERTY(QString link READ link CONSTANT)
     Q_PROPERTY(QString presenterName READ presenterName CONSTANT)
 
 public:
@@ -29,20 +27,15 @@ public:
     // `shareId` is the service's; `presenterName` names whose desktop the frames show.
     explicit WebcollabZyn(int shareId = 0, const QString& presenterName = QString(), QObject* parent = nullptr);
 
-    int shareId() const { return m_ShareId; }
     QString presenterName() const { return m_PresenterName; }
     QSize viewSize() const { return m_ViewSize; }
     Q_INVOKABLE void setViewSize(const QSize& size);
-    bool isPaused() const { return m_Paused; }
     // The inviting client's share component cannot work with this one's.
     bool getMismatchedTags() const { return m_Mismatched; }
-    QString link() const { return m_Link; }
     bool isDelivering() const;
 
     // What the service reports.
-    void setPaused(bool paused);
     void setMismatchedTags(bool mismatched);
-    void setLink(const QString& link) { m_Link = link; }
     void deliverFrame(const QImage& frame);
     void stop();
 
@@ -54,7 +47,6 @@ public slots:
 signals:
     void frameChanged(const QImage& frame);
     void shareStopped();
-    void pausedChanged();
     void mismatchChanged();
 
 private:
@@ -62,12 +54,9 @@ private:
     void updateDelivery();
     void deliverNextFrame();
 
-    int m_ShareId;
     QString m_PresenterName;
     QSize m_ViewSize;
-    bool m_Paused = false;
     bool m_Mismatched = false;
-    QString m_Link;
     QTimer* m_Frames;
     int m_FrameNumber = 0;
 };

@@ -282,11 +282,7 @@ private:
 
     static bool clickInPopup(QML::CommunicationNotification* popup, const QString& name)
     {
-        QQuickItem* item = SceneItems::named(popup->rootObject(), name);
-        if (!item || !item->isVisible())
-            return false;
-        SceneItems::click(popup, item);
-        return true;
+        return SceneItems::clickFound(popup, [popup, &name] { return SceneItems::shownNamed(popup->rootObject(), name); });
     }
 
     // What a function leaves goes before the next one starts: its calls, its conversations,

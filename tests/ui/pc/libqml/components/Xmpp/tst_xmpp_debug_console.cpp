@@ -187,7 +187,7 @@ void XmppDebugConsoleTest::everyControlShowsInsideTheWindow()
     for (const char* name : {"trafficList", "stanzaInput", "sendButton", "receiveButton", "runScriptButton", "closeButton",
                              "vcardFilter", "privateStorageFilter", "discoFilter", "pubsubFilter", "topMostBox"}) {
         QQuickItem* item = SceneItems::named(view->rootObject(), name);
-        QVERIFY2(item && item->isVisible(), name);
+        QVERIFY2(item && SceneItems::shown(item), name);
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         QVERIFY2(window.contains(box), qPrintable(QString("%1 at %2,%3 %4x%5").arg(name).arg(box.x()).arg(box.y())
                                                       .arg(box.width()).arg(box.height())));

@@ -28,8 +28,10 @@
 #include <Kivo/MediaEngine/CallBasePtr.h>
 #include <Kivo/Models/ChatModel.h>
 #include <Kivo/Settings.h>
+#include <Kivo/Webcollab/WebcollabBase.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -54,20 +56,25 @@ QUrl sceneUrl(const QString& file)
     return QUrl(QStringLiteral("qrc:/windows/CommunicationsWindow/") + file);
 }
 
-// A conversation of the signed-in user in a window of its own, as the window manager makes
-// it: a call to Bob, a chat with him, or a group chat with Bob and Chiara.
+// A conversation of the signed-in user in its shown window, as the window manager makes it:
+// a call to Bob (a video call), a chat with him, a group chat with Bob and Chiara, or the web
+// collaboration the user set up with Bob, whose floor she holds.
 class Conversation
 {
 public:
-    enum Kind { Call, Chat, Group };
+    enum Kind { Call, VideoCall, Chat, Group, Collaboration };
 
     // With `deskPhone`, the client API serves the session from its start, and lets the
-    // maker's add-ins in without asking.
-    explicit Conversation(Kind kind, const QHash<int, QVariant>& items = {}, bool deskPhone = false)
+    // maker's add-ins in without asking. The security classifications of calls and of chats
+    // come with the sign-in, before the conversation's window lays itself out.
+    explicit Conversation(Kind kind, const QHash<int, QVariant>& items = {}, bool deskPhone = false,
+                          const QStringList& callClassifications = {}, const QString& chatClassification = {})
         : signedIn(items)
     {
         if (!signedIn.isReady())
             return;
+        signedIn.session()->securityClassificationController()->setClassifications(callClassifications,
+                                                                                   chatClassification);
         if (deskPhone) {
             Kivo::Settings settings(Kivo::Settings::ApplicationSettings);
             settings.setValue("settings/api_connection_no_confirmation", true);
@@ -80,16 +87,19 @@ public:
         factory = std::make_unique<Providers::Factory>(signedIn.session(), signedIn.session()->contactsManager(),
                                                        nullptr, nullptr);
         QSignalSpy created(signedIn.comms(), &Kivo::Controllers::CommsSessionController::sessionCreated);
-        if (kind == Call)
-            signedIn.comms()->createCall({ConversationFixture::Bob}, false);
+        const bool call = kind == Call || kind == VideoCall;
+        if (call)
+            signedIn.comms()->createCall({ConversationFixture::Bob}, kind == VideoCall);
         else if (kind == Chat)
             signedIn.comms()->createChat({ConversationFixture::Bob});
-        else
+        else if (kind == Group)
             signedIn.comms()->createChat({ConversationFixture::Bob, ConversationFixture::Chiara});
+        else if (!ConversationFixture::control().injectCollaboration(ConversationFixture::Bob))
+            return;
         if (created.isEmpty() && !created.wait())
             return;
         session = ConversationFixture::nextSession(created);
-        if (kind == Call && !QTest::qWaitFor([this] {
+        if (call && !QTest::qWaitFor([this] {
                 return session && session->getCall() && session->getCall()->getCallState() == CallBasePtr::InCall;
             }))
             return;
@@ -97,14 +107,17 @@ public:
         window->Activate();
         // A session that ends takes its window along; its scenes go first, as the window's own.
         QObject::connect(session, &QObject::destroyed, window, [this] { qDeleteAll(panes); });
-        if (kind == Call) {
+        if (call) {
             window->ActivateCall();
             // The call was up before the window: its menu learns what the call offers as it
             // does at the call's next change.
             QMetaObject::invokeMethod(window->getMenuActions(), "refreshCallSpecificActions");
-        } else {
+        } else if (kind != Collaboration) {
             window->ActivateChat();
         }
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            delete window;
     }
     ~Conversation()
     {
@@ -117,8 +130,11 @@ public:
 
     bool isReady() const { return window != nullptr; }
 
-    // The scene of a pane as the window shows it, with what the window publishes to it.
-    QML::View* pane(const QString& file)
+    // The window's pane of that object name, as the user sees it.
+    QML::View* pane(const char* name) const { return window->findChild<QML::View*>(QLatin1String(name)); }
+
+    // A pane's scene loaded on its own, with what the window publishes to it.
+    QML::View* load(const QString& file)
     {
         auto* view = new QML::View;
         panes.append(view);
@@ -133,7 +149,6 @@ public:
         view->setSource(sceneUrl(file));
         if (view->rootObject())
             view->resize(file == "Footer.qml" ? 640 : 480, int(view->rootObject()->height()));
-        view->show();
         return view;
     }
 
@@ -146,19 +161,16 @@ public:
     std::unique_ptr<Kivo::ApiProvider::Controller> clientApi;
 };
 
-QQuickItem* shown(QML::View* view, const QString& name)
+// The named item of the pane, as far as the user sees it; null when the user sees none.
+QQuickItem* shown(QML::View* pane, const QString& name)
 {
-    QQuickItem* item = SceneItems::named(view->rootObject(), name);
-    return item && item->isVisible() ? item : nullptr;
+    return SceneItems::shownNamed(pane->rootObject(), name);
 }
 
-bool click(QML::View* view, const QString& name)
+// A click on the named item that the user sees in the pane.
+bool click(QML::View* pane, const QString& name)
 {
-    QQuickItem* item = shown(view, name);
-    if (!item)
-        return false;
-    SceneItems::click(view, item);
-    return true;
+    return SceneItems::clickFound(pane, [pane, &name] { return shown(pane, name); });
 }
 
 // The footer's Options, then the entries of its menu by their texts (a submenu's title
@@ -216,6 +228,9 @@ private slots:
         QML::CommunicationsWindow window(first.signedIn.session(), waiting, first.factory.get(), false);
         window.Activate();
         window.ActivateCall();
+        // Bob's window is not what the pointer rests over: the offscreen screen stacks no
+        // windows, and would give the hover to it.
+        first.window->hide();
         window.show();
         QML::NotificationsWidget* bar = window.notifications();
         QTRY_VERIFY(bar->isVisible());
@@ -248,13 +263,13 @@ private slots:
         Conversation conversation{Conversation::Kind(kind)};
         QVERIFY(conversation.isReady());
         for (const char* file : Scenes) {
-            QML::View* view = conversation.pane(QLatin1String(file));
+            QML::View* view = conversation.load(QLatin1String(file));
             QVERIFY2(view->status() == QQuickWidget::Ready && view->rootObject(), file);
             delete view;
         }
         // The bars are as high as the window's layout keeps them.
-        QCOMPARE(conversation.pane("SecurityBar.qml")->rootObject()->height(), 20.0);
-        QCOMPARE(conversation.pane("Footer.qml")->rootObject()->height(), 35.0);
+        QCOMPARE(conversation.load("SecurityBar.qml")->rootObject()->height(), 20.0);
+        QCOMPARE(conversation.load("Footer.qml")->rootObject()->height(), 35.0);
     }
 
     // The call pane shows who the call is with (picture, presence, note) and how far the call
@@ -263,7 +278,7 @@ private slots:
     {
         Conversation conversation(Conversation::Call);
         QVERIFY(conversation.isReady());
-        QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
+        QML::View* pane = conversation.pane("CallWidget");
         QTRY_COMPARE(shown(pane, "callStatus")->property("text").toString(), QString("Call Active"));
         QVERIFY(shown(pane, "callPresenceIcon"));
         QVERIFY(shown(pane, "callAvatar"));
@@ -304,8 +319,8 @@ private slots:
         // The service lets calls be held and taken back (item 85).
         Conversation conversation(Conversation::Call, {{85, true}});
         QVERIFY(conversation.isReady());
-        QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* pane = conversation.pane("CallWidget");
+        QML::View* footer = conversation.pane("Footer");
         CallBasePtr* call = conversation.session->getCall();
         // The user's Hold is offered while the call is the user's to hold.
         if (userHolds)
@@ -353,8 +368,8 @@ private slots:
         // 85 and 100).
         Conversation conversation(Conversation::Call, {{85, true}, {100, true}}, true);
         QVERIFY(conversation.isReady());
-        QML::View* pane = conversation.pane("AudioCall/CallWidget.qml");
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* pane = conversation.pane("CallWidget");
+        QML::View* footer = conversation.pane("Footer");
         const auto statusShown = [pane] { return shown(pane, "callStatus")->property("text").toString(); };
         QTRY_COMPARE(statusShown(), QString("Call Active"));
         if (before == "Hold Call")
@@ -382,7 +397,7 @@ private slots:
     {
         Conversation conversation(Conversation::Chat);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         QVERIFY(ConversationFixture::control().injectChatMessage(ConversationFixture::Bob, "Slides are up"));
         QTRY_COMPARE(conversation.session->getChat()->getChatModel()->getLastMessage(), QString("Slides are up"));
         QVERIFY(ConversationFixture::control().injectIncomingCall(ConversationFixture::Bob) > 0);
@@ -398,7 +413,7 @@ private slots:
     {
         Conversation conversation(Conversation::Call);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         QSignalSpy dialpad(conversation.window.data(), &QML::CommunicationsWindow::dialpadVisibleChanged);
         QVERIFY(click(footer, "dialpadButton"));
         QTRY_VERIFY(conversation.window->dialpadVisible());
@@ -419,7 +434,7 @@ private slots:
     {
         Conversation conversation(Conversation::Chat);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         QVERIFY(!shown(footer, "dialpadButton"));
         QVERIFY(!shown(footer, "muteButton"));
         QVERIFY(shown(footer, "optionsButton"));
@@ -429,15 +444,16 @@ private slots:
     // menu starts, pauses and stops; classifications show for the call and the chat.
     void securityBarRecordsAndClassifies()
     {
-        Conversation conversation(Conversation::Call, {{77, true}});
+        Conversation conversation(Conversation::Call, {{77, true}}, false, {"Restricted", "Secret"}, "Internal");
         QVERIFY(conversation.isReady());
-        conversation.signedIn.session()->securityClassificationController()->setClassifications(
-            {"Restricted", "Secret"}, "Internal");
-        QML::View* bar = conversation.pane("SecurityBar.qml");
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* bar = conversation.pane("SecurityBar");
+        QML::View* footer = conversation.pane("Footer");
         CallBasePtr* call = conversation.session->getCall();
-        const auto recording = [bar] { return shown(bar, "recordingState")->property("text").toString(); };
-        QCOMPARE(recording(), QString("Not recording"));
+        const auto recording = [bar] {
+            const QQuickItem* state = shown(bar, "recordingState");
+            return state ? state->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(recording(), QString("Not recording"));
         QVERIFY(chooseOption(footer, {"Record Call", "Start Recording"}));
         QTRY_COMPARE(call->getCallRecordingState(), int(CallBasePtr::Recording));
         QTRY_COMPARE(recording(), QString("Recording"));
@@ -459,11 +475,10 @@ private slots:
 
     void securityBarTellsTheChatsClassification()
     {
-        Conversation conversation(Conversation::Chat);
+        Conversation conversation(Conversation::Chat, {}, false, {}, "Internal");
         QVERIFY(conversation.isReady());
-        conversation.signedIn.session()->securityClassificationController()->setClassifications({}, "Internal");
-        QML::View* bar = conversation.pane("SecurityBar.qml");
-        QVERIFY(shown(bar, "chatSecurity"));
+        QML::View* bar = conversation.pane("SecurityBar");
+        QTRY_VERIFY(shown(bar, "chatSecurity"));
         QCOMPARE(shown(bar, "chatSecurity")->property("text").toString(), QString("Chat Security: Internal"));
         // Without a call there is nothing to record or classify.
         QVERIFY(!shown(bar, "callSecurityBar"));
@@ -472,27 +487,51 @@ private slots:
     // A double click on the share's pane asks the window for full screen.
     void sharePaneAsksForFullScreenOnADoubleClick()
     {
-        Conversation conversation(Conversation::Call);
+        Conversation conversation(Conversation::Collaboration);
         QVERIFY(conversation.isReady());
-        QML::View* pane = conversation.pane("WebCollab/WebCollabWidget.qml");
+        QML::View* pane = conversation.pane("WebCollabWidget");
+        QTRY_VERIFY(shown(pane, "shareStateText"));
+        QCOMPARE(shown(pane, "shareStateText")->property("text").toString(), QString("Ready to share"));
         QSignalSpy asked(pane->rootObject(), SIGNAL(doubleClicked()));
         QTest::mouseDClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane->width() / 2, pane->height() / 2));
         QTRY_COMPARE(asked.count(), 1);
-        QCOMPARE(shown(pane, "shareStateText")->property("text").toString(), QString("No desktop is shared"));
     }
 
-    // The share pane's Start shares the user's desktop through the conversation's screen-share
-    // handler and floats the notice that says so.
-    void sharePaneStartsTheUsersShare()
+    // In the web collaboration whose floor she holds, on a service that also shares screens,
+    // the user's share pane has the share's buttons: Start shows her desktop and floats the
+    // notice that says so, Pause holds it and Resume lets it move again, Copy Link puts the
+    // address it is watched under on the clipboard.
+    void sharePaneStartsPausesAndCopiesTheUsersShare()
     {
-        Conversation conversation(Conversation::Call, {{Kivo::Controllers::ZynHandler::ScreenSharingItem, true}});
+        Conversation conversation(Conversation::Collaboration, {{Kivo::Controllers::ZynHandler::ScreenSharingItem, true}});
         QVERIFY(conversation.isReady());
-        QML::View* pane = conversation.pane("WebCollab/WebCollabWidget.qml");
+        QVERIFY(!conversation.session->getZynHandler());
+        const Kivo::Webcollab::WebcollabBase* share = conversation.session->getWebCollab();
+        QVERIFY(share && share->isFloorHolder() && !share->link().isEmpty());
+        QML::View* pane = conversation.pane("WebCollabWidget");
+        const auto state = [pane] {
+            const QQuickItem* text = shown(pane, "shareStateText");
+            return text ? text->property("text").toString() : QString();
+        };
         QTRY_VERIFY(shown(pane, "startShareButton"));
+        QVERIFY(!shown(pane, "pauseShareButton"));
         QVERIFY(click(pane, "startShareButton"));
-        QTRY_VERIFY(conversation.session->webCollabActive());
+        QTRY_COMPARE(share->getState(), int(Kivo::Webcollab::WebcollabBase::Sharing));
+        QTRY_COMPARE(state(), QString("You are sharing your desktop"));
         QTRY_VERIFY(!TestSupport::shownWindows<QML::WebcollabSharingNotification>().isEmpty());
         QTRY_VERIFY(!shown(pane, "startShareButton"));
+
+        QVERIFY(click(pane, "pauseShareButton"));
+        QTRY_VERIFY(share->isPaused());
+        QTRY_COMPARE(state(), QString("Your share is paused"));
+        QTRY_COMPARE(shown(pane, "pauseShareButton")->property("text").toString(), QString("Resume"));
+        QVERIFY(click(pane, "pauseShareButton"));
+        QTRY_VERIFY(!share->isPaused());
+        QTRY_COMPARE(state(), QString("You are sharing your desktop"));
+
+        QApplication::clipboard()->clear();
+        QVERIFY(click(pane, "copyShareLinkButton"));
+        QTRY_COMPARE(QApplication::clipboard()->text(), share->link());
     }
 
     // The tool bar offers the conversation's actions; a click triggers the action on the
@@ -501,7 +540,7 @@ private slots:
     {
         Conversation conversation(Conversation::Call);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         for (const char* name : {"actionButton3", "actionButton4", "actionButton6"})
             QVERIFY2(shown(footer, name), name);
         QVERIFY(click(footer, "actionButton4"));
@@ -549,7 +588,7 @@ private slots:
         QFETCH(QString, text);
         Conversation conversation(Conversation::Chat);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         QQuickItem* toolbar = shown(footer, "toolbar");
         QVERIFY(toolbar);
         toolbar->setProperty("missedCount", count);
@@ -565,7 +604,7 @@ private slots:
     {
         Conversation conversation(Conversation::Call);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         auto* messages = new Models::Chat::MessageModel(conversation.signedIn.session()->contactsManager(), true,
                                                         conversation.window);
         conversation.window->setMessageModel(messages);
@@ -602,7 +641,7 @@ private slots:
         QML::CommunicationsWindow* window = conversation.window;
         const bool shareBefore = window->sharePanelVisible();
         const bool leftPaneBefore = window->leftPaneVisible();
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         for (const bool shown : {!shareBefore, shareBefore}) {
             QVERIFY(click(footer, "sharePanelButton"));
             QCOMPARE(window->sharePanelVisible(), shown);
@@ -615,7 +654,7 @@ private slots:
     {
         Conversation conversation(Conversation::Chat);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         QQuickItem* chat = shown(footer, "actionButton3");
         QQuickItem* call = shown(footer, "actionButton4");
         QVERIFY(chat && call);
@@ -644,7 +683,7 @@ private slots:
         QFETCH(bool, screenSharing);
         Conversation conversation(Conversation::Chat, {{Kivo::Controllers::ZynHandler::ScreenSharingItem, screenSharing}});
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         QTRY_VERIFY(shown(footer, "actionButton3"));
         QQuickItem* share = shown(footer, "actionButton7");
         QCOMPARE(share != nullptr, !screenSharing);
@@ -691,7 +730,7 @@ private slots:
         QTest::keyClick(shownMenu(), Qt::Key_Escape);
         QTRY_VERIFY(!conversation.window->optionsMenuVisible());
 
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         QVERIFY(click(footer, "optionsButton"));
         QTRY_VERIFY(shownMenu());
         QVERIFY(!shownMenu()->actions().isEmpty());
@@ -700,27 +739,38 @@ private slots:
         QTRY_VERIFY(!conversation.window->optionsMenuVisible());
     }
 
-    // The video header folds the video away (the window unfolds it again while it shows no
-    // video header); the share's header opens its panel; the chat header ends the chat.
+    // While the user watches Bob's share during a video call with him, the left pane heads
+    // what it holds: the video header folds the video away, the share's header folds the
+    // share's controls, the chat header ends the chat.
     void headersToggleWhatTheyHead()
     {
-        Conversation conversation(Conversation::Chat);
+        Conversation conversation(Conversation::VideoCall, {{Kivo::Controllers::ZynHandler::ScreenSharingItem, true}});
         QVERIFY(conversation.isReady());
-        QML::View* video = conversation.pane("LeftPane/VideoHeader.qml");
-        QVERIFY(conversation.window->videoPanelVisible());
-        QSignalSpy folded(conversation.window.data(), &QML::CommunicationsWindow::videoPanelVisibleChanged);
-        SceneItems::click(video, video->rootObject());
-        QVERIFY(!folded.isEmpty());
+        QML::CommunicationsWindow* window = conversation.window;
+        QVERIFY(ConversationFixture::control().injectShareStarted(ConversationFixture::Bob) > 0);
+        QVERIFY(click(window->notifications(), "shareYesButton"));
+        QTRY_VERIFY(shown(conversation.pane("WebCollabWidget"), "shareViewer"));
+
+        QML::View* video = conversation.pane("VideoHeader");
+        QTRY_VERIFY(shown(video, "videoHeader"));
+        QVERIFY(window->videoPanelVisible());
+        QSignalSpy folded(window, &QML::CommunicationsWindow::videoPanelVisibleChanged);
+        QVERIFY(click(video, "videoHeader"));
+        QTRY_VERIFY(!folded.isEmpty());
         QCOMPARE(folded.first().first().toBool(), false);
+        QTRY_VERIFY(!window->findChild<QWidget*>("VideoCallWidget")->isVisible());
 
-        QML::View* share = conversation.pane("WebCollab/ZynShareControls.qml");
+        QML::View* share = conversation.pane("ShareControlsPane");
+        QVERIFY(window->sharePanelVisible());
+        QTRY_VERIFY(shown(share, "stopShareButton"));
         QVERIFY(click(share, "shareHeader"));
-        QCOMPARE(conversation.window->sharePanelVisible(), true);
-        QVERIFY(shown(share, "shareState"));
+        QCOMPARE(window->sharePanelVisible(), false);
+        QTRY_VERIFY(!shown(share, "stopShareButton"));
+        QCOMPARE(shown(share, "shareState")->property("text").toString(), QString("Viewing the shared desktop"));
 
-        QML::View* chat = conversation.pane("LeftPane/ChatHeader.qml");
-        QVERIFY(conversation.session->chatActive());
-        SceneItems::click(chat, chat->rootObject());
+        QML::View* chat = conversation.pane("ChatHeader");
+        QTRY_VERIFY(conversation.session->chatActive());
+        QVERIFY(click(chat, "chatHeader"));
         QTRY_VERIFY(!conversation.session || !conversation.session->chatActive());
     }
 };

@@ -78,22 +78,18 @@ public:
 
     bool isReady() const { return window != nullptr; }
     QQuickWidget* pane(const char* name) const { return window->findChild<QQuickWidget*>(QLatin1String(name)); }
-    // The named item of the pane, once the pane shows it.
+    // The named item of the pane, as far as the user sees it.
     QQuickItem* shown(const char* paneName, const char* item) const
     {
-        QQuickItem* found = pane(paneName) && pane(paneName)->isVisible()
-                                ? SceneItems::named(pane(paneName)->rootObject(), QLatin1String(item))
-                                : nullptr;
-        return found && found->isVisible() ? found : nullptr;
+        const QQuickWidget* view = pane(paneName);
+        return view ? SceneItems::shownNamed(view->rootObject(), QLatin1String(item)) : nullptr;
     }
     bool click(const char* paneName, const char* item) const
     {
-        QQuickItem* target = nullptr;
-        if (!QTest::qWaitFor([&] { return (target = shown(paneName, item)) != nullptr; })) {
+        if (!SceneItems::clickFound(pane(paneName), [&] { return shown(paneName, item); })) {
             qWarning() << "The pane" << paneName << "shows no" << item;
             return false;
         }
-        SceneItems::click(pane(paneName), target);
         return true;
     }
     QString text(const char* paneName, const char* item) const

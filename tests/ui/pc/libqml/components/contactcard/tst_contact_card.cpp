@@ -103,8 +103,7 @@ char* toString(const FieldRow& row)
 
 bool shows(const ContactCard& card, const char* name)
 {
-    const QQuickItem* item = sceneItem(card, name);
-    return item && item->isVisible();
+    return SceneItems::shown(sceneItem(card, name));
 }
 
 } // namespace
@@ -899,8 +898,7 @@ void ContactCardTest::footerButtonsTriggerTheContactsActions()
     recordTriggered(card);
     QCOMPARE(card->actionsProvider()->rowCount(), 4);
     for (const char* button : {"actionButton3", "actionButton4", "actionButton5", "actionButton6"}) {
-        QQuickItem* item = sceneItem(*card, button);
-        QVERIFY2(item && item->isVisible(), button);
+        QVERIFY2(SceneItems::shown(sceneItem(*card, button)), button);
     }
     QCOMPARE(sceneItem(*card, "actionButton4")->property("text").toString(), QString("Call"));
     QCOMPARE(sceneItem(*card, "actionButton3")->property("text").toString(), QString("Chat"));

@@ -21,8 +21,8 @@ namespace {
 
 QString sceneText(const ContactMouseOver& card, const char* name)
 {
-    const QQuickItem* item = SceneItems::named(card.rootObject(), QLatin1String(name));
-    return item && item->isVisible() ? item->property("text").toString() : QString();
+    const QQuickItem* item = SceneItems::shownNamed(card.rootObject(), QLatin1String(name));
+    return item ? item->property("text").toString() : QString();
 }
 
 } // namespace

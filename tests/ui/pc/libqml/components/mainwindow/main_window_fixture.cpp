@@ -167,7 +167,7 @@ QQuickItem* MainWindowFixture::historyRow(const QString& entryId)
         return SceneItems::find(view->rootObject(), [&entryId](const QQuickItem* item) {
             const QObject* entry = item->property("entry").value<QObject*>();
             return item->objectName().startsWith("historyEntry") && entry
-                   && entry->property("entryId").toString() == entryId && item->isVisible();
+                   && entry->property("entryId").toString() == entryId && SceneItems::shown(item);
         });
     });
 }
@@ -276,7 +276,7 @@ QQuickItem* MainWindowFixture::activeRow(const QObject* session)
 {
     return SceneItems::find(main()->view()->rootObject(), [session](const QQuickItem* item) {
         return item->objectName().startsWith("activeComm") && item->property("session").value<QObject*>() == session
-               && item->isVisible();
+               && SceneItems::shown(item);
     });
 }
 

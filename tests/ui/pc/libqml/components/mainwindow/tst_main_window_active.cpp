@@ -681,7 +681,7 @@ void MainWindowActiveTest::rowsFollowWhatTheyName()
         QQuickItem* root = main()->view()->rootObject();
         QQuickItem* at = shown != "historyName" ? row : SceneItems::find(root, [bob](const QQuickItem* item) {
             const auto* entry = qobject_cast<Kivo::Models::TimelineEntry*>(item->property("entry").value<QObject*>());
-            return item->objectName().startsWith("historyEntry") && item->isVisible() && entry
+            return item->objectName().startsWith("historyEntry") && SceneItems::shown(item) && entry
                    && entry->getContact() == bob;
         });
         QQuickItem* text = at ? SceneItems::named(at, shown) : nullptr;
