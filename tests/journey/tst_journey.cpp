@@ -4086,6 +4086,9 @@ void JourneyTest::readsWhichGuestsOfMyRoomLeftAndWhichWereDismissed()
     QPointer<QML::CommunicationsWindow> myRoom;
     QTRY_VERIFY((myRoom = shownWindow<QML::CommunicationsWindow>()));
     QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+    // The window opens with room for two participants' rows: the user makes it taller to see
+    // the guests below the user and the room's call.
+    myRoom->resize(myRoom->width(), 520);
     const QString room = service().myRoom(DemoUser)->chat;
     Kivo::Simulation::Control control(service());
     const auto admitted = [](const QString& name) {
@@ -5652,10 +5655,10 @@ void JourneyTest::showsTheDesktopInAWebCollaborationAndCopiesItsLink()
     const int shareId = QGuiApplication::clipboard()->text().section('/', -1).toInt();
     QVERIFY(service().share(shareId));
 
-    // The tool bar's Stop Sharing ends it, without asking as a share to start does, and the
+    // The tool bar's End Share ends it, without asking as a share to start does, and the
     // window goes with the conversation.
     QTRY_VERIFY(User::paneItem(window, "actionButton7"));
-    QCOMPARE(User::paneItem(window, "actionButton7")->property("label").toString(), QString("Stop Sharing"));
+    QCOMPARE(User::paneItem(window, "actionButton7")->property("label").toString(), QString("End Share"));
     QVERIFY(User::clickInPane(window, "actionButton7"));
     QTRY_VERIFY_WITH_TIMEOUT(!service().share(shareId), TestSupport::LoadedMachineWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!window, TestSupport::LoadedMachineWaitMs);

@@ -362,6 +362,9 @@ void HostileTextTest::joinMyRoom(QPointer<QML::CommunicationsWindow>& myRoom)
     QVERIFY(User::choose({"Join My Room"}));
     QTRY_VERIFY((myRoom = TestSupport::shownWindows<QML::CommunicationsWindow>().value(0)));
     QTRY_COMPARE(myRoom->session()->getChat()->getState(), Kivo::Controllers::ChatInterface::Active);
+    // The window opens with room for two participants' rows: made taller, it shows a guest
+    // below the user and the room's call.
+    myRoom->resize(myRoom->width(), 520);
 }
 
 void HostileTextTest::guestAtTheDoorIsNamedAsText()

@@ -553,7 +553,7 @@ private slots:
     {
         Conversation conversation(Conversation::Call);
         QVERIFY(conversation.isReady());
-        QML::View* footer = conversation.pane("Footer.qml");
+        QML::View* footer = conversation.pane("Footer");
         const auto label = [footer](const char* name) {
             const QQuickItem* button = shown(footer, name);
             return button ? button->property("label").toString() : QString();
